@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+// The secrets of the build: storage pass phrase, the local cipher's IV and the per-client keys.
+// Never compiled in: read at start from PILLBAY_SECRETS, else secrets.json in the application's
+// config folder, else (development builds only) the development file of config/.
+class Secrets
+{
+public:
+    QString storagePassPhrase;           // 10 characters, lower-case letters and digits
+    QString cipherIV;                    // 32 upper-case hexadecimal digits
+    QHash<QString, QString> clientKeys;  // client code -> enciphered client id
+
+    bool isValid() const { return !storagePassPhrase.isEmpty() && !cipherIV.isEmpty(); }
+
+    static Secrets fromJson(const QByteArray &json);
+    // The file the running process reads, or empty when there is none.
+    static QString locate();
+    static const Secrets &instance();
+    static void setInstance(const Secrets &secrets);
+};

@@ -1,0 +1,48 @@
+# Shared build helpers: warnings, include root, libraries and tests.
+
+set(PILLBAY_SOURCE_ROOT "${CMAKE_SOURCE_DIR}")
+set(PILLBAY_DEV_CERT_DIR "${CMAKE_BINARY_DIR}/devcerts")
+
+function(pillbay_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# pillbay_add_library(<name> SOURCES ... [LIBS ...])
+# A static library of one folder; every target includes from the repository root.
+function(pillbay_add_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC "${PILLBAY_SOURCE_ROOT}")
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    pillbay_warnings(${name})
+endfunction()
+
+# pillbay_add_test(<name> SOURCES ... [LIBS ...] [TIMEOUT s] [LABELS ...])
+# One Qt Test executable registered with CTest; runs offscreen with a pinned zone and locale.
+function(pillbay_add_test name)
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE "${PILLBAY_SOURCE_ROOT}" "${CMAKE_CURRENT_SOURCE_DIR}")
+    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+    target_compile_definitions(${name} PRIVATE
+        PILLBAY_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+        PILLBAY_SOURCE_ROOT="${PILLBAY_SOURCE_ROOT}"
+        PILLBAY_BINARY_DIR="${CMAKE_BINARY_DIR}"
+        PILLBAY_DEV_CERT_DIR="${PILLBAY_DEV_CERT_DIR}")
+    pillbay_warnings(${name})
+    add_test(NAME ${name} COMMAND ${name})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    set_tests_properties(${name} PROPERTIES
+        TIMEOUT ${ARG_TIMEOUT}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=America/Toronto;LANG=C.UTF-8;LC_ALL=C.UTF-8"
+        LABELS "${ARG_LABELS}")
+endfunction()
+
+# The development CA and server certificate for the reference service (tests and demo only).
+execute_process(COMMAND "${PILLBAY_SOURCE_ROOT}/scripts/make-dev-certs" "${PILLBAY_DEV_CERT_DIR}"
+    RESULT_VARIABLE pillbay_certs_rc)
+if(NOT pillbay_certs_rc EQUAL 0)
+    message(FATAL_ERROR "could not make the development certificates")
+endif()
