@@ -1,0 +1,209 @@
+#include "app/AppDelegate.h"
+
+#include "app/TabBarController.h"
+#include "app/config/BuildInfo.h"
+#include "app/config/BuildSettings.h"
+#include "app/config/Secrets.h"
+#include "app/store/PersistentStack.h"
+#include "platform/net/ReachabilityMonitor.h"
+#include "platform/settings/UserDefaults.h"
+#include "platform/store/FetchRequest.h"
+#include "platform/store/FetchedResultsController.h"
+#include "platform/store/ManagedObjectContext.h"
+#include "platform/ui/Presenter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(lcApp, "pillbay.app")
+
+namespace {
+AppDelegate *firstDelegate = nullptr;
+constexpr int kDefaultIdleLimitSeconds = 900;
+const QString kLastUsed = QStringLiteral("LAST_USED");
+const QString kGlobalTimeout = QStringLiteral("GLOBAL_TIMEOUT");
+} // namespace
+
+AppDelegate::AppDelegate(const Services &services, QObject *parent)
+    : AppState(parent), m_services(services), m_clock([] { return QDateTime::currentDateTime(); })
+{
+    if (!m_services.defaults) {
+        m_services.defaults = &UserDefaults::standard();
+    }
+    if (!firstDelegate)
+        firstDelegate = this;
+}
+
+AppDelegate::~AppDelegate()
+{
+    if (firstDelegate == this)
+        firstDelegate = nullptr;
+}
+
+AppDelegate *AppDelegate::shared()
+{
+    return firstDelegate;
+}
+
+QString AppDelegate::applicationDocumentsDirectory() const
+{
+    if (!m_services.documentsDirectory.isEmpty())
+        return m_services.documentsDirectory;
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("Documents"));
+}
+
+PersistentStack &AppDelegate::persistentStack()
+{
+    if (!m_stack)
+        m_stack = std::make_unique<PersistentStack>(applicationDocumentsDirectory());
+    return *m_stack;
+}
+
+ManagedObjectContext *AppDelegate::managedObjectContext()
+{
+    return persistentStack().managedObjectContext();
+}
+
+void AppDelegate::saveContext()
+{
+    persistentStack().saveContext();
+}
+
+int AppDelegate::pendingOrderCount()
+{
+    ManagedObjectContext *context = managedObjectContext();
+    if (!context)
+        return 0;
+    FetchRequest request(QStringLiteral("Order"));
+    request.setPredicate(Predicate::in(QStringLiteral("projectcode"), {QStringLiteral("OFFLINE"), QStringLiteral("ERROR")}));
+    return qMax(0, context->count(request));
+}
+
+void AppDelegate::setTabBarController(TabBarController *controller)
+{
+    m_tabBarController = controller;
+}
+
+QString AppDelegate::barColorAsset(const QString &environment)
+{
+    return environment.toLower() == QLatin1String("qa") ? QStringLiteral("custom-tavola-trueteal")
+                                                        : QStringLiteral("custom-tavola-blackberry");
+}
+
+bool AppDelegate::application_didFinishLaunchingWithOptions()
+{
+    setStoragePivot(Secrets::instance().storagePassPhrase);
+    setupTabbarAppearance();
+    setWorkingInOfflineMode(false);
+    setOfflineModeAllowed(QStringLiteral("NO"));
+    if (!m_services.reachability) {
+        auto *monitor = new ReachabilityMonitor(QUrl(BuildSettings::instance().productionWebHost), this);
+        m_services.reachability = monitor;
+    }
+    m_reachability = m_services.reachability;
+    m_reachability->start();
+    // There is no URL cache to empty: every request is made without one.
+    return true;
+}
+
+void AppDelegate::setupTabbarAppearance()
+{
+    m_barColor = barColorAsset(QString::fromUtf8(BuildInfo::KTREnvironment));
+    emit barColorChanged();
+}
+
+void AppDelegate::applicationWillResignActive(bool landscape)
+{
+    setBackgroundImage(landscape ? QStringLiteral("Landscape-1024") : QStringLiteral("Portrait-768"));
+}
+
+void AppDelegate::applicationDidBecomeActive()
+{
+    if (!backgroundImage().isNull())
+        setBackgroundImage(QString());
+}
+
+void AppDelegate::applicationDidEnterBackground()
+{
+    UserDefaults &settings = defaults();
+    settings.setDate(kLastUsed, m_clock());
+    if (globalClientTimeOut().isNull())
+        setGlobalClientTimeOut(QStringLiteral("0"));
+    settings.setString(kGlobalTimeout, globalClientTimeOut());
+    settings.synchronize();
+}
+
+bool AppDelegate::idleTimeExceeded(const QDateTime &lastUsed, const QString &storedTimeout, const QDateTime &now,
+                                   QString *clientTimeOut)
+{
+    const QString restored = storedTimeout.isEmpty() ? QStringLiteral("0") : storedTimeout;
+    if (clientTimeOut)
+        *clientTimeOut = restored;
+    // Never stamped: the application has not been in the background, so nothing has been idle.
+    if (!lastUsed.isValid())
+        return false;
+    const double elapsedSeconds = double(lastUsed.msecsTo(now)) / 1000.0;
+    // The integer value of the text, read as a leading number the way the platform does ("15abc" is 15).
+    bool ok = false;
+    qint64 minutes = 0;
+    const QString trimmed = restored.trimmed();
+    int end = 0;
+    if (end < trimmed.size() && (trimmed.at(end) == QLatin1Char('-') || trimmed.at(end) == QLatin1Char('+')))
+        ++end;
+    while (end < trimmed.size() && trimmed.at(end).isDigit())
+        ++end;
+    minutes = trimmed.left(end).toLongLong(&ok);
+    if (ok && minutes > 0)
+        return elapsedSeconds / 60.0 > double(minutes);
+    return elapsedSeconds > kDefaultIdleLimitSeconds;
+}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    QString restored;
+    const bool exceeded = idleTimeExceeded(defaults().dateForKey(kLastUsed), defaults().stringForKey(kGlobalTimeout),
+                                           m_clock(), &restored);
+    setGlobalClientTimeOut(restored);
+    if (exceeded)
+        befresh();
+}
+
+void AppDelegate::befresh()
+{
+    Presenter *p = presenter();
+    if (!p)
+        return;
+    // Shown on top of whatever is presented; its action rebuilds "tabCon" on the sign-in tab.
+    p->presentAlert(tr("Idle Session"), tr("Session has expired due to inactivity"),
+                    {{tr("Login"), Presenter::ActionStyle::Destructive, [p] { p->replaceRoot(QStringLiteral("tabCon"), 0); }}});
+}
+
+QStringList AppDelegate::keptTerminationKeys()
+{
+    return {QStringLiteral("KTR_clientid"), QStringLiteral("KTR_token"), QStringLiteral("KTR_userid"),
+            QStringLiteral("KTR_usernameKey")};
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    FetchedResultsController::deleteCacheWithName(QString());
+    defaults().removeKeysWithPrefix(QStringLiteral("KTR_"), keptTerminationKeys());
+    defaults().synchronize();
+    if (m_stack)
+        saveContext();
+    deallocation();
+}
+
+void AppDelegate::deallocation()
+{
+    if (m_reachability)
+        disconnect(m_reachability, nullptr, this, nullptr);
+}
+
+bool AppDelegate::application_shouldAllowExtensionPointIdentifier(const QString &identifier)
+{
+    return identifier != QLatin1String("com.apple.keyboard-service");
+}

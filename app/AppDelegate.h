@@ -1,0 +1,94 @@
+#pragma once
+
+#include "app/AppState.h"
+
+#include <QDateTime>
+#include <QPointer>
+
+#include <memory>
+
+class ManagedObjectContext;
+class PersistentStack;
+class Presenter;
+class ReachabilityMonitor;
+class TabBarController;
+class UserDefaults;
+
+// The application delegate: owns the state record, the store stack and the services every screen
+// reaches (presenter, settings, reachability), and runs the lifecycle: launch, privacy cover,
+// idle time-out and termination clean-up.
+class AppDelegate : public AppState
+{
+    Q_OBJECT
+public:
+    // What the composition root (main) or a test hands in; nothing here is created behind its back.
+    struct Services
+    {
+        Presenter *presenter = nullptr;
+        UserDefaults *defaults = nullptr;       // the standard defaults when null
+        QString documentsDirectory;             // where the store lives; the app's documents folder when empty
+        ReachabilityMonitor *reachability = nullptr; // when null, launch makes one for the production web host
+    };
+
+    explicit AppDelegate(const Services &services, QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    // The process's delegate (the first one made), as the platform's application delegate is reached.
+    static AppDelegate *shared();
+
+    Presenter *presenter() const { return m_services.presenter; }
+    UserDefaults &defaults() const { return *m_services.defaults; }
+    ReachabilityMonitor *mainReachability() const { return m_reachability; }
+    QString applicationDocumentsDirectory() const;
+
+    // The one store context, created on first use (model, then store file, then context).
+    ManagedObjectContext *managedObjectContext();
+    PersistentStack &persistentStack();
+    // Saves the context when it has changes.
+    void saveContext();
+    // Orders whose project code is "OFFLINE" or "ERROR"; 0 when the store cannot be read.
+    int pendingOrderCount();
+
+    TabBarController *tabBarController() const { return m_tabBarController; }
+    void setTabBarController(TabBarController *controller);
+
+    // Theme colour asset of the bars for this build's environment.
+    static QString barColorAsset(const QString &environment);
+
+    // Lifecycle, in the system's names.
+    bool application_didFinishLaunchingWithOptions();
+    void setupTabbarAppearance();
+    void applicationWillResignActive(bool landscape);
+    void applicationDidBecomeActive();
+    void applicationDidEnterBackground();
+    void applicationWillEnterForeground();
+    void befresh();
+    void applicationWillTerminate();
+    void deallocation();
+    static bool application_shouldAllowExtensionPointIdentifier(const QString &identifier);
+
+    // The idle rule: true when the time from lastUsed to now is beyond the limit. clientTimeOut
+    // receives the restored `globalClientTimeOut` text.
+    static bool idleTimeExceeded(const QDateTime &lastUsed, const QString &storedTimeout, const QDateTime &now,
+                                 QString *clientTimeOut);
+    // The settings kept at termination and on a new user.
+    static QStringList keptTerminationKeys();
+
+    // For tests: the clock the idle rule reads.
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+signals:
+    void barColorChanged();
+
+public:
+    QString barColor() const { return m_barColor; }
+
+private:
+    Services m_services;
+    std::unique_ptr<UserDefaults> m_ownedDefaults;
+    std::unique_ptr<PersistentStack> m_stack;
+    QPointer<ReachabilityMonitor> m_reachability;
+    QPointer<TabBarController> m_tabBarController;
+    QString m_barColor;
+    std::function<QDateTime()> m_clock;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDateTime>
+#include <QMutex>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+// The user defaults: a flat key/value store kept in an INI file in the application's data folder.
+// One shared instance per process; every call is locked, so any thread may use it.
+class UserDefaults
+{
+public:
+    // The process's defaults (created on first use in the app's data folder).
+    static UserDefaults &standard();
+    // A store at an explicit file, for tests.
+    explicit UserDefaults(const QString &fileName);
+
+    QString stringForKey(const QString &key) const;     // null text when missing
+    qint64 integerForKey(const QString &key) const;     // 0 when missing or not a number
+    QDateTime dateForKey(const QString &key) const;     // invalid when missing or not a date
+    QVariant objectForKey(const QString &key) const;
+    bool contains(const QString &key) const;
+
+    void setString(const QString &key, const QString &value);
+    void setInteger(const QString &key, qint64 value);
+    void setDate(const QString &key, const QDateTime &value);
+    void removeObjectForKey(const QString &key);
+
+    QStringList allKeys() const;
+    // Removes every key that begins with prefix, compared without regard to case and diacritics,
+    // except the keys of keep (compared exactly). Returns the keys removed.
+    QStringList removeKeysWithPrefix(const QString &prefix, const QStringList &keep);
+    bool synchronize();
+
+    // Case and diacritics folded: "KTR_É" and "ktr_e" fold alike.
+    static QString fold(const QString &text);
+
+private:
+    mutable QMutex m_mutex;
+    std::unique_ptr<QSettings> m_settings;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class QObject;
+
+// How a controller shows anything: alerts, sheets, banners, overlays, transitions, badges.
+// Controllers never draw; the app implements this in QML, tests with RecordingPresenter.
+// Every call is made on the UI thread.
+class Presenter
+{
+public:
+    enum class ActionStyle { Default, Cancel, Destructive };
+    enum class BannerType { Error, Success, Info };
+    enum class Ending { Success, Error };
+
+    struct Action
+    {
+        QString title;
+        ActionStyle style = ActionStyle::Default;
+        std::function<void()> handler; // may be empty: the button only closes the alert
+    };
+
+    virtual ~Presenter() = default;
+
+    // An alert with its actions, shown on top of whatever is presented.
+    virtual void presentAlert(const QString &title, const QString &message, const QList<Action> &actions) = 0;
+    // A choice of actions; a popover anchored at the named item on a tablet.
+    virtual void presentActionSheet(const QString &title, const QString &message, const QList<Action> &actions,
+                                    const QString &anchor = {}) = 0;
+    // A transient notice that goes away by itself.
+    virtual void showBanner(const QString &title, const QString &description, BannerType type,
+                            int durationMs = 3000) = 0;
+
+    // The progress overlay of every screen but sync.
+    virtual void showProgress(const QString &status) = 0;
+    virtual void dismissProgress() = 0;
+    // Ends the overlay with a mark and a text; it then goes away by itself.
+    virtual void endProgress(Ending ending, const QString &text) = 0;
+
+    // The sync screen's overlay: title, detail, dimmed background, indeterminate (progress < 0) or 0..1.
+    virtual void showSyncOverlay(const QString &title, const QString &detail, double progress = -1) = 0;
+    virtual void hideSyncOverlay() = 0;
+
+    // The translucent overlay with a text (the sync settings and profile).
+    virtual void showTranslucentOverlay(const QString &text) = 0;
+    virtual void hideTranslucentOverlay() = 0;
+
+    // Badge of the tab item with this tag; an empty text removes it.
+    virtual void setTabBadge(int tag, const QString &badge) = 0;
+    // A transition by its identifier, from the given source controller.
+    virtual void performSegue(const QString &identifier, QObject *source) = 0;
+    // Rebuilds the root from the controller with this storyboard identifier and selects a tab.
+    virtual void replaceRoot(const QString &storyboardIdentifier, int selectedTab) = 0;
+
+    virtual bool openUrl(const QUrl &url) = 0;
+    virtual void setClipboardText(const QString &text) = 0;
+};
