@@ -1,0 +1,71 @@
+#include "platform/settings/UserDefaults.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_userdefaults : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    int m_n = 0;
+    QString nextFile() { return m_dir.filePath(QStringLiteral("defaults%1.ini").arg(++m_n)); }
+
+private slots:
+    void valuesRoundTripThroughTheFile()
+    {
+        const QString file = nextFile();
+        const QDateTime when(QDate(2026, 3, 1), QTime(8, 30, 15, 250), Qt::UTC);
+        {
+            UserDefaults d(file);
+            d.setString("KTR_globalBaseUrl", "https://qa.example");
+            d.setInteger("KTR_count", 42);
+            d.setDate("LAST_USED", when);
+            QVERIFY(d.synchronize());
+        }
+        UserDefaults again(file);
+        QCOMPARE(again.stringForKey("KTR_globalBaseUrl"), QStringLiteral("https://qa.example"));
+        QCOMPARE(again.integerForKey("KTR_count"), 42);
+        QCOMPARE(again.dateForKey("LAST_USED"), when);
+    }
+
+    void missingValuesAreNil()
+    {
+        UserDefaults d(nextFile());
+        QVERIFY(d.stringForKey("nope").isNull());
+        QCOMPARE(d.integerForKey("nope"), 0);
+        QVERIFY(!d.dateForKey("nope").isValid());
+        d.setString("GLOBAL_TIMEOUT", "15abc");
+        QCOMPARE(d.integerForKey("GLOBAL_TIMEOUT"), 0);
+        QVERIFY(!d.dateForKey("GLOBAL_TIMEOUT").isValid());
+    }
+
+    void removeKeysWithPrefix_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("exact prefix") << "KTR_globalBaseUrl" << true;
+        QTest::newRow("lower-case prefix") << "ktr_globalBaseUrl" << true;
+        QTest::newRow("accented prefix") << "KTR\u00C9X" << false; // "KTRÉX" folds to "ktrex", not "ktr_"
+        QTest::newRow("accent after prefix") << "KTR_\u00E9t\u00E9" << true;
+        QTest::newRow("diacritic in prefix letters") << "K\u0162R_x" << true; // Ţ folds to t
+        QTest::newRow("kept clientid") << "KTR_clientid" << false;
+        QTest::newRow("kept usernameKey") << "KTR_usernameKey" << false;
+        QTest::newRow("kept only exactly") << "ktr_clientid" << true;
+        QTest::newRow("LAST_USED") << "LAST_USED" << false;
+        QTest::newRow("GLOBAL_TIMEOUT") << "GLOBAL_TIMEOUT" << false;
+    }
+    void removeKeysWithPrefix()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, removed);
+        UserDefaults d(nextFile());
+        d.setString(key, "v");
+        const QStringList gone = d.removeKeysWithPrefix("KTR_", {"KTR_clientid", "KTR_token", "KTR_userid", "KTR_usernameKey"});
+        QCOMPARE(gone.contains(key), removed);
+        QCOMPARE(d.contains(key), !removed);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_userdefaults)
+#include "tst_userdefaults.moc"
