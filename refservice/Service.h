@@ -1,0 +1,87 @@
+#pragma once
+
+#include "refservice/Dataset.h"
+#include "refservice/Sessions.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace refservice {
+
+struct OrderDocumentContent;
+
+// One answer of the service before it travels.
+struct Answer {
+    int status = 200;
+    QByteArray contentType = "application/json; charset=utf-8";
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers;   // extra fields, repeats allowed ("Set-Cookie")
+};
+
+// The endpoints of the client firm's web service over one dataset: sign-in and password recovery,
+// the probe image, the reference data downloads, order creation, order histories and reports.
+// Not thread-safe: the server calls it under its own lock.
+class Service {
+public:
+    Service(Dataset data, int sessionLifetimeSecs);
+
+    // The answer to a POST of `body` to the URL path `path` ("/Services/X", "/Account/SignIn").
+    Answer handle(const QByteArray &method, const QString &path, const QByteArray &cookieHeader,
+                  const QByteArray &body);
+
+    // The rep's allocation answer as "Services/GetAllocationByRepId" gives it; empty for an unknown rep.
+    QJsonObject allocationOf(const QString &userName) const;
+
+    Sessions &sessions() { return m_sessions; }
+    const Dataset &data() const { return m_data; }
+
+    // What the service answers for a request that needs a session and has none.
+    static Answer signInPage();
+    // The probe image's bytes (a small PNG).
+    static QByteArray probeImage();
+
+private:
+    using Endpoint = Answer (Service::*)(const Rep &rep, const QByteArray &body);
+
+    Answer signIn(const QByteArray &body);
+    Answer forgotPassword(const QByteArray &body);
+
+    Answer clientById(const Rep &rep, const QByteArray &body);
+    Answer hcps(const Rep &rep, const QByteArray &body);
+    Answer orders(const Rep &rep, const QByteArray &body);
+    Answer disbursements(const Rep &rep, const QByteArray &body);
+    Answer products(const Rep &rep, const QByteArray &body);
+    Answer allocation(const Rep &rep, const QByteArray &body);
+    Answer allocationByHcp(const Rep &rep, const QByteArray &body);
+    Answer user(const Rep &rep, const QByteArray &body);
+    Answer territories(const Rep &rep, const QByteArray &body);
+    Answer fsas(const Rep &rep, const QByteArray &body);
+    Answer inventory(const Rep &rep, const QByteArray &body);
+    Answer ordersOfHcp(const Rep &rep, const QByteArray &body);
+    Answer onlineOrdersOfHcp(const Rep &rep, const QByteArray &body);
+    Answer usageReport(const Rep &rep, const QByteArray &body);
+    Answer teamReport(const Rep &rep, const QByteArray &body);
+    Answer orderDetailsByProduct(const Rep &rep, const QByteArray &body);
+    Answer createOrder(const Rep &rep, const QByteArray &body);
+    Answer createDisbursement(const Rep &rep, const QByteArray &body);
+
+    Answer create(const Rep &rep, const QByteArray &body, HeldOrder::Kind kind);
+    QString checkDocument(const Rep &rep, const OrderDocumentContent &doc, HeldOrder::Kind kind) const;
+    const HeldOrder *duplicateOf(const OrderDocumentContent &doc) const;
+    QJsonObject allocationAnswer(const Rep &rep, const QList<int> &territoryIds) const;
+    void consumeAllocation(int territoryId, int productId, int quantity);
+    void consumeLot(Rep &rep, int productId, const QString &lotCode, int quantity);
+
+    Dataset m_data;
+    Sessions m_sessions;
+};
+
+// Answer helpers shared by the endpoint files.
+Answer jsonAnswer(const QJsonValue &value);
+Answer textAnswer(const QString &text);
+QJsonObject jsonBody(const QByteArray &body);
+
+} // namespace refservice

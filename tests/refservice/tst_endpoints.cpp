@@ -1,0 +1,479 @@
+// Sign-in, password recovery, sessions, the probe and the shape of every JSON answer.
+#include "TestClient.h"
+#include "tst_suites.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+#include <QThread>
+
+using namespace refservice;
+
+namespace {
+
+QByteArray json(const QJsonObject &o)
+{
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+QByteArray signInBody(const QString &user, const QString &password)
+{
+    return json({{"UserName", user}, {"Password", password}, {"returnUrl", "Mobile"}});
+}
+
+bool isJsonCollection(const QByteArray &body)
+{
+    const QJsonDocument d = QJsonDocument::fromJson(body);
+    return d.isArray() || d.isObject();
+}
+
+} // namespace
+
+class EndpointTests : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Server> server;
+    std::unique_ptr<TestClient> client;
+    QString smith;
+    QString tremblay;
+
+private slots:
+    void initTestCase()
+    {
+        server = std::make_unique<Server>(serverOptions());
+        QVERIFY2(server->listen(0), qPrintable(server->errorString()));
+        QVERIFY(server->port() != 0);
+        QCOMPARE(server->host(), QStringLiteral("127.0.0.1:%1").arg(server->port()));
+        client = std::make_unique<TestClient>(server->baseUrl());
+        smith = client->signIn("jsmith", "Sample1!");
+        tremblay = client->signIn("mtremblay", "Sample2!");
+        QVERIFY(!smith.isEmpty());
+        QVERIFY(!tremblay.isEmpty());
+    }
+
+    void signIn_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("rep 1") << signInBody("jsmith", "Sample1!") << true;
+        QTest::newRow("rep 2") << signInBody("mtremblay", "Sample2!") << true;
+        QTest::newRow("user name in capitals") << signInBody("JSmith", "Sample1!") << true;
+        QTest::newRow("wrong password") << signInBody("jsmith", "Sample2!") << false;
+        QTest::newRow("password case differs") << signInBody("jsmith", "sample1!") << false;
+        QTest::newRow("unknown user") << signInBody("nobody", "Sample1!") << false;
+        QTest::newRow("empty") << signInBody("", "") << false;
+        QTest::newRow("not JSON") << QByteArray("UserName=jsmith&Password=Sample1!") << false;
+    }
+
+    void signIn()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, accepted);
+        const TestClient::Reply r = client->post("/Account/SignIn", body);
+        QCOMPARE(r.error, QNetworkReply::NoError);
+        QCOMPARE(r.status, 200);
+        const QString text = QString::fromUtf8(r.body).toLower();
+        if (!accepted) {
+            QVERIFY2(!text.contains("ok"), r.body.constData());
+            QVERIFY(r.setCookies.isEmpty());
+            return;
+        }
+        QVERIFY(text.contains(QRegularExpression("\\bok\\b")));
+        QCOMPARE(r.setCookies.size(), 2);
+        QVERIFY(r.setCookies[0].startsWith("ASP.NET_SessionId="));
+        QVERIFY(r.setCookies[1].startsWith(".ASPXAUTH="));
+        // The cookie the app builds from these fields opens the services.
+        const QString cookie = appCookieText(r.setCookies);
+        QVERIFY(cookie.contains("; Culture=en-CA; "));
+        QVERIFY(client->post("Services/GetUserById", {}, cookie).json().isObject());
+    }
+
+    void sessionsDiffer()
+    {
+        const TestClient::Reply a = client->post("/Account/SignIn", signInBody("jsmith", "Sample1!"));
+        const TestClient::Reply b = client->post("/Account/SignIn", signInBody("jsmith", "Sample1!"));
+        QVERIFY(appCookieText(a.setCookies) != appCookieText(b.setCookies));
+    }
+
+    void forgotPassword_data()
+    {
+        QTest::addColumn<QJsonObject>("body");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("rep 1") << QJsonObject{{"FirstName", "John"}, {"LastName", "Smith"}, {"EmailAddress", "jsmith@demo-pharma.example"}} << true;
+        QTest::newRow("other case") << QJsonObject{{"FirstName", "MARIE"}, {"LastName", "tremblay"}, {"EmailAddress", "MTremblay@Demo-Pharma.example"}} << true;
+        QTest::newRow("wrong e-mail") << QJsonObject{{"FirstName", "John"}, {"LastName", "Smith"}, {"EmailAddress", "john@elsewhere.example"}} << false;
+        QTest::newRow("names of two reps") << QJsonObject{{"FirstName", "John"}, {"LastName", "Tremblay"}, {"EmailAddress", "jsmith@demo-pharma.example"}} << false;
+        QTest::newRow("empty") << QJsonObject{} << false;
+    }
+
+    void forgotPassword()
+    {
+        QFETCH(QJsonObject, body);
+        QFETCH(bool, found);
+        const TestClient::Reply r = client->post("/Account/ForgotPassword", json(body));
+        QCOMPARE(r.status, 200);
+        const QString text = QString::fromUtf8(r.body).toLower();
+        QCOMPARE(text.contains("an email has been sent"), found);
+        QCOMPARE(text.contains("could not be found"), !found);
+    }
+
+    void probe()
+    {
+        const TestClient::Reply r = client->post("/Content/Images/Pillbay.png", {}, {}, "text/html; charset=utf-8");
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.contentType, QByteArray("image/png"));
+        QVERIFY(r.body.startsWith("\x89PNG\r\n\x1a\n"));
+    }
+
+    void sessionRequired_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("cookie");
+        const QStringList paths = {"Services/GetClientById", "Services/GetActiveHcpsInARepsReach", "Services/GetOrdersByRepId",
+                                   "Services/GetProductByUserId", "Services/GetAllocationByRepId", "Services/GetUserById",
+                                   "Services/GetTerritoriesByUserId", "Services/GetFSAByUserId", "Services/GetDisbursementsByRepId",
+                                   "Services/GetRepInventoryByRepId", "Services/GetAllocationByRepAndHcpId",
+                                   "Services/GetOrdersByTerritoryId", "Services/GetLastPhysiciansOnlineOrders",
+                                   "Services/GetUsageReportData", "Services/GetTeamReport", "Services/OrderDetailsByProductReport",
+                                   "Services/CreateOrder", "Services/CreateDisbursement"};
+        for (const QString &p : paths) {
+            QTest::addRow("%s without cookie", qPrintable(p)) << p << QString();
+            QTest::addRow("%s empty cookie", qPrintable(p)) << p << QString("");
+        }
+        QTest::newRow("made-up token") << "Services/GetOrdersByRepId" << "ASP.NET_SessionId=abc; Culture=en-CA; .ASPXAUTH=0123456789ABCDEF";
+        QTest::newRow("auth token without its session id") << "Services/GetOrdersByRepId" << QString();
+    }
+
+    void sessionRequired()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, cookie);
+        if (QByteArray(QTest::currentDataTag()) == "auth token without its session id")
+            cookie = smith.mid(smith.indexOf(".ASPXAUTH"));
+        const TestClient::Reply r = client->post(path, json({{"clientId", demoClientId()}}), cookie);
+        QCOMPARE(r.status, 200);
+        QVERIFY(r.contentType.startsWith("text/html"));
+        QVERIFY(r.body.contains("<form"));
+        QVERIFY(QJsonDocument::fromJson(r.body).isNull());
+    }
+
+    void expireSessions()
+    {
+        const QString cookie = client->signIn("jsmith", "Sample1!");
+        QVERIFY(client->post("Services/GetUserById", {}, cookie).json().isObject());
+        server->expireSessions();
+        QVERIFY(!isJsonCollection(client->post("Services/GetUserById", {}, cookie).body));
+        smith = client->signIn("jsmith", "Sample1!");
+        tremblay = client->signIn("mtremblay", "Sample2!");
+    }
+
+    void sessionLifetime()
+    {
+        Server::Options o = serverOptions();
+        o.sessionLifetimeSecs = 2;
+        Server shortLived(o);
+        QVERIFY(shortLived.listen());
+        TestClient c(shortLived.baseUrl());
+        const QString cookie = c.signIn("mtremblay", "Sample2!");
+        // Each authenticated call renews the session.
+        QTest::qWait(1200);
+        QVERIFY(isJsonCollection(c.post("Services/GetUserById", {}, cookie).body));
+        QTest::qWait(1200);
+        QVERIFY(isJsonCollection(c.post("Services/GetUserById", {}, cookie).body));
+        QTest::qWait(2300);
+        const TestClient::Reply ended = c.post("Services/GetUserById", {}, cookie);
+        QCOMPARE(ended.status, 200);
+        QVERIFY(!isJsonCollection(ended.body));
+    }
+
+    void createSession()
+    {
+        const QString cookie = server->createSession("mtremblay");
+        QVERIFY(!cookie.isEmpty());
+        QCOMPARE(client->post("Services/GetUserById", {}, cookie).json().object().value("Name").toString(), QStringLiteral("Marie Tremblay"));
+        QVERIFY(server->createSession("nobody").isEmpty());
+    }
+
+    void answerShape_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("array");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("HCPs") << "Services/GetActiveHcpsInARepsReach" << QByteArray() << true
+                              << QStringList{"FirstName", "LastName", "AddressId", "Id", "Phone", "Fax", "FacilityName", "Deparment",
+                                             "Suite", "AddressLine1", "AddressLine2", "AddressLine3", "Email", "City", "Province",
+                                             "PostalCode", "Title", "Language", "Gender", "PHLID", "Specialty", "Specialty2"};
+        QTest::newRow("orders") << "Services/GetOrdersByRepId" << QByteArray() << true
+                                << QStringList{"orderId", "reference", "refprefix", "shipping_facilityname", "shipping_firstname",
+                                               "shipping_lastname", "shipping_line1", "shipping_line2", "shipping_line3",
+                                               "shipping_postalcode", "shipping_city", "shipping_provinces", "shipping_instructions",
+                                               "shipping_carrierType", "shipping_trackingnumber", "ShipAcknowledgementType",
+                                               "SignatureRequestType", "shipping_email", "shipping_phone", "shipping_fax",
+                                               "shipping_phoneextension", "FormNumber", "status", "statusReason", "shipping_signature64",
+                                               "datecreated", "datesigned", "dateshipped", "ParentOrderNumber", "ChildrenOrders",
+                                               "orderLineItems"};
+        QTest::newRow("client") << "Services/GetClientById" << json({{"clientId", demoClientId()}}) << false
+                                << QStringList{"Id", "Name", "Options_FulfillmentType_CanDoDisbursement", "ClientOptionOfflineModeAllowed",
+                                               "login_msg_en", "login_msg_fr", "MaxIdleTime", "EstimatedDeliveryHour",
+                                               "ClientOptionDontRememberPwd", "ClientOptionRememberUsername", "ClientOptionCanScheduleOrders"};
+        QTest::newRow("products") << "Services/GetProductByUserId" << QByteArray() << true
+                                  << QStringList{"Code", "Name", "Description", "LowLevelQuantity", "Type", "Status", "UnitMultiplier", "Id"};
+        QTest::newRow("allocation") << "Services/GetAllocationByRepId" << QByteArray() << false
+                                    << QStringList{"Id", "ClientId", "Name", "Description", "DateStart", "DateEnd", "Inactive", "Year", "Territories"};
+        QTest::newRow("user") << "Services/GetUserById" << QByteArray() << false << QStringList{"Id", "Name"};
+        QTest::newRow("territories") << "Services/GetTerritoriesByUserId" << QByteArray() << true << QStringList{"Id", "Name"};
+        QTest::newRow("postal areas") << "Services/GetFSAByUserId" << QByteArray() << true
+                                      << QStringList{"FSA", "FSAGrnShipDays", "FSAAirShipDays", "TerritoryId"};
+        QTest::newRow("disbursements") << "Services/GetDisbursementsByRepId" << QByteArray() << true
+                                       << QStringList{"orderId", "reference", "refprefix", "shipping_line1", "shipping_provinces",
+                                                      "FormNumber", "shipping_signature64", "datecreated", "datesigned", "orderLineItems"};
+        QTest::newRow("inventory") << "Services/GetRepInventoryByRepId" << QByteArray() << true
+                                   << QStringList{"LotCode", "ProductId", "QtyAvailable", "ProductName"};
+        QTest::newRow("usage") << "Services/GetUsageReportData" << QByteArray() << true
+                               << QStringList{"ProductName", "YTDusage", "CurrentAllocationName", "CurrentAllocationUsage", "MonthUsage"};
+        QTest::newRow("team") << "Services/GetTeamReport" << QByteArray() << true << QStringList{"TerritoryName", "Members"};
+    }
+
+    void answerShape()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, array);
+        QFETCH(QStringList, keys);
+        const TestClient::Reply r = client->post(path, body, smith);
+        QCOMPARE(r.status, 200);
+        QVERIFY(r.contentType.startsWith("application/json"));
+        const QJsonDocument d = r.json();
+        QCOMPARE(d.isArray(), array);
+        QVERIFY(array ? !d.array().isEmpty() : !d.object().isEmpty());
+        const QJsonArray items = array ? d.array() : QJsonArray{d.object()};
+        for (const QJsonValue &item : items)
+            for (const QString &k : keys)
+                QVERIFY2(item.toObject().contains(k), qPrintable(path + ": " + k));
+    }
+
+    void allocationLines()
+    {
+        const QJsonArray territories = client->post("Services/GetAllocationByRepId", {}, smith).json().object().value("Territories").toArray();
+        QVERIFY(!territories.isEmpty());
+        int notOffered = 0;
+        for (const QJsonValue &t : territories) {
+            QSet<int> offered;
+            for (const QJsonValue &o : t.toObject().value("AvailableOrderItems").toArray())
+                offered.insert(o.toObject().value("ProductId").toInt());
+            for (const QJsonValue &a : t.toObject().value("Allocations").toArray()) {
+                const QJsonObject o = a.toObject();
+                for (const char *k : {"TerritoryId", "EntityName", "ProductId", "ProductName", "ProductDescription", "Max", "TotalMax",
+                                      "QuantityUsed", "PercentageUsed", "OrderMax", "AvailableAllocation", "AvailableInventory",
+                                      "LowLevelQuantity", "HasAvailableInventory"})
+                    QVERIFY2(o.contains(k), k);
+                QCOMPARE(o.value("AvailableAllocation").toInt(), o.value("TotalMax").toInt() - o.value("QuantityUsed").toInt());
+                notOffered += offered.contains(o.value("ProductId").toInt()) ? 0 : 1;
+            }
+        }
+        QVERIFY2(notOffered > 0, "the demo holds allocations of products that are not offered");
+    }
+
+    void repsSeeTheirOwnData()
+    {
+        const QJsonArray fsas = client->post("Services/GetFSAByUserId", {}, smith).json().array();
+        QSet<QString> own;
+        for (const QJsonValue &f : fsas)
+            own.insert(f.toObject().value("FSA").toString());
+        const QJsonArray hcps = client->post("Services/GetActiveHcpsInARepsReach", {}, smith).json().array();
+        for (const QJsonValue &h : hcps)
+            QVERIFY(own.contains(h.toObject().value("PostalCode").toString().left(3)));
+        const QJsonArray otherHcps = client->post("Services/GetActiveHcpsInARepsReach", {}, tremblay).json().array();
+        QCOMPARE(hcps.size() + otherHcps.size(), 40);
+        QSet<int> smithOrders;
+        for (const QJsonValue &o : client->post("Services/GetOrdersByRepId", {}, smith).json().array())
+            smithOrders.insert(o.toObject().value("orderId").toInt());
+        for (const QJsonValue &o : client->post("Services/GetOrdersByRepId", {}, tremblay).json().array())
+            QVERIFY(!smithOrders.contains(o.toObject().value("orderId").toInt()));
+        QCOMPARE(client->post("Services/GetUserById", {}, tremblay).json().object().value("Name").toString(), QStringLiteral("Marie Tremblay"));
+    }
+
+    void demoContent()
+    {
+        for (const QString &cookie : {smith, tremblay}) {
+            QSet<QString> statuses;
+            for (const QJsonValue &o : client->post("Services/GetOrdersByRepId", {}, cookie).json().array()) {
+                statuses.insert(o.toObject().value("status").toString());
+                QVERIFY(!o.toObject().value("orderLineItems").toArray().isEmpty());
+            }
+            QCOMPARE(statuses, (QSet<QString>{"New", "Active", "ReadyForShipping", "SentToWarehouse", "OnHold", "Shipped", "Cancelled"}));
+            const QJsonArray disb = client->post("Services/GetDisbursementsByRepId", {}, cookie).json().array();
+            QVERIFY(!disb.isEmpty());
+            for (const QJsonValue &d : disb)
+                for (const QJsonValue &l : d.toObject().value("orderLineItems").toArray())
+                    QVERIFY(!l.toObject().value("LotCode").toString().isEmpty());
+            QCOMPARE(client->post("Services/GetTerritoriesByUserId", {}, cookie).json().array().size(), 1);
+        }
+        QCOMPARE(client->post("Services/GetProductByUserId", {}, smith).json().array().size(), 15);
+        bool accented = false;
+        for (const QString &cookie : {smith, tremblay})
+            for (const QJsonValue &h : client->post("Services/GetActiveHcpsInARepsReach", {}, cookie).json().array())
+                accented = accented || h.toObject().value("FirstName").toString().contains(QRegularExpression("[éèëïôçÉ]"))
+                    || h.toObject().value("LastName").toString().contains(QRegularExpression("[éèëïôçÉ]"));
+        QVERIFY(accented);
+    }
+
+    void clientById_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("demo id") << json({{"clientId", demoClientId()}}) << true;
+        QTest::newRow("demo id in small letters") << json({{"clientId", demoClientId().toLower()}}) << true;
+        QTest::newRow("another development id") << json({{"clientId", "545B7677-A2D7-4354-864A-640683571C83"}}) << false;
+        QTest::newRow("empty object") << QByteArray("{}") << false;
+        QTest::newRow("no body") << QByteArray() << false;
+    }
+
+    void clientById()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, found);
+        const TestClient::Reply r = client->post("Services/GetClientById", body, smith);
+        QCOMPARE(r.status, 200);
+        if (!found) {
+            QCOMPARE(r.body, QByteArray("null"));
+            return;
+        }
+        const QJsonObject o = r.json().object();
+        QCOMPARE(o.value("Id").toString(), demoClientId());
+        QCOMPARE(o.value("Options_FulfillmentType_CanDoDisbursement").toVariant().toString(), QStringLiteral("1"));
+    }
+
+    void allocationByHcp_data()
+    {
+        QTest::addColumn<bool>("ownHcp");
+        QTest::newRow("an HCP of the rep") << true;
+        QTest::newRow("an HCP of the other rep") << false;
+    }
+
+    void allocationByHcp()
+    {
+        QFETCH(bool, ownHcp);
+        const QJsonObject hcp = client->post("Services/GetActiveHcpsInARepsReach", {}, ownHcp ? smith : tremblay).json().array().first().toObject();
+        const TestClient::Reply r = client->post("Services/GetAllocationByRepAndHcpId",
+                                                 json({{"hcpId", QString::number(hcp.value("AddressId").toInteger())}}), smith);
+        if (!ownHcp) {
+            QCOMPARE(r.body, QByteArray("null"));
+            return;
+        }
+        const QJsonArray t = r.json().object().value("Territories").toArray();
+        QCOMPARE(t.size(), 1);
+        QCOMPARE(t.first().toObject().value("Name").toString(), QStringLiteral("Toronto Central"));
+    }
+
+    void orderHistories()
+    {
+        const QJsonArray orders = client->post("Services/GetOrdersByRepId", {}, smith).json().array();
+        QHash<QString, int> perHcp;
+        const QJsonArray hcps = client->post("Services/GetActiveHcpsInARepsReach", {}, smith).json().array();
+        QString busiest;
+        for (const QJsonValue &h : hcps) {
+            const QString id = QString::number(h.toObject().value("Id").toInteger());
+            const TestClient::Reply r = client->post("Services/GetOrdersByTerritoryId", json({{"hcpId", id}, {"limit", "5"}}), smith);
+            const QJsonArray list = r.json().array();
+            QVERIFY(list.size() <= 5);
+            for (int i = 1; i < list.size(); ++i)
+                QVERIFY(list[i - 1].toObject().value("datecreated").toString() >= list[i].toObject().value("datecreated").toString());
+            for (const QJsonValue &o : list)
+                for (const char *k : {"datecreated", "refprefix", "reference", "status", "orderLineItems"})
+                    QVERIFY(o.toObject().contains(k));
+            perHcp[id] = int(list.size());
+            if (busiest.isEmpty() || list.size() > perHcp[busiest])
+                busiest = id;
+        }
+        QVERIFY(perHcp.value(busiest) > 0);
+        const QJsonArray unlimited = client->post("Services/GetOrdersByTerritoryId", json({{"hcpId", busiest}}), smith).json().array();
+        QVERIFY(unlimited.size() >= perHcp.value(busiest));
+        const QJsonArray one = client->post("Services/GetOrdersByTerritoryId", json({{"hcpId", busiest}, {"limit", 1}}), smith).json().array();
+        QCOMPARE(one.size(), 1);
+        QCOMPARE(client->post("Services/GetOrdersByTerritoryId", json({{"hcpId", "999999"}, {"limit", "5"}}), smith).body, QByteArray("[]"));
+        Q_UNUSED(orders);
+    }
+
+    void onlineOrders()
+    {
+        int withOrders = 0;
+        for (const QJsonValue &h : client->post("Services/GetActiveHcpsInARepsReach", {}, tremblay).json().array()) {
+            const QString id = QString::number(h.toObject().value("Id").toInteger());
+            const QJsonArray list = client->post("Services/GetLastPhysiciansOnlineOrders", json({{"hcpId", id}}), tremblay).json().array();
+            for (const QJsonValue &o : list)
+                QCOMPARE(o.toObject().value("refprefix").toString(), QStringLiteral("POL"));
+            withOrders += list.isEmpty() ? 0 : 1;
+        }
+        QVERIFY(withOrders > 0);
+        QCOMPARE(client->post("Services/GetLastPhysiciansOnlineOrders", QByteArray("{}"), tremblay).body, QByteArray("[]"));
+    }
+
+    void orderDetailsByProduct_data()
+    {
+        QTest::addColumn<QJsonValue>("prodId");
+        QTest::addColumn<bool>("some");
+        QTest::newRow("none") << QJsonValue("") << false;
+        QTest::newRow("unknown") << QJsonValue("1") << false;
+        QTest::newRow("every product") << QJsonValue("1001,1002,1003,1004,1005,1006,1007,1008,1009,1010,1011,1012,1013,1014,1015") << true;
+    }
+
+    void orderDetailsByProduct()
+    {
+        QFETCH(QJsonValue, prodId);
+        QFETCH(bool, some);
+        const QByteArray body = QJsonDocument(QJsonObject{{"prodId", prodId}}).toJson(QJsonDocument::Indented);
+        const QJsonArray lines = client->post("Services/OrderDetailsByProductReport", body, smith).json().array();
+        QCOMPARE(!lines.isEmpty(), some);
+        int expected = 0;
+        for (const QJsonValue &o : client->post("Services/GetOrdersByRepId", {}, smith).json().array())
+            expected += int(o.toObject().value("orderLineItems").toArray().size());
+        if (some)
+            QCOMPARE(int(lines.size()), expected);
+        for (const QJsonValue &l : lines)
+            for (const char *k : {"DateCreated", "Reference", "Territory", "ProdCode", "ProdName", "ProdDesc", "QuantityOrdered", "ShipName",
+                                  "FinderID", "Status", "DetailsAddressLine1", "DetailsAddressLine2", "DetailsAddressLine3", "DetailsCity",
+                                  "DetailsProvince", "DetailsPostalcode", "DetailsFacilityName"})
+                QVERIFY2(l.toObject().contains(k), k);
+    }
+
+    void oneProductOnly()
+    {
+        const QByteArray body = QJsonDocument(QJsonObject{{"prodId", "1003"}}).toJson(QJsonDocument::Indented);
+        for (const QJsonValue &l : client->post("Services/OrderDetailsByProductReport", body, smith).json().array())
+            QCOMPARE(l.toObject().value("ProdCode").toString(), QStringLiteral("RSP-100"));
+    }
+
+    void unknownPathAndMethod()
+    {
+        QCOMPARE(client->post("Services/NoSuchService", {}, smith).status, 404);
+        QCOMPARE(client->get("/Services/GetOrdersByRepId").status, 405);
+    }
+
+    void requestsAreRecorded()
+    {
+        server->clearRequests();
+        client->post("Services/GetTeamReport", "{\"x\":1}", smith);
+        client->post("/Account/ForgotPassword", "{}");
+        const QList<ReceivedRequest> all = server->requests();
+        QCOMPARE(all.size(), 2);
+        QCOMPARE(all[0].path, QStringLiteral("/Services/GetTeamReport"));
+        QCOMPARE(all[0].method, QByteArray("POST"));
+        QCOMPARE(all[0].body, QByteArray("{\"x\":1}"));
+        QCOMPARE(all[0].headers.value("cookie"), smith.toLatin1());
+        QCOMPARE(all[0].headers.value("content-type"), QByteArray("application/json"));
+        QCOMPARE(all[1].path, QStringLiteral("/Account/ForgotPassword"));
+        QCOMPARE(server->requests("Services/GetTeamReport").size(), 1);
+        QVERIFY(all[1].headers.value("cookie").isEmpty());
+    }
+};
+
+int runEndpointTests(int argc, char **argv)
+{
+    EndpointTests t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_endpoints.moc"
