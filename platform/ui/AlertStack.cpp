@@ -1,0 +1,91 @@
+#include "platform/ui/AlertStack.h"
+
+int AlertStack::push(Entry entry)
+{
+    entry.id = m_nextId++;
+    const int row = count();
+    beginInsertRows({}, row, row);
+    m_entries.append(std::move(entry));
+    endInsertRows();
+    emit countChanged();
+    return m_entries.last().id;
+}
+
+bool AlertStack::take(int id, Entry *taken)
+{
+    for (int row = 0; row < count(); ++row) {
+        if (m_entries.at(row).id != id)
+            continue;
+        beginRemoveRows({}, row, row);
+        Entry entry = m_entries.takeAt(row);
+        endRemoveRows();
+        emit countChanged();
+        if (taken)
+            *taken = std::move(entry);
+        return true;
+    }
+    return false;
+}
+
+void AlertStack::clear()
+{
+    if (m_entries.isEmpty())
+        return;
+    beginResetModel();
+    m_entries.clear();
+    endResetModel();
+    emit countChanged();
+}
+
+QString AlertStack::styleName(Presenter::ActionStyle style)
+{
+    switch (style) {
+    case Presenter::ActionStyle::Cancel:
+        return QStringLiteral("cancel");
+    case Presenter::ActionStyle::Destructive:
+        return QStringLiteral("destructive");
+    case Presenter::ActionStyle::Default:
+        break;
+    }
+    return QStringLiteral("default");
+}
+
+int AlertStack::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant AlertStack::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Entry &entry = m_entries.at(index.row());
+    switch (role) {
+    case AlertIdRole:
+        return entry.id;
+    case Qt::DisplayRole:
+    case TitleRole:
+        return entry.title;
+    case MessageRole:
+        return entry.message;
+    case ActionsRole: {
+        QVariantList actions;
+        for (const Presenter::Action &action : entry.actions)
+            actions.append(QVariantMap{{QStringLiteral("title"), action.title},
+                                       {QStringLiteral("style"), styleName(action.style)}});
+        return actions;
+    }
+    case SheetRole:
+        return entry.sheet;
+    case AnchorRole:
+        return entry.anchor;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> AlertStack::roleNames() const
+{
+    return {{AlertIdRole, "alertId"}, {TitleRole, "title"},   {MessageRole, "message"},
+            {ActionsRole, "actions"}, {SheetRole, "isSheet"}, {AnchorRole, "anchor"}};
+}

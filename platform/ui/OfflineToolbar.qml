@@ -1,0 +1,48 @@
+import QtQuick
+
+// The bottom toolbar of a screen: shown while the system is offline (the cloud image centred), or
+// always with the "Sync" item on the sync screen. The colours, the image and whether it takes
+// touches come from the screen's toolbar state.
+Rectangle {
+    id: root
+
+    property bool hidden: true
+    property color barTint: Theme.offlineBarTint
+    property color tint: Theme.offlineTint
+    property string image: "no_cloud.png"
+    property bool userInteraction: false
+    property bool showsSyncItem: false
+    property string syncTitle: qsTr("Sync")
+
+    signal syncTriggered()
+
+    visible: !hidden
+    implicitHeight: Theme.touchSize
+    color: barTint
+
+    Row {
+        anchors.centerIn: parent
+        spacing: 8
+        Image {
+            objectName: "toolbarImage"
+            anchors.verticalCenter: parent.verticalCenter
+            source: Theme.image(root.image)
+            sourceSize.height: 30
+            height: 30
+            fillMode: Image.PreserveAspectFit
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.showsSyncItem
+            text: root.syncTitle
+            color: root.tint
+            font.pixelSize: Theme.fontSize
+        }
+    }
+    MouseArea {
+        objectName: "syncItemArea"
+        anchors.fill: parent
+        enabled: root.userInteraction && root.showsSyncItem
+        onClicked: root.syncTriggered()
+    }
+}

@@ -1,0 +1,216 @@
+#include "platform/ui/QmlPresenter.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcUi, "pillbay.ui")
+
+namespace {
+constexpr int defaultBannerMs = 3000;
+
+QString bannerTypeName(Presenter::BannerType type)
+{
+    switch (type) {
+    case Presenter::BannerType::Error:
+        return QStringLiteral("error");
+    case Presenter::BannerType::Success:
+        return QStringLiteral("success");
+    case Presenter::BannerType::Info:
+        break;
+    }
+    return QStringLiteral("info");
+}
+} // namespace
+
+QmlPresenter::QmlPresenter(QObject *parent)
+    : QObject(parent)
+{
+    m_bannerTimer.setSingleShot(true);
+    connect(&m_bannerTimer, &QTimer::timeout, this, &QmlPresenter::hideBanner);
+    m_endingTimer.setSingleShot(true);
+    connect(&m_endingTimer, &QTimer::timeout, this, &QmlPresenter::dismissProgress);
+}
+
+void QmlPresenter::presentAlert(const QString &title, const QString &message, const QList<Action> &actions)
+{
+    // Always on top of whatever is shown, sheets and other alerts included.
+    m_alerts.push({0, title, message, actions, false, {}});
+}
+
+void QmlPresenter::presentActionSheet(const QString &title, const QString &message, const QList<Action> &actions,
+                                      const QString &anchor)
+{
+    m_alerts.push({0, title, message, actions, true, anchor});
+}
+
+bool QmlPresenter::trigger(int alertId, int actionIndex)
+{
+    const auto &entries = m_alerts.entries();
+    const auto it = std::find_if(entries.cbegin(), entries.cend(),
+                                 [alertId](const AlertStack::Entry &e) { return e.id == alertId; });
+    if (it == entries.cend() || actionIndex < 0 || actionIndex >= it->actions.size())
+        return false;
+    AlertStack::Entry entry;
+    m_alerts.take(alertId, &entry);
+    finish(entry, actionIndex);
+    return true;
+}
+
+bool QmlPresenter::cancel(int alertId)
+{
+    AlertStack::Entry entry;
+    if (!m_alerts.take(alertId, &entry))
+        return false;
+    for (int i = 0; i < entry.actions.size(); ++i) {
+        if (entry.actions.at(i).style == ActionStyle::Cancel) {
+            finish(entry, i);
+            break;
+        }
+    }
+    return true;
+}
+
+void QmlPresenter::finish(const AlertStack::Entry &entry, int actionIndex)
+{
+    // The alert is already closed, so a handler that presents another alert leaves that one shown.
+    if (const auto &handler = entry.actions.at(actionIndex).handler)
+        handler();
+}
+
+void QmlPresenter::showBanner(const QString &title, const QString &description, BannerType type, int durationMs)
+{
+    m_bannerTitle = title;
+    m_bannerDescription = description;
+    m_bannerType = bannerTypeName(type);
+    m_bannerDuration = durationMs > 0 ? durationMs : defaultBannerMs;
+    m_bannerVisible = true;
+    m_bannerTimer.start(m_bannerDuration);
+    emit bannerChanged();
+}
+
+void QmlPresenter::hideBanner()
+{
+    m_bannerTimer.stop();
+    if (!m_bannerVisible)
+        return;
+    m_bannerVisible = false;
+    emit bannerChanged();
+}
+
+void QmlPresenter::showProgress(const QString &status)
+{
+    m_endingTimer.stop();
+    m_progressVisible = true;
+    m_progressStatus = status;
+    m_progressEnding.clear();
+    emit progressChanged();
+}
+
+void QmlPresenter::dismissProgress()
+{
+    m_endingTimer.stop();
+    if (!m_progressVisible)
+        return;
+    m_progressVisible = false;
+    m_progressEnding.clear();
+    emit progressChanged();
+}
+
+void QmlPresenter::endProgress(Ending ending, const QString &text)
+{
+    m_progressVisible = true;
+    m_progressStatus = text;
+    m_progressEnding = ending == Ending::Success ? QStringLiteral("success") : QStringLiteral("error");
+    m_endingTimer.start(m_endingDuration);
+    emit progressChanged();
+}
+
+void QmlPresenter::setEndingDuration(int ms)
+{
+    if (ms == m_endingDuration || ms < 0)
+        return;
+    m_endingDuration = ms;
+    emit endingDurationChanged();
+}
+
+void QmlPresenter::showSyncOverlay(const QString &title, const QString &detail, double progress)
+{
+    m_syncVisible = true;
+    m_syncTitle = title;
+    m_syncDetail = detail;
+    // Below 0 means indeterminate; a determinate value never leaves 0..1.
+    m_syncProgress = progress < 0 ? -1 : std::min(progress, 1.0);
+    emit syncOverlayChanged();
+}
+
+void QmlPresenter::hideSyncOverlay()
+{
+    if (!m_syncVisible)
+        return;
+    m_syncVisible = false;
+    emit syncOverlayChanged();
+}
+
+void QmlPresenter::showTranslucentOverlay(const QString &text)
+{
+    m_translucentVisible = true;
+    m_translucentText = text;
+    emit translucentChanged();
+}
+
+void QmlPresenter::hideTranslucentOverlay()
+{
+    if (!m_translucentVisible)
+        return;
+    m_translucentVisible = false;
+    emit translucentChanged();
+}
+
+void QmlPresenter::setTabBadge(int tag, const QString &badge)
+{
+    if (m_badges.value(tag) == badge)
+        return;
+    if (badge.isEmpty())
+        m_badges.remove(tag);
+    else
+        m_badges.insert(tag, badge);
+    emit tabBadgeChanged(tag, badge);
+    emit badgesChanged();
+}
+
+QVariantMap QmlPresenter::badges() const
+{
+    QVariantMap map;
+    for (auto it = m_badges.cbegin(); it != m_badges.cend(); ++it)
+        map.insert(QString::number(it.key()), it.value());
+    return map;
+}
+
+void QmlPresenter::performSegue(const QString &identifier, QObject *source)
+{
+    emit segueRequested(identifier, source);
+}
+
+void QmlPresenter::replaceRoot(const QString &storyboardIdentifier, int selectedTab)
+{
+    // Alerts and sheets belong to the root that is going away.
+    m_alerts.clear();
+    emit rootReplacementRequested(storyboardIdentifier, selectedTab);
+}
+
+bool QmlPresenter::openUrl(const QUrl &url)
+{
+    if (!url.isValid() || url.isEmpty()) {
+        qCWarning(lcUi) << "not opening an invalid address";
+        return false;
+    }
+    return QDesktopServices::openUrl(url);
+}
+
+void QmlPresenter::setClipboardText(const QString &text)
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
+}

@@ -1,0 +1,29 @@
+import QtQuick
+
+// The base of every cell delegate: the row's values by view tag and their states.
+// A cell finds its views' contents with value(tag) and reports a touched view with activate(tag).
+Item {
+    id: root
+
+    property var values: ({})
+    property var enabledTags: ({})
+    property var hiddenTags: ({})
+    property int section: -1
+    property int row: -1
+
+    signal viewActivated(int tag)
+
+    function value(tag: int): var {
+        return values[tag] === undefined ? "" : values[tag]
+    }
+    function isEnabled(tag: int): bool {
+        return enabledTags[tag] !== false
+    }
+    function isHidden(tag: int): bool {
+        return hiddenTags[tag] === true
+    }
+    function activate(tag: int) {
+        if (isEnabled(tag))
+            viewActivated(tag)
+    }
+}

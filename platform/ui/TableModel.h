@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QList>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+// One row of a table: the prototype it is drawn with (cell identifier), the values of its views
+// by their numeric view tags (601, 602, ...), which of those views are disabled or hidden, and its height.
+struct TableRow
+{
+    QString cellIdentifier;
+    QHash<int, QVariant> values;
+    QHash<int, bool> enabled; // a tag not listed is enabled
+    QHash<int, bool> hidden;  // a tag not listed is shown
+    qreal height = 44;
+    QVariant payload; // what the screen keeps with the row (an object id, a record); never drawn
+
+    TableRow &set(int tag, const QVariant &value)
+    {
+        values.insert(tag, value);
+        return *this;
+    }
+};
+
+struct TableSection
+{
+    QString title;
+    QList<TableRow> rows;
+};
+
+// Sections of rows for a table screen, flattened into one list for a QML view; every flat row
+// knows its section and its row within it, the way the screens address rows.
+class TableModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens make their table models")
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int sectionCount READ sectionCount NOTIFY countChanged)
+public:
+    enum Roles {
+        CellIdentifierRole = Qt::UserRole + 1,
+        SectionRole,
+        SectionKeyRole,
+        SectionTitleRole,
+        RowInSectionRole,
+        ValuesRole,
+        EnabledRole,
+        HiddenRole,
+        RowHeightRole,
+    };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    void setSections(const QList<TableSection> &sections);
+    QList<TableSection> sections() const { return m_sections; }
+
+    int count() const { return int(m_index.size()); }
+    int sectionCount() const { return int(m_sections.size()); }
+    int rowCount(int section) const;
+    // The row at (section, row); an empty row when out of range.
+    TableRow row(int section, int row) const;
+
+    // Each returns false and changes nothing when (section, row) is out of range.
+    bool setRow(int section, int row, const TableRow &value);
+    bool setValue(int section, int row, int tag, const QVariant &value);
+    bool setTagEnabled(int section, int row, int tag, bool enabled);
+    bool setTagHidden(int section, int row, int tag, bool hidden);
+    bool insertRow(int section, int row, const TableRow &value); // row may equal rowCount(section)
+    bool removeRow(int section, int row);
+    bool setSectionTitle(int section, const QString &title);
+
+    Q_INVOKABLE QString sectionTitle(int section) const;
+    // Flat index of (section, row), or -1.
+    Q_INVOKABLE int flatIndex(int section, int row) const;
+    Q_INVOKABLE int sectionOf(int flatRow) const;
+    Q_INVOKABLE int rowOf(int flatRow) const;
+    Q_INVOKABLE QVariant value(int flatRow, int tag) const;
+
+    // The view reports touches; the screen answers through the signals.
+    Q_INVOKABLE void activate(int flatRow);
+    Q_INVOKABLE void activateView(int flatRow, int tag);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    void countChanged();
+    void rowActivated(int section, int row);
+    void viewActivated(int section, int row, int tag);
+
+private:
+    struct Position
+    {
+        int section;
+        int row;
+    };
+    void rebuildIndex();
+    bool valid(int section, int row) const;
+    void emitRowChanged(int section, int row);
+
+    QList<TableSection> m_sections;
+    QList<Position> m_index;
+};

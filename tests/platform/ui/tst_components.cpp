@@ -1,0 +1,437 @@
+#include "tst_platform_ui.h"
+
+#include "assets/Assets.h"
+#include "platform/ui/QmlPresenter.h"
+#include "platform/ui/TableModel.h"
+
+#include <QDir>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+using Style = Presenter::ActionStyle;
+
+// One window with one QML root made from inline text that imports the module.
+struct Scene
+{
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QObject> root;
+
+    Scene()
+    {
+        // Qt 6.4 does not look under qrc:/ for modules by itself.
+        engine.addImportPath(QStringLiteral("qrc:/"));
+    }
+
+    bool load(const QByteArray &qml, const QVariantMap &properties = {})
+    {
+        QQmlComponent component(&engine);
+        component.setData(qml, QUrl("qrc:/tests/Scene.qml"));
+        if (!component.isReady()) {
+            qWarning().noquote() << component.errorString();
+            return false;
+        }
+        root.reset(component.createWithInitialProperties(properties));
+        if (!root) {
+            qWarning().noquote() << component.errorString();
+            return false;
+        }
+        if (auto *item = qobject_cast<QQuickItem *>(root.get())) {
+            window.resize(int(item->width()), int(item->height()));
+            item->setParentItem(window.contentItem());
+            window.show();
+            return QTest::qWaitForWindowExposed(&window);
+        }
+        return true;
+    }
+
+    static QQuickItem *find(QQuickItem *from, const QString &name)
+    {
+        if (!from)
+            return nullptr;
+        if (from->objectName() == name)
+            return from;
+        const auto children = from->childItems();
+        for (QQuickItem *child : children)
+            if (QQuickItem *found = find(child, name))
+                return found;
+        return nullptr;
+    }
+    QQuickItem *find(const QString &name) { return find(window.contentItem(), name); }
+    QList<QQuickItem *> findAll(const QString &name)
+    {
+        QList<QQuickItem *> found;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (item->objectName() == name)
+                found.append(item);
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(window.contentItem());
+        return found;
+    }
+
+    QImage grab(const QString &fileName)
+    {
+        QTest::qWait(50);
+        const QImage image = window.grabWindow();
+        const QString dir = QStringLiteral(PILLBAY_BINARY_DIR "/screenshots");
+        QDir().mkpath(dir);
+        image.save(dir + QLatin1Char('/') + fileName);
+        return image;
+    }
+
+    void click(QQuickItem *item)
+    {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+    }
+};
+
+const QByteArray layerScene = R"(
+import QtQuick
+import Pillbay.Ui
+Rectangle {
+    required property QmlPresenter presenter
+    width: 1024; height: 768
+    color: "white"
+    Rectangle { objectName: "anchorButton"; x: 800; y: 40; width: 80; height: 40; color: "grey" }
+    PresenterLayer { anchors.fill: parent; presenter: parent.presenter }
+}
+)";
+
+int grey(const QImage &image, int x, int y)
+{
+    return qGray(image.pixel(x, y));
+}
+} // namespace
+
+void TestPlatformUi::assetPaths_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("without suffix") << "button_back" << ":/assets/button_back.png";
+    QTest::newRow("with suffix") << "no_cloud.png" << ":/assets/no_cloud.png";
+    QTest::newRow("client logo") << "logo_Brenmoor_blk.png" << ":/assets/logo_Brenmoor_blk.png";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("no way out of the folder") << "../config/secrets" << "";
+}
+
+void TestPlatformUi::assetPaths()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, path);
+    QCOMPARE(Assets::path(name), path);
+    QCOMPARE(Assets::url(name), path.isEmpty() ? QUrl() : QUrl("qrc" + path));
+}
+
+void TestPlatformUi::assetImagesAreInTheResource_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("no_cloud") << "no_cloud.png" << QSize();
+    QTest::newRow("cloud_connect") << "cloud_connect.png" << QSize();
+    QTest::newRow("button_back") << "button_back" << QSize(30, 30);
+    QTest::newRow("Landscape-1024") << "Landscape-1024" << QSize(1024, 768);
+    QTest::newRow("Portrait-768") << "Portrait-768" << QSize(768, 1024);
+    QTest::newRow("Default-Landscape") << "Default-Landscape.png" << QSize(1024, 768);
+    QTest::newRow("Default-Landscape_qa") << "Default-Landscape_qa.png" << QSize(1024, 768);
+    QTest::newRow("Default-Portrait") << "Default-Portrait.png" << QSize(768, 1024);
+    QTest::newRow("Default-Portrait_qa") << "Default-Portrait_qa.png" << QSize(768, 1024);
+    QTest::newRow("logo_demo") << "logo_demo.png" << QSize();
+    QTest::newRow("logo_Brenmoor_blk") << "logo_Brenmoor_blk.png" << QSize();
+}
+
+void TestPlatformUi::assetImagesAreInTheResource()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    const QImage image(Assets::path(name));
+    QVERIFY2(!image.isNull(), qPrintable(Assets::path(name)));
+    if (size.isValid())
+        QCOMPARE(image.size(), size);
+}
+
+void TestPlatformUi::themeBarColorByEnvironment_data()
+{
+    QTest::addColumn<QString>("environment");
+    QTest::addColumn<QString>("asset");
+    QTest::addColumn<QString>("colour");
+    QTest::newRow("qa") << "qa" << "custom-tavola-trueteal" << "#00827f";
+    QTest::newRow("QA upper case") << "QA" << "custom-tavola-trueteal" << "#00827f";
+    QTest::newRow("www") << "www" << "custom-tavola-blackberry" << "#4a2545";
+    QTest::newRow("unset") << "" << "custom-tavola-blackberry" << "#4a2545";
+}
+
+void TestPlatformUi::themeBarColorByEnvironment()
+{
+    QFETCH(QString, environment);
+    QFETCH(QString, asset);
+    QFETCH(QString, colour);
+    Scene scene;
+    QVERIFY(scene.load(R"(
+import QtQuick
+import Pillbay.Ui
+QtObject {
+    required property string env
+    readonly property string current: Theme.barColorName
+    readonly property color bar: Theme.barColor
+    Component.onCompleted: Theme.environment = env
+}
+)", {{"env", environment}}));
+    QCOMPARE(scene.root->property("current").toString(), asset);
+    QCOMPARE(scene.root->property("bar").value<QColor>(), QColor(colour));
+}
+
+void TestPlatformUi::themeColorAssets()
+{
+    Scene scene;
+    QVERIFY(scene.load(R"(
+import QtQuick
+import Pillbay.Ui
+QtObject {
+    function colour(name: string): color { return Theme.colorAsset(name) }
+}
+)"));
+    const QStringList names{"custom-tavola-blackberry", "custom-tavola-trueteal", "custom-tavola-regalpurple",
+                            "custom-tavola-vividplum", "custom-tavola-freshcoral", "custom-tavola-morningmist",
+                            "custom-blue-brenmoor", "custom-white-universal", "custom-white-uiversal",
+                            "custom-text-universal", "custom-black-universal", "custom-gray-universal",
+                            "custom-light-gray-universal", "custom-dark-gray-universal"};
+    const auto colour = [&](const QString &name) {
+        QColor result;
+        const bool called = QMetaObject::invokeMethod(scene.root.get(), "colour", Q_RETURN_ARG(QColor, result),
+                                                      Q_ARG(QString, name));
+        return called ? result : QColor();
+    };
+    for (const QString &name : names) {
+        const QColor value = colour(name);
+        QVERIFY2(value.isValid() && value.alpha() == 255, qPrintable(name));
+    }
+    QCOMPARE(colour("custom-tavola-trueteal"), QColor("#00827f"));
+    QCOMPARE(colour("custom-white-uiversal"), QColor(Qt::white));
+    QCOMPARE(colour("custom-no-such-colour").alpha(), 0);
+}
+
+void TestPlatformUi::alertIsDrawnAndItsButtonWorks()
+{
+    QmlPresenter presenter;
+    Scene scene;
+    QVERIFY(scene.load(layerScene, {{"presenter", QVariant::fromValue(&presenter)}}));
+    int logins = 0;
+    presenter.presentAlert("Ended Session", "Session has expired",
+                           {{"Login", Style::Destructive, [&] { ++logins; }}});
+    QTRY_VERIFY(scene.find("alertBox"));
+    QQuickItem *box = scene.find("alertBox");
+    QVERIFY(box->isVisible());
+
+    const QImage image = scene.grab("alert.png");
+    const QPointF inside = box->mapToScene(QPointF(4, box->height() / 4));
+    QVERIFY2(grey(image, int(inside.x()), int(inside.y())) > 240, "the alert's box is drawn white");
+    QVERIFY2(grey(image, 5, 700) < 200, "the background is dimmed");
+
+    QQuickItem *button = scene.find("alertButton_Login");
+    QVERIFY(button);
+    scene.click(button);
+    QCOMPARE(logins, 1);
+    QCOMPARE(presenter.alerts()->count(), 0);
+    QTRY_VERIFY(!scene.find("alertBox"));
+}
+
+void TestPlatformUi::stackedAlertsDimOnlyOnce()
+{
+    QmlPresenter presenter;
+    Scene scene;
+    QVERIFY(scene.load(layerScene, {{"presenter", QVariant::fromValue(&presenter)}}));
+    presenter.presentAlert("First", "", {{"OK", Style::Destructive, {}}});
+    QTRY_COMPARE(scene.findAll("alertBox").size(), 1);
+    const int once = grey(scene.grab("alert-one.png"), 5, 700);
+
+    presenter.presentAlert("Idle Session", "Session has expired due to inactivity", {{"Login", Style::Destructive, {}}});
+    QTRY_COMPARE(scene.findAll("alertBox").size(), 2);
+    const int twice = grey(scene.grab("alert-stacked.png"), 5, 700);
+    QVERIFY2(std::abs(once - twice) <= 3, qPrintable(QString("%1 vs %2").arg(once).arg(twice)));
+
+    // The newest is on top: its button takes the tap.
+    scene.click(scene.find("alertButton_Login"));
+    QCOMPARE(presenter.alerts()->count(), 1);
+    QCOMPARE(presenter.alerts()->data(presenter.alerts()->index(0), AlertStack::TitleRole).toString(), QString("First"));
+}
+
+void TestPlatformUi::syncOverlayIsDrawn()
+{
+    QmlPresenter presenter;
+    Scene scene;
+    QVERIFY(scene.load(layerScene, {{"presenter", QVariant::fromValue(&presenter)}}));
+    presenter.showSyncOverlay("Syncing Data", "Downloading orders", 0.5);
+    QQuickItem *bar = scene.find("syncProgressBar");
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->isVisible());
+    QCOMPARE(bar->property("value").toDouble(), 0.5);
+    QCOMPARE(bar->property("indeterminate").toBool(), false);
+    const QImage image = scene.grab("sync-overlay.png");
+    QVERIFY2(grey(image, 5, 700) < 200, "the background is dimmed");
+    QQuickItem *box = scene.find("syncBox");
+    const QPointF inside = box->mapToScene(QPointF(3, 3 + box->height() / 2));
+    QVERIFY(grey(image, int(inside.x()), int(inside.y())) > 240);
+
+    presenter.showSyncOverlay("Syncing Data", "Uploading", -1);
+    QCOMPARE(bar->property("indeterminate").toBool(), true);
+    presenter.hideSyncOverlay();
+    QTRY_VERIFY(!bar->isVisible());
+}
+
+void TestPlatformUi::progressOverlayShowsTheEndingMark()
+{
+    QmlPresenter presenter;
+    Scene scene;
+    QVERIFY(scene.load(layerScene, {{"presenter", QVariant::fromValue(&presenter)}}));
+    QQuickItem *mark = scene.find("progressMark");
+    QVERIFY(mark);
+    presenter.showProgress("Loading Orders");
+    QTRY_VERIFY(scene.find("progressBox")->isVisible());
+    QVERIFY(!mark->isVisible());
+    presenter.setEndingDuration(200);
+    presenter.endProgress(Presenter::Ending::Error, "Failed with Error");
+    QTRY_VERIFY(mark->isVisible());
+    QCOMPARE(mark->property("success").toBool(), false);
+    scene.grab("progress-error.png");
+    QTRY_VERIFY_WITH_TIMEOUT(!scene.find("progressBox")->isVisible(), 3000);
+}
+
+void TestPlatformUi::actionSheetTapOutsideCancels()
+{
+    QmlPresenter presenter;
+    Scene scene;
+    QVERIFY(scene.load(layerScene, {{"presenter", QVariant::fromValue(&presenter)}}));
+    int picked = 0, cancelled = 0;
+    presenter.presentActionSheet("Scope", "", {{"Pick", Style::Default, [&] { ++picked; }},
+                                               {"Cancel", Style::Cancel, [&] { ++cancelled; }}},
+                                 "anchorButton");
+    QTRY_VERIFY(scene.find("sheetBox"));
+    QQuickItem *box = scene.find("sheetBox");
+    // A popover below its anchor, the cancel action not drawn as a button.
+    QTRY_VERIFY(box->mapToScene(QPointF(0, 0)).y() >= 80);
+    QVERIFY(box->mapToScene(QPointF(0, 0)).x() > 500);
+    QVERIFY(!scene.find("sheetButton_Cancel")->isVisible());
+    scene.grab("action-sheet.png");
+
+    QTest::mouseClick(&scene.window, Qt::LeftButton, {}, QPoint(20, 700));
+    QCOMPARE(cancelled, 1);
+    QCOMPARE(picked, 0);
+    QCOMPARE(presenter.alerts()->count(), 0);
+
+    presenter.presentActionSheet("Scope", "", {{"Pick", Style::Default, [&] { ++picked; }}});
+    QTRY_VERIFY(scene.find("sheetButton_Pick"));
+    scene.click(scene.find("sheetButton_Pick"));
+    QCOMPARE(picked, 1);
+    QCOMPARE(presenter.alerts()->count(), 0);
+}
+
+void TestPlatformUi::offlineToolbarSyncItem_data()
+{
+    QTest::addColumn<bool>("hidden");
+    QTest::addColumn<bool>("showsSyncItem");
+    QTest::addColumn<bool>("userInteraction");
+    QTest::addColumn<bool>("triggers");
+    QTest::newRow("sync screen online") << false << true << true << true;
+    QTest::newRow("offline bar without touches") << false << false << false << false;
+    QTest::newRow("sync item without touches") << false << true << false << false;
+}
+
+void TestPlatformUi::offlineToolbarSyncItem()
+{
+    QFETCH(bool, hidden);
+    QFETCH(bool, showsSyncItem);
+    QFETCH(bool, userInteraction);
+    QFETCH(bool, triggers);
+    Scene scene;
+    QVERIFY(scene.load(R"(
+import QtQuick
+import Pillbay.Ui
+Item {
+    width: 1024; height: 100
+    required property bool hiddenBar
+    required property bool sync
+    required property bool touches
+    OfflineToolbar {
+        objectName: "toolbar"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        hidden: parent.hiddenBar
+        showsSyncItem: parent.sync
+        userInteraction: parent.touches
+        image: sync ? "cloud_connect.png" : "no_cloud.png"
+        barTint: Qt.rgba(0.67, 0.96, 0.54, 1)
+    }
+}
+)", {{"hiddenBar", hidden}, {"sync", showsSyncItem}, {"touches", userInteraction}}));
+    QQuickItem *toolbar = scene.find("toolbar");
+    QVERIFY(toolbar);
+    QCOMPARE(toolbar->isVisible(), !hidden);
+    QTRY_COMPARE(scene.find("toolbarImage")->property("status").toInt(), 1); // Image.Ready: the asset loads
+    QSignalSpy triggered(toolbar, SIGNAL(syncTriggered()));
+    scene.click(toolbar);
+    QCOMPARE(triggered.count(), triggers ? 1 : 0);
+}
+
+void TestPlatformUi::tableViewChoosesCellsByIdentifier()
+{
+    TableModel model;
+    TableRow custom;
+    custom.cellIdentifier = "_custom";
+    custom.set(601, "A");
+    custom.height = 80;
+    TableRow plain;
+    plain.cellIdentifier = "_plain";
+    plain.set(601, "Plain row").set(602, "detail");
+    model.setSections({{"First", {custom}}, {"Second", {plain}}});
+
+    Scene scene;
+    QVERIFY(scene.load(R"(
+import QtQuick
+import Pillbay.Ui
+Item {
+    width: 600; height: 400
+    required property TableModel table
+    Component {
+        id: customCell
+        TableCell {
+            Text { objectName: "customText"; text: "custom " + parent.value(601) }
+            TouchButton { objectName: "customButton"; x: 400; text: "Details"; onClicked: parent.activate(605) }
+        }
+    }
+    TableModelView {
+        anchors.fill: parent
+        tableModel: parent.table
+        cells: ({ "_custom": customCell })
+    }
+}
+)", {{"table", QVariant::fromValue(&model)}}));
+    QTRY_VERIFY(scene.find("cell__custom"));
+    QVERIFY(scene.find("cell__plain"));
+    QCOMPARE(scene.find("cell__custom")->height(), 80.0);
+    QCOMPARE(scene.find("customText")->property("text").toString(), QString("custom A"));
+    scene.grab("table.png");
+
+    QSignalSpy rows(&model, &TableModel::rowActivated);
+    QSignalSpy views(&model, &TableModel::viewActivated);
+    scene.click(scene.find("customButton"));
+    QCOMPARE(views.count(), 1);
+    QCOMPARE(views.first(), (QList<QVariant>{0, 0, 605}));
+    QCOMPARE(rows.count(), 0);
+
+    scene.click(scene.find("cell__plain"));
+    QCOMPARE(rows.count(), 1);
+    QCOMPARE(rows.first(), (QList<QVariant>{1, 0}));
+
+    model.setValue(0, 0, 601, "B");
+    QTRY_COMPARE(scene.find("customText")->property("text").toString(), QString("custom B"));
+}

@@ -1,0 +1,154 @@
+#include "tst_platform_ui.h"
+
+#include "platform/ui/TableModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+TableRow cell(const QString &identifier, const QString &title, qreal height = 44)
+{
+    TableRow row;
+    row.cellIdentifier = identifier;
+    row.set(601, title);
+    row.height = height;
+    return row;
+}
+
+// Sections with 2, 0 and 3 rows: the empty section in the middle is where offsets go wrong.
+QList<TableSection> sample()
+{
+    return {{"Header", {cell("_header", "h0"), cell("_header", "h1")}},
+            {"Empty", {}},
+            {"Lines", {cell("_lineItem", "l0"), cell("_lineItem", "l1"), cell("_lineItem", "l2", 90)}}};
+}
+} // namespace
+
+void TestPlatformUi::tableIndexMapping_data()
+{
+    QTest::addColumn<int>("flat");
+    QTest::addColumn<int>("section");
+    QTest::addColumn<int>("row");
+    QTest::newRow("first") << 0 << 0 << 0;
+    QTest::newRow("end of first section") << 1 << 0 << 1;
+    QTest::newRow("after the empty section") << 2 << 2 << 0;
+    QTest::newRow("last") << 4 << 2 << 2;
+}
+
+void TestPlatformUi::tableIndexMapping()
+{
+    QFETCH(int, flat);
+    QFETCH(int, section);
+    QFETCH(int, row);
+    TableModel model;
+    model.setSections(sample());
+    QCOMPARE(model.count(), 5);
+    QCOMPARE(model.sectionOf(flat), section);
+    QCOMPARE(model.rowOf(flat), row);
+    QCOMPARE(model.flatIndex(section, row), flat);
+    const QModelIndex index = model.index(flat);
+    QCOMPARE(index.data(TableModel::SectionRole).toInt(), section);
+    QCOMPARE(index.data(TableModel::RowInSectionRole).toInt(), row);
+    QCOMPARE(index.data(TableModel::SectionKeyRole).toString(), QString::number(section));
+}
+
+void TestPlatformUi::tableRolesCarryTagsAndStates()
+{
+    TableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    TableRow row = cell("_lineItem", "Product A", 90);
+    row.set(602, 12);
+    row.enabled.insert(603, false);
+    row.hidden.insert(604, true);
+    model.setSections({{"Lines", {row}}});
+
+    const QModelIndex index = model.index(0);
+    QCOMPARE(index.data(TableModel::CellIdentifierRole).toString(), QString("_lineItem"));
+    QCOMPARE(index.data(TableModel::SectionTitleRole).toString(), QString("Lines"));
+    QCOMPARE(index.data(TableModel::RowHeightRole).toReal(), 90.0);
+    const QVariantMap values = index.data(TableModel::ValuesRole).toMap();
+    QCOMPARE(values.value("601").toString(), QString("Product A"));
+    QCOMPARE(values.value("602").toInt(), 12);
+    QCOMPARE(index.data(TableModel::EnabledRole).toMap(), (QVariantMap{{"603", false}}));
+    QCOMPARE(index.data(TableModel::HiddenRole).toMap(), (QVariantMap{{"604", true}}));
+    QCOMPARE(model.value(0, 602).toInt(), 12);
+    QVERIFY(!model.value(0, 699).isValid());
+    QVERIFY(!model.value(7, 601).isValid());
+    QCOMPARE(model.roleNames().value(TableModel::CellIdentifierRole), QByteArray("cellIdentifier"));
+}
+
+void TestPlatformUi::tableEditsKeepTheModelConsistent()
+{
+    TableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.setSections(sample());
+
+    QVERIFY(model.insertRow(1, 0, cell("_note", "n0")));
+    QCOMPARE(model.count(), 6);
+    QCOMPARE(model.flatIndex(1, 0), 2);
+    QCOMPARE(model.flatIndex(2, 0), 3);
+    QCOMPARE(model.index(2).data(TableModel::CellIdentifierRole).toString(), QString("_note"));
+
+    QVERIFY(model.insertRow(2, 3, cell("_lineItem", "l3")));
+    QCOMPARE(model.rowCount(2), 4);
+    QCOMPARE(model.value(6, 601).toString(), QString("l3"));
+
+    QVERIFY(model.removeRow(0, 0));
+    QCOMPARE(model.value(0, 601).toString(), QString("h1"));
+    QCOMPARE(model.sectionOf(1), 1);
+
+    QVERIFY(model.setValue(2, 1, 602, "7"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.last().at(0).value<QModelIndex>().row(), model.flatIndex(2, 1));
+    QCOMPARE(model.row(2, 1).values.value(602).toString(), QString("7"));
+
+    QVERIFY(model.setTagHidden(2, 1, 602, true));
+    QVERIFY(model.setTagEnabled(2, 1, 601, false));
+    QCOMPARE(model.row(2, 1).hidden.value(602), true);
+    QCOMPARE(model.row(2, 1).enabled.value(601), false);
+
+    QVERIFY(model.setSectionTitle(2, "Products"));
+    QCOMPARE(model.sectionTitle(2), QString("Products"));
+    QCOMPARE(model.index(model.flatIndex(2, 0)).data(TableModel::SectionTitleRole).toString(), QString("Products"));
+    QVERIFY(model.setRow(1, 0, cell("_note", "replaced")));
+    QCOMPARE(model.row(1, 0).values.value(601).toString(), QString("replaced"));
+}
+
+void TestPlatformUi::tableRefusesOutOfRangeEdits()
+{
+    TableModel model;
+    model.setSections(sample());
+    const auto before = model.sections();
+    QVERIFY(!model.setValue(1, 0, 601, "x"));
+    QVERIFY(!model.setValue(3, 0, 601, "x"));
+    QVERIFY(!model.setValue(0, -1, 601, "x"));
+    QVERIFY(!model.setRow(0, 2, cell("_x", "x")));
+    QVERIFY(!model.insertRow(0, 3, cell("_x", "x")));
+    QVERIFY(!model.insertRow(-1, 0, cell("_x", "x")));
+    QVERIFY(!model.removeRow(1, 0));
+    QVERIFY(!model.setSectionTitle(5, "x"));
+    QCOMPARE(model.count(), 5);
+    QCOMPARE(model.row(2, 2).values.value(601).toString(), QString("l2"));
+    QCOMPARE(model.row(9, 9).cellIdentifier, QString());
+    QCOMPARE(model.flatIndex(1, 0), -1);
+    QCOMPARE(model.sectionOf(5), -1);
+    QCOMPARE(model.sectionTitle(-1), QString());
+    QCOMPARE(model.sections().size(), before.size());
+}
+
+void TestPlatformUi::tableActivationReportsSectionAndRow()
+{
+    TableModel model;
+    model.setSections(sample());
+    QSignalSpy rows(&model, &TableModel::rowActivated);
+    QSignalSpy views(&model, &TableModel::viewActivated);
+    model.activate(3);
+    model.activate(9);
+    model.activateView(4, 605);
+    QCOMPARE(rows.count(), 1);
+    QCOMPARE(rows.first(), (QList<QVariant>{2, 1}));
+    QCOMPARE(views.count(), 1);
+    QCOMPARE(views.first(), (QList<QVariant>{2, 2, 605}));
+}
