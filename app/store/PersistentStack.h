@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class ManagedObjectContext;
+class ManagedObjectModel;
+class PersistentStoreCoordinator;
+
+// The local store stack: the model "Pillbay_iOS", the store file "Pillbay_iOS.sqlite" in the documents
+// folder and the one context, each made on first use in that order. A store that cannot be opened is
+// kept as it is: the context then fetches nothing, its saves fail and openError() says why.
+class PersistentStack
+{
+public:
+    explicit PersistentStack(const QString &documentsDirectory = applicationDocumentsDirectory());
+    ~PersistentStack();
+    PersistentStack(const PersistentStack &) = delete;
+    PersistentStack &operator=(const PersistentStack &) = delete;
+
+    // The application's own documents folder: <AppDataLocation>/Documents.
+    static QString applicationDocumentsDirectory();
+    static QString storeFileName() { return QStringLiteral("Pillbay_iOS.sqlite"); }
+
+    const ManagedObjectModel &managedObjectModel();
+    PersistentStoreCoordinator &persistentStoreCoordinator();
+    ManagedObjectContext *managedObjectContext();
+    // Saves the context when it exists and has changes; false when that save fails.
+    bool saveContext();
+
+    QString storePath() const;
+    // Why the store could not be opened; empty while it is open or not yet opened.
+    QString openError() const;
+
+    // Told "model", "coordinator" and "context" as each part is made.
+    void setCreationObserver(std::function<void(const QString &part)> observer) { m_observer = std::move(observer); }
+
+private:
+    void created(const QString &part);
+
+    QString m_documentsDirectory;
+    std::unique_ptr<ManagedObjectModel> m_model;
+    std::unique_ptr<PersistentStoreCoordinator> m_coordinator;
+    std::unique_ptr<ManagedObjectContext> m_context;
+    std::function<void(const QString &)> m_observer;
+};

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/store/FetchRequest.h"
+#include "platform/store/ManagedObject.h"
+#include "platform/store/StoreChanges.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QVector>
+
+class PersistentStoreCoordinator;
+struct sqlite3_stmt;
+
+// The working copy of the store: objects are inserted, changed and deleted in memory and written in
+// one transaction by save(). Fetches see the pending changes. Used on the thread it belongs to (the
+// UI thread); other threads post their store work to it.
+// Failures are results: a failed fetch yields no objects, a failed save keeps every change pending.
+class ManagedObjectContext : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ManagedObjectContext(PersistentStoreCoordinator *coordinator, QObject *parent = nullptr);
+    ~ManagedObjectContext() override;
+
+    PersistentStoreCoordinator *persistentStoreCoordinator() const { return m_coordinator; }
+    const ManagedObjectModel &model() const;
+    // Why the store could not be opened; empty when it is open.
+    QString openError() const;
+
+    // A new object with the model's default values; null (and a warning) for an unknown entity.
+    ManagedObjectPtr insertObject(const QString &entityName);
+    // Marks the object deleted and applies the delete rules of its relationships (cascade deletes the
+    // related objects too). False when the object is not of this context.
+    bool deleteObject(const ManagedObjectPtr &object);
+    // Deletes every object of the entity, cascading as the model says; the number deleted, -1 on failure.
+    int deleteAll(const QString &entityName);
+
+    QList<ManagedObjectPtr> fetch(const FetchRequest &request, QString *error = nullptr);
+    // The number of objects the request would fetch; -1 when the store cannot be read.
+    int count(const FetchRequest &request, QString *error = nullptr);
+
+    // Writes every pending change in one transaction, then emits objectsDidChange. On failure the
+    // store is unchanged and the changes stay pending (error receives the reason).
+    bool save(QString *error = nullptr);
+    // Forgets every pending change: changed and deleted objects get their stored values back,
+    // inserted ones leave the context.
+    void rollback();
+    bool hasChanges() const;
+
+    QList<ManagedObjectPtr> insertedObjects() const;
+    QList<ManagedObjectPtr> updatedObjects() const;
+    QList<ManagedObjectPtr> deletedObjects() const;
+
+signals:
+    void objectsDidChange(const StoreChanges &changes);
+
+private:
+    friend class ManagedObject;
+
+    // Work from another thread would race with the owner's: it is refused (and logged).
+    bool onOwnThread(const char *operation) const;
+    void noteChanged(ManagedObject *object);
+    void unregisterObject(ManagedObject *object);
+    ManagedObjectPtr objectWithId(int entityIndex, qint64 storeId);
+    QList<ManagedObjectPtr> relatedObjects(const ManagedObject &parent, const RelationshipDescription &relationship);
+    ManagedObjectPtr materialize(const EntityDescription &entity, sqlite3_stmt *stmt);
+    QString selectSql(const EntityDescription &entity) const;
+    QList<ManagedObjectPtr> runSelect(const EntityDescription &entity, const QString &sql,
+                                      const QVariantList &binds, QString *error, bool *ok);
+    bool deleteObjectNow(const ManagedObjectPtr &object);
+    bool writeChanges(QString *error, QHash<ManagedObject *, qint64> *newIds);
+    bool writeInsert(ManagedObject *object, QHash<ManagedObject *, qint64> *newIds, QList<ManagedObject *> &active,
+                     QList<ManagedObject *> &fixups, QString *error);
+    bool writeRow(ManagedObject *object, const QHash<ManagedObject *, qint64> &newIds, QString *error);
+
+    PersistentStoreCoordinator *m_coordinator;
+    QVector<QHash<qint64, ManagedObject *>> m_registry; // by entity index: stored rows now in memory
+    QList<ManagedObjectPtr> m_changed;                  // every object with pending changes, in order
+    QVector<sqlite3_stmt *> m_insertStatements;         // by entity index, kept by the coordinator
+    QVector<sqlite3_stmt *> m_updateStatements;
+    QByteArray m_rowBuffer; // UTF-8 texts of the row being written
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/store/ManagedObjectModel.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+namespace SQLite {
+class Database;
+}
+struct sqlite3_stmt;
+
+// Opens the SQLite store of a model: creates the file (mode 0600, folder 0700, WAL journal), adds
+// what an older store lacks in one transaction and refuses a store of a newer schema. A store that
+// cannot be opened is left exactly as it is (it may hold the only copy of pending orders): the
+// coordinator then reports openError() once in the log and every operation on it fails softly.
+class PersistentStoreCoordinator
+{
+public:
+    // The model must be finalized and outlive the coordinator.
+    explicit PersistentStoreCoordinator(const ManagedObjectModel &model);
+    ~PersistentStoreCoordinator();
+    PersistentStoreCoordinator(const PersistentStoreCoordinator &) = delete;
+    PersistentStoreCoordinator &operator=(const PersistentStoreCoordinator &) = delete;
+
+    bool addStore(const QString &filePath);
+    bool isOpen() const { return bool(m_db); }
+    // Why the store could not be opened; empty while it is open or before addStore().
+    QString openError() const { return m_openError; }
+    QString storePath() const { return m_path; }
+    const ManagedObjectModel &model() const { return m_model; }
+
+    // How long a write waits for another connection of the same file (default 5 s).
+    void setBusyTimeout(int milliseconds);
+
+    // For the contexts of this store (platform/store only).
+    SQLite::Database *database() const { return m_db.get(); }
+    // A prepared statement, reset before it is handed out; null when preparing fails. Kept statements
+    // live as long as the store; the others only until the next call.
+    sqlite3_stmt *cachedStatement(const QString &sql, QString *error, bool keep = false);
+
+private:
+    bool fail(const QString &why);
+
+    const ManagedObjectModel &m_model;
+    std::unique_ptr<SQLite::Database> m_db;
+    // Raw statements: SQLiteCpp does not hand out its handle, and text is bound as UTF-16 without copies.
+    QHash<QString, std::shared_ptr<sqlite3_stmt>> m_statements;
+    QHash<QString, std::shared_ptr<sqlite3_stmt>> m_keptStatements;
+    QString m_path;
+    QString m_openError;
+    int m_busyTimeout = 5000;
+};

@@ -1,0 +1,212 @@
+#include "app/store/PersistentStack.h"
+#include "app/store/PillbayModel.h"
+#include "platform/store/FetchedResultsController.h"
+#include "platform/store/ManagedObjectContext.h"
+#include "platform/store/PersistentStoreCoordinator.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_app_store : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    int m_n = 0;
+    QString freshFolder() { return m_dir.filePath(QStringLiteral("docs%1").arg(++m_n)); }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QLoggingCategory::setFilterRules(QStringLiteral("pillbay.store.debug=false"));
+        QVERIFY(m_dir.isValid());
+    }
+
+    void modelHasTheSeventeenEntities()
+    {
+        const auto model = PillbayModel::create();
+        QStringList names;
+        for (const EntityDescription &e : model->entities())
+            names << e.name();
+        names.sort();
+        QCOMPARE(names, (QStringList{"ActiveOrder", "Allocation", "AllocationHeader", "CRS_Hcp", "CRS_Order",
+                                     "ClientInfo", "HealthCareProfessional", "Order", "OrderLineItem", "OrderTemplate",
+                                     "OrderTemplateLine", "Product", "Rep", "RepInventory", "Territory", "TerritoryFSA",
+                                     "Tokenized_Credentials"}));
+        QCOMPARE(model->name(), QStringLiteral("Pillbay_iOS"));
+        QCOMPARE(model->entity("HealthCareProfessional")->attributes().size(), 24);
+        QCOMPARE(model->entity("Order")->attributes().size(), 44);
+        QCOMPARE(model->entity("ClientInfo")->attributes().size(), 30);
+        QCOMPARE(model->entity("Tokenized_Credentials")->attributes().size(), 16);
+    }
+
+    void attributeTypes_data()
+    {
+        QTest::addColumn<QString>("entity");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("type");
+        QTest::newRow("phlid") << "HealthCareProfessional" << "phlid" << int(AttributeType::Integer);
+        QTest::newRow("percentage_used") << "Allocation" << "percentage_used" << int(AttributeType::Real);
+        QTest::newRow("stored_xml") << "Order" << "stored_xml" << int(AttributeType::Bytes);
+        QTest::newRow("datesigned") << "Order" << "datesigned" << int(AttributeType::Date);
+        QTest::newRow("quantityordered") << "OrderLineItem" << "quantityordered" << int(AttributeType::Integer);
+        QTest::newRow("sync_data_report") << "Tokenized_Credentials" << "sync_data_report"
+                                          << int(AttributeType::TextList);
+        QTest::newRow("rel_date") << "CRS_Order" << "rel_date" << int(AttributeType::Date);
+        QTest::newRow("max") << "RepInventory" << "max" << int(AttributeType::Integer);
+        QTest::newRow("enciphered clientid") << "Rep" << "clientid" << int(AttributeType::Text);
+    }
+
+    void attributeTypes()
+    {
+        QFETCH(QString, entity);
+        QFETCH(QString, key);
+        QFETCH(int, type);
+        const auto model = PillbayModel::create();
+        const EntityDescription *e = model->entity(entity);
+        QVERIFY(e);
+        const int i = e->attributeIndex(key);
+        QVERIFY(i >= 0);
+        QCOMPARE(int(e->attributes()[i].type), type);
+    }
+
+    void newStagingRowReadsZero()
+    {
+        PersistentStack stack(freshFolder());
+        auto row = stack.managedObjectContext()->insertObject(QStringLiteral("ActiveOrder"));
+        QCOMPARE(row->value(QStringLiteral("user_input")), QVariant(qint64(0)));
+        QVERIFY(!row->value(QStringLiteral("ordermax")).isValid());
+    }
+
+    // Model, then coordinator with its store file, then context; a second access makes nothing.
+    void lazyCreationOrder()
+    {
+        const QString folder = freshFolder();
+        PersistentStack stack(folder);
+        QStringList parts;
+        QStringList fileThere;
+        stack.setCreationObserver([&](const QString &part) {
+            parts << part;
+            fileThere << (QFile::exists(stack.storePath()) ? QStringLiteral("file") : QStringLiteral("no file"));
+        });
+        QVERIFY(!QFile::exists(stack.storePath()));
+        QCOMPARE(stack.storePath(), folder + QLatin1String("/Pillbay_iOS.sqlite"));
+        ManagedObjectContext *context = stack.managedObjectContext();
+        QVERIFY(context);
+        QCOMPARE(parts, (QStringList{"model", "coordinator", "context"}));
+        QCOMPARE(fileThere, (QStringList{"no file", "file", "file"}));
+        QCOMPARE(stack.managedObjectContext(), context);
+        QCOMPARE(parts.size(), 3);
+        QVERIFY(stack.openError().isEmpty());
+        QVERIFY(PersistentStack::applicationDocumentsDirectory().endsWith(QLatin1String("/Documents")));
+    }
+
+    void hcpSections()
+    {
+        PersistentStack stack(freshFolder());
+        ManagedObjectContext *ctx = stack.managedObjectContext();
+        const QStringList lastNames{"O'Brien", "allen", "Émile", "Adams", "", "𝒜ngel", "Olsen",
+                                    QStringLiteral("E\u0301ric")};
+        for (const QString &name : lastNames)
+            ctx->insertObject(QStringLiteral("HealthCareProfessional"))->setValue(QStringLiteral("lastname"), name);
+        ctx->insertObject(QStringLiteral("HealthCareProfessional"));
+        QVERIFY(stack.saveContext());
+        FetchRequest r(QStringLiteral("HealthCareProfessional"));
+        r.setSortDescriptors({{QStringLiteral("lastname")}});
+        FetchedResultsController frc(ctx, r, QStringLiteral("sectionTitle"));
+        QVERIFY(frc.performFetch());
+        // Sorted by code point, so "E\u0301ric" comes before "allen" but shares the section of "Émile".
+        QCOMPARE(frc.sectionIndexTitles(), (QStringList{"#", "A", "É", "O", "a", "𝒜"}));
+        QCOMPARE(frc.sections()[2].objects.size(), 2);
+        QCOMPARE(frc.sections()[0].objects.size(), 2); // the empty and the missing last name
+        QCOMPARE(frc.sections()[3].objects.size(), 2);
+        QCOMPARE(frc.sections()[3].objects[0]->value(QStringLiteral("lastname")).toString(), QStringLiteral("O'Brien"));
+    }
+
+    void deletingAnOrderOrTemplateDeletesItsLines_data()
+    {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("order") << "Order" << "OrderLineItem" << "toOrderDetails";
+        QTest::newRow("template") << "OrderTemplate" << "OrderTemplateLine" << "toOrdTempDetails";
+    }
+
+    void deletingAnOrderOrTemplateDeletesItsLines()
+    {
+        QFETCH(QString, header);
+        QFETCH(QString, line);
+        QFETCH(QString, lines);
+        const QString folder = freshFolder();
+        {
+            PersistentStack stack(folder);
+            ManagedObjectContext *ctx = stack.managedObjectContext();
+            for (int h = 0; h < 2; ++h) {
+                auto head = ctx->insertObject(header);
+                head->setValue(QStringLiteral("orderid"), QStringLiteral("H%1").arg(h));
+                for (int i = 0; i < 3; ++i)
+                    head->addObject(lines, ctx->insertObject(line));
+            }
+            QVERIFY(stack.saveContext());
+        }
+        PersistentStack stack(folder);
+        ManagedObjectContext *ctx = stack.managedObjectContext();
+        FetchRequest r(header);
+        r.setPredicate(Predicate::equals("orderid", "H0"));
+        const auto found = ctx->fetch(r);
+        QCOMPARE(found.size(), 1);
+        QVERIFY(ctx->deleteObject(found.first()));
+        QVERIFY(stack.saveContext());
+        QCOMPARE(ctx->count(FetchRequest(line)), 3);
+        QCOMPARE(ctx->deleteAll(header), 1);
+        QVERIFY(stack.saveContext());
+        QCOMPARE(ctx->count(FetchRequest(line)), 0);
+    }
+
+    void saveContextSavesOnlyChanges()
+    {
+        PersistentStack stack(freshFolder());
+        QVERIFY(stack.saveContext()); // no context yet: nothing is made
+        ManagedObjectContext *ctx = stack.managedObjectContext();
+        QSignalSpy spy(ctx, &ManagedObjectContext::objectsDidChange);
+        QVERIFY(stack.saveContext());
+        QCOMPARE(spy.size(), 0);
+        ctx->insertObject(QStringLiteral("ClientInfo"));
+        QVERIFY(stack.saveContext());
+        QCOMPARE(spy.size(), 1);
+        ctx->insertObject(QStringLiteral("ClientInfo"));
+        QVERIFY(stack.saveContext());
+        QCOMPARE(ctx->count(FetchRequest(QStringLiteral("ClientInfo"))), 2);
+    }
+
+    // The file may hold the only copy of pending orders: it is never replaced; the program runs on.
+    void storeThatCannotBeOpened()
+    {
+        const QString folder = freshFolder();
+        QDir().mkpath(folder);
+        const QByteArray junk = QByteArray("pending orders may live here").repeated(100);
+        {
+            QFile f(folder + QLatin1String("/Pillbay_iOS.sqlite"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(junk);
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("pillbay.store|the store cannot be opened"));
+        PersistentStack stack(folder);
+        ManagedObjectContext *ctx = stack.managedObjectContext();
+        QVERIFY(ctx);
+        QVERIFY(!stack.openError().isEmpty());
+        QCOMPARE(ctx->openError(), stack.openError());
+        QVERIFY(ctx->fetch(FetchRequest(QStringLiteral("Order"))).isEmpty());
+        ctx->insertObject(QStringLiteral("Order"));
+        QVERIFY(!stack.saveContext());
+        QVERIFY(ctx->hasChanges());
+        QFile f(stack.storePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), junk);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_app_store)
+#include "tst_app_store.moc"
