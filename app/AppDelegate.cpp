@@ -13,9 +13,7 @@
 #include "platform/ui/Presenter.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QLoggingCategory>
-#include <QStandardPaths>
 #include <QUrl>
 
 Q_LOGGING_CATEGORY(lcApp, "pillbay.app")
@@ -52,7 +50,7 @@ QString AppDelegate::applicationDocumentsDirectory() const
 {
     if (!m_services.documentsDirectory.isEmpty())
         return m_services.documentsDirectory;
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("Documents"));
+    return PersistentStack::applicationDocumentsDirectory();
 }
 
 PersistentStack &AppDelegate::persistentStack()
@@ -84,7 +82,10 @@ int AppDelegate::pendingOrderCount()
 
 void AppDelegate::setTabBarController(TabBarController *controller)
 {
+    if (m_tabBarController == controller)
+        return;
     m_tabBarController = controller;
+    emit tabBarControllerChanged();
 }
 
 QString AppDelegate::barColorAsset(const QString &environment)

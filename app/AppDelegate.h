@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/AppState.h"
+#include "app/TabBarController.h"
+#include "platform/net/ReachabilityMonitor.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -10,8 +12,6 @@
 class ManagedObjectContext;
 class PersistentStack;
 class Presenter;
-class ReachabilityMonitor;
-class TabBarController;
 class UserDefaults;
 
 // The application delegate: owns the state record, the store stack and the services every screen
@@ -20,6 +20,8 @@ class UserDefaults;
 class AppDelegate : public AppState
 {
     Q_OBJECT
+    Q_PROPERTY(QString barColor READ barColor NOTIFY barColorChanged)
+    Q_PROPERTY(TabBarController *tabBarController READ tabBarController NOTIFY tabBarControllerChanged)
 public:
     // What the composition root (main) or a test hands in; nothing here is created behind its back.
     struct Services
@@ -50,7 +52,7 @@ public:
     int pendingOrderCount();
 
     TabBarController *tabBarController() const { return m_tabBarController; }
-    void setTabBarController(TabBarController *controller);
+    Q_INVOKABLE void setTabBarController(TabBarController *controller);
 
     // Theme colour asset of the bars for this build's environment.
     static QString barColorAsset(const QString &environment);
@@ -77,11 +79,12 @@ public:
     // For tests: the clock the idle rule reads.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
+    // The colour asset of the bars, set at launch.
+    QString barColor() const { return m_barColor; }
+
 signals:
     void barColorChanged();
-
-public:
-    QString barColor() const { return m_barColor; }
+    void tabBarControllerChanged();
 
 private:
     Services m_services;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/AppDelegate.h"
+#include "app/TabBarController.h"
+
+#include <QtQml/qqml.h>
+
+// The application core's types as the views see them.
+struct AppDelegateForeign
+{
+    Q_GADGET
+    QML_FOREIGN(AppDelegate)
+    QML_NAMED_ELEMENT(AppDelegate)
+    QML_UNCREATABLE("The application makes its delegate")
+};
+
+struct TabBarControllerForeign
+{
+    Q_GADGET
+    QML_FOREIGN(TabBarController)
+    QML_NAMED_ELEMENT(TabBarController)
+    QML_UNCREATABLE("Made by the storyboard")
+};
+
+struct TabItemForeign
+{
+    Q_GADGET
+    QML_FOREIGN(TabItem)
+    QML_NAMED_ELEMENT(TabItem)
+    QML_UNCREATABLE("Made by the storyboard")
+};

@@ -1,0 +1,8 @@
+#include "app/ScreenRegistry.h"
+
+#include "app/Storyboard.h"
+
+void registerScreens(Storyboard &storyboard)
+{
+    Q_UNUSED(storyboard);
+}

@@ -1,0 +1,235 @@
+#include "platform/net/HttpCall.h"
+
+#include "platform/net/NetLogging.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+
+#include <memory>
+
+namespace {
+
+// Cookies are handled by hand: this jar neither keeps nor offers any.
+class NoCookieJar : public QNetworkCookieJar
+{
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
+    bool insertCookie(const QNetworkCookie &) override { return false; }
+};
+
+// Error codes Qt gives to a complete answer with an error status (404, 500, ...).
+bool isHttpStatusError(QNetworkReply::NetworkError e)
+{
+    return (e >= QNetworkReply::ContentAccessDenied && e <= QNetworkReply::UnknownContentError
+            && e != QNetworkReply::ContentReSendError)
+        || (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
+}
+
+QSslConfiguration tlsConfiguration(const QList<QSslCertificate> &extraCas)
+{
+    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+    conf.setProtocol(QSsl::TlsV1_2OrLater);
+    conf.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    if (!extraCas.isEmpty())
+        conf.setCaCertificates(QSslConfiguration::systemCaCertificates() + extraCas);
+    return conf;
+}
+
+} // namespace
+
+HttpCall::HttpCall(QObject *parent) : QObject(parent)
+{
+    m_totalTimer.setSingleShot(true);
+    m_idleTimer.setSingleShot(true);
+    connect(&m_totalTimer, &QTimer::timeout, this, [this] { abortWith(&m_timedOut); });
+    connect(&m_idleTimer, &QTimer::timeout, this, [this] { abortWith(&m_timedOut); });
+}
+
+HttpCall::~HttpCall()
+{
+    // Destroyed mid-flight: the completion must not run into a half-destroyed object.
+    m_done = nullptr;
+    if (m_reply && m_reply->isRunning()) {
+        disconnect(m_reply, nullptr, this, nullptr);
+        m_reply->abort();
+    }
+}
+
+HttpCall *HttpCall::send(const HttpRequest &request, QObject *context, Completion done)
+{
+    auto *call = new HttpCall;
+    auto contextAlive = std::make_shared<bool>(true);
+    if (context) {
+        connect(context, &QObject::destroyed, call, [call, contextAlive] {
+            *contextAlive = false;
+            call->cancel();
+        });
+    }
+    call->start(request, [call, contextAlive, done = std::move(done)](const HttpResponse &response) {
+        if (done && *contextAlive)
+            done(response);
+        call->deleteLater();
+    });
+    return call;
+}
+
+void HttpCall::start(const HttpRequest &request, Completion done)
+{
+    Q_ASSERT(!m_started);
+    if (m_started)
+        return;
+    m_started = true;
+    m_request = request;
+    m_done = std::move(done);
+
+    m_manager = new QNetworkAccessManager(this);
+    m_manager->setCookieJar(new NoCookieJar(m_manager));
+    m_manager->setCache(nullptr);
+
+    QNetworkRequest req(request.url);
+    for (const HttpHeader &h : request.headers) {
+        // A null value would remove the field; the empty text must still go on the wire.
+        req.setRawHeader(h.first, h.second.isNull() ? QByteArray("") : h.second);
+    }
+    req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    req.setSslConfiguration(tlsConfiguration(request.extraCaCertificates));
+
+    const QByteArray body = request.body.value_or(QByteArray());
+    m_reply = m_manager->sendCustomRequest(req, request.method, body);
+
+    connect(m_reply, &QNetworkReply::encrypted, this, &HttpCall::onEncrypted);
+    connect(m_reply, &QNetworkReply::finished, this, &HttpCall::onFinished);
+    connect(m_reply, &QNetworkReply::redirected, this, [this] {
+        m_handshakes = 0;
+        m_trustChecked = false; // the new host's leaf is judged again
+    });
+    connect(m_reply, &QNetworkReply::sslErrors, this, [this](const QList<QSslError> &errors) {
+        for (const QSslError &e : errors)
+            qCInfo(lcNet) << "TLS verification failed for" << m_request.url.host() << e.errorString();
+    });
+    auto restartIdle = [this] {
+        if (m_request.idleTimeoutMs > 0 && !m_finished)
+            m_idleTimer.start(m_request.idleTimeoutMs);
+    };
+    connect(m_reply, &QNetworkReply::downloadProgress, this, restartIdle);
+    connect(m_reply, &QNetworkReply::uploadProgress, this, restartIdle);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, restartIdle);
+    connect(m_reply, &QNetworkReply::encrypted, this, restartIdle);
+
+    if (request.totalTimeoutMs > 0)
+        m_totalTimer.start(request.totalTimeoutMs);
+    restartIdle();
+}
+
+void HttpCall::cancel()
+{
+    abortWith(&m_cancelled);
+}
+
+void HttpCall::abortWith(bool *flag)
+{
+    if (m_finished || !m_reply)
+        return;
+    *flag = true;
+    m_reply->abort(); // emits finished at once
+}
+
+bool HttpCall::checkTrust()
+{
+    if (m_trustChecked)
+        return !m_trustRefused;
+    m_trustChecked = true;
+    m_peerCertificate = m_reply->sslConfiguration().peerCertificate();
+    if (!m_request.trustHook)
+        return true;
+    if (m_peerCertificate.isNull() || !m_request.trustHook(m_peerCertificate, m_request.url.host()))
+        m_trustRefused = true;
+    return !m_trustRefused;
+}
+
+void HttpCall::onEncrypted()
+{
+    // A second handshake for one request is Qt resending it on a new connection; the service
+    // may have acted on the first, so the call ends as the closed connection it was.
+    if (++m_handshakes > 1) {
+        qCInfo(lcNet) << "not resending the request to" << m_request.url.host();
+        m_resendStopped = true;
+        m_reply->abort();
+        return;
+    }
+    // Qt has verified chain and host by now; no request data has been exchanged yet.
+    if (!checkTrust()) {
+        qCWarning(lcNet) << "server trust refused for" << m_request.url.host();
+        m_reply->abort();
+    }
+}
+
+void HttpCall::onFinished()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_totalTimer.stop();
+    m_idleTimer.stop();
+
+    const bool tls = m_request.url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    // A TLS answer never seen by the hook (no handshake signal) is judged now, before use.
+    if (tls && !m_trustChecked && m_reply->error() == QNetworkReply::NoError && !checkTrust())
+        qCWarning(lcNet) << "server trust refused for" << m_request.url.host();
+
+    HttpResponse r;
+    r.error = m_reply->error();
+    r.errorString = m_reply->errorString();
+    r.timedOut = m_timedOut;
+    r.trustRefused = m_trustRefused;
+    r.peerCertificate = m_peerCertificate.isNull() ? m_reply->sslConfiguration().peerCertificate()
+                                                   : m_peerCertificate;
+    if (m_timedOut) {
+        r.error = QNetworkReply::TimeoutError;
+        r.errorString = QStringLiteral("the request timed out");
+    } else if (m_trustRefused) {
+        r.error = QNetworkReply::SslHandshakeFailedError;
+        r.errorString = QStringLiteral("the server's certificate is not trusted");
+    } else if (m_resendStopped) {
+        r.error = QNetworkReply::RemoteHostClosedError;
+        r.errorString = QStringLiteral("the connection closed before an answer");
+    } else if (m_cancelled) {
+        r.error = QNetworkReply::OperationCanceledError;
+    }
+
+    if (!m_timedOut && !m_trustRefused && !m_resendStopped && !m_cancelled) {
+        const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        r.statusCode = status.isValid() ? status.toInt() : 0;
+        r.transportError = r.error != QNetworkReply::NoError
+            && !(r.statusCode > 0 && isHttpStatusError(r.error));
+        if (r.statusCode > 0) {
+            for (const auto &[name, value] : m_reply->rawHeaderPairs()) {
+                // Qt keeps several Set-Cookie fields as one value split by new lines.
+                if (name.compare("set-cookie", Qt::CaseInsensitive) == 0) {
+                    for (const QByteArray &one : value.split('\n'))
+                        r.headers.append({name, one});
+                } else {
+                    r.headers.append({name, value});
+                }
+            }
+        }
+        if (!r.transportError)
+            r.body = m_reply->readAll();
+    }
+    if (r.transportError)
+        qCInfo(lcNet) << "request to" << m_request.url.host() << m_request.url.path() << "failed:" << r.errorString;
+
+    Completion done = std::move(m_done);
+    m_done = nullptr;
+    if (done)
+        done(r);
+}

@@ -1,0 +1,3 @@
+#include "platform/net/NetLogging.h"
+
+Q_LOGGING_CATEGORY(lcNet, "pillbay.net")
