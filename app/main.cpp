@@ -1,13 +1,15 @@
 #include "app/AppDelegate.h"
 #include "app/AppLifecycle.h"
-#include "app/ScreenRegistry.h"
-#include "app/Storyboard.h"
+#include "app/KBKeyboardHandler.h"
+#include "app/shell/ScreenRegistry.h"
+#include "app/shell/Storyboard.h"
 #include "app/TabBarController.h"
 #include "platform/ui/QmlPresenter.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -16,6 +18,9 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Pillbay_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Pillbay_SessionPlugin)
+Q_IMPORT_QML_PLUGIN(Pillbay_SyncPlugin)
+Q_IMPORT_QML_PLUGIN(Pillbay_AppPlugin)
 
 namespace {
 // English is the source; French when it is the first preferred language.
@@ -101,6 +106,18 @@ int main(int argc, char *argv[])
     AppLifecycle lifecycle(&app);
     QObject::connect(&application, &QGuiApplication::applicationStateChanged, &lifecycle,
                      [&](Qt::ApplicationState state) { lifecycle.applicationStateChanged(state, isLandscape(engine)); });
+    // The on-screen keyboard, told to the current keyboard handler as it shows and hides.
+    QInputMethod *keyboard = QGuiApplication::inputMethod();
+    QObject::connect(keyboard, &QInputMethod::keyboardRectangleChanged, &app, [keyboard] {
+        KBKeyboardHandler *handler = KBKeyboardHandler::current();
+        if (!handler)
+            return;
+        const QRectF frame = keyboard->keyboardRectangle();
+        if (keyboard->isVisible() && frame.height() > 0)
+            handler->keyboardWillShow(frame);
+        else
+            handler->keyboardWillHide(handler->frame());
+    });
     IdleTimeChecker idle(&app);
     application.installEventFilter(&idle);
     QObject::connect(&application, &QGuiApplication::aboutToQuit, &app, &AppDelegate::applicationWillTerminate);

@@ -1,18 +1,16 @@
-#include "app/Storyboard.h"
+#include "app/shell/Storyboard.h"
 
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
 
 #include <QMetaObject>
 
-namespace {
-// A tab whose screen this build does not have yet: it shows the tab's title only.
-class PendingScreen : public QObject
+void PendingScreen::viewDidLoad()
 {
-public:
-    using QObject::QObject;
-};
-} // namespace
+    TabBarController *tabs = m_app->tabBarController();
+    if (m_tag == 1 && tabs)
+        tabs->setTabBarHidden(false);
+}
 
 Storyboard::Storyboard(AppDelegate *app, QObject *parent) : QObject(parent), m_app(app) {}
 
@@ -34,7 +32,7 @@ TabBarController *Storyboard::instantiateTabCon()
         if (auto factory = m_tabs.value(tag))
             screen = factory(m_app, tabs);
         if (!screen.controller) {
-            screen.controller = new PendingScreen(tabs);
+            screen.controller = new PendingScreen(m_app, tag, tabs);
             screen.view = QUrl(QStringLiteral("qrc:/Pillbay/App/PendingScreen.qml"));
         }
         tabs->addTab(new TabItem(tag, screen.controller, screen.view));

@@ -6,6 +6,7 @@ Rectangle {
     id: root
     property QtObject controller
     color: Theme.surface
+    Component.onCompleted: if (controller) controller.viewDidLoad()
     Text {
         anchors.centerIn: parent
         text: qsTr("Not available in this version")

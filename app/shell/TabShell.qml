@@ -18,8 +18,12 @@ Item {
         if (!destination.controller)
             return
         const stack = pages.itemAt(root.tabs.selectedIndex)
-        if (stack)
-            stack.push(destination.view, {controller: destination.controller})
+        if (!stack)
+            return
+        const page = stack.push(destination.view, {controller: destination.controller})
+        // A destination that closes itself (a form's Cancel) leaves the stack.
+        if (page && page.closed)
+            page.closed.connect(() => { if (stack.currentItem === page) stack.pop() })
     }
 
     ColumnLayout {
@@ -42,11 +46,17 @@ Item {
                     required property url view
                     readonly property bool current: StackLayout.isCurrentItem
 
-                    Component.onCompleted: stack.push(stack.view, {controller: stack.controller})
-                    onCurrentChanged: {
-                        if (current && stack.controller && typeof stack.controller.viewWillAppear === "function")
+                    // A tab's screen loads the first time the tab is shown, as a tab bar does.
+                    function show() {
+                        if (!current)
+                            return
+                        if (stack.depth === 0)
+                            stack.push(stack.view, {controller: stack.controller})
+                        else if (stack.controller && typeof stack.controller.viewWillAppear === "function")
                             stack.controller.viewWillAppear()
                     }
+                    Component.onCompleted: show()
+                    onCurrentChanged: show()
                 }
             }
         }

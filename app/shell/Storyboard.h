@@ -10,6 +10,20 @@
 class AppDelegate;
 class TabBarController;
 
+// A tab whose screen this build does not have: it shows the tab's title only. The Home tab's
+// stands in for the Home screen's load, which shows the tab bar that the sign-in screen hid.
+class PendingScreen : public QObject
+{
+    Q_OBJECT
+public:
+    PendingScreen(AppDelegate *app, int tag, QObject *parent) : QObject(parent), m_app(app), m_tag(tag) {}
+    Q_INVOKABLE void viewDidLoad();
+
+private:
+    AppDelegate *m_app;
+    int m_tag;
+};
+
 // The interface description: builds "tabCon" with its tabs and resolves transitions by identifier to
 // their destination screen (a controller and its view).
 class Storyboard : public QObject

@@ -1,8 +1,0 @@
-#include "app/ScreenRegistry.h"
-
-#include "app/Storyboard.h"
-
-void registerScreens(Storyboard &storyboard)
-{
-    Q_UNUSED(storyboard);
-}

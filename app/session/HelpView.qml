@@ -1,0 +1,94 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pillbay.Ui
+import Pillbay.Session
+
+// The Help tab: the page as rich text (links open in the system browser), the two site buttons and
+// the offline toolbar.
+Item {
+    id: root
+
+    property HelpViewController controller
+
+    implicitWidth: Theme.defaultWidth
+    implicitHeight: Theme.defaultHeight
+
+    Component.onCompleted: {
+        if (!root.controller)
+            return
+        root.controller.setInterfaceOrientation(width >= height ? Qt.LandscapeOrientation : Qt.PortraitOrientation)
+        root.controller.viewDidLoad()
+        root.controller.viewWillAppear()
+    }
+
+    Image {
+        anchors.fill: parent
+        fillMode: Image.PreserveAspectCrop
+        source: root.controller ? Theme.image(root.controller.backgroundImage) : ""
+    }
+
+    Rectangle {
+        id: colourBar
+        anchors.top: parent.top
+        width: parent.width
+        height: 20
+        visible: root.controller ? root.controller.colourBarShown : false
+        color: root.controller ? root.controller.barColor : "transparent"
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.topMargin: colourBar.height + Theme.spacing
+        spacing: Theme.spacing
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 50
+            TouchButton {
+                objectName: "backButton"
+                visible: root.controller ? root.controller.backButtonVisible : false
+                text: "\u2039"
+                onClicked: root.controller.goBack_touchUpInside()
+            }
+            Item { Layout.fillWidth: true }
+            Image {
+                source: root.controller ? Theme.image(root.controller.logoImage) : ""
+                sourceSize.height: 48
+            }
+        }
+
+        ScrollView {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.margins: Theme.spacing
+            clip: true
+            Text {
+                objectName: "webView"
+                width: root.width - 4 * Theme.spacing
+                wrapMode: Text.WordWrap
+                textFormat: Text.RichText
+                text: root.controller ? root.controller.html : ""
+                onTextChanged: if (root.controller) root.controller.webView_didFinishNavigation()
+                onLinkActivated: (link) => root.controller.linkActivated(link)
+                font.pixelSize: 16
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.margins: Theme.spacing
+            Label { text: qsTr("Useful websites"); font.pixelSize: Theme.fontSize }
+            TouchButton { text: qsTr("Courier"); onClicked: root.controller.goRvx() }
+            TouchButton { text: qsTr("Pillbay"); onClicked: root.controller.goPillbay() }
+            Item { Layout.fillWidth: true }
+        }
+
+        OfflineToolbar {
+            Layout.fillWidth: true
+            hidden: root.controller ? root.controller.offlineToolbarHidden : true
+            barTint: root.controller ? root.controller.offlineBarTint : Theme.offlineBarTint
+            tint: root.controller ? root.controller.offlineTint : Theme.offlineTint
+        }
+    }
+}

@@ -1,0 +1,158 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pillbay.Ui
+import Pillbay.Session
+
+// The sign-in screen: logo, the two fields, the remember switch, Sign In, Forgot password, the
+// privacy links and the version. Everything it shows comes from the controller.
+Item {
+    id: root
+
+    property LoginViewController controller
+
+    implicitWidth: Theme.defaultWidth
+    implicitHeight: Theme.defaultHeight
+
+    function orientation(): int {
+        return width >= height ? Qt.LandscapeOrientation : Qt.PortraitOrientation
+    }
+
+    Component.onCompleted: {
+        if (!root.controller)
+            return
+        root.controller.setInterfaceOrientation(root.orientation())
+        root.controller.viewDidLoad()
+    }
+    onWidthChanged: rotate()
+    onHeightChanged: rotate()
+    function rotate() {
+        if (!root.controller || width <= 0 || height <= 0)
+            return
+        root.controller.setInterfaceOrientation(root.orientation())
+        root.controller.didRotateFromInterfaceOrientation(root.orientation())
+    }
+
+    Image {
+        anchors.fill: parent
+        fillMode: Image.PreserveAspectCrop
+        source: root.controller ? Theme.image(root.controller.backgroundImage) : ""
+    }
+
+    ColumnLayout {
+        id: form
+        width: Math.min(480, root.width - 2 * Theme.spacing)
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.verticalCenterOffset: root.controller ? root.controller.loginViewVerticalConstant : 0
+        spacing: Theme.spacing
+
+        Image {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.bottomMargin: root.controller ? root.controller.logotypeVerticalTrailingConstant / 4 : 20
+            source: root.controller ? Theme.image(root.controller.logoImage) : ""
+            sourceSize.height: 96
+        }
+
+        Label { text: qsTr("User Name"); color: Theme.whiteUniversal; font.pixelSize: Theme.fontSize }
+        TouchTextField {
+            id: userName
+            objectName: "txtUserName"
+            Layout.fillWidth: true
+            inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+            placeholderText: root.controller ? root.controller.userPlaceholder : ""
+            text: root.controller ? root.controller.userName : ""
+            onTextEdited: root.controller.userName = text
+            onActiveFocusChanged: activeFocus ? root.controller.textFieldDidBeginEditing(11)
+                                              : root.controller.textFieldDidEndEditing(11)
+            onAccepted: root.controller.textFieldShouldReturn(11)
+        }
+
+        Label { text: qsTr("Password"); color: Theme.whiteUniversal; font.pixelSize: Theme.fontSize }
+        TouchTextField {
+            id: password
+            objectName: "txtPassword"
+            Layout.fillWidth: true
+            echoMode: TextInput.Password
+            inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhSensitiveData
+            placeholderText: root.controller ? root.controller.passwordPlaceholder : ""
+            text: root.controller ? root.controller.password : ""
+            onTextEdited: root.controller.password = text
+            onActiveFocusChanged: activeFocus ? root.controller.textFieldDidBeginEditing(12)
+                                              : root.controller.textFieldDidEndEditing(12)
+            onAccepted: root.controller.textFieldShouldReturn(12)
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Label {
+                Layout.fillWidth: true
+                text: qsTr("Remember Me")
+                color: Theme.whiteUniversal
+                font.pixelSize: Theme.fontSize
+            }
+            TouchSwitch {
+                objectName: "Remember_Button"
+                checked: root.controller ? root.controller.rememberOn : false
+                onToggled: root.controller.onRememberPassword(checked)
+            }
+        }
+
+        Button {
+            id: signInButton
+            objectName: "UserLoginBtn"
+            Layout.fillWidth: true
+            implicitHeight: Theme.touchSize
+            enabled: root.controller && !root.controller.activityRunning
+            text: qsTr("Sign In")
+            onClicked: root.controller.LoginButton()
+            contentItem: Text {
+                text: signInButton.text
+                color: Theme.whiteUniversal
+                font.pixelSize: Theme.fontSize
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            background: Rectangle { radius: 10; color: Theme.tavolaTrueteal; opacity: signInButton.enabled ? 1 : 0.6 }
+        }
+
+        BusyIndicator {
+            objectName: "myActIndicator"
+            Layout.alignment: Qt.AlignHCenter
+            running: root.controller ? root.controller.activityRunning : false
+            visible: running
+        }
+
+        TouchButton {
+            objectName: "btnForgotPassword"
+            Layout.alignment: Qt.AlignHCenter
+            text: qsTr("Forgot password")
+            textColor: Theme.whiteUniversal
+            onClicked: root.controller.forgotPassword()
+        }
+    }
+
+    RowLayout {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: Theme.spacing
+
+        TouchButton {
+            text: qsTr("Privacy policy")
+            textColor: Theme.whiteUniversal
+            onClicked: root.controller.goPrivacyUrl()
+        }
+        TouchButton {
+            text: qsTr("Politique de confidentialité")
+            textColor: Theme.whiteUniversal
+            onClicked: root.controller.goPolitiqueUrl()
+        }
+        Item { Layout.fillWidth: true }
+        Label {
+            objectName: "lblAppVersion"
+            text: root.controller ? root.controller.appVersion : ""
+            color: Theme.whiteUniversal
+        }
+    }
+}

@@ -1,0 +1,3 @@
+#include "app/session/SessionLogging.h"
+
+Q_LOGGING_CATEGORY(lcSession, "pillbay.session")

@@ -1,0 +1,301 @@
+// The sync benchmark: one whole data download (requests, data files, import) against the reference
+// service's generated data, beside the floor measured in the same process: the same answers fetched
+// by a bare client loop, the PBKDF2 cost of the files, and the same rows inserted by a bare prepared
+// statement in one transaction.
+
+#include "app/AppState.h"
+#include "app/config/BuildSettings.h"
+#include "app/security/KTRCrypter.h"
+#include "app/store/PersistentStack.h"
+#include "platform/crypto/Crypto.h"
+#include "platform/settings/UserDefaults.h"
+#include "refservice/Server.h"
+#include "sync/AllocationMapper.h"
+#include "sync/DataDownload.h"
+#include "sync/ImportMapping.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSslConfiguration>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+namespace {
+
+const QString kPass = QStringLiteral("benchpass1");
+const QString kClientKey = QStringLiteral("qmcCMmzkeSf1xTA0rTk3QS5cw8fLbBAQECNjs6UShV5N5MjUlaK2HHMZGEP66jP2");
+
+double seconds(qint64 ns)
+{
+    return double(ns) / 1e9;
+}
+
+long peakRssMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+QString cert(const char *file)
+{
+    return QStringLiteral(PILLBAY_DEV_CERT_DIR "/") + QLatin1String(file);
+}
+
+// The bare client: one QNetworkAccessManager, the same POSTs, one after another.
+qint64 bareFetch(const QString &baseUrl, const QString &cookie, const QByteArray &clientBody,
+                 QHash<QString, QByteArray> *bodies)
+{
+    QNetworkAccessManager manager;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.addCaCertificates(cert("ca.crt"));
+    QElapsedTimer clock;
+    clock.start();
+    for (const DataKind &entry : downloadList(true)) {
+        if (entry.path == QLatin1String("Pop_HCP"))
+            continue;
+        QNetworkRequest request(QUrl(baseUrl + QLatin1Char('/') + entry.path));
+        request.setSslConfiguration(tls);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        request.setRawHeader("Accept", "application/json");
+        request.setRawHeader("Cookie", cookie.toUtf8());
+        QNetworkReply *reply = manager.post(request, entry.sendsClientId ? clientBody : QByteArray());
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        bodies->insert(entry.kind, reply->readAll());
+        reply->deleteLater();
+    }
+    return clock.nsecsElapsed();
+}
+
+// The key derivations one run makes: two per file written, two per file read.
+qint64 pbkdf2Floor(int derivations)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < derivations; ++i)
+        Crypto::pbkdf2HmacSha1(kPass.toUtf8(), QByteArray(8, char(i)), 10000, 32);
+    return clock.nsecsElapsed();
+}
+
+// The rows one import writes, mapped beforehand (not timed), by table.
+struct BareTable
+{
+    QString name;
+    QList<ImportRow> rows;
+};
+
+QList<BareTable> rowsOf(const QHash<QString, QByteArray> &bodies)
+{
+    const auto array = [&](const char *kind) { return QJsonDocument::fromJson(bodies.value(kind)).array(); };
+    const auto object = [&](const char *kind) { return QJsonDocument::fromJson(bodies.value(kind)).object(); };
+    const ImportMapping::Encipher none = [](const QString &t) { return std::optional<QString>(t); };
+    QList<BareTable> tables;
+    BareTable hcp{"hcp", {}}, orders{"orders", {}}, lines{"lines", {}};
+    for (const QJsonValue &v : array("HCP"))
+        if (auto row = ImportMapping::hcpRow(v.toObject()))
+            hcp.rows.append(*row);
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const char *kind : {"ORDER", "DISB"}) {
+        const bool disbursement = QByteArray(kind) == "DISB";
+        for (const QJsonValue &v : array(kind)) {
+            orders.rows.append(disbursement ? ImportMapping::disbursementRow(v.toObject())
+                                            : ImportMapping::orderRow(v.toObject()));
+            for (const QJsonObject &l : ImportMapping::lineItems(v.toObject()))
+                lines.rows.append(ImportMapping::orderLineRow(l, disbursement, now));
+        }
+    }
+    tables << hcp << orders << lines;
+    BareTable products{"products", {}}, territories{"territories", {}}, fsas{"fsas", {}}, lots{"lots", {}},
+        allocations{"allocations", {}}, singles{"singles", {}};
+    for (const QJsonValue &v : array("PRODUCT"))
+        products.rows.append(ImportMapping::productRow(v.toObject()));
+    for (const QJsonValue &v : array("TERR"))
+        territories.rows.append(ImportMapping::territoryRow(v.toObject()));
+    for (const QJsonValue &v : array("FSA"))
+        fsas.rows.append(ImportMapping::fsaRow(v.toObject()));
+    for (const QJsonValue &v : array("REPINV"))
+        lots.rows.append(ImportMapping::repInventoryRow(v.toObject()));
+    for (const QJsonObject &a : AllocationMapper::select(object("ALLOC")).allocations)
+        allocations.rows.append(AllocationMapper::allocationRow(a, AllocationMapper::Fields::OrderEntry));
+    singles.rows.append(ImportMapping::allocationHeaderRow(object("ALLOC"), none));
+    singles.rows.append(ImportMapping::repRow(object("USER"), none));
+    tables << products << territories << fsas << lots << allocations << singles;
+    return tables;
+}
+
+qint64 bareInsert(const QString &path, const QList<BareTable> &tables, int *rowCount)
+{
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    db.exec("PRAGMA journal_mode=WAL");
+    for (const BareTable &t : tables) {
+        int columns = 0;
+        for (const ImportRow &r : t.rows)
+            columns = qMax(columns, int(r.size()));
+        QString sql = "CREATE TABLE " + t.name + " (id INTEGER PRIMARY KEY";
+        for (int c = 0; c < columns; ++c)
+            sql += QStringLiteral(", c%1").arg(c);
+        db.exec((sql + ")").toStdString());
+    }
+    QElapsedTimer clock;
+    clock.start();
+    SQLite::Transaction transaction(db);
+    *rowCount = 0;
+    for (const BareTable &t : tables) {
+        int columns = 0;
+        for (const ImportRow &r : t.rows)
+            columns = qMax(columns, int(r.size()));
+        QString sql = "INSERT INTO " + t.name + " VALUES (NULL";
+        for (int c = 0; c < columns; ++c)
+            sql += QStringLiteral(", ?");
+        SQLite::Statement insert(db, (sql + ")").toStdString());
+        for (const ImportRow &r : t.rows) {
+            for (int c = 0; c < columns; ++c) {
+                const QVariant v = c < r.size() ? r.at(c).second : QVariant();
+                if (!v.isValid())
+                    insert.bind(c + 1);
+                else if (v.typeId() == QMetaType::LongLong)
+                    insert.bind(c + 1, static_cast<int64_t>(v.toLongLong()));
+                else if (v.typeId() == QMetaType::Double)
+                    insert.bind(c + 1, v.toDouble());
+                else if (v.typeId() == QMetaType::QDateTime)
+                    insert.bind(c + 1, static_cast<int64_t>(v.toDateTime().toMSecsSinceEpoch()));
+                else
+                    insert.bind(c + 1, v.toString().toStdString());
+            }
+            insert.exec();
+            insert.reset();
+            ++*rowCount;
+        }
+    }
+    transaction.commit();
+    return clock.nsecsElapsed();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir dir;
+
+    BuildSettings settings = BuildSettings::instance();
+    settings.extraCaCertificates = {cert("ca.crt")};
+    BuildSettings::setInstance(settings);
+
+    refservice::Server::Options options;
+    options.certFile = cert("server.crt");
+    options.keyFile = cert("server.key");
+    // Territories alternate between the two reps: six give the benchmark's rep three.
+    options.generate.hcps = 40000;
+    options.generate.orders = 5000;
+    options.generate.lines = 3;
+    options.generate.products = 1000;
+    options.generate.territories = 6;
+    options.generate.allocations = 400;
+    options.generate.fsas = 1000;
+    options.generate.lots = 500;
+    options.generate.seed = 20240601;
+    std::printf("generating the service's data...\n");
+    refservice::ServerThread server(options);
+    if (!server.start(0)) {
+        std::fprintf(stderr, "the reference service did not start: %s\n", qPrintable(server.server()->errorString()));
+        return 1;
+    }
+    const QString cookie = server.server()->createSession(QStringLiteral("jsmith"));
+    const KTRCrypter crypter(QStringLiteral("pb7k2m9xq4"), QStringLiteral("5F1A93C04E7D2B6188A0C3F5D9E2714B"));
+
+    // The run, as the sync screen starts it.
+    PersistentStack stack(dir.filePath(QStringLiteral("store")));
+    AppState state;
+    UserDefaults defaults(dir.filePath(QStringLiteral("defaults.ini")));
+    ImportServices services;
+    services.context = stack.managedObjectContext();
+    services.state = &state;
+    services.defaults = &defaults;
+    services.encipher = [crypter](const QString &t) { return crypter.encipher(t); };
+    DataDownload::Hooks hooks;
+    hooks.deepCheck = [](std::function<void(bool)> done) { done(true); };
+    hooks.sessionCookie = [cookie] { return cookie; };
+    hooks.decipher = [crypter](const QString &t) { return crypter.decipher(t); };
+    DataDownload download(services, hooks);
+
+    std::atomic<qint64> networkNs{0};
+    download.setTransport([&networkNs](const DownloadRequest &request) {
+        QElapsedTimer t;
+        t.start();
+        DownloadReply reply = sendDownloadRequest(request);
+        networkNs += t.nsecsElapsed();
+        return reply;
+    });
+    QElapsedTimer clock;
+    qint64 downloadEnd = 0;
+    QObject::connect(&download, &DataDownload::progressChanged, [&](const QString &label, const QString &) {
+        if (label == QLatin1String("Downloading info"))
+            downloadEnd = clock.nsecsElapsed();
+    });
+    DownloadSettings run;
+    run.globalBaseUrl = server.server()->baseUrl();
+    run.globalClientId = kClientKey;
+    run.globalClientOptionCanDisburse = QStringLiteral("YES");
+    run.storagePivot = kPass;
+    run.documentsDirectory = dir.path();
+    QEventLoop loop;
+    QObject::connect(&download, &DataDownload::finished, &loop, &QEventLoop::quit);
+    std::printf("running the download...\n");
+    clock.start();
+    download.manualReload(run);
+    loop.exec();
+    const qint64 totalNs = clock.nsecsElapsed();
+    const DownloadSummary summary = download.lastSummary();
+    if (summary.interrupted || !summary.loadErrorMsg.isEmpty()) {
+        std::fprintf(stderr, "the run did not complete (%s)\n", qPrintable(summary.loadErrorMsg.join(", ")));
+        return 1;
+    }
+
+    // The floor, in the same process.
+    QHash<QString, QByteArray> bodies;
+    const QByteArray clientBody = "{\"clientId\":\"" + crypter.decipher(kClientKey).value_or(QString()).toUtf8() + "\"}";
+    const qint64 fetchNs = bareFetch(run.globalBaseUrl, cookie, clientBody, &bodies);
+    const int files = int(downloadList(true).size()) - 1;
+    const qint64 pbkdf2Ns = pbkdf2Floor(2 * files * 2);
+    int rows = 0;
+    const qint64 insertNs = bareInsert(dir.filePath(QStringLiteral("bare.sqlite")), rowsOf(bodies), &rows);
+    const qint64 floorNs = fetchNs + pbkdf2Ns + insertNs;
+
+    qint64 answerBytes = 0;
+    for (const QByteArray &b : bodies)
+        answerBytes += b.size();
+    const ImportCounters &c = summary.counters;
+    std::printf("\ndata: %d HCPs, %d orders, %d disbursements, %d products, %d territories, %d allocations (last territory), "
+                "%d lots; %.1f MB of answers; %d rows\n",
+                c.tot_hcp, c.tot_orders, c.tot_disb, c.tot_prod, c.tot_terr, c.tot_alloc, c.tot_repinv,
+                double(answerBytes) / 1e6, rows);
+    std::printf("\nrun (DataDownload)\n");
+    std::printf("  requests (network)        %8.3f s\n", seconds(networkNs));
+    std::printf("  checks, files written/read%8.3f s\n", seconds(downloadEnd - networkNs));
+    std::printf("  import (store, UI thread) %8.3f s\n", seconds(totalNs - downloadEnd));
+    std::printf("  total                     %8.3f s\n", seconds(totalNs));
+    std::printf("\nfloor (same process)\n");
+    std::printf("  bare client loop          %8.3f s\n", seconds(fetchNs));
+    std::printf("  PBKDF2 (%d derivations)   %8.3f s\n", 2 * files * 2, seconds(pbkdf2Ns));
+    std::printf("  bare prepared inserts     %8.3f s\n", seconds(insertNs));
+    std::printf("  floor                     %8.3f s\n", seconds(floorNs));
+    std::printf("\nratio total / floor         %8.2f (target <= 2.00)\n", double(totalNs) / double(floorNs));
+    std::printf("peak resident memory        %8ld MB\n", peakRssMb());
+    return 0;
+}

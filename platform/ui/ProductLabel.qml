@@ -1,0 +1,8 @@
+import QtQuick
+
+// A label whose text keeps 25 points free on its right (room for a mark beside it).
+Text {
+    rightPadding: 25
+    elide: Text.ElideRight
+    verticalAlignment: Text.AlignVCenter
+}

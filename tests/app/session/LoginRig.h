@@ -1,0 +1,146 @@
+#pragma once
+
+#include "FakeTransport.h"
+#include "MemorySecretBackend.h"
+#include "SessionFixture.h"
+
+#include "app/AppDelegate.h"
+#include "app/TabBarController.h"
+#include "app/security/KTRCrypter.h"
+#include "app/security/KeychainItemWrapper.h"
+#include "app/session/LoginViewController.h"
+#include "platform/keychain/SecretStore.h"
+#include "platform/net/ReachabilityMonitor.h"
+#include "platform/settings/UserDefaults.h"
+#include "platform/store/ManagedObjectContext.h"
+#include "platform/ui/RecordingPresenter.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+inline const QString kClientPlainId = QStringLiteral("CLIENT-ID-1");
+
+// The fixture secrets with a demo client key that deciphers to kClientPlainId.
+inline void useLoginFixture()
+{
+    useSessionFixtureSettings();
+    Secrets s = Secrets::instance();
+    s.clientKeys.insert(QStringLiteral("demo"),
+                        KTRCrypter(s.storagePassPhrase, s.cipherIV).encipher(kClientPlainId).value_or(QString()));
+    s.clientKeys.insert(QStringLiteral("bexton"),
+                        KTRCrypter(s.storagePassPhrase, s.cipherIV).encipher(kClientPlainId).value_or(QString()));
+    Secrets::setInstance(s);
+}
+
+inline QString enc(const QString &text)
+{
+    return KTRCrypter::enciphraData(text).value_or(QString());
+}
+
+inline QList<QByteArray> sessionCookies(const QByteArray &id)
+{
+    return {"ASP.NET_SessionId=" + id + "; path=/; HttpOnly", ".ASPXAUTH=AUTH" + id + "; path=/; HttpOnly"};
+}
+
+inline QString cookieText(const QByteArray &id)
+{
+    return QStringLiteral("ASP.NET_SessionId=%1; Culture=en-CA;  .ASPXAUTH=AUTH%1").arg(QString::fromLatin1(id));
+}
+
+// One device: settings, store and documents in a folder of its own, the credential item in memory,
+// and a "tabCon" with the sign-in screen first. fresh() builds a new "tabCon" on the same device.
+struct LoginRig
+{
+    QTemporaryDir dir;
+    RecordingPresenter presenter;
+    std::unique_ptr<UserDefaults> defaults;
+    std::unique_ptr<ReachabilityMonitor> monitor;
+    std::unique_ptr<AppDelegate> app;
+    TabBarController *tabs = nullptr;
+    LoginViewController *login = nullptr;
+    FakeTransport *net = nullptr;
+
+    // Screens made by fresh() talk to the application's transport instead of a scripted one.
+    bool realService = false;
+
+    explicit LoginRig(const QString &documents = QString(), bool service = false) : realService(service)
+    {
+        SecretStore::setBackend(std::make_unique<MemorySecretBackend>());
+        defaults = std::make_unique<UserDefaults>(dir.filePath(QStringLiteral("defaults.ini")));
+        monitor = std::make_unique<ReachabilityMonitor>(QUrl(QStringLiteral("https://prod.example.test")), nullptr,
+                                                        ReachabilityMonitor::Mode::Manual);
+        AppDelegate::Services services;
+        services.presenter = &presenter;
+        services.defaults = defaults.get();
+        services.documentsDirectory = documents.isEmpty() ? dir.filePath(QStringLiteral("Documents")) : documents;
+        services.reachability = monitor.get();
+        app = std::make_unique<AppDelegate>(services);
+        app->application_didFinishLaunchingWithOptions();
+        fresh();
+    }
+
+    // A new "tabCon": the sign-in tab, then the six working tabs.
+    void fresh(const QString &client = QStringLiteral("demo"), const QString &environment = QStringLiteral("qa"))
+    {
+        tabs = new TabBarController(app.get(), app.get());
+        login = new LoginViewController(app.get(), app.get());
+        if (!realService) {
+            auto transport = std::make_unique<FakeTransport>();
+            net = transport.get();
+            net->replies.insert(QStringLiteral("Services/GetClientById"), FakeTransport::text("<html>Sign in</html>"));
+            net->replies.insert(QStringLiteral("/Account/SignIn"), FakeTransport::text("ok", 200, sessionCookies("s1")));
+            login->setTransport(std::move(transport));
+        }
+        login->setBundleKeys(client, environment);
+        login->setPreferredLanguages({QStringLiteral("en-CA")});
+        tabs->addTab(new TabItem(0, login, QUrl()));
+        for (int tag = 1; tag <= 6; ++tag)
+            tabs->addTab(new TabItem(tag, nullptr, QUrl()));
+        app->setTabBarController(tabs);
+    }
+
+    bool load()
+    {
+        QSignalSpy loaded(login, &LoginViewController::clientDataLoaded);
+        login->viewDidLoad();
+        return loaded.count() > 0 || loaded.wait(20000);
+    }
+
+    // Types the two fields and presses Sign In; true when the sign-in ended signed in.
+    bool signIn(const QString &user, const QString &password)
+    {
+        login->setUserName(user);
+        login->setPassword(password);
+        return press();
+    }
+
+    bool press()
+    {
+        QSignalSpy ended(login, &LoginViewController::signInEnded);
+        login->LoginButton();
+        if (ended.isEmpty() && !ended.wait(20000))
+            return false;
+        return ended.last().at(0).toBool();
+    }
+
+    ManagedObjectContext &context() { return *app->managedObjectContext(); }
+    int count(const QString &entity) { return context().count(FetchRequest(entity)); }
+    ManagedObjectPtr currentRep()
+    {
+        const auto rows = context().fetch(FetchRequest(QStringLiteral("Tokenized_Credentials")));
+        return rows.isEmpty() ? ManagedObjectPtr() : rows.last();
+    }
+    QString itemText(const QString &key)
+    {
+        const KeychainItemWrapper item(KeychainItemWrapper::kUtilitiesIdentifier);
+        return QString::fromUtf8(item.objectForKey(key).value_or(QByteArray()));
+    }
+    QStringList alertTitles() const
+    {
+        QStringList titles;
+        for (const auto &a : presenter.alerts())
+            titles << a.title;
+        return titles;
+    }
+};

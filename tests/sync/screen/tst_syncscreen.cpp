@@ -1,0 +1,508 @@
+// The sync screen's controller without a service: appearing, the automatic-sync prompt, the Sync
+// button's branches, the pending-orders table, the profile overlay, the sync report and the badge;
+// and its view loaded in QML.
+#include "tests/sync/upload/SyncRig.h"
+
+#include "platform/store/FetchedResultsController.h"
+#include "sync/DataDownload.h"
+#include "sync/EncryptedDataFile.h"
+#include "sync/SyncScreenRules.h"
+
+#include <QAbstractItemModelTester>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtPlugin>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Pillbay_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Pillbay_SyncPlugin)
+
+namespace {
+
+const QDateTime kNow(QDate(2024, 6, 12), QTime(15, 45, 30));
+
+SyncViewController_iPad::Options fixedClock()
+{
+    SyncViewController_iPad::Options options;
+    options.clock = [] { return kNow; };
+    return options;
+}
+
+int alertsTitled(const SyncRig &rig, const QString &title)
+{
+    int n = 0;
+    for (const auto &a : rig.presenter.alerts())
+        n += a.title == title ? 1 : 0;
+    return n;
+}
+
+// The download, when the test lets one start, runs against a closed port and ends at once.
+bool waitForSyncEnd(SyncRig &rig)
+{
+    return QTest::qWaitFor([&] { return rig.app->isInSyncingProcess().isNull() && !DataDownload::anyRunning()
+                                        && !rig.screen->upload()->isRunning(); },
+                           20000);
+}
+
+} // namespace
+
+class tst_SyncScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void loadSetsTheScreenUp();
+    void appearingMessages_data();
+    void appearingMessages();
+    void autoSyncPrompt_data();
+    void autoSyncPrompt();
+    void promptIsNotStackedAndStopsWhileSyncing();
+    void syncOfflineShowsAlertAndChecksAgain();
+    void syncOnlineWithoutPendingDownloads();
+    void syncWhileSyncingDoesNothing();
+    void reloadOfflineAsksForAConnection();
+    void pendingTableFollowsTheStore();
+    void profileOverlayTextsAndNoImport();
+    void profileWithoutCredentials();
+    void reportUpdatesTheOnlyCredentialsRow();
+    void reportLeavesSeveralCredentialsRowsAlone();
+    void badgeCountsPendingOrders();
+    void rotation();
+    void stringOrEmptyString();
+    void viewLoadsAndForwards();
+};
+
+void tst_SyncScreen::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY2(!SyncRig::clientKey().isEmpty(), "the development secrets hold no demo client key");
+}
+
+void tst_SyncScreen::loadSetsTheScreenUp()
+{
+    SyncRig rig;
+    rig.defaults->setString("KTR_Last_Sync_Date", "2024-06-01 10:11:12");
+    QSignalSpy stamps(rig.screen.get(), &SyncViewController_iPad::stampsChanged);
+    rig.screen->viewDidLoad();
+    QCOMPARE(rig.screen->btnLoadHCPsTitle(), QString("Reload"));
+    QCOMPARE(rig.screen->btnReloadDataTitle(), QString("Reload(Old)"));
+    QCOMPARE(rig.screen->lastHcpUpdateCaption(), QString("LAST HCP UPDATE"));
+    QCOMPARE(rig.screen->lastDataUpdateCaption(), QString("LAST DATA SYNC UPDATE"));
+    QVERIFY(rig.screen->btnSndSupportHidden());
+    QVERIFY(rig.screen->infoButtonHidden());
+    QVERIFY(!rig.screen->rmvOrdersEnabled());
+    QCOMPARE(rig.screen->hcpStamp(), QString("2024-06-01 10:11:12"));
+    QCOMPARE(rig.screen->dataStamp(), QString("2024-06-01 10:11:12"));
+    QCOMPARE(stamps.count(), 1);
+    QCOMPARE(rig.screen->globalBaseUrl(), QString("https://127.0.0.1:9"));
+    QVERIFY(!rig.screen->got_internet());
+}
+
+void tst_SyncScreen::appearingMessages_data()
+{
+    QTest::addColumn<QString>("allocationId");
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("loaded, online") << "AL-1" << true << "" << "";
+    QTest::newRow("loaded, offline") << "AL-1" << false << "Syncing of Data Requires An Internet Connection"
+                                     << "Internet connection is required to load data";
+    QTest::newRow("first start, offline") << "" << false << "Initial Load Requires An Internet Connection"
+                                          << "Internet connection is required to load data";
+    QTest::newRow("first start, online") << QString() << true << "Please load data to enable features"
+                                         << "Initial Setup Requires Loading of Data";
+}
+
+void tst_SyncScreen::appearingMessages()
+{
+    QFETCH(QString, allocationId);
+    QFETCH(bool, online);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+
+    SyncRig rig(QStringLiteral("https://127.0.0.1:9"), online);
+    if (!allocationId.isNull())
+        rig.defaults->setString("KTR_allocationid", allocationId);
+    rig.screen->viewWillAppear();
+    QCOMPARE(rig.screen->got_internet(), online);
+    QTest::qWait(50);
+    if (title.isEmpty()) {
+        QVERIFY(rig.presenter.alerts().isEmpty());
+        return;
+    }
+    QCOMPARE(rig.presenter.alerts().size(), 1);
+    const auto &alert = rig.presenter.alerts().first();
+    QCOMPARE(alert.title, title);
+    QCOMPARE(alert.message, message);
+    QCOMPARE(alert.actionTitles(), QStringList{"OK"});
+    QCOMPARE(alert.styleOf("OK"), Presenter::ActionStyle::Destructive);
+}
+
+void tst_SyncScreen::autoSyncPrompt_data()
+{
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<int>("pending");
+    QTest::addColumn<uint>("staleCount");
+    QTest::addColumn<QString>("autoSync");
+    QTest::addColumn<QString>("syncing");
+    QTest::addColumn<bool>("prompt");
+
+    QTest::newRow("on, pending, online") << true << 2 << 2u << "true" << QString() << true;
+    QTest::newRow("any case") << true << 1 << 1u << "TrUe" << QString() << true;
+    QTest::newRow("stale zero count still prompts") << true << 2 << 0u << "TRUE" << QString() << true;
+    QTest::newRow("stale count without orders") << true << 0 << 5u << "true" << QString() << false;
+    QTest::newRow("offline") << false << 2 << 2u << "true" << QString() << false;
+    QTest::newRow("auto sync off") << true << 2 << 2u << "false" << QString() << false;
+    QTest::newRow("sync running") << true << 2 << 2u << "true" << "YES" << false;
+}
+
+void tst_SyncScreen::autoSyncPrompt()
+{
+    QFETCH(bool, online);
+    QFETCH(int, pending);
+    QFETCH(uint, staleCount);
+    QFETCH(QString, autoSync);
+    QFETCH(QString, syncing);
+    QFETCH(bool, prompt);
+
+    SyncRig rig(QStringLiteral("https://127.0.0.1:9"), online);
+    rig.defaults->setString("KTR_allocationid", "AL-1");
+    for (int i = 0; i < pending; ++i)
+        rig.addOrder(QString::number(i), i % 2 ? "ERROR" : "OFFLINE", "New", "40001", {{"1001", 1, {}, {}}});
+    rig.app->setNumberOfflineRecords(staleCount);
+    rig.app->setGlobalClientAutoSync(autoSync);
+    rig.app->setIsInSyncingProcess(syncing);
+    rig.screen->viewWillAppear();
+    rig.screen->viewDidAppear();
+    QTest::qWait(50);
+    const int shown = alertsTitled(rig, "Synchronization required");
+    QCOMPARE(shown, prompt ? 1 : 0);
+    if (prompt) {
+        const auto &alert = rig.presenter.openAlerts().last();
+        QCOMPARE(alert.message, QString("Offline orders have been detected, the synchronization process is required"));
+        QCOMPARE(alert.actionTitles(), QStringList{"OK"});
+    }
+}
+
+void tst_SyncScreen::promptIsNotStackedAndStopsWhileSyncing()
+{
+    SyncRig rig;
+    rig.defaults->setString("KTR_allocationid", "AL-1");
+    rig.addOrder("1", "OFFLINE", "New", "40001", {{"1001", 1, {}, {}}});
+    rig.app->setGlobalClientAutoSync("true");
+    rig.screen->viewWillAppear();
+    rig.screen->viewDidAppear();
+    rig.screen->updateSyncUIWithNormalReachability();
+    rig.screen->viewDidAppear();
+    QTest::qWait(50);
+    QCOMPARE(alertsTitled(rig, "Synchronization required"), 1);
+
+    // "OK" starts the sync; while it runs no prompt comes.
+    QVERIFY(rig.presenter.press("OK"));
+    QTRY_COMPARE(rig.app->isInSyncingProcess(), QString("YES"));
+    rig.screen->viewDidAppear();
+    QCOMPARE(alertsTitled(rig, "Synchronization required"), 1);
+    QVERIFY(waitForSyncEnd(rig));
+    // The service could not be reached: the order is still pending, so the prompt returns.
+    QCOMPARE(rig.pendingOrders().size(), 1);
+    rig.screen->viewDidAppear();
+    QCOMPARE(alertsTitled(rig, "Synchronization required"), 2);
+}
+
+void tst_SyncScreen::syncOfflineShowsAlertAndChecksAgain()
+{
+    SyncRig rig(QStringLiteral("https://127.0.0.1:9"), false);
+    rig.addOrder("1", "OFFLINE", "New", "40001", {{"1001", 1, {}, {}}});
+    rig.screen->executeSyncingProcess();
+    QTRY_COMPARE(alertsTitled(rig, "No internet connection"), 1);
+    const auto alert = rig.presenter.openAlerts().last();
+    QCOMPARE(alert.message, QString("Internet connection is required to sync orders"));
+    QCOMPARE(alert.styleOf("OK"), Presenter::ActionStyle::Destructive);
+    QVERIFY(rig.app->isInSyncingProcess().isNull());
+    QVERIFY(!rig.screen->upload()->isRunning());
+
+    // "OK" only checks again: back online it shows the toolbar online, and syncs nothing.
+    rig.setOnline(true);
+    QVERIFY(rig.presenter.press("OK"));
+    QTRY_VERIFY(rig.screen->got_internet());
+    QTest::qWait(50);
+    QVERIFY(rig.app->isInSyncingProcess().isNull());
+    QCOMPARE(rig.presenter.openAlerts().size(), 0);
+    QCOMPARE(rig.pendingOrders().size(), 1);
+}
+
+void tst_SyncScreen::syncOnlineWithoutPendingDownloads()
+{
+    SyncRig rig(QStringLiteral("https://127.0.0.1:9"), true, fixedClock());
+    rig.screen->executeSyncingProcess();
+    QTRY_VERIFY(DataDownload::anyRunning() || !rig.presenter.overlays().isEmpty());
+    QVERIFY(waitForSyncEnd(rig));
+    QCOMPARE(rig.overlayTitles().first(), QString("Connecting..."));
+    QVERIFY(rig.overlayTitles().contains("ERROR"));
+    QCOMPARE(rig.defaults->stringForKey("KTR_Last_Sync_Date"), QString("2024-06-12 15:45:30"));
+    QCOMPARE(rig.screen->hcpStamp(), QString("2024-06-12 15:45:30"));
+    QVERIFY(!rig.overlayTitles().contains("Sending Order"));
+}
+
+void tst_SyncScreen::syncWhileSyncingDoesNothing()
+{
+    SyncRig rig;
+    rig.addOrder("1", "OFFLINE", "New", "40001", {{"1001", 1, {}, {}}});
+    rig.app->setIsInSyncingProcess("YES");
+    rig.screen->executeSyncingProcess();
+    QTest::qWait(100);
+    QVERIFY(rig.presenter.overlays().isEmpty());
+    QVERIFY(rig.presenter.alerts().isEmpty());
+    QVERIFY(!rig.screen->upload()->isRunning());
+}
+
+void tst_SyncScreen::reloadOfflineAsksForAConnection()
+{
+    SyncRig rig(QStringLiteral("https://127.0.0.1:9"), false);
+    rig.screen->btnLoadHCPsClick();
+    QTRY_COMPARE(alertsTitled(rig, "Connection Required"), 1);
+    QCOMPARE(rig.presenter.alerts().first().message, QString("Internet connection is required to use this app!"));
+    QVERIFY(rig.presenter.overlays().isEmpty());
+    QVERIFY(rig.defaults->stringForKey("KTR_Last_Sync_Date").isNull());
+}
+
+void tst_SyncScreen::pendingTableFollowsTheStore()
+{
+    SyncRig rig(QStringLiteral("https://127.0.0.1:9"), true, fixedClock());
+    QAbstractItemModelTester tester(rig.screen->pendingOrders(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    ManagedObjectPtr b = rig.addOrder("200", "ERROR", "New", "40001", {{"1002", 4, {}, "Beta"}});
+    rig.addOrder("100", "OFFLINE", "Disbursement", "40001", {{"1001", 2, "L1", "Alpha"}, {"1003", 1, "L2", "Gamma"}});
+    rig.addOrder("050", QString(), "Shipped", "40001", {{"1001", 2, {}, {}}}); // downloaded: not pending
+    rig.addOrder("060", "DRAFT", "DRAFT", "40001", {{"1001", 2, {}, {}}});
+    b->setValue("datecreated", QDateTime(QDate(2024, 6, 9), QTime(16, 0)));
+    b->setValue("shipping_lastname", "Zed");
+    QVERIFY(rig.context()->save());
+    rig.screen->viewWillAppear();
+
+    TableModel *table = rig.screen->pendingOrders();
+    QCOMPARE(table->sectionCount(), 2);
+    // Sorted by reference: "100" first.
+    QCOMPARE(table->rowCount(0), 4);
+    QCOMPARE(table->row(0, 0).cellIdentifier, SyncScreenRules::headerCell);
+    QCOMPARE(table->row(0, 1).values.value(601).toString(), QString("Alpha [2]"));
+    QCOMPARE(table->row(0, 2).values.value(601).toString(), QString("Gamma [1]"));
+    QCOMPARE(table->row(0, 3).values.value(601).toString(), QString("Disbursement"));
+    QCOMPARE(table->rowCount(1), 3);
+    QCOMPARE(table->row(1, 0).values.value(601).toString(), QString("Jun 09, 2024 16:00"));
+    QCOMPARE(table->row(1, 0).values.value(602).toString(), QString("ANN-200, ZED"));
+    QCOMPARE(table->row(1, 2).values.value(601).toString(), QString("Error"));
+    QCOMPARE(table->row(1, 2).values.value(602).toString(), QString("2 DAYS OUTSTANDING"));
+
+    // The list is live: a new pending order and a removed one show at the next save.
+    QSignalSpy changed(rig.screen.get(), &SyncViewController_iPad::pendingOrdersChanged);
+    rig.addOrder("300", "OFFLINE", "New", "40001", {});
+    QTRY_VERIFY(changed.count() >= 1);
+    QCOMPARE(table->sectionCount(), 3);
+    QCOMPARE(table->rowCount(2), 2);
+    rig.context()->deleteObject(b);
+    QVERIFY(rig.context()->save());
+    QTRY_COMPARE(table->sectionCount(), 2);
+}
+
+void tst_SyncScreen::profileOverlayTextsAndNoImport()
+{
+    SyncRig rig(QStringLiteral("https://127.0.0.1:9"), true, fixedClock());
+    ManagedObjectContext *ctx = rig.context();
+    for (const QString name : {"North", "South", "Centre"}) {
+        ManagedObjectPtr t = ctx->insertObject("Territory");
+        t->setValue("name", name);
+    }
+    ManagedObjectPtr cred = ctx->insertObject("Tokenized_Credentials");
+    cred->setValue("id", "current_rep");
+    cred->setValue("last_data_sync_date", QDateTime(QDate(2024, 1, 10), QTime(17, 30), QTimeZone::utc()));
+    cred->setValue("received_hcp", "hcps: 40");
+    cred->setValue("received_prod", "products: 15");
+    cred->setValue("received_territory", "territory(s): 1");
+    cred->setValue("received_alloc", "allocated product: 12");
+    cred->setValue("received_orders", "orders: 9");
+    cred->setValue("received_disb", "disbursement: 3");
+    ManagedObjectPtr alloc = ctx->insertObject("Allocation");
+    alloc->setValue("productid", "1001");
+    alloc->setValue("avail_allocation", 7);
+    QVERIFY(ctx->save());
+    // A newer allocation file than the rows: showing the overlay must not import it.
+    const QByteArray answer = R"({"Territories":[{"TerritoryId":3101,"Allocations":[{"ProductId":1002}]}]})";
+    QVERIFY(writeDataFile(rig.app->applicationDocumentsDirectory(), "ALLOC", answer, rig.app->storagePivot()));
+
+    rig.screen->viewDidLoad();
+    rig.screen->dspProfile();
+
+    QCOMPARE(rig.screen->text(), QString("PROFILE INFORMATION\n\nREP-TERRITORY(S):  North \nSouth \nCentre \n\n\n"));
+    QVERIFY(rig.screen->profileShown());
+    const auto &overlays = rig.presenter.overlays();
+    QCOMPARE(overlays.size(), 1);
+    QCOMPARE(overlays.first().event, RecordingPresenter::OverlayEvent::TranslucentShow);
+    const QString expected =
+        QString("SETTINGS\n\nCLIENT NAME:  DEMO PHARMA\nENVIRONMENT:  https://127.0.0.1:9\nBACKORDER ACTIVE:  YES\n"
+                "DISBURSEMENT ACTIVE:YES \nWEB-SUPPORT ACTIVE:NO\n\n")
+        + " " + rig.screen->text() + " "
+        + "RECORDS RECIEVED\n\n LAST SYNC:  Time: 2024-01-10 12:30:00\n hcps: 40\n products: 15\n territory(s): 1\n"
+          " allocated product: 12\n orders: 9\n disbursement: 3\n";
+    QCOMPARE(overlays.first().text, expected);
+
+    QVERIFY(!ctx->hasChanges());
+    const auto allocations = ctx->fetch(FetchRequest("Allocation"));
+    QCOMPARE(allocations.size(), 1);
+    QCOMPARE(allocations.first()->value("productid").toString(), QString("1001"));
+    QCOMPARE(allocations.first()->value("avail_allocation").toInt(), 7);
+
+    rig.screen->hideProfile();
+    QVERIFY(!rig.screen->profileShown());
+    QCOMPARE(rig.presenter.overlays().last().event, RecordingPresenter::OverlayEvent::TranslucentHide);
+}
+
+void tst_SyncScreen::profileWithoutCredentials()
+{
+    SyncRig rig;
+    rig.app->setGlobalClientOptionBO("0");
+    rig.app->setGlobalClientOptionCanDisburse("NO");
+    rig.screen->dspProfile();
+    const QString text = rig.presenter.overlays().first().text;
+    QVERIFY(text.contains("BACKORDER ACTIVE:  NO\nDISBURSEMENT ACTIVE:NO \n"));
+    QVERIFY(text.endsWith("RECORDS RECIEVED\n\n LAST SYNC:  Time: \n \n \n \n \n \n \n"));
+    QVERIFY(text.contains("REP-TERRITORY(S):  \n\n"));
+}
+
+void tst_SyncScreen::reportUpdatesTheOnlyCredentialsRow()
+{
+    SyncRig rig(QStringLiteral("https://127.0.0.1:9"), true, fixedClock());
+    ManagedObjectPtr cred = rig.context()->insertObject("Tokenized_Credentials");
+    cred->setValue("id", "current_rep");
+    QVERIFY(rig.context()->save());
+    QSignalSpy stamps(rig.screen.get(), &SyncViewController_iPad::stampsChanged);
+
+    rig.screen->showAlert();
+
+    QCOMPARE(rig.screen->dataStamp(), QString("Jun 12, 2024 15:45"));
+    QCOMPARE(stamps.count(), 1);
+    QCOMPARE(cred->value("last_data_sync_date").toDateTime(), kNow);
+    QCOMPARE(cred->value("sync_data_report").toStringList(),
+             (QStringList{"total time 0", "hcp(s) 0", "prod(s) 0", "territory(s) 0", "allocated product(s) 0",
+                          "order(s) 0"}));
+    QCOMPARE(cred->value("received_hcp").toString(), QString("hcps: 0"));
+    QCOMPARE(cred->value("received_repinv").toString(), QString("rep inventory: 0"));
+    QVERIFY(!rig.context()->hasChanges());
+
+    QCOMPARE(rig.presenter.alerts().size(), 1);
+    const auto &alert = rig.presenter.alerts().first();
+    QCOMPARE(alert.title, QString("Data Load Complete"));
+    QCOMPARE(alert.message,
+             QString("Total Time:0(s)\nHcp(s):0\nProduct(s):0\nTerritory(s):0\nAllocated Product(s):0\nOrder(s):0"));
+    QCOMPARE(alert.actionTitles(), QStringList{"OK"});
+}
+
+void tst_SyncScreen::reportLeavesSeveralCredentialsRowsAlone()
+{
+    SyncRig rig(QStringLiteral("https://127.0.0.1:9"), true, fixedClock());
+    for (int i = 0; i < 2; ++i) {
+        ManagedObjectPtr cred = rig.context()->insertObject("Tokenized_Credentials");
+        cred->setValue("id", "current_rep");
+    }
+    QVERIFY(rig.context()->save());
+    rig.screen->showAlert();
+    for (const ManagedObjectPtr &row : rig.context()->fetch(FetchRequest("Tokenized_Credentials"))) {
+        QVERIFY(!row->value("last_data_sync_date").isValid());
+        QVERIFY(!row->value("received_hcp").isValid());
+    }
+    QCOMPARE(alertsTitled(rig, "Data Load Complete"), 1);
+}
+
+void tst_SyncScreen::badgeCountsPendingOrders()
+{
+    SyncRig rig;
+    rig.screen->updateSyncBadge();
+    QTest::qWait(20);
+    QVERIFY(rig.presenter.badge(4).isEmpty());
+    for (const QString code : {"OFFLINE", "ERROR", "DRAFT", "TEMP"})
+        rig.addOrder(code, code, "New", "40001", {});
+    rig.screen->updateSyncBadge();
+    QVERIFY(rig.presenter.badge(4).isEmpty()); // queued: not yet
+    QTRY_COMPARE(rig.presenter.badge(4), QString("2"));
+    // The screen's one-button alert refreshes the badge first.
+    rig.addOrder("x", "OFFLINE", "New", "40001", {});
+    rig.screen->basicMessage("T", "M", "OK");
+    QTRY_COMPARE(rig.presenter.badge(4), QString("3"));
+}
+
+void tst_SyncScreen::rotation()
+{
+    SyncRig rig;
+    rig.addOrder("1", "OFFLINE", "New", "40001", {});
+    rig.app->setGlobalClientAutoSync("TRUE");
+    rig.screen->updateSyncUIWithNormalReachability();
+    QSignalSpy width(rig.screen.get(), &SyncViewController_iPad::syncButtonWidthChanged);
+    rig.screen->didRotateFromInterfaceOrientation(1024);
+    QCOMPARE(rig.screen->syncButtonWidth(), 1024.0);
+    QCOMPARE(width.count(), 1);
+    rig.presenter.clear();
+    rig.screen->willRotateToInterfaceOrientation_duration();
+    QCOMPARE(alertsTitled(rig, "Synchronization required"), 1);
+}
+
+void tst_SyncScreen::stringOrEmptyString()
+{
+    QCOMPARE(SyncViewController_iPad::stringOrEmptyString(QVariant()), QVariant(QString(" ")));
+    QCOMPARE(SyncViewController_iPad::stringOrEmptyString(QVariant(5)), QVariant(5));
+    QCOMPARE(SyncViewController_iPad::stringOrEmptyString(QVariant(QString())), QVariant(QString()));
+}
+
+void tst_SyncScreen::viewLoadsAndForwards()
+{
+    SyncRig rig(QStringLiteral("https://127.0.0.1:9"), false);
+    rig.addOrder("1", "OFFLINE", "New", "40001", {{"1001", 2, {}, "Alpha"}});
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Pillbay/Sync/SyncView.qml")));
+    QVERIFY2(component.status() == QQmlComponent::Ready, qPrintable(component.errorString()));
+    std::unique_ptr<QObject> object(component.createWithInitialProperties({{"controller", QVariant::fromValue(rig.screen.get())}}));
+    QVERIFY2(object, qPrintable(component.errorString()));
+    auto *view = qobject_cast<QQuickItem *>(object.get());
+    QVERIFY(view);
+    QQuickWindow window;
+    window.resize(1024, 768);
+    view->setParentItem(window.contentItem());
+    view->setSize(QSizeF(1024, 768));
+    window.show();
+    rig.screen->viewWillAppear(); // as the tab shell does when the tab becomes current
+
+    // The offline message and the table.
+    QTRY_COMPARE(alertsTitled(rig, "Syncing of Data Requires An Internet Connection")
+                     + alertsTitled(rig, "Initial Load Requires An Internet Connection"),
+                 1);
+    QCOMPARE(rig.screen->pendingOrders()->count(), 3);
+    auto *caption = view->findChild<QObject *>("lastHcpUpdateDate");
+    QVERIFY(caption);
+    QCOMPARE(caption->property("text").toString(), QString("LAST HCP UPDATE"));
+    auto *toolbar = view->findChild<QObject *>("syncToolbar");
+    QVERIFY(toolbar);
+    QCOMPARE(toolbar->property("image").toString(), QString("no_cloud.png"));
+    QCOMPARE(toolbar->property("hidden").toBool(), false);
+    QTRY_COMPARE(view->findChild<QObject *>("syncTableView")->property("count").toInt(), 3);
+
+    // The toolbar's Sync item forwards to the controller: offline, the alert.
+    auto *area = view->findChild<QQuickItem *>("syncItemArea");
+    QVERIFY(area);
+    QTRY_VERIFY(area->isEnabled());
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier,
+                      area->mapToScene(QPointF(area->width() / 2, area->height() / 2)).toPoint());
+    QTRY_COMPARE(alertsTitled(rig, "No internet connection"), 1);
+
+    rig.setOnline(true);
+    QTRY_COMPARE(toolbar->property("image").toString(), QString("cloud_connect.png"));
+}
+
+QTEST_MAIN(tst_SyncScreen)
+#include "tst_syncscreen.moc"

@@ -1,0 +1,305 @@
+// The sync screen's rules and texts: messages, the automatic-sync prompt, the pending table rows,
+// the settings and profile overlay and the sync report.
+#include "sync/SyncScreenRules.h"
+
+#include <QTimeZone>
+#include <QtTest>
+
+using namespace SyncScreenRules;
+
+namespace {
+
+QDateTime local(int y, int m, int d, int h, int min)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, min));
+}
+
+} // namespace
+
+class tst_SyncScreenRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dataLoadedMessage_data();
+    void dataLoadedMessage();
+    void dataLoaded_data();
+    void dataLoaded();
+    void autoSyncPrompt_data();
+    void autoSyncPrompt();
+    void daysOutstanding_data();
+    void daysOutstanding();
+    void pendingSectionsRows();
+    void pendingSummary_data();
+    void pendingSummary();
+    void settingsBlock_data();
+    void settingsBlock();
+    void profileBlock();
+    void recordsBlock_data();
+    void recordsBlock();
+    void recordsBlockWithoutCredentials();
+    void overlayText();
+    void report();
+    void lastSyncDateText();
+};
+
+void tst_SyncScreenRules::dataLoadedMessage_data()
+{
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<QString>("title"); // empty: no message
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("loaded, online") << true << true << "" << "";
+    QTest::newRow("loaded, offline") << true << false << "Syncing of Data Requires An Internet Connection"
+                                     << "Internet connection is required to load data";
+    QTest::newRow("first start, offline") << false << false << "Initial Load Requires An Internet Connection"
+                                          << "Internet connection is required to load data";
+    QTest::newRow("first start, online") << false << true << "Please load data to enable features"
+                                         << "Initial Setup Requires Loading of Data";
+}
+
+void tst_SyncScreenRules::dataLoadedMessage()
+{
+    QFETCH(bool, loaded);
+    QFETCH(bool, online);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+    const auto result = SyncScreenRules::dataLoadedMessage(loaded, online);
+    QCOMPARE(result.has_value(), !title.isEmpty());
+    if (result) {
+        QCOMPARE(result->title, title);
+        QCOMPARE(result->message, message);
+    }
+}
+
+void tst_SyncScreenRules::dataLoaded_data()
+{
+    QTest::addColumn<QString>("allocationId");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("null") << QString() << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("id") << "AL-1" << true;
+    QTest::newRow("blank still counts") << " " << true;
+}
+
+void tst_SyncScreenRules::dataLoaded()
+{
+    QFETCH(QString, allocationId);
+    QTEST(isDataLoaded(allocationId), "loaded");
+}
+
+void tst_SyncScreenRules::autoSyncPrompt_data()
+{
+    QTest::addColumn<bool>("internet");
+    QTest::addColumn<int>("pending");
+    QTest::addColumn<QString>("autoSync");
+    QTest::addColumn<QString>("syncing");
+    QTest::addColumn<bool>("prompt");
+
+    QTest::newRow("all conditions") << true << 2 << "true" << QString() << true;
+    QTest::newRow("upper case") << true << 1 << "TRUE" << QString() << true;
+    QTest::newRow("mixed case") << true << 1 << "True" << "" << true;
+    QTest::newRow("syncing NO text") << true << 1 << "true" << "NO" << true;
+    QTest::newRow("offline") << false << 2 << "true" << QString() << false;
+    QTest::newRow("nothing pending") << true << 0 << "true" << QString() << false;
+    QTest::newRow("auto sync off") << true << 2 << "false" << QString() << false;
+    QTest::newRow("auto sync 1 is not TRUE") << true << 2 << "1" << QString() << false;
+    QTest::newRow("auto sync nil") << true << 2 << QString() << QString() << false;
+    QTest::newRow("sync running") << true << 2 << "true" << "YES" << false;
+}
+
+void tst_SyncScreenRules::autoSyncPrompt()
+{
+    QFETCH(bool, internet);
+    QFETCH(int, pending);
+    QFETCH(QString, autoSync);
+    QFETCH(QString, syncing);
+    QTEST(shouldPromptAutoSync(internet, pending, autoSync, syncing), "prompt");
+}
+
+void tst_SyncScreenRules::daysOutstanding_data()
+{
+    QTest::addColumn<QDateTime>("created");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<qint64>("days");
+
+    QTest::newRow("yesterday 23:59, this morning") << local(2024, 5, 1, 23, 59) << local(2024, 5, 2, 10, 0) << qint64(0);
+    QTest::newRow("one minute short of a day") << local(2024, 5, 1, 23, 59) << local(2024, 5, 2, 23, 58) << qint64(0);
+    QTest::newRow("exactly one day") << local(2024, 5, 1, 23, 59) << local(2024, 5, 2, 23, 59) << qint64(1);
+    QTest::newRow("three days and a bit") << local(2024, 5, 1, 8, 0) << local(2024, 5, 4, 8, 1) << qint64(3);
+    QTest::newRow("same moment") << local(2024, 5, 1, 8, 0) << local(2024, 5, 1, 8, 0) << qint64(0);
+    // 23 hours of clock time over the spring change are one calendar day.
+    QTest::newRow("over daylight saving") << local(2024, 3, 9, 12, 0) << local(2024, 3, 10, 12, 0) << qint64(1);
+    QTest::newRow("over a year end") << local(2023, 12, 30, 9, 0) << local(2024, 1, 2, 9, 0) << qint64(3);
+    QTest::newRow("unknown date") << QDateTime() << local(2024, 1, 2, 9, 0) << qint64(0);
+}
+
+void tst_SyncScreenRules::daysOutstanding()
+{
+    QFETCH(QDateTime, created);
+    QFETCH(QDateTime, now);
+    QTEST(SyncScreenRules::daysOutstanding(created, now), "days");
+}
+
+void tst_SyncScreenRules::pendingSectionsRows()
+{
+    PendingRow order;
+    order.datecreated = local(2024, 2, 3, 14, 5);
+    order.firstName = "ann";
+    order.lastName = "o'neil";
+    order.projectcode = "OFFLINE";
+    order.status = "New";
+    order.lines = {{"Product A", 5}, {"Product B", 12}};
+    order.objectId = 7;
+    PendingRow second = order;
+    second.lines = {};
+    second.firstName = "Bob";
+
+    const QList<TableSection> sections = pendingSections({order, second}, local(2024, 2, 6, 15, 0));
+    QCOMPARE(sections.size(), 2);
+
+    const QList<TableRow> &rows = sections.at(0).rows;
+    QCOMPARE(rows.size(), 4); // header, two lines, summary
+    QCOMPARE(rows.at(0).cellIdentifier, headerCell);
+    QCOMPARE(rows.at(0).values.value(textTag).toString(), QString("Feb 03, 2024 14:05"));
+    QCOMPARE(rows.at(0).values.value(detailTag).toString(), QString("ANN, O'NEIL"));
+    QCOMPARE(rows.at(1).cellIdentifier, lineCell);
+    QCOMPARE(rows.at(1).values.value(textTag).toString(), QString("Product A [5]"));
+    QCOMPARE(rows.at(2).values.value(textTag).toString(), QString("Product B [12]"));
+    QCOMPARE(rows.at(3).cellIdentifier, summaryCell);
+    QCOMPARE(rows.at(3).values.value(textTag).toString(), QString("New"));
+    QCOMPARE(rows.at(3).values.value(detailTag).toString(), QString("3 DAYS OUTSTANDING"));
+    for (const TableRow &row : rows)
+        QCOMPARE(row.payload, QVariant(7));
+
+    QCOMPARE(sections.at(1).rows.size(), 2); // no lines: header and summary
+    QCOMPARE(sections.at(1).rows.at(0).values.value(detailTag).toString(), QString("BOB, O'NEIL"));
+    QVERIFY(pendingSections({}, QDateTime::currentDateTime()).isEmpty());
+}
+
+void tst_SyncScreenRules::pendingSummary_data()
+{
+    QTest::addColumn<QString>("projectcode");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("error order") << "ERROR" << "New" << "Error";
+    QTest::newRow("offline order") << "OFFLINE" << "New" << "New";
+    QTest::newRow("offline disbursement") << "OFFLINE" << "Disbursement" << "Disbursement";
+}
+
+void tst_SyncScreenRules::pendingSummary()
+{
+    QFETCH(QString, projectcode);
+    QFETCH(QString, status);
+    PendingRow order;
+    order.datecreated = local(2024, 2, 3, 14, 5);
+    order.projectcode = projectcode;
+    order.status = status;
+    const auto sections = pendingSections({order}, local(2024, 2, 3, 20, 0));
+    QTEST(sections.at(0).rows.last().values.value(textTag).toString(), "shown");
+    QCOMPARE(sections.at(0).rows.last().values.value(detailTag).toString(), QString("0 DAYS OUTSTANDING"));
+}
+
+void tst_SyncScreenRules::settingsBlock_data()
+{
+    QTest::addColumn<QString>("bo");
+    QTest::addColumn<QString>("disburse");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("back orders and disbursements")
+        << "1" << "YES"
+        << "SETTINGS\n\nCLIENT NAME:  DEMO PHARMA\nENVIRONMENT:  https://qa.example.test\nBACKORDER ACTIVE:  YES\n"
+           "DISBURSEMENT ACTIVE:YES \nWEB-SUPPORT ACTIVE:NO\n\n";
+    QTest::newRow("neither")
+        << "0" << "NO"
+        << "SETTINGS\n\nCLIENT NAME:  DEMO PHARMA\nENVIRONMENT:  https://qa.example.test\nBACKORDER ACTIVE:  NO\n"
+           "DISBURSEMENT ACTIVE:NO \nWEB-SUPPORT ACTIVE:NO\n\n";
+    QTest::newRow("YES is not the back-order 1")
+        << "YES" << "yes"
+        << "SETTINGS\n\nCLIENT NAME:  DEMO PHARMA\nENVIRONMENT:  https://qa.example.test\nBACKORDER ACTIVE:  NO\n"
+           "DISBURSEMENT ACTIVE:NO \nWEB-SUPPORT ACTIVE:NO\n\n";
+}
+
+void tst_SyncScreenRules::settingsBlock()
+{
+    QFETCH(QString, bo);
+    QFETCH(QString, disburse);
+    QTEST(SyncScreenRules::settingsBlock("Demo Pharma", "https://qa.example.test", bo, disburse), "expected");
+}
+
+void tst_SyncScreenRules::profileBlock()
+{
+    QCOMPARE(SyncScreenRules::profileBlock({"North", "South", "Centre"}),
+             QString("PROFILE INFORMATION\n\nREP-TERRITORY(S):  North \nSouth \nCentre \n\n\n"));
+    QCOMPARE(SyncScreenRules::profileBlock({}), QString("PROFILE INFORMATION\n\nREP-TERRITORY(S):  \n\n"));
+    QCOMPARE(SyncScreenRules::profileBlock({"North", "South", "Centre"}).count(" \n"), 3);
+}
+
+void tst_SyncScreenRules::recordsBlock_data()
+{
+    QTest::addColumn<QDateTime>("synced");
+    QTest::addColumn<QString>("shown");
+    // US Eastern time follows daylight saving; the device zone here is Toronto, the same rules.
+    QTest::newRow("winter, UTC stored") << QDateTime(QDate(2024, 1, 10), QTime(17, 30), QTimeZone::utc())
+                                        << "2024-01-10 12:30:00";
+    QTest::newRow("summer, UTC stored") << QDateTime(QDate(2024, 7, 10), QTime(17, 30), QTimeZone::utc())
+                                        << "2024-07-10 13:30:00";
+    QTest::newRow("no date") << QDateTime() << "";
+}
+
+void tst_SyncScreenRules::recordsBlock()
+{
+    QFETCH(QDateTime, synced);
+    QFETCH(QString, shown);
+    CredentialsRecord record{synced, "hcps: 3", "products: 4", "territory(s): 1", "allocated product: 9",
+                             "orders: 2", "disbursement: 0"};
+    QCOMPARE(SyncScreenRules::recordsBlock(record),
+             QString("RECORDS RECIEVED\n\n LAST SYNC:  Time: %1\n hcps: 3\n products: 4\n territory(s): 1\n"
+                     " allocated product: 9\n orders: 2\n disbursement: 0\n")
+                 .arg(shown));
+}
+
+void tst_SyncScreenRules::recordsBlockWithoutCredentials()
+{
+    QCOMPARE(SyncScreenRules::recordsBlock(std::nullopt),
+             QString("RECORDS RECIEVED\n\n LAST SYNC:  Time: \n \n \n \n \n \n \n"));
+}
+
+void tst_SyncScreenRules::overlayText()
+{
+    QCOMPARE(profileOverlayText("A\n", "B\n", "C"), QString("A\n B\n C"));
+}
+
+void tst_SyncScreenRules::report()
+{
+    SyncCounters counters;
+    counters.totTime = 12;
+    counters.totHcp = 150;
+    counters.totProd = 20;
+    counters.totTerr = 3;
+    counters.totAlloc = 40;
+    counters.totOrders = 7;
+    counters.totDisb = 2;
+    counters.totRepinv = 5;
+    QCOMPARE(reportMessage(counters),
+             QString("Total Time:12(s)\nHcp(s):150\nProduct(s):20\nTerritory(s):3\nAllocated Product(s):40\nOrder(s):7"));
+    QCOMPARE(syncDataReport(counters), (QStringList{"total time 12", "hcp(s) 150", "prod(s) 20", "territory(s) 3",
+                                                    "allocated product(s) 40", "order(s) 7"}));
+    const QList<QPair<QString, QString>> expected = {
+        {"received_hcp", "hcps: 150"},          {"received_prod", "products: 20"},
+        {"received_territory", "territory(s): 3"}, {"received_alloc", "allocated product: 40"},
+        {"received_orders", "orders: 7"},       {"received_disb", "disbursement: 2"},
+        {"received_repinv", "rep inventory: 5"}};
+    QCOMPARE(receivedTexts(counters), expected);
+}
+
+void tst_SyncScreenRules::lastSyncDateText()
+{
+    QCOMPARE(SyncScreenRules::lastSyncDateText(local(2024, 11, 3, 1, 30)), QString("2024-11-03 01:30:00"));
+    QCOMPARE(shortStamp(local(2024, 11, 3, 21, 4)), QString("Nov 03, 2024 21:04"));
+    QCOMPARE(shortStamp(QDateTime()), QString());
+}
+
+QTEST_GUILESS_MAIN(tst_SyncScreenRules)
+#include "tst_syncscreenrules.moc"

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "app/AppDelegate.h"
+#include "app/config/BuildSettings.h"
+#include "app/config/Secrets.h"
+#include "app/net/CheckingInternet.h"
+#include "app/net/ServiceRequest.h"
+#include "platform/net/ReachabilityMonitor.h"
+#include "platform/settings/UserDefaults.h"
+#include "platform/store/ManagedObjectContext.h"
+#include "platform/ui/RecordingPresenter.h"
+#include "sync/SyncViewController_iPad.h"
+
+#include <QDateTime>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtTest>
+
+#include <memory>
+
+// One sync screen on a store, settings and presenter of its own, with a reachability monitor the
+// test sets by hand (the client has no offline mode, so no probe runs and the monitor decides).
+struct SyncRig
+{
+    QTemporaryDir dir;
+    RecordingPresenter presenter;
+    std::unique_ptr<UserDefaults> defaults;
+    std::unique_ptr<ReachabilityMonitor> monitor;
+    std::unique_ptr<AppDelegate> app;
+    std::unique_ptr<CheckingInternet> checking;
+    std::unique_ptr<SyncViewController_iPad> screen;
+
+    // The demo client's key as sign-in leaves it in KTR_clientid and the state record.
+    static QString clientKey() { return Secrets::instance().clientKeys.value(QStringLiteral("demo")); }
+
+    // Without realTiming the upload makes no pauses.
+    explicit SyncRig(const QString &baseUrl = QStringLiteral("https://127.0.0.1:9"), bool online = true,
+                     SyncViewController_iPad::Options options = {}, bool realTiming = false)
+    {
+        defaults = std::make_unique<UserDefaults>(dir.filePath(QStringLiteral("defaults.ini")));
+        monitor = std::make_unique<ReachabilityMonitor>(QUrl(QStringLiteral("https://127.0.0.1:9")), nullptr,
+                                                        ReachabilityMonitor::Mode::Manual);
+        monitor->setStatus(online ? ReachabilityMonitor::ReachableViaWiFi : ReachabilityMonitor::NotReachable);
+        AppDelegate::Services services;
+        services.presenter = &presenter;
+        services.defaults = defaults.get();
+        services.documentsDirectory = dir.filePath(QStringLiteral("Documents"));
+        services.reachability = monitor.get();
+        app = std::make_unique<AppDelegate>(services);
+        app->application_didFinishLaunchingWithOptions();
+        app->setGlobalClientId(clientKey());
+        app->setGlobalClientName(QStringLiteral("Demo Pharma"));
+        app->setGlobalClientOptionCanDisburse(QStringLiteral("YES"));
+        app->setGlobalClientOptionBO(QStringLiteral("1"));
+        defaults->setString(QStringLiteral("KTR_globalBaseUrl"), baseUrl);
+        defaults->setString(QStringLiteral("KTR_clientid"), clientKey());
+
+        CheckingInternet::Probe probe;
+        probe.url = QUrl(baseUrl + QStringLiteral("/Content/Images/Pillbay.png"));
+        probe.extraCaCertificates = ServiceTransport::loadCertificates(BuildSettings::instance().extraCaCertificates);
+        checking = std::make_unique<CheckingInternet>(app.get(), monitor.get(), &presenter, probe);
+        options.checking = checking.get();
+        if (!realTiming)
+            options.uploadTiming = {0, 0};
+        screen = std::make_unique<SyncViewController_iPad>(app.get(), options);
+        screen->viewDidLoad();
+    }
+
+    ~SyncRig()
+    {
+        screen.reset();
+        checking.reset();
+        app.reset();
+    }
+
+    ManagedObjectContext *context() { return app->managedObjectContext(); }
+
+    void setOnline(bool online)
+    {
+        monitor->setStatus(online ? ReachabilityMonitor::ReachableViaWiFi : ReachabilityMonitor::NotReachable);
+    }
+
+    struct Line
+    {
+        QString productId;
+        int quantity;
+        QString lot;
+        QString name;
+    };
+
+    // A pending order as the order screen stores one, saved.
+    ManagedObjectPtr addOrder(const QString &reference, const QString &projectcode, const QString &status,
+                              const QString &shipTo, const QList<Line> &lines,
+                              const QString &uniqueReference = QUuid::createUuid().toString(QUuid::WithoutBraces))
+    {
+        ManagedObjectContext *ctx = context();
+        ManagedObjectPtr order = ctx->insertObject(QStringLiteral("Order"));
+        order->setValue(QStringLiteral("reference"), reference);
+        order->setValue(QStringLiteral("projectcode"), projectcode);
+        order->setValue(QStringLiteral("status"), status);
+        order->setValue(QStringLiteral("orderid"), QStringLiteral("unassigned"));
+        if (!uniqueReference.isNull())
+            order->setValue(QStringLiteral("unique_reference"), uniqueReference);
+        order->setValue(QStringLiteral("iPadOrderId"), QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+        order->setValue(QStringLiteral("shiptoid"), shipTo);
+        order->setValue(QStringLiteral("territoryid"), QStringLiteral("3101"));
+        order->setValue(QStringLiteral("shipping_firstname"), QStringLiteral("Ann-") + reference);
+        order->setValue(QStringLiteral("shipping_lastname"), QStringLiteral("Lee"));
+        order->setValue(QStringLiteral("shipping_facilityname"), QStringLiteral("Lee & Partners"));
+        order->setValue(QStringLiteral("shipping_city"), QStringLiteral("Toronto"));
+        order->setValue(QStringLiteral("datecreated"), QDateTime::currentDateTime().addDays(-2));
+        order->setValue(QStringLiteral("scheduled_order_months"), QStringLiteral("0"));
+        order->setValue(QStringLiteral("scheduled_order_times"), QStringLiteral("0"));
+        for (const Line &l : lines) {
+            ManagedObjectPtr line = ctx->insertObject(QStringLiteral("OrderLineItem"));
+            line->setValue(QStringLiteral("productid"), l.productId);
+            line->setValue(QStringLiteral("quantityordered"), l.quantity);
+            line->setValue(QStringLiteral("stored_product_name"), l.name.isEmpty() ? l.productId : l.name);
+            if (!l.lot.isEmpty())
+                line->setValue(QStringLiteral("productlotnumber"), l.lot);
+            line->setObject(QStringLiteral("toOrderHeader"), order);
+        }
+        QString error;
+        if (!ctx->save(&error))
+            qWarning("could not save the order: %s", qPrintable(error));
+        return order;
+    }
+
+    QList<ManagedObjectPtr> orders(const Predicate &predicate = Predicate())
+    {
+        FetchRequest request(QStringLiteral("Order"));
+        request.setPredicate(predicate);
+        request.setSortDescriptors({{QStringLiteral("reference"), true}});
+        return context()->fetch(request);
+    }
+
+    QList<ManagedObjectPtr> pendingOrders()
+    {
+        return orders(Predicate::in(QStringLiteral("projectcode"), {QStringLiteral("OFFLINE"), QStringLiteral("ERROR")}));
+    }
+
+    // The sync overlay's details in the order they were shown.
+    QStringList overlayDetails() const
+    {
+        QStringList out;
+        for (const auto &o : presenter.overlays()) {
+            if (o.event == RecordingPresenter::OverlayEvent::SyncShow && !o.detail.isEmpty()
+                && (out.isEmpty() || out.last() != o.detail))
+                out << o.detail;
+        }
+        return out;
+    }
+    QStringList overlayTitles() const
+    {
+        QStringList out;
+        for (const auto &o : presenter.overlays()) {
+            if (o.event == RecordingPresenter::OverlayEvent::SyncShow && (out.isEmpty() || out.last() != o.text))
+                out << o.text;
+        }
+        return out;
+    }
+    QStringList alertTitles() const
+    {
+        QStringList out;
+        for (const auto &a : presenter.alerts())
+            out << a.title;
+        return out;
+    }
+};

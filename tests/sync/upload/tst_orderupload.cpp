@@ -1,0 +1,535 @@
+// The upload of pending orders: the loop on its own with fake hooks, then the sync screen's
+// upload against the reference service, through the download that follows.
+#include "SyncRig.h"
+
+#include "app/security/KeychainItemWrapper.h"
+#include "refservice/DemoData.h"
+#include "refservice/Server.h"
+#include "sync/DataDownload.h"
+#include "sync/OrderUpload.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+QString devCert(const char *name)
+{
+    return QStringLiteral(PILLBAY_DEV_CERT_DIR "/") + QLatin1String(name);
+}
+
+PendingOrder fakeOrder(const QString &unique, const QString &status = QStringLiteral("New"))
+{
+    PendingOrder order;
+    order.values = {{"status", status}, {"shiptoid", "40001"}, {"iPadOrderId", "IPAD-" + unique}};
+    if (!unique.isEmpty())
+        order.values.insert("unique_reference", unique);
+    order.lines = {{"1001", 2, "LOT-1"}};
+    return order;
+}
+
+// What the fake hooks saw, in order.
+struct Recorder
+{
+    QStringList log;
+    QList<QPair<QString, QByteArray>> sent;
+    QList<double> progress;
+    QStringList purged;
+};
+
+} // namespace
+
+class tst_OrderUpload : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<refservice::ServerThread> m_server;
+    QString m_cookie;
+    QString m_hcp;
+    QString m_product;
+    QString m_lot;
+    QString m_lotProduct;
+
+    refservice::Server *server() { return m_server->server(); }
+    bool waitForSync(SyncRig &rig, int timeoutMs = 60000);
+
+    OrderUpload::Hooks fakeHooks(Recorder &rec, std::function<std::optional<QByteArray>(int)> reply,
+                                 std::function<bool(int)> online = {});
+
+private slots:
+    void initTestCase();
+    void init();
+
+    // The loop alone.
+    void judgeReply_data();
+    void judgeReply();
+    void servicePath();
+    void loopOrderAndTexts();
+    void offlineCheckSkipsOnlyThatOrder();
+    void documentsCarryTheCopy();
+    void secondStartWhileRunningRefused();
+    void destroyedWhileWaitingDoesNotHang();
+
+    // Against the reference service.
+    void threeOrdersSecondRefused();
+    void disbursementGoesToCreateDisbursement();
+    void offlineMidway();
+    void replyOutcomes_data();
+    void replyOutcomes();
+    void acceptedWithoutUniqueReferenceStays();
+    void noOrderAcceptedStillDownloads();
+    void duplicateOfAnAcceptedOrderIsRemoved();
+    void pendingWhileOfflineReachServiceOnNextSync();
+    void endedSessionKeepsOrdersPending();
+    void progressRunsInHundredSteps();
+};
+
+void tst_OrderUpload::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    refservice::Server::Options options;
+    options.certFile = devCert("server.crt");
+    options.keyFile = devCert("server.key");
+    m_server = std::make_unique<refservice::ServerThread>(options);
+    QVERIFY(m_server->start());
+
+    BuildSettings settings = BuildSettings::instance();
+    settings.extraCaCertificates = {devCert("ca.crt")};
+    settings.pinnedCertificate.clear();
+    BuildSettings::setInstance(settings);
+    QVERIFY2(!SyncRig::clientKey().isEmpty(), "the development secrets hold no demo client key");
+
+    const refservice::Dataset demo = refservice::demoDataset();
+    const refservice::Rep *rep = demo.rep(QStringLiteral("jsmith"));
+    QVERIFY(rep);
+    const QJsonArray hcps = demo.hcpsOf(*rep);
+    QVERIFY(!hcps.isEmpty());
+    m_hcp = refservice::idText(hcps.first().toObject().value("Id"));
+    m_product = refservice::idText(demo.products.first().toObject().value("Id"));
+    const QJsonArray lots = server()->inventoryOf(QStringLiteral("jsmith"));
+    QVERIFY(!lots.isEmpty());
+    m_lot = lots.first().toObject().value("LotCode").toString();
+    m_lotProduct = refservice::idText(lots.first().toObject().value("ProductId"));
+}
+
+void tst_OrderUpload::init()
+{
+    server()->clearFaults();
+    server()->clearRequests();
+    m_cookie = server()->createSession(QStringLiteral("jsmith"));
+    QVERIFY(!m_cookie.isEmpty());
+    KeychainItemWrapper::storeSessionCookie(m_cookie);
+}
+
+bool tst_OrderUpload::waitForSync(SyncRig &rig, int timeoutMs)
+{
+    QSignalSpy finished(rig.screen->download(), &DataDownload::finished);
+    if (!finished.wait(timeoutMs))
+        return false;
+    // The syncing mark goes one turn after the end.
+    return QTest::qWaitFor([&] { return rig.app->isInSyncingProcess().isNull(); }, 2000);
+}
+
+OrderUpload::Hooks tst_OrderUpload::fakeHooks(Recorder &rec, std::function<std::optional<QByteArray>(int)> reply,
+                                              std::function<bool(int)> online)
+{
+    auto checks = std::make_shared<int>(0);
+    auto sends = std::make_shared<int>(0);
+    OrderUpload::Hooks hooks;
+    hooks.deepCheck = [&rec, online, checks](std::function<void(bool)> done) {
+        const int n = (*checks)++;
+        rec.log << QStringLiteral("check %1").arg(n);
+        done(online ? online(n) : true);
+    };
+    hooks.send = [&rec, reply, sends](const QString &path, const QByteArray &document) {
+        const int n = (*sends)++;
+        rec.sent.append({path, document});
+        return reply(n);
+    };
+    hooks.overlay = [&rec](const QString &label, const QString &detail, double progress) {
+        if (label == QLatin1String("Updating Data...")) {
+            rec.progress << progress;
+            if (rec.log.last() == label)
+                return;
+        }
+        rec.log << (detail.isEmpty() ? label : label + " " + detail);
+    };
+    hooks.purge = [&rec](const QStringList &refs) {
+        rec.purged = refs;
+        rec.log << "purge";
+    };
+    hooks.handOver = [&rec] { rec.log << "hand over"; };
+    hooks.updateBadge = [&rec] { rec.log << "badge"; };
+    hooks.uuid = [] { return QStringLiteral("FIXED-UUID"); };
+    hooks.clock = [] { return QDateTime(QDate(2024, 6, 1), QTime(9, 0)); };
+    return hooks;
+}
+
+void tst_OrderUpload::judgeReply_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("none");
+    QTest::addColumn<int>("outcome");
+
+    QTest::newRow("accepted") << QByteArray("Order created [SR:100041]") << false << int(OrderUpload::Outcome::Accepted);
+    QTest::newRow("refused with error") << QByteArray("Order error: unknown ShipToId") << false
+                                        << int(OrderUpload::Outcome::Refused);
+    QTest::newRow("duplicate with reference") << QByteArray("DUPLICATE order, already registered as [SR:7]") << false
+                                              << int(OrderUpload::Outcome::Duplicate);
+    QTest::newRow("sign-in page") << QByteArray("<html>Sign in</html>") << false << int(OrderUpload::Outcome::Refused);
+    QTest::newRow("empty body") << QByteArray() << false << int(OrderUpload::Outcome::Refused);
+    QTest::newRow("no body") << QByteArray() << true << int(OrderUpload::Outcome::Refused);
+}
+
+void tst_OrderUpload::judgeReply()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, none);
+    QFETCH(int, outcome);
+    const std::optional<QByteArray> reply = none ? std::nullopt : std::optional<QByteArray>(body);
+    QCOMPARE(int(OrderUpload::judgeReply(reply)), outcome);
+}
+
+void tst_OrderUpload::servicePath()
+{
+    QCOMPARE(OrderUpload::servicePath(fakeOrder("a", "Disbursement")), QString("Services/CreateDisbursement"));
+    QCOMPARE(OrderUpload::servicePath(fakeOrder("a", "New")), QString("Services/CreateOrder"));
+    QCOMPARE(OrderUpload::servicePath(fakeOrder("a", "disbursement")), QString("Services/CreateOrder"));
+}
+
+void tst_OrderUpload::loopOrderAndTexts()
+{
+    Recorder rec;
+    const QList<std::optional<QByteArray>> replies = {QByteArray("Order created [SR:1]"), QByteArray("Order error: x"),
+                                                      QByteArray("DUPLICATE order, already registered as [SR:2]")};
+    OrderUpload upload(fakeHooks(rec, [&](int n) { return replies.at(n); }));
+    upload.setTiming({0, 0});
+    QSignalSpy finished(&upload, &OrderUpload::finished);
+    QVERIFY(upload.start({fakeOrder("U1"), fakeOrder("U2"), fakeOrder("U3")}, QStringLiteral("CLIENT")));
+    QVERIFY(finished.wait(5000));
+
+    QCOMPARE(upload.outcomes(), (QList<OrderUpload::Outcome>{OrderUpload::Outcome::Accepted,
+                                                             OrderUpload::Outcome::Refused,
+                                                             OrderUpload::Outcome::Duplicate}));
+    QCOMPARE(rec.purged, (QStringList{"U1", "U3"}));
+    QCOMPARE(finished.first().first().toStringList(), (QStringList{"U1", "U3"}));
+    QCOMPARE(rec.log, (QStringList{"Connecting", "check 0", "Sending Order 1 of 3", "check 1", "Sending Order 2 of 3",
+                                   "check 2", "Sending Order 3 of 3", "Updating Data...", "Syncing New Data...",
+                                   "purge", "hand over", "badge"}));
+    QVERIFY(!upload.isRunning());
+}
+
+void tst_OrderUpload::offlineCheckSkipsOnlyThatOrder()
+{
+    Recorder rec;
+    OrderUpload upload(fakeHooks(rec, [](int) { return QByteArray("Order created [SR:1]"); },
+                                 [](int check) { return check != 1; }));
+    upload.setTiming({0, 0});
+    QSignalSpy finished(&upload, &OrderUpload::finished);
+    QVERIFY(upload.start({fakeOrder("U1"), fakeOrder("U2"), fakeOrder("U3")}, std::nullopt));
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(rec.sent.size(), 2);
+    QCOMPARE(upload.outcomes().at(1), OrderUpload::Outcome::NotSent);
+    QCOMPARE(rec.purged, (QStringList{"U1", "U3"}));
+    // The loop still ends with the purge and the hand-over.
+    QVERIFY(rec.log.contains("hand over"));
+}
+
+void tst_OrderUpload::documentsCarryTheCopy()
+{
+    Recorder rec;
+    OrderUpload upload(fakeHooks(rec, [](int) { return std::nullopt; }));
+    upload.setTiming({0, 0});
+    QSignalSpy finished(&upload, &OrderUpload::finished);
+    QVERIFY(upload.start({fakeOrder("U1"), fakeOrder("U2", "Disbursement")}, QStringLiteral("CLIENT-ID")));
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(rec.sent.size(), 2);
+    QCOMPARE(rec.sent.at(0).first, QString("Services/CreateOrder"));
+    QCOMPARE(rec.sent.at(1).first, QString("Services/CreateDisbursement"));
+    const QString first = QString::fromUtf8(rec.sent.at(0).second);
+    QVERIFY(first.contains("<unique_reference>U1 - Offline</unique_reference>"));
+    QVERIFY(first.contains("<ClientId>CLIENT-ID</ClientId>"));
+    QVERIFY(first.contains("<UserId>FIXED-UUID</UserId>"));
+    QVERIFY(first.contains("<DateModified>2024-06-01T09:00:00Z</DateModified>"));
+    QVERIFY(!first.contains("LotCode"));
+    QVERIFY(QString::fromUtf8(rec.sent.at(1).second).contains("<LotCode>LOT-1</LotCode>"));
+    // No body: both stay pending.
+    QVERIFY(rec.purged.isEmpty());
+    QCOMPARE(upload.lastValuePairs().first(), (QPair<QString, QString>("UserId", "FIXED-UUID")));
+}
+
+void tst_OrderUpload::secondStartWhileRunningRefused()
+{
+    Recorder rec;
+    OrderUpload::Hooks hooks = fakeHooks(rec, [](int) { return QByteArray("[SR:1]"); });
+    OrderUpload upload(hooks);
+    upload.setTiming({50, 0});
+    QSignalSpy finished(&upload, &OrderUpload::finished);
+    QVERIFY(upload.start({fakeOrder("U1")}, std::nullopt));
+    QVERIFY(!upload.start({fakeOrder("U2")}, std::nullopt));
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(rec.sent.size(), 1);
+    // Once ended, the next upload starts afresh.
+    QVERIFY(upload.start({fakeOrder("U3")}, std::nullopt));
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(upload.syncOrdersToRemove(), QStringList{"U3"});
+}
+
+void tst_OrderUpload::destroyedWhileWaitingDoesNotHang()
+{
+    Recorder rec;
+    OrderUpload::Hooks hooks = fakeHooks(rec, [](int) { return QByteArray("[SR:1]"); });
+    hooks.deepCheck = [](std::function<void(bool)>) {}; // never answers
+    auto upload = std::make_unique<OrderUpload>(hooks);
+    upload->setTiming({0, 0});
+    QVERIFY(upload->start({fakeOrder("U1")}, std::nullopt));
+    QTest::qWait(100);
+    QElapsedTimer timer;
+    timer.start();
+    upload.reset();
+    QVERIFY(timer.elapsed() < 2000);
+    QVERIFY(rec.sent.isEmpty());
+    QVERIFY(rec.purged.isEmpty());
+}
+
+void tst_OrderUpload::threeOrdersSecondRefused()
+{
+    SyncRig rig(server()->baseUrl());
+    rig.addOrder("A1", "OFFLINE", "New", m_hcp, {{m_product, 2, {}, {}}});
+    rig.addOrder("A2", "ERROR", "New", m_hcp, {{"999999", 1, {}, {}}}); // a product the service does not know
+    rig.addOrder("A3", "OFFLINE", "New", m_hcp, {{m_product, 1, {}, {}}});
+    rig.screen->viewWillAppear();
+
+    rig.screen->executeSyncingProcess();
+    QVERIFY(waitForSync(rig));
+
+    QCOMPARE(rig.screen->upload()->outcomes(),
+             (QList<OrderUpload::Outcome>{OrderUpload::Outcome::Accepted, OrderUpload::Outcome::Refused,
+                                          OrderUpload::Outcome::Accepted}));
+    const QList<ManagedObjectPtr> pending = rig.pendingOrders();
+    QCOMPARE(pending.size(), 1);
+    QCOMPARE(pending.first()->value("reference").toString(), QString("A2"));
+    QCOMPARE(pending.first()->value("projectcode").toString(), QString("ERROR"));
+
+    const QStringList details = rig.overlayDetails();
+    const qsizetype one = details.indexOf("1 of 3");
+    QVERIFY2(one >= 0, qPrintable(details.join('|')));
+    QCOMPARE(details.mid(one, 3), (QStringList{"1 of 3", "2 of 3", "3 of 3"}));
+
+    const auto creates = server()->requests("Services/CreateOrder");
+    QCOMPARE(creates.size(), 3);
+    for (const auto &request : creates) {
+        QCOMPARE(request.headers.value("content-type"), QByteArray("text/html; charset=utf-8"));
+        QCOMPARE(request.headers.value("accept"), QByteArray("text/html; charset=utf-8"));
+        QCOMPARE(request.headers.value("cookie"), m_cookie.toUtf8());
+    }
+    QVERIFY(creates.at(0).body.contains("<ShippingFirstName>Ann-A1</ShippingFirstName>"));
+    QVERIFY(creates.at(2).body.contains("<ShippingFirstName>Ann-A3</ShippingFirstName>"));
+
+    // The download followed the upload and brought the accepted orders back as downloaded ones.
+    const QList<refservice::ReceivedRequest> all = server()->requests();
+    qsizetype lastCreate = -1, firstDownload = -1;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (all.at(i).path == QLatin1String("/Services/CreateOrder"))
+            lastCreate = i;
+        if (firstDownload < 0 && all.at(i).path == QLatin1String("/Services/GetOrdersByRepId"))
+            firstDownload = i;
+    }
+    QVERIFY(firstDownload > lastCreate);
+    for (const QString name : {"Ann-A1", "Ann-A3"}) {
+        const auto back = rig.orders(Predicate::equals("shipping_firstname", name));
+        QCOMPARE(back.size(), 1);
+        QVERIFY(back.first()->value("projectcode").toString().isEmpty());
+    }
+    QVERIFY(rig.orders(Predicate::equals("shipping_firstname", "Ann-A2")).size() == 1);
+    QVERIFY(rig.app->isInSyncingProcess().isNull());
+    QVERIFY(!rig.app->defaults().stringForKey("KTR_Last_Sync_Date").isEmpty());
+    QCOMPARE(rig.screen->hcpStamp(), rig.app->defaults().stringForKey("KTR_Last_Sync_Date"));
+    QTRY_COMPARE(rig.presenter.badge(4), QString("1"));
+}
+
+void tst_OrderUpload::disbursementGoesToCreateDisbursement()
+{
+    SyncRig rig(server()->baseUrl());
+    rig.addOrder("D1", "OFFLINE", "Disbursement", m_hcp, {{m_lotProduct, 1, m_lot, {}}});
+    rig.screen->executeSyncingProcess();
+    QVERIFY(waitForSync(rig));
+
+    QCOMPARE(server()->requests("Services/CreateOrder").size(), 0);
+    const auto disbursements = server()->requests("Services/CreateDisbursement");
+    QCOMPARE(disbursements.size(), 1);
+    QVERIFY(disbursements.first().body.contains(QStringLiteral("<LotCode>%1</LotCode>").arg(m_lot).toUtf8()));
+    QCOMPARE(rig.screen->upload()->outcomes(), QList<OrderUpload::Outcome>{OrderUpload::Outcome::Accepted});
+    QVERIFY(rig.pendingOrders().isEmpty());
+}
+
+void tst_OrderUpload::offlineMidway()
+{
+    SyncRig rig(server()->baseUrl());
+    rig.addOrder("B1", "OFFLINE", "New", m_hcp, {{m_product, 1, {}, {}}});
+    rig.addOrder("B2", "OFFLINE", "New", m_hcp, {{m_product, 1, {}, {}}});
+    rig.addOrder("B3", "OFFLINE", "New", m_hcp, {{m_product, 1, {}, {}}});
+    QObject guard;
+    connect(rig.screen->upload(), &OrderUpload::orderFinished, &guard, [&rig](int index) {
+        if (index == 0)
+            rig.setOnline(false);
+    });
+
+    rig.screen->executeSyncingProcess();
+    QVERIFY(waitForSync(rig));
+
+    QCOMPARE(server()->requests("Services/CreateOrder").size(), 1);
+    QCOMPARE(rig.screen->upload()->outcomes(),
+             (QList<OrderUpload::Outcome>{OrderUpload::Outcome::Accepted, OrderUpload::Outcome::NotSent,
+                                          OrderUpload::Outcome::NotSent}));
+    const auto pending = rig.pendingOrders();
+    QCOMPARE(pending.size(), 2);
+    QCOMPARE(pending.at(0)->value("reference").toString(), QString("B2"));
+    QCOMPARE(pending.at(1)->value("reference").toString(), QString("B3"));
+    // The download that follows stops at once and says so.
+    QVERIFY(rig.alertTitles().contains("INTERRUPTED CONNECTION"));
+    QVERIFY(server()->requests("Services/GetActiveHcpsInARepsReach").isEmpty());
+}
+
+void tst_OrderUpload::replyOutcomes_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("drop");
+    QTest::addColumn<bool>("removed");
+
+    QTest::newRow("status 500, accepted text") << 500 << QByteArray("Order created [SR:9]") << false << true;
+    QTest::newRow("error beside a reference") << 200 << QByteArray("error [SR:1]") << false << false;
+    QTest::newRow("colon but no brackets") << 200 << QByteArray("Created: 5") << false << false;
+    QTest::newRow("empty body") << 200 << QByteArray("") << false << false;
+    QTest::newRow("sign-in page") << 200 << QByteArray("<html><body>Sign In</body></html>") << false << false;
+    QTest::newRow("duplicate") << 200 << QByteArray("DUPLICATE order, already registered as [SR:3]") << false
+                               << true;
+    QTest::newRow("connection dropped") << 0 << QByteArray() << true << false;
+}
+
+void tst_OrderUpload::replyOutcomes()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, drop);
+    QFETCH(bool, removed);
+
+    refservice::Fault fault;
+    fault.status = status;
+    fault.drop = drop;
+    if (!drop) {
+        fault.body = body;
+        fault.contentType = "text/html; charset=utf-8";
+    }
+    server()->setFault("Services/CreateOrder", fault);
+
+    SyncRig rig(server()->baseUrl());
+    rig.addOrder("C1", "ERROR", "New", m_hcp, {{m_product, 1, {}, {}}});
+    rig.screen->executeSyncingProcess();
+    QVERIFY(waitForSync(rig));
+    server()->clearFaults();
+
+    QCOMPARE(rig.pendingOrders().isEmpty(), removed);
+    if (!removed)
+        QCOMPARE(rig.pendingOrders().first()->value("projectcode").toString(), QString("ERROR"));
+}
+
+void tst_OrderUpload::acceptedWithoutUniqueReferenceStays()
+{
+    SyncRig rig(server()->baseUrl());
+    rig.addOrder("E1", "OFFLINE", "New", m_hcp, {{m_product, 1, {}, {}}}, QString());
+    rig.screen->executeSyncingProcess();
+    QVERIFY(waitForSync(rig));
+    QCOMPARE(rig.screen->upload()->outcomes(), QList<OrderUpload::Outcome>{OrderUpload::Outcome::Accepted});
+    QCOMPARE(rig.pendingOrders().size(), 1);
+}
+
+void tst_OrderUpload::noOrderAcceptedStillDownloads()
+{
+    SyncRig rig(server()->baseUrl());
+    rig.addOrder("F1", "OFFLINE", "New", "no-such-hcp", {{m_product, 1, {}, {}}});
+    rig.addOrder("F2", "ERROR", "New", m_hcp, {});
+    rig.screen->executeSyncingProcess();
+    QVERIFY(waitForSync(rig));
+    QCOMPARE(rig.pendingOrders().size(), 2);
+    QCOMPARE(server()->requests("Services/GetOrdersByRepId").size(), 1);
+    QVERIFY(!rig.alertTitles().contains("INTERRUPTED CONNECTION"));
+}
+
+void tst_OrderUpload::duplicateOfAnAcceptedOrderIsRemoved()
+{
+    SyncRig rig(server()->baseUrl());
+    const QString unique = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    rig.addOrder("G1", "OFFLINE", "New", m_hcp, {{m_product, 1, {}, {}}}, unique);
+    rig.screen->executeSyncingProcess();
+    QVERIFY(waitForSync(rig));
+    QVERIFY(rig.pendingOrders().isEmpty());
+
+    // The same order again (a copy kept on another path): the service says it holds it already.
+    rig.addOrder("G1", "ERROR", "New", m_hcp, {{m_product, 1, {}, {}}}, unique);
+    server()->clearRequests();
+    rig.screen->executeSyncingProcess();
+    QVERIFY(waitForSync(rig));
+    QCOMPARE(rig.screen->upload()->outcomes(), QList<OrderUpload::Outcome>{OrderUpload::Outcome::Duplicate});
+    QVERIFY(rig.pendingOrders().isEmpty());
+}
+
+void tst_OrderUpload::pendingWhileOfflineReachServiceOnNextSync()
+{
+    SyncRig rig(server()->baseUrl(), false);
+    rig.addOrder("H1", "OFFLINE", "New", m_hcp, {{m_product, 3, {}, {}}});
+    rig.addOrder("H2", "OFFLINE", "New", m_hcp, {{m_product, 1, {}, {}}});
+    rig.screen->viewWillAppear();
+
+    rig.screen->executeSyncingProcess();
+    QTRY_VERIFY(rig.alertTitles().contains("No internet connection"));
+    QVERIFY(server()->requests().isEmpty());
+    QCOMPARE(rig.pendingOrders().size(), 2);
+
+    rig.setOnline(true);
+    rig.screen->executeSyncingProcess();
+    QVERIFY(waitForSync(rig));
+    QCOMPARE(server()->requests("Services/CreateOrder").size(), 2);
+    QVERIFY(rig.pendingOrders().isEmpty());
+    QCOMPARE(rig.screen->pendingOrders()->sectionCount(), 0);
+    for (const QString name : {"Ann-H1", "Ann-H2"})
+        QCOMPARE(rig.orders(Predicate::equals("shipping_firstname", name)).size(), 1);
+    QTRY_VERIFY(!rig.presenter.hasBadge(4) || rig.presenter.badge(4).isEmpty());
+}
+
+void tst_OrderUpload::endedSessionKeepsOrdersPending()
+{
+    SyncRig rig(server()->baseUrl());
+    rig.addOrder("J1", "OFFLINE", "New", m_hcp, {{m_product, 1, {}, {}}});
+    server()->expireSessions();
+    rig.screen->executeSyncingProcess();
+    QVERIFY(waitForSync(rig));
+    // The service answered its sign-in page: nothing was accepted, nothing is lost.
+    QCOMPARE(server()->requests("Services/CreateOrder").size(), 1);
+    QCOMPARE(rig.screen->upload()->outcomes(), QList<OrderUpload::Outcome>{OrderUpload::Outcome::Refused});
+    QCOMPARE(rig.pendingOrders().size(), 1);
+    QVERIFY(rig.alertTitles().contains("Ended Session"));
+}
+
+void tst_OrderUpload::progressRunsInHundredSteps()
+{
+    Recorder rec;
+    OrderUpload upload(fakeHooks(rec, [](int) { return std::nullopt; }));
+    upload.setTiming({0, 1});
+    QSignalSpy finished(&upload, &OrderUpload::finished);
+    QVERIFY(upload.start({fakeOrder("U1")}, std::nullopt));
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(rec.progress.size(), 100);
+    QCOMPARE(rec.progress.first(), 0.01);
+    QCOMPARE(rec.progress.last(), 1.0);
+    for (int i = 1; i < rec.progress.size(); ++i)
+        QVERIFY(qFuzzyCompare(rec.progress.at(i) - rec.progress.at(i - 1) + 1.0, 1.01));
+}
+
+QTEST_MAIN(tst_OrderUpload)
+#include "tst_orderupload.moc"
