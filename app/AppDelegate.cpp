@@ -4,6 +4,7 @@
 #include "app/config/BuildInfo.h"
 #include "app/config/BuildSettings.h"
 #include "app/config/Secrets.h"
+#include "app/store/PendingOrders.h"
 #include "app/store/PersistentStack.h"
 #include "platform/net/ReachabilityMonitor.h"
 #include "platform/settings/UserDefaults.h"
@@ -73,11 +74,7 @@ void AppDelegate::saveContext()
 int AppDelegate::pendingOrderCount()
 {
     ManagedObjectContext *context = managedObjectContext();
-    if (!context)
-        return 0;
-    FetchRequest request(QStringLiteral("Order"));
-    request.setPredicate(Predicate::in(QStringLiteral("projectcode"), {QStringLiteral("OFFLINE"), QStringLiteral("ERROR")}));
-    return qMax(0, context->count(request));
+    return context ? PendingOrders::count(*context) : -1;
 }
 
 void AppDelegate::setTabBarController(TabBarController *controller)

@@ -48,7 +48,7 @@ public:
     PersistentStack &persistentStack();
     // Saves the context when it has changes.
     void saveContext();
-    // Orders whose project code is "OFFLINE" or "ERROR"; 0 when the store cannot be read.
+    // Orders whose project code is "OFFLINE" or "ERROR"; -1 when the store cannot be read.
     int pendingOrderCount();
 
     TabBarController *tabBarController() const { return m_tabBarController; }

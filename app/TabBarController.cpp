@@ -1,6 +1,7 @@
 #include "app/TabBarController.h"
 
 #include "app/AppDelegate.h"
+#include "app/store/PendingOrders.h"
 #include "platform/net/ReachabilityMonitor.h"
 
 TabItem::TabItem(int tag, QObject *controller, const QUrl &view, QObject *parent)
@@ -103,7 +104,7 @@ void TabBarController::setTranslucent(bool translucent)
 
 void TabBarController::viewDidLoad()
 {
-    m_listOptions = {QStringLiteral("OFFLINE"), QStringLiteral("ERROR")};
+    m_listOptions = PendingOrders::projectCodes();
     if (ReachabilityMonitor *monitor = m_app->mainReachability())
         connect(monitor, &ReachabilityMonitor::statusChanged, this, &TabBarController::reachabilityChanged);
     updateInterfaceWithReachability();
@@ -118,7 +119,10 @@ void TabBarController::reachabilityChanged()
 void TabBarController::updateInterfaceWithReachability()
 {
     const int count = m_app->pendingOrderCount();
-    m_app->setNumberOfflineRecords(uint(qMax(0, count)));
+    // A store that cannot be read says nothing about pending orders: the badge stays as it is.
+    if (count < 0)
+        return;
+    m_app->setNumberOfflineRecords(uint(count));
     for (TabItem *item : m_items) {
         if (item->tag() == 4)
             item->setBadge(count > 0 ? QString::number(count) : QString());

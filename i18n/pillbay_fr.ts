@@ -5,242 +5,362 @@
     <name>AppDelegate</name>
     <message>
         <source>Idle Session</source>
-        <translation type="unfinished"></translation>
+        <translation>Session inactive</translation>
     </message>
     <message>
         <source>Session has expired due to inactivity</source>
-        <translation type="unfinished"></translation>
+        <translation>La session a expiré pour cause d&apos;inactivité</translation>
     </message>
     <message>
         <source>Login</source>
-        <translation type="unfinished"></translation>
+        <translation>Connexion</translation>
     </message>
 </context>
 <context>
     <name>CheckingInternet</name>
     <message>
         <source>Updating network status</source>
-        <translation type="unfinished"></translation>
+        <translation>Mise à jour de l&apos;état du réseau</translation>
     </message>
 </context>
 <context>
     <name>HelpView</name>
     <message>
         <source>Useful websites</source>
-        <translation type="unfinished"></translation>
+        <translation>Sites utiles</translation>
     </message>
     <message>
         <source>Courier</source>
-        <translation type="unfinished"></translation>
+        <translation>Messager</translation>
     </message>
     <message>
         <source>Pillbay</source>
-        <translation type="unfinished"></translation>
+        <translation>Pillbay</translation>
     </message>
 </context>
 <context>
     <name>LoginView</name>
     <message>
         <source>User Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom d&apos;utilisateur</translation>
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Mot de passe</translation>
     </message>
     <message>
         <source>Remember Me</source>
-        <translation type="unfinished"></translation>
+        <translation>Se souvenir de moi</translation>
     </message>
     <message>
         <source>Sign In</source>
-        <translation type="unfinished"></translation>
+        <translation>Connexion</translation>
     </message>
     <message>
         <source>Forgot password</source>
-        <translation type="unfinished"></translation>
+        <translation>Mot de passe oublié</translation>
     </message>
     <message>
         <source>Privacy policy</source>
-        <translation type="unfinished"></translation>
+        <translation>Politique de confidentialité</translation>
     </message>
     <message>
         <source>Politique de confidentialité</source>
-        <translation type="unfinished"></translation>
+        <translation>Politique de confidentialité</translation>
     </message>
 </context>
 <context>
     <name>LoginViewController</name>
     <message>
         <source>Loading client configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Chargement de la configuration du client</translation>
     </message>
     <message>
         <source>user name</source>
-        <translation type="unfinished"></translation>
+        <translation>nom d&apos;utilisateur</translation>
     </message>
     <message>
         <source>password</source>
-        <translation type="unfinished"></translation>
+        <translation>mot de passe</translation>
     </message>
     <message>
         <source>Unsent Orders</source>
-        <translation type="unfinished"></translation>
+        <translation>Commandes non envoyées</translation>
     </message>
     <message numerus="yes">
         <source>%n order(s) on this device have not been sent yet. Signing in as a new user removes them. Continue?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n commande de cet appareil n&apos;a pas encore été envoyée. La connexion d&apos;un nouvel utilisateur la supprime. Continuer?</numerusform>
+            <numerusform>%n commandes de cet appareil n&apos;ont pas encore été envoyées. La connexion d&apos;un nouvel utilisateur les supprime. Continuer?</numerusform>
         </translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <source>Continue</source>
-        <translation type="unfinished"></translation>
+        <translation>Continuer</translation>
     </message>
     <message>
         <source>Welcome!</source>
-        <translation type="unfinished"></translation>
+        <translation>Bienvenue!</translation>
     </message>
     <message>
         <source>Bienvenue!</source>
-        <translation type="unfinished"></translation>
+        <translation>Bienvenue!</translation>
+    </message>
+    <message>
+        <source>Error!</source>
+        <translation>Erreur!</translation>
+    </message>
+    <message>
+        <source>Connection is not available</source>
+        <translation>La connexion n&apos;est pas disponible</translation>
+    </message>
+    <message>
+        <source>Invalid data</source>
+        <translation>Données invalides</translation>
+    </message>
+    <message>
+        <source>Invalid client data</source>
+        <translation>Données du client invalides</translation>
+    </message>
+    <message>
+        <source>Error reading Client&apos;s Data from file</source>
+        <translation>Erreur de lecture des données du client du fichier</translation>
+    </message>
+    <message>
+        <source>Client&apos;s Data from file could not be validated</source>
+        <translation>Les données du client du fichier n&apos;ont pas pu être validées</translation>
+    </message>
+    <message>
+        <source>Invalid Login</source>
+        <translation>Connexion invalide</translation>
+    </message>
+    <message>
+        <source>Login requires valid User Credentials</source>
+        <translation>La connexion exige des identifiants valides</translation>
+    </message>
+    <message>
+        <source>Offline Login requires previous User Credentials</source>
+        <translation>La connexion hors ligne exige des identifiants déjà utilisés</translation>
+    </message>
+    <message>
+        <source>User not found</source>
+        <translation>Utilisateur introuvable</translation>
+    </message>
+    <message>
+        <source>Your sign-in could not be stored on this device, please try again</source>
+        <translation>Votre connexion n&apos;a pas pu être enregistrée sur cet appareil, veuillez réessayer</translation>
+    </message>
+    <message>
+        <source>Invalid User Name or Password</source>
+        <translation>Nom d&apos;utilisateur ou mot de passe invalide</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Accueil</translation>
+    </message>
+    <message>
+        <source>Orders</source>
+        <translation>Commandes</translation>
+    </message>
+    <message>
+        <source>HCPs</source>
+        <translation>PS</translation>
+    </message>
+    <message>
+        <source>Sync</source>
+        <translation>Synchro</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>Rapports</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Aide</translation>
     </message>
 </context>
 <context>
     <name>Main</name>
     <message>
         <source>Pillbay</source>
-        <translation type="unfinished"></translation>
+        <translation>Pillbay</translation>
     </message>
 </context>
 <context>
     <name>OfflineToolbar</name>
     <message>
         <source>Sync</source>
-        <translation type="unfinished"></translation>
+        <translation>Synchro</translation>
     </message>
 </context>
 <context>
     <name>PendingScreen</name>
     <message>
         <source>Not available in this version</source>
-        <translation type="unfinished"></translation>
+        <translation>Non disponible dans cette version</translation>
     </message>
 </context>
 <context>
     <name>RecoveryView</name>
     <message>
         <source>Recover your password</source>
-        <translation type="unfinished"></translation>
+        <translation>Récupérer votre mot de passe</translation>
     </message>
     <message>
         <source>Firstname (required)</source>
-        <translation type="unfinished"></translation>
+        <translation>Prénom (obligatoire)</translation>
     </message>
     <message>
         <source>Lastname (required)</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom (obligatoire)</translation>
     </message>
     <message>
         <source>Email Address (required)</source>
-        <translation type="unfinished"></translation>
+        <translation>Adresse courriel (obligatoire)</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <source>Request change</source>
-        <translation type="unfinished"></translation>
+        <translation>Demander le changement</translation>
     </message>
     <message>
         <source>Need support? Contact us</source>
-        <translation type="unfinished"></translation>
+        <translation>Besoin d&apos;aide? Contactez-nous</translation>
     </message>
 </context>
 <context>
     <name>RecoveryViewController</name>
     <message>
         <source>Info</source>
-        <translation type="unfinished"></translation>
+        <translation>Info</translation>
     </message>
     <message>
         <source>Email copied to the clipboard</source>
-        <translation type="unfinished"></translation>
+        <translation>Courriel copié dans le presse-papiers</translation>
+    </message>
+    <message>
+        <source>Network issue</source>
+        <translation>Problème de réseau</translation>
+    </message>
+    <message>
+        <source>No internet detected, plase try again later</source>
+        <translation>Aucune connexion Internet détectée, veuillez réessayer plus tard</translation>
+    </message>
+    <message>
+        <source>Invalid data</source>
+        <translation>Données invalides</translation>
+    </message>
+    <message>
+        <source>Please provide all the required information</source>
+        <translation>Veuillez fournir tous les renseignements obligatoires</translation>
+    </message>
+    <message>
+        <source>User not found!</source>
+        <translation>Utilisateur introuvable!</translation>
+    </message>
+    <message>
+        <source>It was not possible to find this user, please review your data and try again</source>
+        <translation>Impossible de trouver cet utilisateur, veuillez vérifier vos données et réessayer</translation>
+    </message>
+    <message>
+        <source>Succeeded!</source>
+        <translation>Réussi!</translation>
+    </message>
+    <message>
+        <source>User found, we have sent you an email to your account to complete your request</source>
+        <translation>Utilisateur trouvé, nous vous avons envoyé un courriel pour terminer votre demande</translation>
+    </message>
+    <message>
+        <source>Unknown Response!</source>
+        <translation>Réponse inconnue!</translation>
+    </message>
+    <message>
+        <source>It was not possible to get a response from the server, please try again later</source>
+        <translation>Impossible d&apos;obtenir une réponse du serveur, veuillez réessayer plus tard</translation>
+    </message>
+    <message>
+        <source>Error!</source>
+        <translation>Erreur!</translation>
+    </message>
+    <message>
+        <source>An error has occurred, please try again later</source>
+        <translation>Une erreur s&apos;est produite, veuillez réessayer plus tard</translation>
     </message>
 </context>
 <context>
     <name>SharedUi</name>
     <message>
         <source>Ended Session</source>
-        <translation type="unfinished"></translation>
+        <translation>Session terminée</translation>
     </message>
     <message>
         <source>Session has expired</source>
-        <translation type="unfinished"></translation>
+        <translation>La session a expiré</translation>
     </message>
     <message>
         <source>Loading Complete!</source>
-        <translation type="unfinished"></translation>
+        <translation>Chargement terminé!</translation>
     </message>
     <message>
         <source>No Orders Found!</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune commande trouvée!</translation>
     </message>
     <message>
         <source>No Records Found!</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun enregistrement trouvé!</translation>
     </message>
     <message>
         <source>Failed With Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Échec avec erreur</translation>
     </message>
     <message>
         <source>Failed with Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Échec avec erreur</translation>
     </message>
 </context>
 <context>
     <name>SyncView</name>
     <message>
         <source>Profile</source>
-        <translation type="unfinished"></translation>
+        <translation>Profil</translation>
     </message>
     <message>
         <source>Report</source>
-        <translation type="unfinished"></translation>
+        <translation>Rapport</translation>
     </message>
     <message>
         <source>Support</source>
-        <translation type="unfinished"></translation>
+        <translation>Soutien</translation>
     </message>
 </context>
 <context>
     <name>SyncViewController_iPad</name>
     <message>
         <source>Attention</source>
-        <translation type="unfinished"></translation>
+        <translation>Attention</translation>
     </message>
     <message>
         <source>No Territories defined</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun territoire défini</translation>
     </message>
     <message>
         <source>PARENT: </source>
-        <translation type="unfinished"></translation>
+        <translation>PARENT : </translation>
     </message>
     <message>
         <source> </source>
-        <translation type="unfinished"></translation>
+        <translation> </translation>
     </message>
     <message>
         <source>CHILDS: </source>
-        <translation type="unfinished"></translation>
+        <translation>ENFANTS : </translation>
     </message>
 </context>
 </TS>

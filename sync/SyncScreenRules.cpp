@@ -32,7 +32,7 @@ std::optional<Message> dataLoadedMessage(bool dataLoaded, bool online)
 bool shouldPromptAutoSync(bool gotInternet, int pendingOrders, const QString &globalClientAutoSync,
                           const QString &isInSyncingProcess)
 {
-    return gotInternet && pendingOrders != 0 && globalClientAutoSync.toUpper() == QLatin1String("TRUE")
+    return gotInternet && pendingOrders > 0 && globalClientAutoSync.toUpper() == QLatin1String("TRUE")
            && isInSyncingProcess != QLatin1String("YES");
 }
 

@@ -2,6 +2,7 @@
 #include "sync/SyncViewController_iPad.h"
 
 #include "app/AppDelegate.h"
+#include "app/store/PendingOrders.h"
 #include "platform/store/FetchedResultsController.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/Presenter.h"
@@ -23,7 +24,7 @@ FetchedResultsController *SyncViewController_iPad::fetchedResultsController()
         return nullptr;
     FetchedResultsController::deleteCacheWithName(QString());
     FetchRequest request(QStringLiteral("Order"));
-    request.setPredicate(Predicate::in(QStringLiteral("projectcode"), {QStringLiteral("OFFLINE"), QStringLiteral("ERROR")}));
+    request.setPredicate(PendingOrders::predicate());
     request.setSortDescriptors({{QStringLiteral("reference"), true}});
     request.setFetchBatchSize(100);
     m_fetchedResultsController = new FetchedResultsController(context, request, QString(), QString(), this);

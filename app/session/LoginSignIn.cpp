@@ -152,6 +152,13 @@ void LoginViewController::signInResponseHandler(const SessionReply &reply, const
 
     // Another rep's data is on the device. Orders never sent would be lost with it: ask first.
     const int pending = m_app->pendingOrderCount();
+    if (pending < 0) {
+        // The store cannot tell whether unsent orders would be lost: nothing is wiped.
+        setLoggedIn(false);
+        alert(tr("Error!"), tr("Your sign-in could not be stored on this device, please try again"));
+        stopSignIn();
+        return;
+    }
     QPointer<LoginViewController> self(this);
     auto proceed = [self, user, cookie, id = *clientId] {
         if (!self)

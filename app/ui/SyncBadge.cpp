@@ -1,6 +1,7 @@
 #include "app/ui/SyncBadge.h"
 
 #include "app/AppState.h"
+#include "app/store/PendingOrders.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/Presenter.h"
@@ -12,19 +13,9 @@ Q_LOGGING_CATEGORY(lcSharedUi, "pillbay.ui")
 
 namespace SharedUi {
 
-QStringList pendingProjectCodes()
-{
-    return {QStringLiteral("OFFLINE"), QStringLiteral("ERROR")};
-}
-
 int pendingOrderCount(ManagedObjectContext &context)
 {
-    FetchRequest request(QStringLiteral("Order"));
-    QVariantList codes;
-    for (const QString &code : pendingProjectCodes())
-        codes.append(code);
-    request.setPredicate(Predicate::in(QStringLiteral("projectcode"), codes));
-    return context.count(request);
+    return PendingOrders::count(context);
 }
 
 QString syncBadgeText(int count)

@@ -15,9 +15,6 @@ namespace SharedUi {
 
 inline constexpr int syncTabTag = 4;
 
-// The project codes of a pending order: "OFFLINE" and "ERROR".
-QStringList pendingProjectCodes();
-
 // The number of pending orders in the store: Order rows whose projectcode is "OFFLINE" or "ERROR";
 // -1 when the store cannot be read.
 int pendingOrderCount(ManagedObjectContext &context);

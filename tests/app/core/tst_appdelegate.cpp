@@ -208,6 +208,26 @@ private slots:
         QVERIFY(tabs.itemWithTag(3)->badge().isEmpty());
     }
 
+    void unreadableStoreLeavesTheBadgeAlone()
+    {
+        RecordingPresenter presenter;
+        UserDefaults defaults(m_dir.filePath(QStringLiteral("unreadable.ini")));
+        AppDelegate::Services services;
+        services.presenter = &presenter;
+        services.defaults = &defaults;
+        services.documentsDirectory = QStringLiteral("/proc/no-such-folder");
+        AppDelegate app(services);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*"));
+        QCOMPARE(app.pendingOrderCount(), -1);
+        app.setNumberOfflineRecords(2);
+        TabBarController tabs(&app);
+        tabs.addTab(new TabItem(4, nullptr, {}));
+        tabs.itemWithTag(4)->setBadge(QStringLiteral("2"));
+        tabs.updateInterfaceWithReachability();
+        QCOMPARE(tabs.itemWithTag(4)->badge(), QStringLiteral("2"));
+        QCOMPARE(app.numberOfflineRecords(), 2u);
+    }
+
     void removingTheSignInTabByIdentity()
     {
         auto f = makeApp();
