@@ -106,6 +106,14 @@ int main(int argc, char *argv[])
     AppLifecycle lifecycle(&app);
     QObject::connect(&application, &QGuiApplication::applicationStateChanged, &lifecycle,
                      [&](Qt::ApplicationState state) { lifecycle.applicationStateChanged(state, isLandscape(engine)); });
+    // On a desktop a minimised window is the background.
+    if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first())) {
+        QObject::connect(window, &QWindow::visibilityChanged, &lifecycle, [&](QWindow::Visibility visibility) {
+            const bool hidden = visibility == QWindow::Minimized || visibility == QWindow::Hidden;
+            lifecycle.applicationStateChanged(hidden ? Qt::ApplicationHidden : application.applicationState(),
+                                              isLandscape(engine));
+        });
+    }
     // The on-screen keyboard, told to the current keyboard handler as it shows and hides.
     QInputMethod *keyboard = QGuiApplication::inputMethod();
     QObject::connect(keyboard, &QInputMethod::keyboardRectangleChanged, &app, [keyboard] {

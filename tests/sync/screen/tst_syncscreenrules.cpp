@@ -103,6 +103,7 @@ void tst_SyncScreenRules::autoSyncPrompt_data()
     QTest::newRow("syncing NO text") << true << 1 << "true" << "NO" << true;
     QTest::newRow("offline") << false << 2 << "true" << QString() << false;
     QTest::newRow("nothing pending") << true << 0 << "true" << QString() << false;
+    QTest::newRow("store unreadable") << true << -1 << "true" << QString() << false;
     QTest::newRow("auto sync off") << true << 2 << "false" << QString() << false;
     QTest::newRow("auto sync 1 is not TRUE") << true << 2 << "1" << QString() << false;
     QTest::newRow("auto sync nil") << true << 2 << QString() << QString() << false;
