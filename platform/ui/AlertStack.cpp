@@ -37,18 +37,6 @@ void AlertStack::clear()
     emit countChanged();
 }
 
-QString AlertStack::styleName(Presenter::ActionStyle style)
-{
-    switch (style) {
-    case Presenter::ActionStyle::Cancel:
-        return QStringLiteral("cancel");
-    case Presenter::ActionStyle::Destructive:
-        return QStringLiteral("destructive");
-    case Presenter::ActionStyle::Default:
-        break;
-    }
-    return QStringLiteral("default");
-}
 
 int AlertStack::rowCount(const QModelIndex &parent) const
 {
@@ -72,7 +60,7 @@ QVariant AlertStack::data(const QModelIndex &index, int role) const
         QVariantList actions;
         for (const Presenter::Action &action : entry.actions)
             actions.append(QVariantMap{{QStringLiteral("title"), action.title},
-                                       {QStringLiteral("style"), styleName(action.style)}});
+                                       {QStringLiteral("style"), Presenter::styleName(action.style)}});
         return actions;
     }
     case SheetRole:

@@ -37,8 +37,6 @@ public:
     int count() const { return int(m_entries.size()); }
     const QList<Entry> &entries() const { return m_entries; }
 
-    static QString styleName(Presenter::ActionStyle style);
-
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;

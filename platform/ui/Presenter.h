@@ -27,6 +27,33 @@ public:
 
     virtual ~Presenter() = default;
 
+    // The names the views and the test logs use: "default", "cancel", "destructive".
+    static QString styleName(ActionStyle style)
+    {
+        switch (style) {
+        case ActionStyle::Cancel:
+            return QStringLiteral("cancel");
+        case ActionStyle::Destructive:
+            return QStringLiteral("destructive");
+        case ActionStyle::Default:
+            break;
+        }
+        return QStringLiteral("default");
+    }
+    // "error", "success", "info".
+    static QString bannerTypeName(BannerType type)
+    {
+        switch (type) {
+        case BannerType::Error:
+            return QStringLiteral("error");
+        case BannerType::Success:
+            return QStringLiteral("success");
+        case BannerType::Info:
+            break;
+        }
+        return QStringLiteral("info");
+    }
+
     // An alert with its actions, shown on top of whatever is presented.
     virtual void presentAlert(const QString &title, const QString &message, const QList<Action> &actions) = 0;
     // A choice of actions; a popover anchored at the named item on a tablet.

@@ -9,19 +9,6 @@ Q_LOGGING_CATEGORY(lcUi, "pillbay.ui")
 
 namespace {
 constexpr int defaultBannerMs = 3000;
-
-QString bannerTypeName(Presenter::BannerType type)
-{
-    switch (type) {
-    case Presenter::BannerType::Error:
-        return QStringLiteral("error");
-    case Presenter::BannerType::Success:
-        return QStringLiteral("success");
-    case Presenter::BannerType::Info:
-        break;
-    }
-    return QStringLiteral("info");
-}
 } // namespace
 
 QmlPresenter::QmlPresenter(QObject *parent)
@@ -83,7 +70,7 @@ void QmlPresenter::showBanner(const QString &title, const QString &description, 
 {
     m_bannerTitle = title;
     m_bannerDescription = description;
-    m_bannerType = bannerTypeName(type);
+    m_bannerType = Presenter::bannerTypeName(type);
     m_bannerDuration = durationMs > 0 ? durationMs : defaultBannerMs;
     m_bannerVisible = true;
     m_bannerTimer.start(m_bannerDuration);

@@ -5,32 +5,6 @@ QString quoted(const QString &text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
-
-QString styleName(Presenter::ActionStyle style)
-{
-    switch (style) {
-    case Presenter::ActionStyle::Cancel:
-        return QStringLiteral("cancel");
-    case Presenter::ActionStyle::Destructive:
-        return QStringLiteral("destructive");
-    case Presenter::ActionStyle::Default:
-        break;
-    }
-    return QStringLiteral("default");
-}
-
-QString bannerName(Presenter::BannerType type)
-{
-    switch (type) {
-    case Presenter::BannerType::Error:
-        return QStringLiteral("error");
-    case Presenter::BannerType::Success:
-        return QStringLiteral("success");
-    case Presenter::BannerType::Info:
-        break;
-    }
-    return QStringLiteral("info");
-}
 } // namespace
 
 QStringList RecordingPresenter::Alert::actionTitles() const
@@ -53,7 +27,7 @@ void RecordingPresenter::present(Alert alert)
 {
     QStringList buttons;
     for (const Action &action : alert.actions)
-        buttons.append(action.title + QLatin1Char(':') + styleName(action.style));
+        buttons.append(action.title + QLatin1Char(':') + Presenter::styleName(action.style));
     m_log.append(QStringLiteral("%1 %2 %3 [%4]")
                      .arg(alert.sheet ? QStringLiteral("sheet") : QStringLiteral("alert"), quoted(alert.title),
                           quoted(alert.message), buttons.join(QLatin1Char(','))));
@@ -111,7 +85,7 @@ void RecordingPresenter::showBanner(const QString &title, const QString &descrip
 {
     m_banners.append({title, description, type, durationMs});
     m_log.append(QStringLiteral("banner %1 %2 %3 %4ms")
-                     .arg(bannerName(type), quoted(title), quoted(description))
+                     .arg(Presenter::bannerTypeName(type), quoted(title), quoted(description))
                      .arg(durationMs));
 }
 
