@@ -198,7 +198,7 @@ int main(int argc, char **argv)
         {"Default-Portrait.png", [] { return background(768, 1024, blackberry, {}); }},
         {"Default-Landscape_qa.png", [] { return background(1024, 768, trueteal, QStringLiteral("QA")); }},
         {"Default-Portrait_qa.png", [] { return background(768, 1024, trueteal, QStringLiteral("QA")); }},
-        {"logo_demo.png", [] { return logo(QStringLiteral("demo"), trueteal); }},
+        {"logo_demo.png", [] { return logo(QStringLiteral("demo"), Qt::white); }},
         {"logo_Brenmoor_blk.png", [] { return logo(QStringLiteral("Brenmoor"), Qt::black); }},
         {"check-on.png", [] { return check(true); }},
         {"check-off.png", [] { return check(false); }},
