@@ -249,7 +249,12 @@ void DataDownload::dataKindDownloadTask(const DataKind &entry, const QString &co
         setStop(&m_endedSessionStop);
         return;
     }
-    writeDataFile(m_settings.documentsDirectory, entry.kind, reply.body, m_settings.storagePivot);
+    // A file that cannot be written would leave the last run's data to be imported as if it were
+    // this run's: the run stops as interrupted instead of reporting a sync that did not happen.
+    if (!writeDataFile(m_settings.documentsDirectory, entry.kind, reply.body, m_settings.storagePivot)) {
+        qCWarning(lcSyncDownload) << "the data file of" << entry.kind << "could not be written";
+        setStop(&m_stopProcessMotion);
+    }
 }
 
 void DataDownload::populate(const ImportFiles &files)

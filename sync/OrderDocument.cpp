@@ -111,7 +111,9 @@ QString OrderDocument::textForm(const QVariant &value)
     case QMetaType::Double:
     case QMetaType::Float: {
         const double number = value.toDouble();
-        if (number == double(qint64(number)))
+        // Only a value inside qint64's range may be converted; NaN, infinities and huge values may not.
+        const bool inRange = number >= -9223372036854775808.0 && number < 9223372036854775808.0;
+        if (inRange && number == double(qint64(number)))
             return QString::number(qint64(number));
         return QString::number(number, 'g', 15);
     }

@@ -284,6 +284,22 @@ private slots:
         QTRY_VERIFY(run.f.state.isInSyncingProcess().isNull());
     }
 
+    void unwritableFileStopsTheRun()
+    {
+        Run run(m_server->baseUrl(), m_cookie, false);
+        // The products' file cannot be replaced (a folder stands at its name).
+        QVERIFY(QDir().mkpath(run.file("PRODUCT")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*could not be written.*"));
+        QVERIFY(run.download->manualReload(run.settings));
+        QVERIFY(run.finish());
+        QCOMPARE(m_server->requests().size(), 4);
+        QVERIFY(run.download->lastSummary().interrupted);
+        QCOMPARE(run.f.count("HealthCareProfessional"), 0); // nothing stale is imported
+        QCOMPARE(run.f.presenter.alerts().size(), 1);
+        QCOMPARE(run.f.presenter.alerts().first().title, QStringLiteral("INTERRUPTED CONNECTION"));
+        QTRY_VERIFY(run.f.state.isInSyncingProcess().isNull());
+    }
+
     void expiredSession()
     {
         Run run(m_server->baseUrl(), m_cookie, false);

@@ -7,6 +7,8 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <limits>
+
 namespace {
 
 const QString kUuid = QStringLiteral("0F8E5C2A-3B1D-4E6F-9A7B-1C2D3E4F5A6B");
@@ -144,6 +146,8 @@ private slots:
     void controlCharacterKeepsDocumentWellFormed();
     void documentDate_data();
     void documentDate();
+    void textFormOfNumbers_data();
+    void textFormOfNumbers();
 
     void syncAttributeRules_data();
     void syncAttributeRules();
@@ -263,6 +267,28 @@ void tst_OrderDocument::documentDate()
     QFETCH(QDateTime, input);
     QFETCH(QString, expected);
     QCOMPARE(OrderDocument::documentDate(input), expected);
+}
+
+void tst_OrderDocument::textFormOfNumbers_data()
+{
+    QTest::addColumn<double>("input");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("integral") << 12.0 << "12";
+    QTest::newRow("fraction") << 2.5 << "2.5";
+    QTest::newRow("negative integral") << -3.0 << "-3";
+    // Past qint64's range a stored number must not be converted to it (undefined behaviour).
+    QTest::newRow("above qint64") << 1e20 << "1e+20";
+    QTest::newRow("below qint64") << -1e19 << "-1e+19";
+    QTest::newRow("two to the 63rd") << 9223372036854775808.0 << "9.22337203685478e+18";
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "inf";
+}
+
+void tst_OrderDocument::textFormOfNumbers()
+{
+    QFETCH(double, input);
+    QFETCH(QString, expected);
+    QCOMPARE(OrderDocument::textForm(QVariant(input)), expected);
 }
 
 void tst_OrderDocument::syncAttributeRules_data()
