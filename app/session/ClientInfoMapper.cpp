@@ -11,6 +11,8 @@
 #include <QJsonDocument>
 #include "app/session/SessionLogging.h"
 
+#include <cmath>
+
 namespace ClientInfoMapper {
 
 const QList<Mapping> &table()
@@ -71,9 +73,10 @@ QString textOf(const QJsonValue &value)
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     case QJsonValue::Double: {
         const double d = value.toDouble();
-        const qint64 whole = qint64(d);
-        if (double(whole) == d)
-            return QString::number(whole);
+        // Only whole numbers inside 64 bits print as integers: casting a larger one is undefined.
+        constexpr double kTwoTo63 = 9223372036854775808.0;
+        if (d >= -kTwoTo63 && d < kTwoTo63 && std::trunc(d) == d)
+            return QString::number(qint64(d));
         return QString::number(d, 'g', 15);
     }
     case QJsonValue::Array:

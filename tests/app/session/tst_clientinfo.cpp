@@ -84,6 +84,11 @@ private slots:
         QTest::newRow("text string") << QByteArray(R"({"k":"YES"})") << Form::Text << "YES";
         QTest::newRow("text number") << QByteArray(R"({"k":15})") << Form::Text << "15";
         QTest::newRow("text fraction") << QByteArray(R"({"k":2.5})") << Form::Text << "2.5";
+        QTest::newRow("text huge") << QByteArray(R"({"k":1e300})") << Form::Text << "1e+300";
+        QTest::newRow("text huge negative") << QByteArray(R"({"k":-1e300})") << Form::Text << "-1e+300";
+        QTest::newRow("text past 64 bits") << QByteArray(R"({"k":1e19})") << Form::Text << "1e+19";
+        QTest::newRow("text lowest 64-bit") << QByteArray(R"({"k":-9223372036854775808})") << Form::Text
+                                            << "-9223372036854775808";
         QTest::newRow("text true") << QByteArray(R"({"k":true})") << Form::Text << "1";
         QTest::newRow("text false") << QByteArray(R"({"k":false})") << Form::Text << "0";
         QTest::newRow("text null") << QByteArray(R"({"k":null})") << Form::Text << QString();
