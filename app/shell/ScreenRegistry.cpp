@@ -5,36 +5,10 @@
 #include "app/session/HelpViewController.h"
 #include "app/session/LoginViewController.h"
 #include "app/session/RecoveryViewController.h"
-#include "sync/EncryptedDataFile.h"
+#include "sync/ClientDataFileReader.h"
 #include "sync/SyncViewController_iPad.h"
 
 namespace {
-// The sign-in reads the client options file through the sync's data-file reader.
-ClientDataFile readClientFile(const QString &path, const QString &passPhrase)
-{
-    const DataFileContent content = readDataFileAt(path, passPhrase);
-    ClientDataFile file;
-    file.value = content.value;
-    switch (content.status) {
-    case DataFileStatus::Ok:
-        file.status = ClientDataFile::Status::Ok;
-        break;
-    case DataFileStatus::Missing:
-        file.status = ClientDataFile::Status::Missing;
-        break;
-    case DataFileStatus::Unreadable:
-        file.status = ClientDataFile::Status::Unreadable;
-        break;
-    case DataFileStatus::Undecipherable:
-        file.status = ClientDataFile::Status::Undecipherable;
-        break;
-    case DataFileStatus::Invalid:
-        file.status = ClientDataFile::Status::Invalid;
-        break;
-    }
-    return file;
-}
-
 template<typename Controller>
 Storyboard::ScreenFactory screen(const char *view)
 {
@@ -47,7 +21,7 @@ Storyboard::ScreenFactory screen(const char *view)
 
 void registerScreens(Storyboard &storyboard)
 {
-    LoginViewController::setDefaultClientDataFileReader(readClientFile);
+    LoginViewController::setDefaultClientDataFileReader(readClientDataFile);
     const QUrl loginView(QStringLiteral("qrc:/Pillbay/Session/LoginView.qml"));
     storyboard.registerTab(0, [loginView](AppDelegate *app, QObject *parent) {
         auto *login = new LoginViewController(app, parent);

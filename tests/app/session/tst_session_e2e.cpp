@@ -3,6 +3,7 @@
 #include "app/config/BuildSettings.h"
 #include "refservice/DemoData.h"
 #include "refservice/Server.h"
+#include "sync/ClientDataFileReader.h"
 #include "sync/EncryptedDataFile.h"
 
 #include <QDir>
@@ -14,21 +15,6 @@ QString devCert(const char *name)
     return QStringLiteral(PILLBAY_DEV_CERT_DIR "/") + QLatin1String(name);
 }
 
-// The application's data-file reader, as the composition root hands it to the sign-in screen.
-ClientDataFile readClientFile(const QString &path, const QString &passPhrase)
-{
-    const DataFileContent content = readDataFileAt(path, passPhrase);
-    ClientDataFile file;
-    file.value = content.value;
-    switch (content.status) {
-    case DataFileStatus::Ok: file.status = ClientDataFile::Status::Ok; break;
-    case DataFileStatus::Missing: file.status = ClientDataFile::Status::Missing; break;
-    case DataFileStatus::Unreadable: file.status = ClientDataFile::Status::Unreadable; break;
-    case DataFileStatus::Undecipherable: file.status = ClientDataFile::Status::Undecipherable; break;
-    case DataFileStatus::Invalid: file.status = ClientDataFile::Status::Invalid; break;
-    }
-    return file;
-}
 } // namespace
 
 // The sign-in against the reference service over HTTPS, with the development CA trusted.
@@ -71,7 +57,7 @@ private slots:
         settings.probePath = QStringLiteral("/Content/Images/Pillbay.png");
         settings.extraCaCertificates = {devCert("ca.crt")};
         BuildSettings::setInstance(settings);
-        LoginViewController::setDefaultClientDataFileReader(readClientFile);
+        LoginViewController::setDefaultClientDataFileReader(readClientDataFile);
     }
 
     void init() { server()->clearRequests(); }
