@@ -7,6 +7,7 @@
 #include "app/config/BuildSettings.h"
 #include "app/security/KTRCrypter.h"
 #include "app/session/AppSessionTransport.h"
+#include "app/session/ClientDataFileReader.h"
 #include "app/session/ClientTable.h"
 #include "app/session/CredentialItem.h"
 #include "app/session/LoginScreenRules.h"
@@ -18,18 +19,10 @@
 #include <QLocale>
 #include <QUrl>
 
-namespace {
-ClientDataFileReader &defaultReader()
-{
-    static ClientDataFileReader reader;
-    return reader;
-}
-} // namespace
-
 LoginViewController::LoginViewController(AppDelegate *app, QObject *parent)
     : QObject(parent),
       m_app(app),
-      m_reader(defaultReader()),
+      m_reader(::readClientDataFile),
       m_client(QString::fromUtf8(BuildInfo::KTRClient)),
       m_environment(QString::fromUtf8(BuildInfo::KTREnvironment)),
       m_languages(QLocale().uiLanguages())
@@ -37,11 +30,6 @@ LoginViewController::LoginViewController(AppDelegate *app, QObject *parent)
 }
 
 LoginViewController::~LoginViewController() = default;
-
-void LoginViewController::setDefaultClientDataFileReader(ClientDataFileReader reader)
-{
-    defaultReader() = std::move(reader);
-}
 
 void LoginViewController::setTransport(std::unique_ptr<SessionTransport> transport)
 {

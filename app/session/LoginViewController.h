@@ -47,13 +47,11 @@ public:
     // The transition to the recovery form.
     inline static const QString kRecoverySegue = QStringLiteral("_forgotPasswordSegue");
 
-    // The transport defaults to the application's; the data-file reader to the one handed in
-    // by setDefaultClientDataFileReader.
+    // The transport defaults to the application's; the data-file reader reads the downloaded
+    // client options file.
     explicit LoginViewController(AppDelegate *app, QObject *parent = nullptr);
     ~LoginViewController() override;
 
-    // The composition root hands in the reader of the downloaded data files once.
-    static void setDefaultClientDataFileReader(ClientDataFileReader reader);
     void setTransport(std::unique_ptr<SessionTransport> transport);
     void setClientDataFileReader(ClientDataFileReader reader);
     // The bundle keys (the build's by default); tests try other clients and environments.

@@ -5,8 +5,7 @@
 #include "app/session/HelpViewController.h"
 #include "app/session/LoginViewController.h"
 #include "app/session/RecoveryViewController.h"
-#include "sync/ClientDataFileReader.h"
-#include "sync/SyncViewController_iPad.h"
+#include "sync/screen/SyncViewController_iPad.h"
 
 namespace {
 template<typename Controller>
@@ -21,7 +20,6 @@ Storyboard::ScreenFactory screen(const char *view)
 
 void registerScreens(Storyboard &storyboard)
 {
-    LoginViewController::setDefaultClientDataFileReader(readClientDataFile);
     const QUrl loginView(QStringLiteral("qrc:/Pillbay/Session/LoginView.qml"));
     storyboard.registerTab(0, [loginView](AppDelegate *app, QObject *parent) {
         auto *login = new LoginViewController(app, parent);

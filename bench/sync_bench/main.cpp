@@ -10,9 +10,9 @@
 #include "platform/crypto/Crypto.h"
 #include "platform/settings/UserDefaults.h"
 #include "refservice/Server.h"
-#include "sync/AllocationMapper.h"
-#include "sync/DataDownload.h"
-#include "sync/ImportMapping.h"
+#include "sync/download/AllocationMapper.h"
+#include "sync/download/DataDownload.h"
+#include "sync/download/ImportMapping.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 

@@ -3,8 +3,8 @@
 #include "app/config/BuildSettings.h"
 #include "refservice/DemoData.h"
 #include "refservice/Server.h"
-#include "sync/ClientDataFileReader.h"
-#include "sync/EncryptedDataFile.h"
+#include "app/session/ClientDataFileReader.h"
+#include "sync/datafile/EncryptedDataFile.h"
 
 #include <QDir>
 #include <QtTest>
@@ -57,7 +57,6 @@ private slots:
         settings.probePath = QStringLiteral("/Content/Images/Pillbay.png");
         settings.extraCaCertificates = {devCert("ca.crt")};
         BuildSettings::setInstance(settings);
-        LoginViewController::setDefaultClientDataFileReader(readClientDataFile);
     }
 
     void init() { server()->clearRequests(); }

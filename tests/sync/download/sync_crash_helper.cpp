@@ -8,7 +8,7 @@
 #include "app/AppState.h"
 #include "app/store/PersistentStack.h"
 #include "platform/settings/UserDefaults.h"
-#include "sync/DataImport.h"
+#include "sync/download/DataImport.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "ImportFixture.h"
 
-#include "sync/AllocationMapper.h"
+#include "sync/download/AllocationMapper.h"
 
 #include <QStandardPaths>
 #include <QTest>

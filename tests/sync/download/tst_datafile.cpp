@@ -1,4 +1,4 @@
-#include "sync/EncryptedDataFile.h"
+#include "sync/datafile/EncryptedDataFile.h"
 
 #include <QDir>
 #include <QFile>

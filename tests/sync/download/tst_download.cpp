@@ -2,7 +2,7 @@
 
 #include "app/config/BuildSettings.h"
 #include "refservice/Server.h"
-#include "sync/DataDownload.h"
+#include "sync/download/DataDownload.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "ImportFixture.h"
 
-#include "sync/DataImport.h"
+#include "sync/download/DataImport.h"
 
 #include <QSignalSpy>
 #include <QStandardPaths>

@@ -1,4 +1,4 @@
-#include "sync/ImportMapping.h"
+#include "sync/download/ImportMapping.h"
 
 #include <QJsonDocument>
 #include <QTest>

@@ -4,9 +4,9 @@
 #include "tests/sync/upload/SyncRig.h"
 
 #include "platform/store/FetchedResultsController.h"
-#include "sync/DataDownload.h"
-#include "sync/EncryptedDataFile.h"
-#include "sync/SyncScreenRules.h"
+#include "sync/download/DataDownload.h"
+#include "sync/datafile/EncryptedDataFile.h"
+#include "sync/screen/SyncScreenRules.h"
 
 #include <QAbstractItemModelTester>
 #include <QQmlComponent>
@@ -185,7 +185,7 @@ void tst_SyncScreen::autoSyncPrompt()
     const int shown = alertsTitled(rig, "Synchronization required");
     QCOMPARE(shown, prompt ? 1 : 0);
     if (prompt) {
-        const auto &alert = rig.presenter.openAlerts().last();
+        const auto alert = rig.presenter.openAlerts().last();
         QCOMPARE(alert.message, QString("Offline orders have been detected, the synchronization process is required"));
         QCOMPARE(alert.actionTitles(), QStringList{"OK"});
     }

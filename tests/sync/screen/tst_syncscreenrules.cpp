@@ -1,6 +1,6 @@
 // The sync screen's rules and texts: messages, the automatic-sync prompt, the pending table rows,
 // the settings and profile overlay and the sync report.
-#include "sync/SyncScreenRules.h"
+#include "sync/screen/SyncScreenRules.h"
 
 #include <QTimeZone>
 #include <QtTest>

@@ -9,7 +9,7 @@
 #include "platform/settings/UserDefaults.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/RecordingPresenter.h"
-#include "sync/SyncViewController_iPad.h"
+#include "sync/screen/SyncViewController_iPad.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The order document (both writers, byte for byte) and the order reply rule.
 #include "GoldenFile.h"
-#include "sync/OrderDocument.h"
-#include "sync/OrderReply.h"
+#include "sync/upload/OrderDocument.h"
+#include "sync/upload/OrderReply.h"
 
 #include <QTimeZone>
 #include <QXmlStreamReader>

@@ -5,8 +5,8 @@
 #include "app/security/KeychainItemWrapper.h"
 #include "refservice/DemoData.h"
 #include "refservice/Server.h"
-#include "sync/DataDownload.h"
-#include "sync/OrderUpload.h"
+#include "sync/download/DataDownload.h"
+#include "sync/upload/OrderUpload.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>

@@ -1,3 +1,0 @@
-#include "sync/DataDownloadLog.h"
-
-Q_LOGGING_CATEGORY(lcSyncDownload, "pillbay.sync")

@@ -1,0 +1,185 @@
+#include "sync/datafile/EncryptedDataFile.h"
+
+#include "platform/crypto/Crypto.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QSaveFile>
+
+Q_LOGGING_CATEGORY(lcSyncDataFile, "pillbay.sync")
+
+namespace {
+
+struct Keys
+{
+    QByteArray encryption;
+    QByteArray hmac;
+};
+
+std::optional<Keys> deriveKeys(const QString &password, const QByteArray &encryptionSalt, const QByteArray &hmacSalt)
+{
+    const QByteArray secret = password.toUtf8();
+    const auto encryption = Crypto::pbkdf2HmacSha1(secret, encryptionSalt, EncryptedDataFile::pbkdf2Rounds,
+                                                   Crypto::aesKeyLength);
+    const auto hmac = Crypto::pbkdf2HmacSha1(secret, hmacSalt, EncryptedDataFile::pbkdf2Rounds, Crypto::sha256Length);
+    if (!encryption || !hmac)
+        return std::nullopt;
+    return Keys{*encryption, *hmac};
+}
+
+// A scalar such as 5 or "x" is JSON but not a collection; QJsonDocument refuses it at the top level.
+bool isJsonScalar(const QByteArray &text)
+{
+    QJsonParseError error;
+    const QJsonDocument wrapped = QJsonDocument::fromJson("[" + text + "]", &error);
+    return error.error == QJsonParseError::NoError && wrapped.array().size() == 1;
+}
+
+} // namespace
+
+std::optional<QByteArray> EncryptedDataFile::seal(const QByteArray &plain, const QString &password)
+{
+    const auto encryptionSalt = Crypto::randomBytes(saltLength);
+    const auto hmacSalt = Crypto::randomBytes(saltLength);
+    const auto iv = Crypto::randomBytes(ivLength);
+    if (!encryptionSalt || !hmacSalt || !iv)
+        return std::nullopt;
+    return seal(plain, password, Material{*encryptionSalt, *hmacSalt, *iv});
+}
+
+std::optional<QByteArray> EncryptedDataFile::seal(const QByteArray &plain, const QString &password,
+                                                  const Material &material)
+{
+    if (material.encryptionSalt.size() != saltLength || material.hmacSalt.size() != saltLength
+        || material.iv.size() != ivLength)
+        return std::nullopt;
+    const auto keys = deriveKeys(password, material.encryptionSalt, material.hmacSalt);
+    if (!keys)
+        return std::nullopt;
+    const auto cipher = Crypto::aes256CbcEncrypt(plain, keys->encryption, material.iv);
+    if (!cipher)
+        return std::nullopt;
+
+    QByteArray out;
+    out.reserve(headerLength + cipher->size() + hmacLength);
+    out.append(version);
+    out.append(options);
+    out.append(material.encryptionSalt);
+    out.append(material.hmacSalt);
+    out.append(material.iv);
+    out.append(*cipher);
+    const auto mac = Crypto::hmacSha256(keys->hmac, out);
+    if (!mac)
+        return std::nullopt;
+    out.append(*mac);
+    return out;
+}
+
+std::optional<QByteArray> EncryptedDataFile::open(const QByteArray &envelope, const QString &password)
+{
+    if (envelope.size() < minimumLength)
+        return std::nullopt;
+    if (envelope.at(0) != version || (envelope.at(1) & 0x01) == 0)
+        return std::nullopt;
+    const QByteArray encryptionSalt = envelope.mid(2, saltLength);
+    const QByteArray hmacSalt = envelope.mid(2 + saltLength, saltLength);
+    const QByteArray iv = envelope.mid(2 + 2 * saltLength, ivLength);
+    const auto keys = deriveKeys(password, encryptionSalt, hmacSalt);
+    if (!keys)
+        return std::nullopt;
+
+    const qsizetype signedLength = envelope.size() - hmacLength;
+    const auto mac = Crypto::hmacSha256(keys->hmac, envelope.left(signedLength));
+    if (!mac || !Crypto::constantTimeEquals(*mac, envelope.mid(signedLength)))
+        return std::nullopt;
+    return Crypto::aes256CbcDecrypt(envelope.mid(headerLength, signedLength - headerLength), keys->encryption, iv);
+}
+
+QString EncryptedDataFile::fileName(const QString &kind)
+{
+    return QStringLiteral("data%1.pbdata").arg(kind);
+}
+
+bool EncryptedDataFile::writeAtomically(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // The temporary file gets the final mode before any byte lands in it.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool writeDataFile(const QString &documentsDirectory, const QString &kind, const QByteArray &body,
+                   const QString &passPhrase)
+{
+    const auto envelope = EncryptedDataFile::seal(body, passPhrase);
+    const QString path = QDir(documentsDirectory).filePath(EncryptedDataFile::fileName(kind));
+    if (!envelope || !EncryptedDataFile::writeAtomically(path, *envelope)) {
+        qCWarning(lcSyncDataFile) << "could not write the data file" << EncryptedDataFile::fileName(kind);
+        return false;
+    }
+    return true;
+}
+
+DataFileContent readDataFileAt(const QString &path, const QString &passPhrase)
+{
+    if (!QFileInfo::exists(path))
+        return {DataFileStatus::Missing, {}};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return {DataFileStatus::Unreadable, {}};
+    const QByteArray envelope = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {DataFileStatus::Unreadable, {}};
+
+    const auto plain = EncryptedDataFile::open(envelope, passPhrase);
+    if (!plain)
+        return {DataFileStatus::Undecipherable, {}};
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(*plain, &error);
+    if (error.error != QJsonParseError::NoError)
+        return {isJsonScalar(*plain) ? DataFileStatus::Invalid : DataFileStatus::Undecipherable, {}};
+    if (doc.isArray() && !doc.array().isEmpty())
+        return {DataFileStatus::Ok, doc.array()};
+    if (doc.isObject() && !doc.object().isEmpty())
+        return {DataFileStatus::Ok, doc.object()};
+    return {DataFileStatus::Invalid, {}};
+}
+
+QStringList dataFileMessages(const QString &fileName, DataFileStatus status)
+{
+    const auto message = [&](const char *text) { return fileName + QLatin1Char(' ') + QLatin1String(text); };
+    switch (status) {
+    case DataFileStatus::Ok:
+    case DataFileStatus::Missing:
+        return {};
+    case DataFileStatus::Unreadable:
+        return {message(DataFileMessage::notSent)};
+    case DataFileStatus::Undecipherable:
+        return {message(DataFileMessage::errorReading), message(DataFileMessage::notValidated)};
+    case DataFileStatus::Invalid:
+        return {message(DataFileMessage::notValidated)};
+    }
+    return {};
+}
+
+std::optional<QJsonValue> readDataFile(const QString &documentsDirectory, const QString &fileName,
+                                       const QString &passPhrase, QStringList *loadErrorMsg)
+{
+    const DataFileContent content = readDataFileAt(QDir(documentsDirectory).filePath(fileName), passPhrase);
+    if (loadErrorMsg)
+        loadErrorMsg->append(dataFileMessages(fileName, content.status));
+    if (content.status != DataFileStatus::Ok)
+        return std::nullopt;
+    return content.value;
+}

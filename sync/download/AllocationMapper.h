@@ -1,0 +1,62 @@
+#pragma once
+
+#include "sync/download/ImportValues.h"
+
+#include <QJsonObject>
+#include <QStringList>
+
+class ManagedObjectContext;
+class Presenter;
+
+// popAllocDetailData: the one mapping from an allocation answer ("Services/GetAllocationByRepId")
+// to Allocation rows. A territory contributes each of its "Allocations" whose "ProductId" is among
+// the "ProductId"s of its "AvailableOrderItems" (compared by their text, so 7 and "7" match), one
+// row per allocation, in answer order, with a save after every row.
+namespace AllocationMapper {
+
+// Which attributes a row gets: the order-entry set (sync import, order start, live refresh) or the
+// territory-allocation report's set (usage fields, no max_computed, negative values cleared).
+enum class Fields { OrderEntry, Report };
+
+// What the selection found; the counters describe the last territory, as the sync report shows them.
+struct Selection
+{
+    QList<QJsonObject> allocations;
+    bool hasTerritories = false; // "Territories" is a non-empty array
+    int tot_alloc = 0;           // the number of the last territory's "Allocations"
+    int noAllocationFound = 0;   // 1 when the last territory's "Allocations" is empty
+};
+
+Selection select(const QJsonObject &answer);
+ImportRow allocationRow(const QJsonObject &allocation, Fields fields);
+
+// Inserts the selected rows of a live answer (the caller has emptied the table) and saves after each
+// insert; returns the number of rows inserted. Used by the order start's refresh and the report.
+int insertAllocations(ManagedObjectContext &context, const QJsonObject &answer, Fields fields = Fields::OrderEntry);
+
+// Deletes every Allocation row and saves once.
+void removeAllocations(ManagedObjectContext &context);
+
+// The counters the sync screen keeps between runs.
+struct Counters
+{
+    int tot_alloc = 0;
+    int noAllocationFound = 0;
+};
+
+// The sync screen's import of "dataALLOC.pbdata" (also run by its settings overlay): the file's
+// messages go to loadErrorMsg; when it holds no territories the "No Territories defined" banner
+// shows (through presenter, when given) and the counters stay as they were.
+void popAllocDetailData(ManagedObjectContext &context, const QString &documentsDirectory, const QString &passPhrase,
+                        QStringList *loadErrorMsg, Counters *counters, Presenter *presenter);
+
+// The same import from an answer already read (the download reads the file once for two importers).
+void importAllocationAnswer(ManagedObjectContext &context, const QJsonObject &answer, Counters *counters,
+                            Presenter *presenter);
+
+// The order list's offline fallback: reads "dataALLOC.pbdata" under directoryPath silently; when
+// nothing opens, nothing changes; otherwise the table is replaced by the file's rows. Returns the
+// number of rows inserted.
+int popAllocDetailDataFallback(ManagedObjectContext &context, const QString &directoryPath, const QString &passPhrase);
+
+} // namespace AllocationMapper

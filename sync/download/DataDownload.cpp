@@ -1,0 +1,344 @@
+#include "sync/download/DataDownload.h"
+
+#include "app/AppState.h"
+#include "app/ui/Messages.h"
+#include "platform/settings/UserDefaults.h"
+#include "platform/ui/Presenter.h"
+#include "sync/download/DataDownloadLog.h"
+#include "sync/download/DataImport.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+std::atomic<bool> s_anyRunning{false};
+
+const QString kStop = QStringLiteral("STOP");
+const QString kPseudoKind = QStringLiteral("Populating Client");
+
+QString syncText(const char *text)
+{
+    return QCoreApplication::translate("SyncViewController_iPad", text);
+}
+
+// A JSON answer the download keeps: an array or an object (possibly empty), nothing else.
+bool isJsonCollection(const QByteArray &body)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+    return error.error == QJsonParseError::NoError && (doc.isArray() || doc.isObject());
+}
+
+} // namespace
+
+QList<DataKind> downloadList(bool canDisburse)
+{
+    QList<DataKind> list{
+        {"HCP", "Services/GetActiveHcpsInARepsReach", false},
+        {"ORDER", "Services/GetOrdersByRepId", false},
+        {"CLIENT", "Services/GetClientById", true},
+        {"PRODUCT", "Services/GetProductByUserId", false},
+        {"ALLOC", "Services/GetAllocationByRepId", false},
+        {"USER", "Services/GetUserById", false},
+        {"TERR", "Services/GetTerritoriesByUserId", false},
+        {"FSA", "Services/GetFSAByUserId", false},
+    };
+    if (canDisburse) {
+        list.append({"DISB", "Services/GetDisbursementsByRepId", false});
+        list.append({"REPINV", "Services/GetRepInventoryByRepId", false});
+    }
+    list.append({kPseudoKind, "Pop_HCP", false});
+    return list;
+}
+
+DataDownload::DataDownload(ImportServices services, Hooks hooks, QObject *parent)
+    : QObject(parent), m_services(std::move(services)), m_hooks(std::move(hooks)), m_transport(sendDownloadRequest)
+{
+    qRegisterMetaType<DownloadSummary>();
+}
+
+DataDownload::~DataDownload()
+{
+    if (m_worker) {
+        m_worker->wait();
+        delete m_worker;
+    }
+    if (m_running.load())
+        s_anyRunning.store(false);
+}
+
+bool DataDownload::isRunning() const
+{
+    return m_running.load();
+}
+
+bool DataDownload::anyRunning()
+{
+    return s_anyRunning.load();
+}
+
+void DataDownload::setGotInternet(bool online)
+{
+    m_gotInternet.store(online);
+}
+
+QString DataDownload::stop_process_motion() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_stopProcessMotion;
+}
+
+QString DataDownload::ended_session_stop() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_endedSessionStop;
+}
+
+void DataDownload::setStop(QString *flag)
+{
+    QMutexLocker lock(&m_mutex);
+    *flag = kStop;
+}
+
+void DataDownload::progress(const QString &label, const QString &detail)
+{
+    if (m_services.presenter)
+        m_services.presenter->showSyncOverlay(label, detail);
+    emit progressChanged(label, detail);
+}
+
+bool DataDownload::manualReload(const DownloadSettings &settings)
+{
+    return begin(settings, Trigger::ManualReload);
+}
+
+bool DataDownload::startAfterUpload(const DownloadSettings &settings)
+{
+    return begin(settings, Trigger::AfterUpload);
+}
+
+bool DataDownload::btnLoadHCPsClick(const DownloadSettings &settings)
+{
+    if (isRunning() || anyRunning())
+        return false;
+    if (!m_hooks.deepCheck)
+        return begin(settings, Trigger::ReloadButton);
+    QPointer<DataDownload> self(this);
+    m_hooks.deepCheck([self, settings](bool online) {
+        if (!self)
+            return;
+        self->setGotInternet(online);
+        if (online) {
+            self->begin(settings, Trigger::ReloadButton);
+            return;
+        }
+        if (Presenter *presenter = self->m_services.presenter)
+            SharedUi::basicMessage(*presenter, syncText("Connection Required"),
+                                   syncText("Internet connection is required to use this app!"), QStringLiteral("OK"),
+                                   {self->m_hooks.updateSyncBadge, {}});
+    });
+    return true;
+}
+
+bool DataDownload::begin(const DownloadSettings &settings, Trigger trigger)
+{
+    AppState *state = m_services.state;
+    if (trigger != Trigger::AfterUpload && state && state->isInSyncingProcess() == QLatin1String("YES"))
+        return false;
+    if (s_anyRunning.exchange(true))
+        return false;
+    m_running.store(true);
+    m_settings = settings;
+
+    // A run owns the syncing mark from its start to its end, whoever started it.
+    if (state)
+        state->setIsInSyncingProcess(QStringLiteral("YES"));
+    m_loadErrorMsg.clear();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_stopProcessMotion = QLatin1String("");
+        m_endedSessionStop = QLatin1String("");
+        m_requested.clear();
+    }
+    m_summary = DownloadSummary();
+    progress(trigger == Trigger::AfterUpload ? syncText("Updating") : QStringLiteral("Connecting..."), QString());
+    m_totTime = 0;
+    if (trigger != Trigger::AfterUpload && m_services.defaults)
+        m_services.defaults->setString(QStringLiteral("KTR_Last_Sync_Date"),
+                                       QLocale::c().toString(m_services.now(), QStringLiteral("yyyy-MM-dd' 'HH:mm:ss")));
+    m_clock.start();
+
+    // The run's connectivity check; the Reload button has just made one.
+    if (trigger == Trigger::ReloadButton || !m_hooks.deepCheck) {
+        startWorker();
+        return true;
+    }
+    QPointer<DataDownload> self(this);
+    m_hooks.deepCheck([self](bool online) {
+        if (!self)
+            return;
+        self->setGotInternet(online);
+        self->startWorker();
+    });
+    return true;
+}
+
+void DataDownload::startWorker()
+{
+    m_worker = QThread::create([this] { grabDataFileSemaphore(); });
+    m_worker->setObjectName(QStringLiteral("Featured Doc Downloader"));
+    m_worker->start();
+}
+
+void DataDownload::grabDataFileSemaphore()
+{
+    const QString cookie = m_hooks.sessionCookie ? m_hooks.sessionCookie() : QString();
+    const bool canDisburse = m_settings.globalClientOptionCanDisburse == QLatin1String("YES");
+    for (const DataKind &entry : downloadList(canDisburse)) {
+        if (!m_gotInternet.load())
+            setStop(&m_stopProcessMotion);
+        if (stop_process_motion() == kStop)
+            break;
+        QMetaObject::invokeMethod(this, [this, kind = entry.kind] { progress(syncText("Loading"), kind.toLower()); },
+                                  Qt::QueuedConnection);
+        if (entry.kind == kPseudoKind) {
+            // Reading and opening the files is the slow, store-free part of the import: done here.
+            const ImportFiles files = readImportFiles(m_settings.documentsDirectory, m_settings.storagePivot, canDisburse);
+            QMetaObject::invokeMethod(this, [this, files] { populate(files); }, Qt::QueuedConnection);
+            return;
+        }
+        dataKindDownloadTask(entry, cookie);
+    }
+    QMetaObject::invokeMethod(this, [this] { dataDownloadSummary(); }, Qt::QueuedConnection);
+}
+
+void DataDownload::dataKindDownloadTask(const DataKind &entry, const QString &cookie)
+{
+    DownloadRequest request;
+    request.url = QUrl(QStringLiteral("%1/%2").arg(m_settings.globalBaseUrl, entry.path));
+    request.headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}, {"Cookie", cookie.toUtf8()}};
+    request.timeoutMs = m_settings.requestTimeoutMs;
+    if (entry.sendsClientId) {
+        const auto clientId = m_hooks.decipher ? m_hooks.decipher(m_settings.globalClientId) : std::nullopt;
+        request.body = clientId ? QJsonDocument(QJsonObject{{"clientId", *clientId}}).toJson(QJsonDocument::Compact)
+                                : QByteArray("{}");
+    }
+    {
+        QMutexLocker lock(&m_mutex);
+        m_requested.append(entry.kind);
+    }
+
+    const DownloadReply reply = m_transport(request);
+    if (reply.transportError || reply.statusCode != 200) {
+        qCInfo(lcSyncDownload) << "download of" << entry.kind << "failed:"
+                               << (reply.transportError ? QStringLiteral("transport error")
+                                                        : QStringLiteral("status %1").arg(reply.statusCode));
+        setStop(&m_stopProcessMotion);
+        return;
+    }
+    if (!isJsonCollection(reply.body)) {
+        // The service's sign-in page (or anything but JSON): the session has ended.
+        qCInfo(lcSyncDownload) << "download of" << entry.kind << "answered without JSON";
+        setStop(&m_stopProcessMotion);
+        setStop(&m_endedSessionStop);
+        return;
+    }
+    // A file that cannot be written would leave the last run's data to be imported as if it were
+    // this run's: the run stops as interrupted instead of reporting a sync that did not happen.
+    if (!writeDataFile(m_settings.documentsDirectory, entry.kind, reply.body, m_settings.storagePivot)) {
+        qCWarning(lcSyncDownload) << "the data file of" << entry.kind << "could not be written";
+        setStop(&m_stopProcessMotion);
+    }
+}
+
+void DataDownload::populate(const ImportFiles &files)
+{
+    progress(syncText("Downloading info"), kPseudoKind.toLower());
+    if (!m_services.context) {
+        dataDownloadSummary();
+        return;
+    }
+    if (!m_import) {
+        m_import = new DataImport(m_services, this);
+        connect(m_import, &DataImport::finished, this, [this] {
+            m_loadErrorMsg = m_import->loadErrorMsg();
+            m_counters = m_import->counters();
+            if (!m_loadErrorMsg.isEmpty() && m_services.presenter)
+                m_services.presenter->presentAlert(
+                    syncText("Error"), QStringLiteral("An error has ocurred: %1").arg(m_loadErrorMsg.join(QLatin1Char('\n'))),
+                    {{QStringLiteral("OK"), Presenter::ActionStyle::Default, {}}});
+            dataDownloadSummary();
+        });
+    }
+    m_import->start(files, m_settings.globalClientOptionCanDisburse == QLatin1String("YES"), m_counters);
+}
+
+void DataDownload::dataDownloadSummary()
+{
+    if (m_worker) {
+        m_worker->wait();
+        delete m_worker;
+        m_worker = nullptr;
+    }
+    const bool stopped = stop_process_motion() == kStop;
+    m_summary.interrupted = stopped;
+    m_summary.endedSession = ended_session_stop() == kStop;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_summary.requestedKinds = m_requested;
+    }
+    if (stopped) {
+        if (m_hooks.updateSyncBadge)
+            m_hooks.updateSyncBadge();
+        progress(syncText("ERROR"), syncText("INTERRUPTED CONNECTION"));
+        if (m_summary.endedSession) {
+            if (m_hooks.showEndedSessionAlert)
+                m_hooks.showEndedSessionAlert();
+            else if (m_services.presenter)
+                SharedUi::showEndedSessionAlert(*m_services.presenter);
+        } else {
+            showInterruptedConnectionAlert();
+        }
+    } else {
+        const double elapsed = double(m_clock.nsecsElapsed()) / 1e9;
+        m_totTime = int(elapsed);
+        m_summary.elapsedSeconds = elapsed;
+        progress(QStringLiteral("Reload Initiated"), QString::asprintf("%f sec", elapsed));
+    }
+    finishRun();
+}
+
+void DataDownload::showInterruptedConnectionAlert()
+{
+    if (m_hooks.updateSyncBadge)
+        m_hooks.updateSyncBadge();
+    if (!m_services.presenter)
+        return;
+    m_services.presenter->presentAlert(syncText("INTERRUPTED CONNECTION"), syncText("Data sync could not complete - Please try again"),
+                                       {{QStringLiteral("OK"), Presenter::ActionStyle::Destructive,
+                                         m_hooks.interruptedConnectionOk}});
+}
+
+void DataDownload::finishRun()
+{
+    if (m_services.presenter)
+        m_services.presenter->hideSyncOverlay();
+    m_summary.tot_time = m_totTime;
+    m_summary.loadErrorMsg = m_loadErrorMsg;
+    m_summary.counters = m_counters;
+    m_running.store(false);
+    s_anyRunning.store(false);
+    // The mark goes after the end has been shown, as a separate turn of the UI thread.
+    QPointer<AppState> state(m_services.state);
+    QTimer::singleShot(0, this, [state] {
+        if (state)
+            state->setIsInSyncingProcess(QString());
+    });
+    emit finished(m_summary);
+}

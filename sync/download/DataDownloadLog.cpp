@@ -1,0 +1,3 @@
+#include "sync/download/DataDownloadLog.h"
+
+Q_LOGGING_CATEGORY(lcSyncDownload, "pillbay.sync")

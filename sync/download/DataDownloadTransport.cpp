@@ -1,0 +1,35 @@
+#include "sync/download/DataDownloadTypes.h"
+
+#include "app/config/BuildSettings.h"
+#include "platform/net/HttpCall.h"
+
+#include <QEventLoop>
+#include <QSslCertificate>
+
+DownloadReply sendDownloadRequest(const DownloadRequest &request)
+{
+    HttpRequest http;
+    http.url = request.url;
+    http.method = "POST";
+    http.headers = request.headers;
+    http.body = request.body;
+    http.totalTimeoutMs = request.timeoutMs;
+    http.idleTimeoutMs = request.timeoutMs;
+    // No trust hook: the platform's verification of chain and host decides, with the build's extra CAs.
+    for (const QString &file : BuildSettings::instance().extraCaCertificates)
+        http.extraCaCertificates += QSslCertificate::fromPath(file, QSsl::Pem);
+
+    // The worker waits here on a loop of its own; the call's completion runs on this thread.
+    DownloadReply reply;
+    QEventLoop loop;
+    HttpCall call;
+    call.start(http, [&](const HttpResponse &response) {
+        reply.transportError = response.transportError;
+        reply.statusCode = response.statusCode;
+        reply.body = response.body;
+        loop.quit();
+    });
+    if (!call.isFinished())
+        loop.exec();
+    return reply;
+}

@@ -1,0 +1,257 @@
+#include "sync/download/DataImporters.h"
+
+#include "app/AppState.h"
+#include "app/session/ClientInfoMapper.h"
+#include "platform/settings/UserDefaults.h"
+#include "platform/store/ManagedObjectContext.h"
+#include "sync/download/ImportStore.h"
+
+#include <QJsonArray>
+
+namespace DataImporters {
+
+using namespace ImportValues;
+
+namespace {
+
+// Replaces every row of an entity by one row per element: delete, save, insert, save once.
+void replaceAll(const ImportServices &s, const QString &entity, const QJsonArray &elements,
+                ImportRow (*map)(const QJsonObject &), const char *step)
+{
+    ManagedObjectContext &context = *s.context;
+    context.deleteAll(entity);
+    ImportStore::save(context, step);
+    for (const QJsonValue &element : elements)
+        ImportStore::insert(context, entity, map(element.toObject()));
+    ImportStore::save(context, step);
+}
+
+void insertOrder(const ImportServices &s, const QJsonObject &element, bool disbursement, const QDateTime &now)
+{
+    ManagedObjectContext &context = *s.context;
+    const ManagedObjectPtr order = ImportStore::insert(
+        context, QStringLiteral("Order"),
+        disbursement ? ImportMapping::disbursementRow(element) : ImportMapping::orderRow(element));
+    if (!order)
+        return;
+    for (const QJsonObject &line : ImportMapping::lineItems(element)) {
+        const ManagedObjectPtr item = ImportStore::insert(context, QStringLiteral("OrderLineItem"),
+                                                          ImportMapping::orderLineRow(line, disbursement, now));
+        if (item)
+            item->setObject(QStringLiteral("toOrderHeader"), order);
+    }
+}
+
+int insertOrders(const ImportServices &s, const QJsonArray &elements, int next, int count, bool disbursement)
+{
+    const QDateTime now = s.now();
+    const int end = int(qMin<qsizetype>(elements.size(), qsizetype(next) + count));
+    for (int i = next; i < end; ++i)
+        insertOrder(s, elements.at(i).toObject(), disbursement, now);
+    return end;
+}
+
+} // namespace
+
+ManagedObjectPtr currentRepCredentials(ManagedObjectContext &context)
+{
+    FetchRequest request(QStringLiteral("Tokenized_Credentials"));
+    request.setPredicate(Predicate::equals(QStringLiteral("id"), QStringLiteral("current_rep")));
+    const QList<ManagedObjectPtr> rows = context.fetch(request);
+    return rows.isEmpty() ? ManagedObjectPtr() : rows.last();
+}
+
+void popAllocHdrData(const ImportServices &s, const QJsonObject &answer)
+{
+    ManagedObjectContext &context = *s.context;
+    context.deleteAll(QStringLiteral("AllocationHeader"));
+    ImportStore::save(context, "allocation header delete");
+    ImportStore::insert(context, QStringLiteral("AllocationHeader"), ImportMapping::allocationHeaderRow(answer, s.encipher));
+    ImportStore::save(context, "allocation header");
+
+    const QString id = text(answer, "Id");
+    if (const ManagedObjectPtr credentials = currentRepCredentials(context)) {
+        credentials->setValue(QStringLiteral("allocationid"), orNull(id));
+        ImportStore::save(context, "allocation id");
+    }
+    if (s.defaults)
+        s.defaults->setString(QStringLiteral("KTR_allocationid"), id);
+}
+
+void popProductData(const ImportServices &s, const QJsonArray &products, ImportCounters &counters)
+{
+    counters.tot_prod = int(products.size());
+    replaceAll(s, QStringLiteral("Product"), products, ImportMapping::productRow, "products");
+}
+
+void popClientData(const ImportServices &s, const QJsonObject &configuration)
+{
+    ManagedObjectContext &context = *s.context;
+    context.deleteAll(QStringLiteral("Rep"));
+    ImportStore::save(context, "client rep delete");
+
+    // One new ClientInfo row per import: earlier rows stay.
+    const ManagedObjectPtr info = context.insertObject(QStringLiteral("ClientInfo"));
+    if (info) {
+        const QVariantMap attributes = ClientInfoMapper::attributeValues(configuration);
+        for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)
+            if (it.value().isValid())
+                info->setValue(it.key(), it.value());
+        info->setValue(QStringLiteral("global_LowLevelAlloc_Percent"), ClientInfoMapper::lowLevelAllocPercent);
+    }
+    if (s.state) {
+        ClientInfoMapper::applyToState(configuration, *s.state);
+        // The download keeps the service's English login message as it came, without the default.
+        s.state->setGlobalLoginMsgEn(ClientInfoMapper::textOf(configuration.value(QLatin1String("login_msg_en"))));
+    }
+
+    const QString backOrder = ClientInfoMapper::textOf(configuration.value(QLatin1String("Options_OrderType_AllowsBackOrder")));
+    const QString backOrderAllocation =
+        ClientInfoMapper::textOf(configuration.value(QLatin1String("Options_OrderType_AllowsAllocationBackOrder")));
+    if (const ManagedObjectPtr credentials = currentRepCredentials(context)) {
+        credentials->setValue(QStringLiteral("allow_backorder"), backOrder);
+        credentials->setValue(QStringLiteral("allow_backorder_allocation"), backOrderAllocation);
+    }
+    ImportStore::save(context, "client");
+    if (s.state) {
+        s.state->setGlobalClientOptionBO(backOrder);
+        s.state->setGlobalClientOptionBO_Alloc(backOrderAllocation);
+    }
+    ImportStore::save(context, "client options");
+}
+
+void popAllocDetailData(const ImportServices &s, const QJsonObject &answer, ImportCounters &counters)
+{
+    AllocationMapper::Counters allocation{counters.tot_alloc, counters.noAllocationFound};
+    AllocationMapper::importAllocationAnswer(*s.context, answer, &allocation, s.presenter);
+    counters.tot_alloc = allocation.tot_alloc;
+    counters.noAllocationFound = allocation.noAllocationFound;
+}
+
+void popRepData(const ImportServices &s, const QJsonObject &user)
+{
+    ManagedObjectContext &context = *s.context;
+    context.deleteAll(QStringLiteral("Rep"));
+    ImportStore::save(context, "rep delete");
+    ImportStore::insert(context, QStringLiteral("Rep"), ImportMapping::repRow(user, s.encipher));
+    ImportStore::save(context, "rep");
+}
+
+void popTerrData(const ImportServices &s, const QJsonArray &territories, ImportCounters &counters)
+{
+    counters.tot_terr = int(territories.size());
+    replaceAll(s, QStringLiteral("Territory"), territories, ImportMapping::territoryRow, "territories");
+}
+
+void popFsaData(const ImportServices &s, const QJsonArray &fsas)
+{
+    replaceAll(s, QStringLiteral("TerritoryFSA"), fsas, ImportMapping::fsaRow, "postal areas");
+}
+
+void popRepInv(const ImportServices &s, const QJsonArray &lots, ImportCounters &counters)
+{
+    counters.tot_repinv = int(lots.size());
+    replaceAll(s, QStringLiteral("RepInventory"), lots, ImportMapping::repInventoryRow, "inventory");
+}
+
+namespace Hcp {
+
+void begin(const ImportServices &s, const QJsonArray &hcps, ImportCounters &counters)
+{
+    s.context->deleteAll(QStringLiteral("HealthCareProfessional"));
+    ImportStore::save(*s.context, "HCP delete");
+    counters.tot_hcp = int(hcps.size());
+    counters.noHcpFound = 0;
+}
+
+int step(const ImportServices &s, const QJsonArray &hcps, int next, int count)
+{
+    const int end = int(qMin<qsizetype>(hcps.size(), qsizetype(next) + count));
+    for (int i = next; i < end; ++i) {
+        const auto row = ImportMapping::hcpRow(hcps.at(i).toObject());
+        if (!row)
+            continue;
+        ImportStore::insert(*s.context, QStringLiteral("HealthCareProfessional"), *row);
+        // Saving every thousandth row keeps the pending set small; saved rows leave memory.
+        if (i % 1000 == 0)
+            ImportStore::save(*s.context, "HCP batch");
+    }
+    return end;
+}
+
+void finish(const ImportServices &s)
+{
+    ImportStore::save(*s.context, "HCP");
+}
+
+} // namespace Hcp
+
+namespace Orders {
+
+void begin(const ImportServices &s, const QJsonArray &orders, ImportCounters &counters)
+{
+    // Drafts and the orders waiting for upload stay; every downloaded order goes.
+    const auto options = Predicate::CaseInsensitive | Predicate::DiacriticInsensitive;
+    const QString key = QStringLiteral("projectcode");
+    const Predicate kept = Predicate::contains(key, QStringLiteral("DRAFT"), options)
+        || Predicate::contains(key, QStringLiteral("OFFLINE"), options)
+        || Predicate::contains(key, QStringLiteral("ERROR"), options);
+    ImportStore::deleteAll(*s.context, QStringLiteral("Order"), !kept);
+    ImportStore::save(*s.context, "order delete");
+    counters.tot_orders = int(orders.size());
+}
+
+int step(const ImportServices &s, const QJsonArray &orders, int next, int count)
+{
+    return insertOrders(s, orders, next, count, false);
+}
+
+void finish(const ImportServices &s)
+{
+    ImportStore::save(*s.context, "orders");
+}
+
+} // namespace Orders
+
+namespace Disbursements {
+
+void begin(const ImportServices &, const QJsonArray &disbursements, ImportCounters &counters)
+{
+    // Nothing to delete: the order import removed the previous run's disbursements.
+    counters.tot_disb = int(disbursements.size());
+}
+
+int step(const ImportServices &s, const QJsonArray &disbursements, int next, int count)
+{
+    return insertOrders(s, disbursements, next, count, true);
+}
+
+void finish(const ImportServices &s)
+{
+    ImportStore::save(*s.context, "disbursements");
+}
+
+} // namespace Disbursements
+
+void popHcpData(const ImportServices &s, const QJsonArray &hcps, ImportCounters &counters)
+{
+    Hcp::begin(s, hcps, counters);
+    Hcp::step(s, hcps, 0, int(hcps.size()));
+    Hcp::finish(s);
+}
+
+void popOrderData(const ImportServices &s, const QJsonArray &orders, ImportCounters &counters)
+{
+    Orders::begin(s, orders, counters);
+    Orders::step(s, orders, 0, int(orders.size()));
+    Orders::finish(s);
+}
+
+void popDisbData(const ImportServices &s, const QJsonArray &disbursements, ImportCounters &counters)
+{
+    Disbursements::begin(s, disbursements, counters);
+    Disbursements::step(s, disbursements, 0, int(disbursements.size()));
+    Disbursements::finish(s);
+}
+
+} // namespace DataImporters

@@ -1,0 +1,43 @@
+#include "sync/download/ImportStore.h"
+
+#include "platform/store/FetchRequest.h"
+#include "platform/store/ManagedObjectContext.h"
+#include "sync/download/DataDownloadLog.h"
+
+namespace ImportStore {
+
+int deleteAll(ManagedObjectContext &context, const QString &entity, const Predicate &predicate)
+{
+    FetchRequest request(entity);
+    request.setPredicate(predicate);
+    const QList<ManagedObjectPtr> rows = context.fetch(request);
+    for (const ManagedObjectPtr &row : rows)
+        context.deleteObject(row);
+    return int(rows.size());
+}
+
+void applyRow(const ManagedObjectPtr &object, const ImportRow &row)
+{
+    for (const auto &[attribute, value] : row)
+        if (value.isValid())
+            object->setValue(attribute, value);
+}
+
+ManagedObjectPtr insert(ManagedObjectContext &context, const QString &entity, const ImportRow &row)
+{
+    ManagedObjectPtr object = context.insertObject(entity);
+    if (object)
+        applyRow(object, row);
+    return object;
+}
+
+bool save(ManagedObjectContext &context, const char *step)
+{
+    QString error;
+    if (context.save(&error))
+        return true;
+    qCWarning(lcSyncDownload) << "import" << step << "could not save the store:" << error;
+    return false;
+}
+
+} // namespace ImportStore

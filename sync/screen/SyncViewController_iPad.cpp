@@ -1,0 +1,438 @@
+#include "sync/screen/SyncViewController_iPad.h"
+
+#include "app/AppDelegate.h"
+#include "app/net/CheckingInternet.h"
+#include "app/net/OfflineToolbar.h"
+#include "app/net/ServiceRequest.h"
+#include "app/security/KTRCrypter.h"
+#include "app/security/KeychainItemWrapper.h"
+#include "app/ui/Messages.h"
+#include "app/ui/StringOrEmpty.h"
+#include "app/ui/SyncBadge.h"
+#include "platform/settings/UserDefaults.h"
+#include "platform/store/FetchedResultsController.h"
+#include "platform/store/ManagedObjectContext.h"
+#include "platform/ui/Presenter.h"
+#include "platform/ui/TableModel.h"
+#include "sync/download/DataDownload.h"
+#include "sync/download/DataDownloadWiring.h"
+#include "sync/screen/SyncScreenRules.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcSyncScreen, "pillbay.sync")
+
+
+namespace {
+
+const QString kLastSyncDate = QStringLiteral("KTR_Last_Sync_Date");
+const QString kYes = QStringLiteral("YES");
+
+} // namespace
+
+SyncViewController_iPad::SyncViewController_iPad(AppDelegate *app, QObject *parent)
+    : SyncViewController_iPad(app, Options(), parent)
+{
+}
+
+SyncViewController_iPad::SyncViewController_iPad(AppDelegate *app, Options options, QObject *parent)
+    : QObject(parent), m_app(app), m_options(std::move(options))
+{
+    m_pendingTable = new TableModel(this);
+    setUpServices();
+}
+
+SyncViewController_iPad::~SyncViewController_iPad()
+{
+    // The workers first: they may still post work to this object.
+    m_upload.reset();
+    m_download.reset();
+}
+
+void SyncViewController_iPad::setUpServices()
+{
+    m_checking = m_options.checking;
+    if (!m_checking) {
+        m_ownedChecking = std::make_unique<CheckingInternet>(m_app, m_app->mainReachability(), m_app->presenter(),
+                                                             CheckingInternet::Probe::fromBuild());
+        m_checking = m_ownedChecking.get();
+    }
+    m_toolbar = new OfflineToolbar(m_checking, OfflineToolbar::Variant::Sync, this);
+    connect(m_toolbar, &OfflineToolbar::statusUpdated, this, &SyncViewController_iPad::toolbarUpdated);
+    for (auto changed : {&OfflineToolbar::hiddenChanged, &OfflineToolbar::barTintChanged, &OfflineToolbar::tintChanged,
+                         &OfflineToolbar::imageChanged, &OfflineToolbar::userInteractionChanged})
+        connect(m_toolbar, changed, this, &SyncViewController_iPad::toolbarChanged);
+
+    const auto deepCheck = [this](std::function<void(bool)> done) { updateSyncUIWithReachability(true, done); };
+
+    OrderUpload::Hooks upload;
+    upload.deepCheck = deepCheck;
+    // The worker's send reads only what startUpload fixed before the worker started.
+    upload.send = [this](const QString &path, const QByteArray &document) -> std::optional<QByteArray> {
+        ServiceTransport transport = ServiceTransport::fromBuild();
+        const QString cookie = m_uploadCookie;
+        transport.cookieSource = [cookie] { return cookie; };
+        const ServiceResponse response =
+            serviceRequestAndWait(m_uploadBaseUrl, ServiceCall::orderUpload(path, document), transport);
+        if (response.transportError)
+            return std::nullopt;
+        return response.body;
+    };
+    upload.overlay = [this](const QString &label, const QString &detail, double progress) {
+        if (Presenter *presenter = m_app->presenter())
+            presenter->showSyncOverlay(label, detail, progress);
+    };
+    upload.purge = [this](const QStringList &references) {
+        m_syncOrdersToRemove = references;
+        RemoveEntities(QStringLiteral("sync_orders"));
+    };
+    upload.handOver = [this] { uploadHandOver(); };
+    upload.updateBadge = [this] { updateSyncBadge(); };
+    if (m_options.clock)
+        upload.clock = m_options.clock;
+    m_upload = std::make_unique<OrderUpload>(upload, this);
+    m_upload->setTiming(m_options.uploadTiming);
+
+    ImportServices services = DataDownloadWiring::importServices(m_app);
+    services.now = [this] { return now(); };
+    DataDownload::Hooks download = DataDownloadWiring::standardHooks(m_app);
+    download.deepCheck = deepCheck;
+    download.updateSyncBadge = [this] { updateSyncBadge(); };
+    download.showEndedSessionAlert = [this] { showEndedSessionAlert(); };
+    download.interruptedConnectionOk = [this] { updateSyncUIWithDeepReachability(); };
+    download.sessionCookie = [this] {
+        QMutexLocker lock(&m_cookieMutex);
+        return m_downloadCookie;
+    };
+    m_download = std::make_unique<DataDownload>(services, download, this);
+    if (m_options.downloadTransport)
+        m_download->setTransport(m_options.downloadTransport);
+    connect(m_download.get(), &DataDownload::progressChanged, this, &SyncViewController_iPad::showStamps);
+    connect(m_download.get(), &DataDownload::finished, this, &SyncViewController_iPad::showStamps);
+}
+
+bool SyncViewController_iPad::toolbarHidden() const
+{
+    return m_toolbar->hidden();
+}
+
+QColor SyncViewController_iPad::toolbarBarTint() const
+{
+    return m_toolbar->barTint();
+}
+
+QColor SyncViewController_iPad::toolbarTint() const
+{
+    return m_toolbar->tint();
+}
+
+QString SyncViewController_iPad::toolbarImage() const
+{
+    return m_toolbar->image();
+}
+
+bool SyncViewController_iPad::toolbarUserInteraction() const
+{
+    return m_toolbar->userInteraction();
+}
+
+QString SyncViewController_iPad::syncTitle() const
+{
+    return SyncScreenRules::text("Sync");
+}
+
+QDateTime SyncViewController_iPad::now() const
+{
+    return m_options.clock ? m_options.clock() : QDateTime::currentDateTime();
+}
+
+// ---- lifecycle
+
+void SyncViewController_iPad::viewDidLoad()
+{
+    m_globalBaseUrl = m_app->defaults().stringForKey(QStringLiteral("KTR_globalBaseUrl"));
+    setGotInternet(false);
+    m_btnLoadHCPsTitle = SyncScreenRules::text("Reload");
+    m_btnReloadDataTitle = SyncScreenRules::text("Reload(Old)");
+    m_lastHcpUpdateCaption = SyncScreenRules::text("LAST HCP UPDATE");
+    m_lastDataUpdateCaption = SyncScreenRules::text("LAST DATA SYNC UPDATE");
+    m_globalClientId = m_app->globalClientId();
+    m_globalClientOptionCanDisburse = m_app->globalClientOptionCanDisburse();
+    m_storagePivot = m_app->storagePivot();
+    m_loaded = true;
+    emit titlesChanged();
+    showStamps();
+}
+
+void SyncViewController_iPad::viewWillAppear()
+{
+    fetchedResultsController();
+    reloadPendingTable();
+    QPointer<SyncViewController_iPad> self(this);
+    updateSyncUIWithReachability(false, [self](bool online) {
+        if (!self)
+            return;
+        const bool loaded =
+            SyncScreenRules::isDataLoaded(self->m_app->defaults().stringForKey(QStringLiteral("KTR_allocationid")));
+        if (const auto message = SyncScreenRules::dataLoadedMessage(loaded, online))
+            self->basicMessage(message->title, message->message, QStringLiteral("OK"));
+    });
+}
+
+void SyncViewController_iPad::viewDidAppear()
+{
+    // One prompt at a time: every online check would otherwise stack another one.
+    if (m_promptOpen)
+        return;
+    // Counted here: the count another screen left in the state record may be stale.
+    const int pending = m_app->pendingOrderCount();
+    if (!SyncScreenRules::shouldPromptAutoSync(m_gotInternet, pending, m_app->globalClientAutoSync(),
+                                               m_app->isInSyncingProcess()))
+        return;
+    Presenter *presenter = m_app->presenter();
+    if (!presenter)
+        return;
+    m_promptOpen = true;
+    QPointer<SyncViewController_iPad> self(this);
+    presenter->presentAlert(SyncScreenRules::text("Synchronization required"),
+                            SyncScreenRules::text("Offline orders have been detected, the synchronization process is required"),
+                            {{SyncScreenRules::text("OK"), Presenter::ActionStyle::Default, [self] {
+                                  if (self)
+                                      self->autoSyncOkAction();
+                              }}});
+}
+
+void SyncViewController_iPad::autoSyncOkAction()
+{
+    m_promptOpen = false;
+    executeSyncingProcess();
+}
+
+void SyncViewController_iPad::willRotateToInterfaceOrientation_duration()
+{
+    viewDidAppear();
+}
+
+void SyncViewController_iPad::didRotateFromInterfaceOrientation(qreal viewWidth)
+{
+    if (qFuzzyCompare(m_syncButtonWidth, viewWidth))
+        return;
+    m_syncButtonWidth = viewWidth;
+    emit syncButtonWidthChanged();
+}
+
+// ---- connectivity
+
+void SyncViewController_iPad::updateSyncUIWithReachability(bool deep, std::function<void(bool online)> then)
+{
+    if (!deep) {
+        const bool online = m_checking->doDeepCheckingInternetService() != 0;
+        setGotInternet(online);
+        m_toolbar->update(false);
+        if (then)
+            then(online);
+        return;
+    }
+    QPointer<SyncViewController_iPad> self(this);
+    m_checking->doDeepCheckingInternetService(true, this, [self, then](int status) {
+        if (!self)
+            return;
+        const bool online = status != 0;
+        self->setGotInternet(online);
+        // The proof has set the working-offline flag, so the toolbar's own decision agrees with it.
+        self->m_toolbar->update(false);
+        if (then)
+            then(online);
+    });
+}
+
+void SyncViewController_iPad::reachabilityChanged()
+{
+    m_toolbar->reachabilityChanged(m_app->mainReachability());
+}
+
+void SyncViewController_iPad::toolbarUpdated(int status)
+{
+    setGotInternet(status != 0);
+    if (m_gotInternet)
+        viewDidAppear();
+    showStamps();
+}
+
+void SyncViewController_iPad::setGotInternet(bool online)
+{
+    if (m_download)
+        m_download->setGotInternet(online);
+    if (m_gotInternet == online)
+        return;
+    m_gotInternet = online;
+    emit got_internetChanged();
+}
+
+void SyncViewController_iPad::showStamps()
+{
+    const QString stamp = m_app->defaults().stringForKey(kLastSyncDate);
+    if (stamp == m_hcpStamp && stamp == m_dataStamp)
+        return;
+    m_hcpStamp = stamp;
+    m_dataStamp = stamp;
+    emit stampsChanged();
+}
+
+// ---- sync
+
+void SyncViewController_iPad::executeSyncingProcess()
+{
+    if (m_app->isInSyncingProcess() == kYes || m_upload->isRunning() || DataDownload::anyRunning()) {
+        qCInfo(lcSyncScreen) << "a sync is already running";
+        return;
+    }
+    QPointer<SyncViewController_iPad> self(this);
+    updateSyncUIWithReachability(true, [self](bool online) {
+        if (!self)
+            return;
+        if (!online) {
+            if (Presenter *presenter = self->m_app->presenter()) {
+                presenter->presentAlert(SyncScreenRules::text("No internet connection"), SyncScreenRules::text("Internet connection is required to sync orders"),
+                                        {{QStringLiteral("OK"), Presenter::ActionStyle::Destructive, [self] {
+                                              if (self)
+                                                  self->noInternetOkAction();
+                                          }}});
+            }
+            return;
+        }
+        // The check took a while; a sync may have started meanwhile.
+        if (self->m_app->isInSyncingProcess() == kYes || self->m_upload->isRunning() || DataDownload::anyRunning())
+            return;
+        if (self->pendingOrderObjects().isEmpty())
+            self->manualReload();
+        else
+            self->startUpload();
+    });
+}
+
+void SyncViewController_iPad::noInternetOkAction()
+{
+    updateSyncUIWithDeepReachability();
+}
+
+DownloadSettings SyncViewController_iPad::downloadSettings() const
+{
+    DownloadSettings settings;
+    settings.globalBaseUrl = m_globalBaseUrl;
+    settings.globalClientId = m_globalClientId;
+    settings.globalClientOptionCanDisburse = m_globalClientOptionCanDisburse;
+    settings.storagePivot = m_storagePivot;
+    settings.documentsDirectory = m_app->applicationDocumentsDirectory();
+    return settings;
+}
+
+void SyncViewController_iPad::refreshSessionCookie()
+{
+    const QString cookie = KeychainItemWrapper::sessionCookie();
+    QMutexLocker lock(&m_cookieMutex);
+    m_downloadCookie = cookie;
+}
+
+void SyncViewController_iPad::manualReload()
+{
+    refreshSessionCookie();
+    m_download->manualReload(downloadSettings());
+    showStamps();
+}
+
+void SyncViewController_iPad::btnLoadHCPsClick()
+{
+    refreshSessionCookie();
+    m_download->btnLoadHCPsClick(downloadSettings());
+}
+
+QList<ManagedObjectPtr> SyncViewController_iPad::pendingOrderObjects()
+{
+    FetchedResultsController *controller = fetchedResultsController();
+    return controller ? controller->fetchedObjects() : QList<ManagedObjectPtr>();
+}
+
+void SyncViewController_iPad::startUpload()
+{
+    m_syncOrdersToRemove.clear();
+    m_app->setIsInSyncingProcess(kYes);
+    QList<PendingOrder> copies;
+    for (const ManagedObjectPtr &order : pendingOrderObjects())
+        copies.append(OrderUpload::copyPendingOrder(*order));
+    const auto clientId = KTRCrypter::deciphraData(m_app->defaults().stringForKey(QStringLiteral("KTR_clientid")));
+    m_uploadBaseUrl = m_globalBaseUrl;
+    m_uploadCookie = KeychainItemWrapper::sessionCookie();
+    if (!m_upload->start(copies, clientId)) {
+        m_app->setIsInSyncingProcess(QString());
+        return;
+    }
+    qCInfo(lcSyncScreen) << "uploading" << copies.size() << "pending orders";
+}
+
+void SyncViewController_iPad::uploadHandOver()
+{
+    m_app->defaults().setString(kLastSyncDate, SyncScreenRules::lastSyncDateText(now()));
+    showStamps();
+    refreshSessionCookie();
+    if (!m_download->startAfterUpload(downloadSettings())) {
+        // No download follows, so the sync ends here.
+        m_app->setIsInSyncingProcess(QString());
+        if (Presenter *presenter = m_app->presenter())
+            presenter->hideSyncOverlay();
+    }
+}
+
+void SyncViewController_iPad::RemoveEntities(const QString &mode)
+{
+    if (mode != QLatin1String("sync_orders")) {
+        qCWarning(lcSyncScreen) << "RemoveEntities: unknown mode" << mode;
+        return;
+    }
+    if (m_syncOrdersToRemove.isEmpty())
+        return;
+    ManagedObjectContext *context = m_app->managedObjectContext();
+    QVariantList references;
+    for (const QString &reference : std::as_const(m_syncOrdersToRemove))
+        references.append(reference);
+    FetchRequest request(QStringLiteral("Order"));
+    request.setPredicate(Predicate::in(QStringLiteral("unique_reference"), references));
+    const QList<ManagedObjectPtr> orders = context->fetch(request);
+    for (const ManagedObjectPtr &order : orders)
+        context->deleteObject(order);
+    QString error;
+    if (!context->save(&error))
+        qCWarning(lcSyncScreen) << "the uploaded orders could not be removed:" << error;
+    else
+        qCInfo(lcSyncScreen) << "removed" << orders.size() << "uploaded orders";
+}
+
+// ---- shared families
+
+void SyncViewController_iPad::updateSyncBadge()
+{
+    QPointer<AppDelegate> app = m_app;
+    SharedUi::SyncBadgeSources sources;
+    sources.presenter = m_app->presenter();
+    sources.pendingOrderCount = [app] { return app ? app->pendingOrderCount() : -1; };
+    SharedUi::updateSyncBadgeQueued(this, sources);
+}
+
+void SyncViewController_iPad::basicMessage(const QString &title, const QString &message, const QString &button)
+{
+    Presenter *presenter = m_app->presenter();
+    if (!presenter)
+        return;
+    SharedUi::basicMessage(*presenter, title, message, button, {[this] { updateSyncBadge(); }, {}});
+}
+
+void SyncViewController_iPad::showEndedSessionAlert()
+{
+    if (Presenter *presenter = m_app->presenter())
+        SharedUi::showEndedSessionAlert(*presenter);
+}
+
+QVariant SyncViewController_iPad::stringOrEmptyString(const QVariant &value)
+{
+    return SharedUi::stringOrEmptyString(value, SharedUi::NilFallback::Space);
+}

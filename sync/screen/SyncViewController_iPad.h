@@ -1,0 +1,193 @@
+#pragma once
+
+#include "platform/ui/TableModel.h"
+#include "sync/download/DataDownloadTypes.h"
+#include "sync/upload/OrderUpload.h"
+
+#include <QColor>
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+class AppDelegate;
+class CheckingInternet;
+class DataDownload;
+class FetchedResultsController;
+class OfflineToolbar;
+
+// The Sync tab's screen: whether data is loaded, the orders waiting for upload, the Sync button
+// (upload of pending orders, then the download), the automatic-sync prompt, the settings and
+// profile overlay and the sync report. The download and the upload run on workers behind the sync
+// overlay; everything here runs on the UI thread.
+class SyncViewController_iPad : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the storyboard")
+    Q_PROPERTY(TableModel *pendingOrders READ pendingOrders CONSTANT)
+    // The toolbar tagged 889, as the connectivity model says it looks.
+    Q_PROPERTY(bool toolbarHidden READ toolbarHidden NOTIFY toolbarChanged)
+    Q_PROPERTY(QColor toolbarBarTint READ toolbarBarTint NOTIFY toolbarChanged)
+    Q_PROPERTY(QColor toolbarTint READ toolbarTint NOTIFY toolbarChanged)
+    Q_PROPERTY(QString toolbarImage READ toolbarImage NOTIFY toolbarChanged)
+    Q_PROPERTY(bool toolbarUserInteraction READ toolbarUserInteraction NOTIFY toolbarChanged)
+    Q_PROPERTY(bool got_internet READ got_internet NOTIFY got_internetChanged)
+    Q_PROPERTY(QString hcpStamp READ hcpStamp NOTIFY stampsChanged)
+    Q_PROPERTY(QString dataStamp READ dataStamp NOTIFY stampsChanged)
+    Q_PROPERTY(QString btnLoadHCPsTitle READ btnLoadHCPsTitle NOTIFY titlesChanged)
+    Q_PROPERTY(QString btnReloadDataTitle READ btnReloadDataTitle NOTIFY titlesChanged)
+    Q_PROPERTY(QString lastHcpUpdateCaption READ lastHcpUpdateCaption NOTIFY titlesChanged)
+    Q_PROPERTY(QString lastDataUpdateCaption READ lastDataUpdateCaption NOTIFY titlesChanged)
+    Q_PROPERTY(QString syncTitle READ syncTitle CONSTANT)
+    Q_PROPERTY(bool btnSndSupportHidden READ btnSndSupportHidden NOTIFY titlesChanged)
+    Q_PROPERTY(bool infoButtonHidden READ infoButtonHidden NOTIFY titlesChanged)
+    Q_PROPERTY(bool rmvOrdersEnabled READ rmvOrdersEnabled NOTIFY titlesChanged)
+    Q_PROPERTY(qreal rmvOrdersWidth READ rmvOrdersWidth NOTIFY titlesChanged)
+    Q_PROPERTY(qreal syncButtonWidth READ syncButtonWidth NOTIFY syncButtonWidthChanged)
+    Q_PROPERTY(bool actIndicatorLargeAnimating READ actIndicatorLargeAnimating NOTIFY titlesChanged)
+    Q_PROPERTY(QString text READ text NOTIFY textChanged)
+    Q_PROPERTY(bool profileShown READ profileShown NOTIFY profileShownChanged)
+
+public:
+    // What tests replace; the application leaves it empty and gets the build's defaults.
+    struct Options
+    {
+        CheckingInternet *checking = nullptr;    // when null the screen makes its own from the build
+        std::function<QDateTime()> clock;        // now
+        OrderUpload::Timing uploadTiming;
+        DownloadTransport downloadTransport;     // when empty the download's default
+    };
+
+    explicit SyncViewController_iPad(AppDelegate *app, QObject *parent = nullptr);
+    SyncViewController_iPad(AppDelegate *app, Options options, QObject *parent = nullptr);
+    ~SyncViewController_iPad() override;
+
+    Q_INVOKABLE void viewDidLoad();
+    Q_INVOKABLE void viewWillAppear();
+    Q_INVOKABLE void viewDidAppear();
+    Q_INVOKABLE void viewWillDisappear() {}
+    Q_INVOKABLE void viewDidDisappear() {}
+    Q_INVOKABLE void willRotateToInterfaceOrientation_duration();
+    Q_INVOKABLE void didRotateFromInterfaceOrientation(qreal viewWidth);
+
+    // The Sync button and the prompt's "OK": the upload when orders are pending, else the download.
+    Q_INVOKABLE void executeSyncingProcess();
+    Q_INVOKABLE void manualReload();
+    // The "Reload" button.
+    Q_INVOKABLE void btnLoadHCPsClick();
+    // The settings and profile overlay, and closing it.
+    Q_INVOKABLE void dspProfile();
+    Q_INVOKABLE void hideProfile();
+    // The sync report.
+    Q_INVOKABLE void showAlert();
+
+    // The connectivity check and the toolbar; `then` gets the result (also in got_internet).
+    void updateSyncUIWithReachability(bool deep, std::function<void(bool online)> then = {});
+    Q_INVOKABLE void updateSyncUIWithDeepReachability() { updateSyncUIWithReachability(true); }
+    Q_INVOKABLE void updateSyncUIWithNormalReachability() { updateSyncUIWithReachability(false); }
+    // The monitor's change notification: working offline ends, then a deep check.
+    Q_INVOKABLE void reachabilityChanged();
+
+    // Mode "sync_orders": deletes every Order whose unique_reference is in syncOrdersToRemove, saves.
+    void RemoveEntities(const QString &mode);
+    // The screen's members of the shared families.
+    void updateSyncBadge();
+    void basicMessage(const QString &title, const QString &message, const QString &button);
+    void showEndedSessionAlert();
+    static QVariant stringOrEmptyString(const QVariant &value);
+
+    TableModel *pendingOrders() const { return m_pendingTable; }
+    OfflineToolbar *toolbar() const { return m_toolbar; }
+    bool toolbarHidden() const;
+    QColor toolbarBarTint() const;
+    QColor toolbarTint() const;
+    QString toolbarImage() const;
+    bool toolbarUserInteraction() const;
+    FetchedResultsController *fetchedResultsController();
+    OrderUpload *upload() const { return m_upload.get(); }
+    DataDownload *download() const { return m_download.get(); }
+    QStringList syncOrdersToRemove() const { return m_syncOrdersToRemove; }
+
+    bool got_internet() const { return m_gotInternet; }
+    QString hcpStamp() const { return m_hcpStamp; }
+    QString dataStamp() const { return m_dataStamp; }
+    QString btnLoadHCPsTitle() const { return m_btnLoadHCPsTitle; }
+    QString btnReloadDataTitle() const { return m_btnReloadDataTitle; }
+    QString lastHcpUpdateCaption() const { return m_lastHcpUpdateCaption; }
+    QString lastDataUpdateCaption() const { return m_lastDataUpdateCaption; }
+    QString syncTitle() const;
+    bool btnSndSupportHidden() const { return m_loaded; }
+    bool infoButtonHidden() const { return m_loaded; }
+    bool rmvOrdersEnabled() const { return false; }
+    qreal rmvOrdersWidth() const { return 0.01; }
+    qreal syncButtonWidth() const { return m_syncButtonWidth; }
+    bool actIndicatorLargeAnimating() const { return false; }
+    QString text() const { return m_text; }
+    bool profileShown() const { return m_profileShown; }
+    QString globalBaseUrl() const { return m_globalBaseUrl; }
+
+signals:
+    void got_internetChanged();
+    void toolbarChanged();
+    void stampsChanged();
+    void titlesChanged();
+    void syncButtonWidthChanged();
+    void textChanged();
+    void profileShownChanged();
+    // After the pending list was rebuilt.
+    void pendingOrdersChanged();
+
+private:
+    void setUpServices();
+    void toolbarUpdated(int status);
+    void setGotInternet(bool online);
+    void showStamps();
+    void reloadPendingTable();
+    QList<ManagedObjectPtr> pendingOrderObjects();
+    void startUpload();
+    void uploadHandOver();
+    DownloadSettings downloadSettings() const;
+    QDateTime now() const;
+    void autoSyncOkAction();
+    void noInternetOkAction();
+    // Read on the UI thread before a run starts; the workers use the copy.
+    void refreshSessionCookie();
+
+    QPointer<AppDelegate> m_app;
+    Options m_options;
+    QPointer<CheckingInternet> m_checking;
+    std::unique_ptr<CheckingInternet> m_ownedChecking;
+    OfflineToolbar *m_toolbar = nullptr;
+    TableModel *m_pendingTable = nullptr;
+    FetchedResultsController *m_fetchedResultsController = nullptr;
+    std::unique_ptr<OrderUpload> m_upload;
+    std::unique_ptr<DataDownload> m_download;
+
+    bool m_loaded = false;
+    bool m_gotInternet = false;
+    bool m_promptOpen = false;
+    QString m_globalBaseUrl;
+    QString m_globalClientId;
+    QString m_globalClientOptionCanDisburse;
+    QString m_storagePivot;
+    QStringList m_syncOrdersToRemove;
+    QString m_uploadBaseUrl;   // fixed before the upload's worker starts
+    QString m_uploadCookie;
+    mutable QMutex m_cookieMutex;
+    QString m_downloadCookie;
+    QString m_hcpStamp;
+    QString m_dataStamp;
+    QString m_btnLoadHCPsTitle;
+    QString m_btnReloadDataTitle;
+    QString m_lastHcpUpdateCaption;
+    QString m_lastDataUpdateCaption;
+    qreal m_syncButtonWidth = 0;
+    QString m_text;
+    bool m_profileShown = false;
+};
