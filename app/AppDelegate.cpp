@@ -20,7 +20,6 @@
 Q_LOGGING_CATEGORY(lcApp, "pillbay.app")
 
 namespace {
-AppDelegate *firstDelegate = nullptr;
 constexpr int kDefaultIdleLimitSeconds = 900;
 const QString kLastUsed = QStringLiteral("LAST_USED");
 const QString kGlobalTimeout = QStringLiteral("GLOBAL_TIMEOUT");
@@ -32,19 +31,13 @@ AppDelegate::AppDelegate(const Services &services, QObject *parent)
     if (!m_services.defaults) {
         m_services.defaults = &UserDefaults::standard();
     }
-    if (!firstDelegate)
-        firstDelegate = this;
 }
 
 AppDelegate::~AppDelegate()
 {
-    if (firstDelegate == this)
-        firstDelegate = nullptr;
-}
-
-AppDelegate *AppDelegate::shared()
-{
-    return firstDelegate;
+    // The screens (the root and any replaced one not yet gone) go before the store and the
+    // services they use.
+    qDeleteAll(findChildren<TabBarController *>(Qt::FindDirectChildrenOnly));
 }
 
 QString AppDelegate::applicationDocumentsDirectory() const
@@ -81,8 +74,26 @@ void AppDelegate::setTabBarController(TabBarController *controller)
 {
     if (m_tabBarController == controller)
         return;
+    TabBarController *previous = m_tabBarController;
+    if (previous)
+        previous->setOnScreen(false);
     m_tabBarController = controller;
+    if (controller) {
+        controller->setParent(this);
+        controller->setInterfaceOrientation(m_orientation);
+    }
     emit tabBarControllerChanged();
+    if (controller)
+        controller->setOnScreen(true);
+    if (previous)
+        previous->deleteLater();
+}
+
+void AppDelegate::setInterfaceOrientation(int orientation)
+{
+    m_orientation = orientation;
+    if (m_tabBarController)
+        m_tabBarController->setInterfaceOrientation(orientation);
 }
 
 QString AppDelegate::barColorAsset(const QString &environment)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppState.h"
+#include "app/KBKeyboardHandler.h"
 #include "app/TabBarController.h"
 #include "platform/net/ReachabilityMonitor.h"
 
@@ -9,6 +10,7 @@
 
 #include <memory>
 
+class KBKeyboardHandler;
 class ManagedObjectContext;
 class PersistentStack;
 class Presenter;
@@ -35,9 +37,6 @@ public:
     explicit AppDelegate(const Services &services, QObject *parent = nullptr);
     ~AppDelegate() override;
 
-    // The process's delegate (the first one made), as the platform's application delegate is reached.
-    static AppDelegate *shared();
-
     Presenter *presenter() const { return m_services.presenter; }
     UserDefaults &defaults() const { return *m_services.defaults; }
     ReachabilityMonitor *mainReachability() const { return m_reachability; }
@@ -52,7 +51,15 @@ public:
     int pendingOrderCount();
 
     TabBarController *tabBarController() const { return m_tabBarController; }
-    Q_INVOKABLE void setTabBarController(TabBarController *controller);
+    // The window's root: the old one leaves the screen (its visible screen disappears) and goes,
+    // the new one comes on screen.
+    void setTabBarController(TabBarController *controller);
+    // The window's orientation (Qt::ScreenOrientation), told to the root and every later one.
+    int interfaceOrientation() const { return m_orientation; }
+    void setInterfaceOrientation(int orientation);
+    // The one keyboard handler the window feeds (a later one replaces the earlier).
+    KBKeyboardHandler *keyboardHandler() const { return m_keyboardHandler; }
+    void setKeyboardHandler(KBKeyboardHandler *handler) { m_keyboardHandler = handler; }
 
     // Theme colour asset of the bars for this build's environment.
     static QString barColorAsset(const QString &environment);
@@ -92,6 +99,8 @@ private:
     std::unique_ptr<PersistentStack> m_stack;
     QPointer<ReachabilityMonitor> m_reachability;
     QPointer<TabBarController> m_tabBarController;
+    QPointer<KBKeyboardHandler> m_keyboardHandler;
+    int m_orientation = Qt::LandscapeOrientation;
     QString m_barColor;
     std::function<QDateTime()> m_clock;
 };

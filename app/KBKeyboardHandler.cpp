@@ -2,21 +2,7 @@
 
 #include <QMetaObject>
 
-namespace {
-QPointer<KBKeyboardHandler> currentHandler;
-}
-
 KBKeyboardHandler::KBKeyboardHandler(QObject *delegate, QObject *parent) : QObject(parent), m_delegate(delegate) {}
-
-KBKeyboardHandler *KBKeyboardHandler::current()
-{
-    return currentHandler;
-}
-
-void KBKeyboardHandler::setCurrent(KBKeyboardHandler *handler)
-{
-    currentHandler = handler;
-}
 
 void KBKeyboardHandler::keyboardWillShow(const QRectF &endFrame)
 {

@@ -13,10 +13,6 @@ class KBKeyboardHandler : public QObject
 public:
     explicit KBKeyboardHandler(QObject *delegate = nullptr, QObject *parent = nullptr);
 
-    // The one handler of the application (a later one replaces the earlier), fed by the window.
-    static KBKeyboardHandler *current();
-    static void setCurrent(KBKeyboardHandler *handler);
-
     void setDelegate(QObject *delegate) { m_delegate = delegate; }
     QObject *delegate() const { return m_delegate; }
     // The keyboard's last frame; empty while no keyboard shows.

@@ -1,12 +1,19 @@
 #include "app/TabBarController.h"
 
 #include "app/AppDelegate.h"
+#include "app/ViewController.h"
 #include "app/store/PendingOrders.h"
 #include "platform/net/ReachabilityMonitor.h"
+#include "platform/ui/Presenter.h"
 
-TabItem::TabItem(int tag, QObject *controller, const QUrl &view, QObject *parent)
-    : QObject(parent), m_tag(tag), m_controller(controller), m_view(view)
+namespace {
+constexpr int kSyncTabTag = 4;
+}
+
+TabItem::TabItem(int tag, ViewController *controller, const QUrl &view, QObject *parent)
+    : QObject(parent), m_tag(tag), m_navigation(new NavigationController(this))
 {
+    m_navigation->push(controller, view);
 }
 
 void TabItem::setTitle(const QString &title)
@@ -25,25 +32,62 @@ void TabItem::setEnabled(bool enabled)
     emit changed();
 }
 
-void TabItem::setBadge(const QString &badge)
+ViewController *TabItem::controller() const
 {
-    if (m_badge == badge)
-        return;
-    m_badge = badge;
-    emit changed();
+    return m_navigation->rootViewController();
 }
 
 TabBarController::TabBarController(AppDelegate *app, QObject *parent)
-    : QAbstractListModel(parent), m_app(app)
+    : QAbstractListModel(parent),
+      m_app(app),
+      m_presented(new NavigationController(this)),
+      m_orientation(app ? app->interfaceOrientation() : int(Qt::LandscapeOrientation))
 {
+}
+
+TabBarController::~TabBarController() = default;
+
+template<typename Change>
+void TabBarController::transition(Change change)
+{
+    ViewController *before = m_onScreen ? visibleViewController() : nullptr;
+    change();
+    ViewController *after = m_onScreen ? visibleViewController() : nullptr;
+    if (before == after)
+        return;
+    if (after) {
+        after->setInterfaceOrientation(m_orientation);
+        after->loadViewIfNeeded();
+    }
+    if (before)
+        before->beginAppearanceTransition(false);
+    if (after)
+        after->beginAppearanceTransition(true);
+    if (before)
+        before->endAppearanceTransition();
+    if (after)
+        after->endAppearanceTransition();
+}
+
+void TabBarController::adopt(ViewController *controller)
+{
+    if (!controller)
+        return;
+    controller->setInterfaceOrientation(m_orientation);
+    // A screen that closes itself leaves whichever stack holds it.
+    disconnect(controller, &ViewController::dismissRequested, this, nullptr);
+    connect(controller, &ViewController::dismissRequested, this, [this, controller] { dismissViewController(controller); });
 }
 
 void TabBarController::addTab(TabItem *item)
 {
     item->setParent(this);
-    beginInsertRows({}, int(m_items.size()), int(m_items.size()));
-    m_items.append(item);
-    endInsertRows();
+    adopt(item->controller());
+    transition([&] {
+        beginInsertRows({}, int(m_items.size()), int(m_items.size()));
+        m_items.append(item);
+        endInsertRows();
+    });
     connect(item, &TabItem::changed, this, [this, item] { itemChanged(item); });
     emit countChanged();
 }
@@ -68,21 +112,23 @@ void TabBarController::removeTab(TabItem *item)
     if (row < 0)
         return;
     TabItem *selected = itemAt(m_selectedIndex);
-    beginRemoveRows({}, row, row);
-    m_items.removeAt(row);
-    endRemoveRows();
+    transition([&] {
+        beginRemoveRows({}, row, row);
+        m_items.removeAt(row);
+        endRemoveRows();
+        const int again = selected && selected != item ? int(m_items.indexOf(selected)) : 0;
+        m_selectedIndex = qMax(0, again);
+    });
     item->deleteLater();
     emit countChanged();
-    const int again = selected && selected != item ? int(m_items.indexOf(selected)) : 0;
-    m_selectedIndex = -1;
-    setSelectedIndex(qMax(0, again));
+    emit selectedIndexChanged();
 }
 
 void TabBarController::setSelectedIndex(int index)
 {
     if (index == m_selectedIndex || index < 0 || index >= m_items.size())
         return;
-    m_selectedIndex = index;
+    transition([&] { m_selectedIndex = index; });
     emit selectedIndexChanged();
 }
 
@@ -100,6 +146,119 @@ void TabBarController::setTranslucent(bool translucent)
         return;
     m_translucent = translucent;
     emit tabBarChanged();
+}
+
+NavigationController *TabBarController::navigationOf(const ViewController *controller) const
+{
+    if (controller) {
+        if (m_presented->contains(controller))
+            return m_presented;
+        for (TabItem *item : m_items) {
+            if (item->navigation()->contains(controller))
+                return item->navigation();
+        }
+    }
+    TabItem *selected = itemAt(m_selectedIndex);
+    return selected ? selected->navigation() : nullptr;
+}
+
+void TabBarController::pushViewController(ViewController *source, ViewController *controller, const QUrl &view)
+{
+    NavigationController *navigation = navigationOf(source);
+    if (!navigation || !controller)
+        return;
+    adopt(controller);
+    transition([&] { navigation->push(controller, view); });
+}
+
+void TabBarController::popViewController(ViewController *controller)
+{
+    NavigationController *navigation = navigationOf(controller);
+    // A tab's own screen stays; a presented screen is dismissed instead.
+    if (!navigation || navigation == m_presented || navigation->topViewController() != controller
+        || navigation->depth() < 2)
+        return;
+    transition([&] { navigation->pop(); });
+}
+
+void TabBarController::popToRootViewController(ViewController *source)
+{
+    NavigationController *navigation = navigationOf(source);
+    if (!navigation || navigation == m_presented || navigation->depth() < 2)
+        return;
+    transition([&] { navigation->popTo(navigation->rootViewController()); });
+}
+
+void TabBarController::presentViewController(ViewController *controller, const QUrl &view)
+{
+    if (!controller)
+        return;
+    adopt(controller);
+    controller->setPresented(true);
+    transition([&] { m_presented->push(controller, view); });
+}
+
+void TabBarController::dismissViewController(ViewController *controller)
+{
+    if (m_presented->contains(controller)) {
+        // Dismissing a presented screen also takes away what it presented.
+        transition([&] {
+            while (m_presented->depth() > 0 && m_presented->topViewController() != controller)
+                m_presented->pop();
+            m_presented->pop();
+        });
+        return;
+    }
+    popViewController(controller);
+}
+
+ViewController *TabBarController::visibleViewController() const
+{
+    if (ViewController *top = m_presented->topViewController())
+        return top;
+    TabItem *selected = itemAt(m_selectedIndex);
+    return selected ? selected->navigation()->topViewController() : nullptr;
+}
+
+void TabBarController::setOnScreen(bool onScreen)
+{
+    if (m_onScreen == onScreen)
+        return;
+    ViewController *visible = visibleViewController();
+    if (onScreen && visible) {
+        m_onScreen = true;
+        visible->setInterfaceOrientation(m_orientation);
+        visible->beginAppearanceTransition(true);
+        visible->endAppearanceTransition();
+        return;
+    }
+    if (!onScreen && visible) {
+        visible->beginAppearanceTransition(false);
+        visible->endAppearanceTransition();
+    }
+    m_onScreen = onScreen;
+}
+
+void TabBarController::setInterfaceOrientation(int orientation)
+{
+    if (m_orientation == orientation)
+        return;
+    const int from = m_orientation;
+    m_orientation = orientation;
+    ViewController *visible = m_onScreen ? visibleViewController() : nullptr;
+    if (visible && visible->isViewLoaded()) {
+        visible->willRotateToInterfaceOrientation_duration(orientation, 0.3);
+        visible->willAnimateRotationToInterfaceOrientation_duration(orientation, 0.3);
+    }
+    auto tell = [orientation](NavigationController *navigation) {
+        for (ViewController *controller : navigation->viewControllers())
+            controller->setInterfaceOrientation(orientation);
+    };
+    tell(m_presented);
+    for (TabItem *item : m_items)
+        tell(item->navigation());
+    if (visible && visible->isViewLoaded())
+        visible->didRotateFromInterfaceOrientation(from);
 }
 
 void TabBarController::viewDidLoad()
@@ -123,10 +282,8 @@ void TabBarController::updateInterfaceWithReachability()
     if (count < 0)
         return;
     m_app->setNumberOfflineRecords(uint(count));
-    for (TabItem *item : m_items) {
-        if (item->tag() == 4)
-            item->setBadge(count > 0 ? QString::number(count) : QString());
-    }
+    if (Presenter *presenter = m_app->presenter(); presenter && itemWithTag(kSyncTabTag))
+        presenter->setTabBadge(kSyncTabTag, count > 0 ? QString::number(count) : QString());
 }
 
 int TabBarController::rowCount(const QModelIndex &parent) const
@@ -146,12 +303,8 @@ QVariant TabBarController::data(const QModelIndex &index, int role) const
         return item->title();
     case EnabledRole:
         return item->enabled();
-    case BadgeRole:
-        return item->badge();
-    case ControllerRole:
-        return QVariant::fromValue(item->controller());
-    case ViewRole:
-        return item->view();
+    case NavigationRole:
+        return QVariant::fromValue(item->navigation());
     case ItemRole:
         return QVariant::fromValue(item);
     default:
@@ -161,8 +314,8 @@ QVariant TabBarController::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> TabBarController::roleNames() const
 {
-    return {{TagRole, "tag"},           {TitleRole, "title"}, {EnabledRole, "enabled"}, {BadgeRole, "badge"},
-            {ControllerRole, "controller"}, {ViewRole, "view"},   {ItemRole, "item"}};
+    return {{TagRole, "tag"}, {TitleRole, "title"}, {EnabledRole, "enabled"},
+            {NavigationRole, "navigation"}, {ItemRole, "item"}};
 }
 
 void TabBarController::itemChanged(TabItem *item)

@@ -1,17 +1,11 @@
-#include "app/AppDelegate.h"
-#include "app/AppLifecycle.h"
-#include "app/KBKeyboardHandler.h"
-#include "app/shell/ScreenRegistry.h"
-#include "app/shell/Storyboard.h"
 #include "app/TabBarController.h"
-#include "platform/ui/QmlPresenter.h"
+#include "app/shell/Application.h"
+#include "platform/settings/PreferredLanguages.h"
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QEventLoop>
 #include <QGuiApplication>
-#include <QInputMethod>
-#include <QLocale>
-#include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QTranslator>
@@ -20,36 +14,30 @@
 Q_IMPORT_QML_PLUGIN(Pillbay_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Pillbay_SessionPlugin)
 Q_IMPORT_QML_PLUGIN(Pillbay_SyncPlugin)
+Q_IMPORT_QML_PLUGIN(Pillbay_BrowsePlugin)
 Q_IMPORT_QML_PLUGIN(Pillbay_AppPlugin)
 
 namespace {
-// English is the source; French when it is the first preferred language.
+// English is the source; French when it is the first preferred language, the same rule the screens
+// use, so the table and the screens' own by-language texts always agree.
 void installTranslator(QGuiApplication &app)
 {
-    const QStringList languages = QLocale().uiLanguages();
-    if (languages.isEmpty() || !languages.first().toLower().startsWith(QLatin1String("fr")))
+    const QString first = PreferredLanguages::system().first();
+    if (!first.left(2).toLower().startsWith(QLatin1String("fr")))
         return;
     auto *translator = new QTranslator(&app);
     if (translator->load(QStringLiteral(":/i18n/pillbay_fr.qm")))
         app.installTranslator(translator);
+    else
+        qWarning("the French translation table could not be loaded; the texts stay in English");
 }
 
-bool isLandscape(QQmlApplicationEngine &engine)
+// Shows every tab once and saves a picture of each when asked; the window is already loaded.
+int selfTest(Application &application, const QString &screenshotDir)
 {
-    const auto roots = engine.rootObjects();
-    auto *window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
-    return !window || window->width() >= window->height();
-}
-
-// Loads the window, shows every tab once and saves a picture of each when asked; quits.
-int selfTest(QQmlApplicationEngine &engine, AppDelegate &app, const QString &screenshotDir)
-{
-    const auto roots = engine.rootObjects();
-    auto *window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
-    if (!window)
-        return 1;
-    TabBarController *tabs = app.tabBarController();
-    if (!tabs || tabs->rowCount() != 7)
+    QQuickWindow *window = application.window();
+    TabBarController *tabs = application.app().tabBarController();
+    if (!window || !tabs || tabs->rowCount() != 7)
         return 2;
     if (screenshotDir.isEmpty())
         return 0;
@@ -70,9 +58,9 @@ int selfTest(QQmlApplicationEngine &engine, AppDelegate &app, const QString &scr
 
 int main(int argc, char *argv[])
 {
-    QGuiApplication application(argc, argv);
-    application.setOrganizationName(QStringLiteral("Pillbay"));
-    application.setApplicationName(QStringLiteral("Pillbay"));
+    QGuiApplication qtApplication(argc, argv);
+    qtApplication.setOrganizationName(QStringLiteral("Pillbay"));
+    qtApplication.setApplicationName(QStringLiteral("Pillbay"));
 
     QCommandLineParser parser;
     QCommandLineOption selfTestOption(QStringLiteral("self-test"), QStringLiteral("Load the window and quit."));
@@ -81,59 +69,14 @@ int main(int argc, char *argv[])
                                          QStringLiteral("dir"));
     parser.addOptions({selfTestOption, screenshotsOption});
     parser.addHelpOption();
-    parser.process(application);
+    parser.process(qtApplication);
 
-    installTranslator(application);
+    installTranslator(qtApplication);
 
-    QmlPresenter presenter;
-    AppDelegate::Services services;
-    services.presenter = &presenter;
-    AppDelegate app(services);
-    app.application_didFinishLaunchingWithOptions();
-
-    Storyboard storyboard(&app);
-    registerScreens(storyboard);
-
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)},
-                                 {QStringLiteral("presenter"), QVariant::fromValue(&presenter)},
-                                 {QStringLiteral("storyboard"), QVariant::fromValue(&storyboard)}});
-    engine.load(QUrl(QStringLiteral("qrc:/Pillbay/App/Main.qml")));
-    if (engine.rootObjects().isEmpty())
+    std::unique_ptr<Application> application = makeApplication();
+    if (!application)
         return 1;
-
-    AppLifecycle lifecycle(&app);
-    QObject::connect(&application, &QGuiApplication::applicationStateChanged, &lifecycle,
-                     [&](Qt::ApplicationState state) { lifecycle.applicationStateChanged(state, isLandscape(engine)); });
-    // On a desktop a minimised window is the background.
-    if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first())) {
-        QObject::connect(window, &QWindow::visibilityChanged, &lifecycle, [&](QWindow::Visibility visibility) {
-            const bool hidden = visibility == QWindow::Minimized || visibility == QWindow::Hidden;
-            lifecycle.applicationStateChanged(hidden ? Qt::ApplicationHidden : application.applicationState(),
-                                              isLandscape(engine));
-        });
-    }
-    // The on-screen keyboard, told to the current keyboard handler as it shows and hides.
-    QInputMethod *keyboard = QGuiApplication::inputMethod();
-    QObject::connect(keyboard, &QInputMethod::keyboardRectangleChanged, &app, [keyboard] {
-        KBKeyboardHandler *handler = KBKeyboardHandler::current();
-        if (!handler)
-            return;
-        const QRectF frame = keyboard->keyboardRectangle();
-        if (keyboard->isVisible() && frame.height() > 0)
-            handler->keyboardWillShow(frame);
-        else
-            handler->keyboardWillHide(handler->frame());
-    });
-    IdleTimeChecker idle(&app);
-    application.installEventFilter(&idle);
-    QObject::connect(&application, &QGuiApplication::aboutToQuit, &app, &AppDelegate::applicationWillTerminate);
-
-    if (parser.isSet(selfTestOption)) {
-        const int rc = selfTest(engine, app, parser.value(screenshotsOption));
-        app.applicationWillTerminate();
-        return rc;
-    }
-    return application.exec();
+    if (parser.isSet(selfTestOption))
+        return selfTest(*application, parser.value(screenshotsOption));
+    return qtApplication.exec();
 }

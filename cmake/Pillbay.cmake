@@ -3,8 +3,20 @@
 set(PILLBAY_SOURCE_ROOT "${CMAKE_SOURCE_DIR}")
 set(PILLBAY_DEV_CERT_DIR "${CMAKE_BINARY_DIR}/devcerts")
 
+# Warnings are errors where CI builds (CI set in the environment, as CI runners do) and wherever
+# -DPILLBAY_WERROR=ON asks for it.
+if(DEFINED ENV{CI} AND NOT "$ENV{CI}" STREQUAL "" AND NOT "$ENV{CI}" MATCHES "^(0|false|FALSE|no|NO)$")
+    set(pillbay_werror_default ON)
+else()
+    set(pillbay_werror_default OFF)
+endif()
+option(PILLBAY_WERROR "Treat compiler warnings as errors" ${pillbay_werror_default})
+
 function(pillbay_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(PILLBAY_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
 endfunction()
 
 # pillbay_add_library(<name> SOURCES ... [LIBS ...])
@@ -17,10 +29,14 @@ function(pillbay_add_library name)
     pillbay_warnings(${name})
 endfunction()
 
-# pillbay_add_test(<name> SOURCES ... [LIBS ...] [TIMEOUT s] [LABELS ...])
+# pillbay_add_test(<name> SOURCES ... [LIBS ...] [TIMEOUT s] [LABELS ...] [FAST | SLOW])
 # One Qt Test executable registered with CTest; runs offscreen with a pinned zone and locale.
+# Labelled "slow" when it starts the reference service (links refservice_lib or
+# pillbay_test_support) or is given more than 60 s, else "fast" (scripts/dev-test --fast runs
+# those); FAST or SLOW overrides the rule where a measured time says otherwise. A test added with
+# add_test directly carries one of the two labels itself.
 function(pillbay_add_test name)
-    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "FAST;SLOW" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE "${PILLBAY_SOURCE_ROOT}" "${CMAKE_CURRENT_SOURCE_DIR}")
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
@@ -31,13 +47,22 @@ function(pillbay_add_test name)
         PILLBAY_DEV_CERT_DIR="${PILLBAY_DEV_CERT_DIR}")
     pillbay_warnings(${name})
     add_test(NAME ${name} COMMAND ${name})
+
+    set(speed fast)
+    if(ARG_SLOW OR (ARG_TIMEOUT AND ARG_TIMEOUT GREATER 60)
+       OR "refservice_lib" IN_LIST ARG_LIBS OR "pillbay_test_support" IN_LIST ARG_LIBS)
+        set(speed slow)
+    endif()
+    if(ARG_FAST)
+        set(speed fast)
+    endif()
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${ARG_TIMEOUT}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=America/Toronto;LANG=C.UTF-8;LC_ALL=C.UTF-8"
-        LABELS "${ARG_LABELS}")
+        LABELS "${speed};${ARG_LABELS}")
 endfunction()
 
 # The development CA and server certificate for the reference service (tests and demo only).

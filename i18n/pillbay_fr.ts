@@ -1,6 +1,21 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1" language="fr_FR">
+<TS version="2.1" language="fr_CA" sourcelanguage="en">
+<context>
+    <name>AllocationRefresh</name>
+    <message>
+        <source>Updating allocation, please wait</source>
+        <translation>Mise à jour de l&apos;allocation, veuillez patienter</translation>
+    </message>
+    <message>
+        <source>No territories defined</source>
+        <translation>Aucun territoire défini</translation>
+    </message>
+    <message>
+        <source>Please Reload Data</source>
+        <translation>Veuillez recharger les données</translation>
+    </message>
+</context>
 <context>
     <name>AppDelegate</name>
     <message>
@@ -21,6 +36,21 @@
     <message>
         <source>Updating network status</source>
         <translation>Mise à jour de l&apos;état du réseau</translation>
+    </message>
+</context>
+<context>
+    <name>HelpPage</name>
+    <message>
+        <source>QA - Environment</source>
+        <translation>Environnement AQ</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Build Number</source>
+        <translation>Numéro de compilation</translation>
     </message>
 </context>
 <context>
@@ -62,10 +92,12 @@
     </message>
     <message>
         <source>Privacy policy</source>
-        <translation>Politique de confidentialité</translation>
+        <extracomment>The link to the English page: it stays in English beside its French twin.</extracomment>
+        <translation>Privacy policy</translation>
     </message>
     <message>
         <source>Politique de confidentialité</source>
+        <extracomment>The link to the French page: it stays in French in every language.</extracomment>
         <translation>Politique de confidentialité</translation>
     </message>
 </context>
@@ -182,6 +214,10 @@
         <source>Help</source>
         <translation>Aide</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>Main</name>
@@ -195,6 +231,48 @@
     <message>
         <source>Sync</source>
         <translation>Synchro</translation>
+    </message>
+</context>
+<context>
+    <name>OrderEntry</name>
+    <message>
+        <source>Warning</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <source>This shipment will be sent by RVX Air</source>
+        <translation>Cet envoi sera expédié par RVX Air</translation>
+    </message>
+    <message>
+        <source>Air</source>
+        <translation>Aérien</translation>
+    </message>
+    <message>
+        <source>Ground</source>
+        <translation>Terrestre</translation>
+    </message>
+    <message>
+        <source>day(s)</source>
+        <translation>jour(s)</translation>
+    </message>
+    <message>
+        <source>Error Loading Allocation</source>
+        <translation>Erreur de chargement de l&apos;allocation</translation>
+    </message>
+    <message>
+        <source>Please Reload Data</source>
+        <translation>Veuillez recharger les données</translation>
+    </message>
+</context>
+<context>
+    <name>OrderStart</name>
+    <message>
+        <source>Invalid HCP Selection</source>
+        <translation>Sélection de PS invalide</translation>
+    </message>
+    <message>
+        <source>This HCP is not available in your territory.</source>
+        <translation>Ce PS n&apos;est pas disponible dans votre territoire.</translation>
     </message>
 </context>
 <context>
@@ -293,6 +371,10 @@
         <source>An error has occurred, please try again later</source>
         <translation>Une erreur s&apos;est produite, veuillez réessayer plus tard</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>SharedUi</name>
@@ -324,6 +406,10 @@
         <source>Failed with Error</source>
         <translation>Échec avec erreur</translation>
     </message>
+    <message>
+        <source>Login</source>
+        <translation>Connexion</translation>
+    </message>
 </context>
 <context>
     <name>SyncView</name>
@@ -351,16 +437,128 @@
         <translation>Aucun territoire défini</translation>
     </message>
     <message>
-        <source>PARENT: </source>
-        <translation>PARENT : </translation>
+        <source>Reload</source>
+        <translation>Recharger</translation>
     </message>
     <message>
-        <source> </source>
-        <translation> </translation>
+        <source>Reload(Old)</source>
+        <translation>Recharger(Ancien)</translation>
     </message>
     <message>
-        <source>CHILDS: </source>
-        <translation>ENFANTS : </translation>
+        <source>LAST HCP UPDATE</source>
+        <translation>DERNIÈRE MISE À JOUR DES PS</translation>
+    </message>
+    <message>
+        <source>LAST DATA SYNC UPDATE</source>
+        <translation>DERNIÈRE SYNCHRONISATION DES DONNÉES</translation>
+    </message>
+    <message>
+        <source>Sync</source>
+        <translation>Synchro</translation>
+    </message>
+    <message>
+        <source>Syncing of Data Requires An Internet Connection</source>
+        <translation>La synchronisation des données exige une connexion Internet</translation>
+    </message>
+    <message>
+        <source>Internet connection is required to load data</source>
+        <translation>Une connexion Internet est requise pour charger les données</translation>
+    </message>
+    <message>
+        <source>Initial Load Requires An Internet Connection</source>
+        <translation>Le chargement initial exige une connexion Internet</translation>
+    </message>
+    <message>
+        <source>Please load data to enable features</source>
+        <translation>Veuillez charger les données pour activer les fonctions</translation>
+    </message>
+    <message>
+        <source>Initial Setup Requires Loading of Data</source>
+        <translation>La configuration initiale exige le chargement des données</translation>
+    </message>
+    <message>
+        <source>Synchronization required</source>
+        <translation>Synchronisation requise</translation>
+    </message>
+    <message>
+        <source>Offline orders have been detected, the synchronization process is required</source>
+        <translation>Des commandes hors ligne ont été détectées, la synchronisation est requise</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>No internet connection</source>
+        <translation>Aucune connexion Internet</translation>
+    </message>
+    <message>
+        <source>Internet connection is required to sync orders</source>
+        <translation>Une connexion Internet est requise pour synchroniser les commandes</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>DAYS OUTSTANDING</source>
+        <translation>JOURS EN ATTENTE</translation>
+    </message>
+    <message>
+        <source>Warning! No Allocation Records Recieved.</source>
+        <translation>Attention! Aucune allocation reçue.</translation>
+    </message>
+    <message>
+        <source>Data Load Complete</source>
+        <translation>Chargement des données terminé</translation>
+    </message>
+    <message>
+        <source>Connecting</source>
+        <translation>Connexion en cours</translation>
+    </message>
+    <message>
+        <source>Sending Order</source>
+        <translation>Envoi de la commande</translation>
+    </message>
+    <message>
+        <source>Updating Data...</source>
+        <translation>Mise à jour des données...</translation>
+    </message>
+    <message>
+        <source>Syncing New Data...</source>
+        <translation>Synchronisation des nouvelles données...</translation>
+    </message>
+    <message>
+        <source>Updating</source>
+        <translation>Mise à jour</translation>
+    </message>
+    <message>
+        <source>Loading</source>
+        <translation>Chargement</translation>
+    </message>
+    <message>
+        <source>Downloading info</source>
+        <translation>Téléchargement des renseignements</translation>
+    </message>
+    <message>
+        <source>ERROR</source>
+        <translation>ERREUR</translation>
+    </message>
+    <message>
+        <source>INTERRUPTED CONNECTION</source>
+        <translation>CONNEXION INTERROMPUE</translation>
+    </message>
+    <message>
+        <source>Data sync could not complete - Please try again</source>
+        <translation>La synchronisation des données n&apos;a pu se terminer - Veuillez réessayer</translation>
+    </message>
+    <message>
+        <source>Connection Required</source>
+        <translation>Connexion requise</translation>
+    </message>
+    <message>
+        <source>Internet connection is required to use this app!</source>
+        <translation>Une connexion Internet est requise pour utiliser cette application!</translation>
     </message>
 </context>
 </TS>

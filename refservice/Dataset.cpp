@@ -115,11 +115,30 @@ int Dataset::territoryOfPostalCode(const QString &postalCode) const
     return 0;
 }
 
+Dataset::PostalIndex Dataset::postalIndex() const
+{
+    PostalIndex index;
+    for (const Territory &t : territories) {
+        for (const QJsonValue &f : t.fsas) {
+            const QString fsa = f.toObject().value(QLatin1String("FSA")).toString().toUpper();
+            if (!index.contains(fsa))
+                index.insert(fsa, t.id);
+        }
+    }
+    return index;
+}
+
+int Dataset::territoryOfPostalCode(const PostalIndex &index, const QString &postalCode)
+{
+    return index.value(postalCode.trimmed().left(3).toUpper());
+}
+
 QJsonArray Dataset::hcpsOf(const Rep &r) const
 {
+    const PostalIndex index = postalIndex();
     QJsonArray out;
     for (const QJsonValue &h : hcps) {
-        const int t = territoryOfPostalCode(h.toObject().value(QLatin1String("PostalCode")).toString());
+        const int t = territoryOfPostalCode(index, h.toObject().value(QLatin1String("PostalCode")).toString());
         if (t != 0 && r.territoryIds.contains(t))
             out.append(h);
     }
@@ -167,8 +186,12 @@ QJsonObject Dataset::toJson() const
                                      {"unique_reference", o.uniqueReference},
                                      {"territoryId", o.territoryId}, {"order", o.wire}});
     }
+    QJsonObject hcpAllocationList;
+    for (auto it = hcpAllocations.cbegin(); it != hcpAllocations.cend(); ++it)
+        hcpAllocationList.insert(it.key(), it.value());
     return QJsonObject{{"clients", clients}, {"products", products}, {"territories", territoryList},
-                       {"reps", repList}, {"hcps", hcps}, {"orders", orderList}};
+                       {"reps", repList}, {"hcps", hcps}, {"orders", orderList},
+                       {"hcpAllocations", hcpAllocationList}};
 }
 
 std::optional<Dataset> Dataset::fromJson(const QByteArray &json, QString *error)
@@ -234,6 +257,9 @@ std::optional<Dataset> Dataset::fromJson(const QByteArray &json, QString *error)
         h.wire = o.value(QLatin1String("order")).toObject();
         d.orders.append(h);
     }
+    const QJsonObject hcpAllocationList = root.value(QLatin1String("hcpAllocations")).toObject();
+    for (auto it = hcpAllocationList.constBegin(); it != hcpAllocationList.constEnd(); ++it)
+        d.hcpAllocations.insert(it.key(), it.value().toArray());
     return d;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -54,6 +55,9 @@ struct Dataset {
     QList<Rep> reps;
     QJsonArray hcps;          // HCP objects as the HCP download answers them
     QList<HeldOrder> orders;
+    // Allocations of one HCP, by the HCP's "AddressId": the per-HCP allocation answer gives them in
+    // place of the territory's allocations of the same products.
+    QHash<QString, QJsonArray> hcpAllocations;
 
     const Rep *rep(const QString &userName) const;
     Rep *rep(const QString &userName);
@@ -65,6 +69,11 @@ struct Dataset {
     std::optional<QJsonObject> hcpByAddress(const QString &addressId) const;
     // The territory whose postal areas hold the HCP's postal code; 0 when none does.
     int territoryOfPostalCode(const QString &postalCode) const;
+    // The same rule for many postal codes: an index made once (postal area -> territory, the first
+    // territory holding an area keeping it) and the lookup in it.
+    using PostalIndex = QHash<QString, int>;
+    PostalIndex postalIndex() const;
+    static int territoryOfPostalCode(const PostalIndex &index, const QString &postalCode);
     QJsonArray hcpsOf(const Rep &rep) const;
     int nextOrderId() const;
     qint64 nextReference(HeldOrder::Kind kind) const;

@@ -81,6 +81,54 @@ QString signatureText(QRandomGenerator &rng)
     return QString::fromLatin1(QJsonDocument(points).toJson(QJsonDocument::Compact).toBase64());
 }
 
+QJsonObject demoLineItem(const QJsonObject &p, int orderId, int productId, int quantity, bool disbursement,
+                         const QString &lot = {})
+{
+    QJsonObject line{{"Orderid", orderId},
+                     {"ProductId", productId},
+                     {"Stored_Product_Name", p.value("Name")},
+                     {"Stored_Product_Description", p.value("Description")},
+                     {"Stored_Product_Code", p.value("Code")}};
+    if (disbursement) {
+        line.insert("QuantityDisbursed", quantity);
+        line.insert("LotCode", lot.isEmpty() ? QJsonValue() : QJsonValue(lot));
+    } else {
+        line.insert("quantityordered", quantity);
+    }
+    return line;
+}
+
+// The ship-to fields of an order, from its HCP.
+QJsonObject shippingOf(const QJsonObject &h)
+{
+    return QJsonObject{{"shipping_facilityname", h.value("FacilityName")},
+                       {"shipping_firstname", h.value("FirstName")},
+                       {"shipping_lastname", h.value("LastName")},
+                       {"shipping_line1", h.value("AddressLine1")},
+                       {"shipping_line2", h.value("AddressLine2")},
+                       {"shipping_line3", h.value("AddressLine3")},
+                       {"shipping_postalcode", h.value("PostalCode")},
+                       {"shipping_city", h.value("City")},
+                       {"shipping_provinces", h.value("Province")},
+                       {"shipping_phone", h.value("Phone")},
+                       {"shipping_phoneextension", ""}};
+}
+
+// The rep's allocation answer without its territories.
+QJsonObject allocationHeaderOf(const Rep &r, int id, int year)
+{
+    return QJsonObject{
+        {"Id", id},
+        {"ClientId", demoClientId()},
+        {"Name", QStringLiteral("%1 Sample Allocation").arg(year)},
+        {"Description", QStringLiteral("Yearly sample allocation of %1").arg(r.displayName())},
+        {"DateStart", QStringLiteral("%1, 1 Jan %2 00:00:00 EST").arg(QLocale::c().dayName(QDate(year, 1, 1).dayOfWeek(), QLocale::ShortFormat)).arg(year)},
+        {"DateEnd", QStringLiteral("%1, 31 Dec %2 23:59:59 EST").arg(QLocale::c().dayName(QDate(year, 12, 31).dayOfWeek(), QLocale::ShortFormat)).arg(year)},
+        {"Inactive", false},
+        {"Year", year},
+    };
+}
+
 class Generator {
 public:
     Generator(const GeneratorCounts &counts, const QDateTime &now) : c(counts), now(now), rng(counts.seed) {}
@@ -90,6 +138,7 @@ public:
         d.clients.append(demoClient());
         makeProducts();
         makeTerritories();
+        m_postalIndex = d.postalIndex();
         makeReps();
         makeHcps();
         for (Rep &r : d.reps) {
@@ -165,6 +214,8 @@ private:
                 {"UnitMultiplier", i % 4 == 3 ? 10 : 1},
             });
         }
+        for (const QJsonValue &p : d.products)
+            m_productById.insert(p.toObject().value("Id").toInt(), p.toObject());
     }
 
     void makeTerritories()
@@ -196,7 +247,7 @@ private:
         a.id = QStringLiteral("6F1C2B7E-2D4A-4B8E-9C3F-1A2B3C4D5E01");
         a.firstName = QStringLiteral("John");
         a.lastName = QStringLiteral("Smith");
-        a.email = QStringLiteral("jsmith@demo-pharma.example");
+        a.email = QStringLiteral("jsmith@demo-pharma.example.com");
         a.phone = QStringLiteral("416-555-0101");
         Rep b;
         b.userName = QStringLiteral("mtremblay");
@@ -204,31 +255,22 @@ private:
         b.id = QStringLiteral("6F1C2B7E-2D4A-4B8E-9C3F-1A2B3C4D5E02");
         b.firstName = QStringLiteral("Marie");
         b.lastName = QStringLiteral("Tremblay");
-        b.email = QStringLiteral("mtremblay@demo-pharma.example");
+        b.email = QStringLiteral("mtremblay@demo-pharma.example.com");
         b.phone = QStringLiteral("514-555-0102");
         for (int i = 0; i < d.territories.size(); ++i)
             (i % 2 == 0 ? a : b).territoryIds.append(d.territories[i].id);
         const int year = now.date().year();
         for (Rep *r : {&a, &b}) {
-            r->allocationHeader = QJsonObject{
-                {"Id", r == &a ? 3101 : 3102},
-                {"ClientId", demoClientId()},
-                {"Name", QStringLiteral("%1 Sample Allocation").arg(year)},
-                {"Description", QStringLiteral("Yearly sample allocation of %1").arg(r->displayName())},
-                {"DateStart", QStringLiteral("%1, 1 Jan %2 00:00:00 EST").arg(QLocale::c().dayName(QDate(year, 1, 1).dayOfWeek(), QLocale::ShortFormat)).arg(year)},
-                {"DateEnd", QStringLiteral("%1, 31 Dec %2 23:59:59 EST").arg(QLocale::c().dayName(QDate(year, 12, 31).dayOfWeek(), QLocale::ShortFormat)).arg(year)},
-                {"Inactive", false},
-                {"Year", year},
-            };
+            r->allocationHeader = allocationHeaderOf(*r, r == &a ? 3101 : 3102, year);
             for (int t : r->territoryIds)
                 d.territory(t)->team = QJsonArray{
                     QJsonObject{{"Name", r->displayName()}, {"Phone", r->phone}, {"Email", r->email}, {"Fax", QJsonValue()}},
                     QJsonObject{{"Name", r == &a ? "Karen Whitfield" : "Réjean Lapointe"},
                                 {"Phone", r == &a ? "416-555-0190" : "514-555-0190"},
-                                {"Email", r == &a ? "kwhitfield@demo-pharma.example" : "rlapointe@demo-pharma.example"},
+                                {"Email", r == &a ? "kwhitfield@demo-pharma.example.com" : "rlapointe@demo-pharma.example.com"},
                                 {"Fax", r == &a ? "416-555-0191" : "514-555-0191"}},
                     QJsonObject{{"Name", r == &a ? "alex Park" : "Sophie Gauthier"},
-                                {"Email", r == &a ? "apark@demo-pharma.example" : "sgauthier@demo-pharma.example"}},
+                                {"Email", r == &a ? "apark@demo-pharma.example.com" : "sgauthier@demo-pharma.example.com"}},
                 };
         }
         d.reps = {a, b};
@@ -269,7 +311,7 @@ private:
                 {"AddressLine1", QStringLiteral("%1 %2").arg(10 + pick(2000)).arg(QString::fromUtf8(s.streets[pick(3)]))},
                 {"AddressLine2", i % 4 == 1 ? QString::fromUtf8(french ? "2e étage" : "2nd floor") : QString()},
                 {"AddressLine3", ""},
-                {"Email", QStringLiteral("%1.%2@clinic-%3.example").arg(ascii(first), ascii(last)).arg(i + 1)},
+                {"Email", QStringLiteral("%1.%2@clinic-%3.example.com").arg(ascii(first), ascii(last)).arg(i + 1)},
                 {"City", QString::fromUtf8(s.city)},
                 {"Province", QString::fromUtf8(s.province)},
                 {"PostalCode", postal},
@@ -286,46 +328,26 @@ private:
     // Products a territory works with: the first `allocations` of a seeded shuffle of the catalogue.
     QList<int> territoryProducts(int territoryIndex)
     {
+        const auto known = m_territoryProducts.constFind(territoryIndex);
+        if (known != m_territoryProducts.constEnd())
+            return *known;
         QList<int> ids;
         for (const QJsonValue &p : d.products)
             ids.append(p.toObject().value("Id").toInt());
         QRandomGenerator shuffle(c.seed + 7919u * quint32(territoryIndex + 1));
         for (int i = int(ids.size()) - 1; i > 0; --i)
             ids.swapItemsAt(i, int(shuffle.bounded(i + 1)));
-        return ids.mid(0, qMin(c.allocations, int(ids.size())));
+        return *m_territoryProducts.insert(territoryIndex, ids.mid(0, qMin(c.allocations, int(ids.size()))));
     }
 
-    QJsonObject lineItem(int orderId, int productId, int quantity, bool disbursement, const QString &lot = {})
+    QJsonObject productOf(int productId) const { return m_productById.value(productId); }
+
+    QJsonObject lineItem(int orderId, int productId, int quantity, bool disbursement, const QString &lot = {}) const
     {
-        const QJsonObject p = d.product(productId).value_or(QJsonObject());
-        QJsonObject line{{"Orderid", orderId},
-                         {"ProductId", productId},
-                         {"Stored_Product_Name", p.value("Name")},
-                         {"Stored_Product_Description", p.value("Description")},
-                         {"Stored_Product_Code", p.value("Code")}};
-        if (disbursement) {
-            line.insert("QuantityDisbursed", quantity);
-            line.insert("LotCode", lot.isEmpty() ? QJsonValue() : QJsonValue(lot));
-        } else {
-            line.insert("quantityordered", quantity);
-        }
-        return line;
+        return demoLineItem(productOf(productId), orderId, productId, quantity, disbursement, lot);
     }
 
-    QJsonObject shipping(const QJsonObject &h) const
-    {
-        return QJsonObject{{"shipping_facilityname", h.value("FacilityName")},
-                           {"shipping_firstname", h.value("FirstName")},
-                           {"shipping_lastname", h.value("LastName")},
-                           {"shipping_line1", h.value("AddressLine1")},
-                           {"shipping_line2", h.value("AddressLine2")},
-                           {"shipping_line3", h.value("AddressLine3")},
-                           {"shipping_postalcode", h.value("PostalCode")},
-                           {"shipping_city", h.value("City")},
-                           {"shipping_provinces", h.value("Province")},
-                           {"shipping_phone", h.value("Phone")},
-                           {"shipping_phoneextension", ""}};
-    }
+    QJsonObject shipping(const QJsonObject &h) const { return shippingOf(h); }
 
     void makeInventory(Rep &r)
     {
@@ -337,7 +359,7 @@ private:
             QJsonObject lot{{"LotCode", QStringLiteral("LT%1-%2").arg(now.date().year() % 100).arg(1000 + pick(9000))},
                             {"ProductId", productId},
                             {"QtyAvailable", i % 5 == 2 ? 0 : 5 + pick(46)},
-                            {"ProductName", d.product(productId)->value("Name")}};
+                            {"ProductName", productOf(productId).value("Name")}};
             if (i % 4 != 3)
                 lot.insert("Max", 50);
             r.inventory.append(lot);
@@ -359,7 +381,7 @@ private:
             return;
         for (int i = 0; i < c.orders; ++i) {
             const QJsonObject h = reach[pick(int(reach.size()))];
-            const int territoryId = d.territoryOfPostalCode(h.value("PostalCode").toString());
+            const int territoryId = Dataset::territoryOfPostalCode(m_postalIndex, h.value("PostalCode").toString());
             const int ti = territoryIndex(territoryId);
             const QList<int> ids = territoryProducts(ti);
             const QString status = QString::fromLatin1(kStatuses[i % count(kStatuses)]);
@@ -421,7 +443,7 @@ private:
             }
             o.insert("orderLineItems", lines);
             d.orders.append(HeldOrder{HeldOrder::Kind::Disbursement, r.userName, idText(h.value("Id")), {}, {},
-                                      d.territoryOfPostalCode(h.value("PostalCode").toString()), o});
+                                      Dataset::territoryOfPostalCode(m_postalIndex, h.value("PostalCode").toString()), o});
         }
     }
 
@@ -432,7 +454,7 @@ private:
             if (i % 3 != 0)
                 continue;
             const QJsonObject h = d.hcps[i].toObject();
-            const int territoryId = d.territoryOfPostalCode(h.value("PostalCode").toString());
+            const int territoryId = Dataset::territoryOfPostalCode(m_postalIndex, h.value("PostalCode").toString());
             const int ti = territoryIndex(territoryId);
             const QList<int> ids = territoryProducts(ti);
             if (ids.isEmpty())
@@ -452,6 +474,12 @@ private:
     // Allocations last, so that their used quantities are those of the orders above.
     void makeAllocations()
     {
+        // Quantities ordered per territory and product, in one pass over the orders.
+        QHash<QPair<int, int>, int> ordered;
+        for (const HeldOrder &o : d.orders)
+            if (o.kind == HeldOrder::Kind::Order && o.wire.value("status").toString() != QLatin1String("Cancelled"))
+                for (const QJsonValue &l : o.wire.value("orderLineItems").toArray())
+                    ordered[{o.territoryId, l.toObject().value("ProductId").toInt()}] += l.toObject().value("quantityordered").toInt();
         for (int ti = 0; ti < d.territories.size(); ++ti) {
             Territory &t = d.territories[ti];
             const QList<int> ids = territoryProducts(ti);
@@ -463,16 +491,10 @@ private:
                 // The last product is offered without an allocation.
                 if (k == ids.size() - 1 && ids.size() > 2)
                     continue;
-                int used = 0;
-                for (const HeldOrder &o : d.orders)
-                    if (o.kind == HeldOrder::Kind::Order && o.territoryId == t.id
-                        && o.wire.value("status").toString() != QLatin1String("Cancelled"))
-                        for (const QJsonValue &l : o.wire.value("orderLineItems").toArray())
-                            if (l.toObject().value("ProductId").toInt() == productId)
-                                used += l.toObject().value("quantityordered").toInt();
+                const int used = ordered.value({t.id, productId});
                 const int total = k == 1 ? used : used + 20 + pick(180);
                 const int stock = k == 2 ? 0 : 50 + pick(950);
-                const QJsonObject p = d.product(productId).value_or(QJsonObject());
+                const QJsonObject p = productOf(productId);
                 t.allocations.append(QJsonObject{
                     {"TerritoryId", t.id},
                     {"EntityName", t.name},
@@ -497,10 +519,200 @@ private:
     QDateTime now;
     QRandomGenerator rng;
     Dataset d;
+    QHash<int, QJsonObject> m_productById;           // the catalogue, once made
+    QHash<int, QList<int>> m_territoryProducts;      // by territory index, once drawn
+    Dataset::PostalIndex m_postalIndex;              // the postal areas, once made
     int nextOrderId = 5001;
     qint64 nextOrderRef = 100001;
     qint64 nextDisbRef = 200001;
 };
+
+// A third rep for the order-start paths, written out by hand so that tests can rely on each
+// number: two territories that both allocate product 1001, an allocation used beyond its total
+// (available -5), one available exactly 30, one used up, one with negative stock, and an HCP with
+// allocations of its own. Added after the generated data, which it leaves as it was.
+QJsonObject allocationOf(const Dataset &d, const Territory &t, int productId, int total, int used, int stock, int orderMax)
+{
+    const QJsonObject p = d.product(productId).value_or(QJsonObject());
+    return QJsonObject{
+        {"TerritoryId", t.id},
+        {"EntityName", t.name},
+        {"ProductId", productId},
+        {"ProductName", p.value("Name")},
+        {"ProductDescription", p.value("Description")},
+        {"Max", total},
+        {"TotalMax", total},
+        {"QuantityUsed", used},
+        {"PercentageUsed", total > 0 ? used * 100 / total : 0},
+        {"OrderMax", orderMax},
+        {"AvailableAllocation", total - used},
+        {"AvailableInventory", stock},
+        {"LowLevelQuantity", p.value("LowLevelQuantity")},
+        {"HasAvailableInventory", stock > 0},
+    };
+}
+
+struct HcpSeed {
+    int id;
+    const char *title, *first, *last, *facility, *line1, *city, *province, *postal, *language, *gender, *specialty;
+};
+
+const HcpSeed kOrderStartHcps[] = {
+    {40101, "Dr.", "Andrew", "Kowalski", "Centretown Medical", "200 Elgin St", "Ottawa", "ON", "K1A 0B1", "EN", "M", "Family Medicine"},
+    {40102, "Dre", "Isabelle", "Charron", "Clinique du Marché", "55 Rideau St", "Ottawa", "ON", "K1P 5J2", "FR", "F", "Cardiologie"},
+    {40103, "Dr.", "Samuel", "Okafor", "Westboro Pediatrics", "310 Richmond Rd", "Ottawa", "ON", "K2B 7K4", "EN", "M", "Pediatrics"},
+    {40104, "Dre", "Mélanie", "Lafrenière", "GMF du Plateau", "92 boulevard du Plateau", "Gatineau", "QC", "J8T 3R5", "FR", "F", "Médecine familiale"},
+    {40105, "Dr.", "Philippe", "Gauvreau", "Clinique Hull", "15 rue Laval", "Gatineau", "QC", "J8Y 6T1", "FR", "M", "Endocrinologie"},
+};
+
+void addOrderStartRep(Dataset &d, const QDateTime &now)
+{
+    Rep r;
+    r.userName = QStringLiteral("lgagnon");
+    r.password = QStringLiteral("Sample3!");
+    r.id = QStringLiteral("6F1C2B7E-2D4A-4B8E-9C3F-1A2B3C4D5E03");
+    r.firstName = QStringLiteral("Luc");
+    r.lastName = QStringLiteral("Gagnon");
+    r.email = QStringLiteral("lgagnon@demo-pharma.example.com");
+    r.phone = QStringLiteral("613-555-0103");
+    r.territoryIds = {13, 14};
+    r.allocationHeader = allocationHeaderOf(r, 3103, now.date().year());
+
+    const QJsonArray team{
+        QJsonObject{{"Name", r.displayName()}, {"Phone", r.phone}, {"Email", r.email}, {"Fax", QJsonValue()}},
+        QJsonObject{{"Name", "Nadia Bouchard"}, {"Phone", "613-555-0190"}, {"Email", "nbouchard@demo-pharma.example.com"},
+                    {"Fax", "613-555-0191"}},
+    };
+    auto fsa = [](const char *code, int ground, int air, int territoryId) {
+        return QJsonObject{{"FSA", code}, {"FSAGrnShipDays", ground}, {"FSAAirShipDays", air}, {"TerritoryId", territoryId}};
+    };
+    auto offered = [](std::initializer_list<int> ids) {
+        QJsonArray out;
+        for (int id : ids)
+            out.append(QJsonObject{{"ProductId", id}});
+        return out;
+    };
+
+    Territory ottawa;
+    ottawa.id = 13;
+    ottawa.name = QStringLiteral("Ottawa Valley");
+    ottawa.fsas = {fsa("K1A", 1, 1, 13), fsa("K1P", 2, 1, 13), fsa("K2B", 3, 1, 13)};
+    // 1007 is offered without an allocation; 1008 is allocated but not offered.
+    ottawa.offered = offered({1001, 1002, 1003, 1004, 1005, 1007});
+    ottawa.allocations = {allocationOf(d, ottawa, 1001, 100, 40, 500, 20),
+                          allocationOf(d, ottawa, 1002, 30, 35, 200, 10),    // available -5
+                          allocationOf(d, ottawa, 1003, 50, 20, 400, 60),    // available 30
+                          allocationOf(d, ottawa, 1004, 25, 25, 100, 10),    // used up
+                          allocationOf(d, ottawa, 1005, 40, 5, -3, 10),      // stock below zero
+                          allocationOf(d, ottawa, 1008, 20, 0, 80, 10)};
+    ottawa.team = team;
+
+    Territory outaouais;
+    outaouais.id = 14;
+    outaouais.name = QStringLiteral("Outaouais");
+    outaouais.fsas = {fsa("J8T", 2, 1, 14), fsa("J8Y", 2, 1, 14), fsa("J9H", 3, 2, 14)};
+    outaouais.offered = offered({1001, 1006, 1009});
+    outaouais.allocations = {allocationOf(d, outaouais, 1001, 80, 10, 300, 15),   // shared with Ottawa Valley
+                             allocationOf(d, outaouais, 1006, 45, 20, 90, 10),
+                             allocationOf(d, outaouais, 1009, 60, 0, 0, 10)};     // no stock
+    outaouais.team = team;
+
+    for (const HcpSeed &s : kOrderStartHcps) {
+        const QString first = QString::fromUtf8(s.first);
+        const QString last = QString::fromUtf8(s.last);
+        d.hcps.append(QJsonObject{
+            {"Id", s.id},
+            {"AddressId", s.id + 40000},
+            {"PHLID", QStringLiteral("PHL%1").arg(s.id)},
+            {"FirstName", first},
+            {"LastName", last},
+            {"Phone", QStringLiteral("%1-555-%2").arg(QLatin1String(s.province) == QLatin1String("QC") ? "819" : "613").arg(s.id - 38000)},
+            {"Fax", QJsonValue()},
+            {"FacilityName", QString::fromUtf8(s.facility)},
+            {"Deparment", QJsonValue()},
+            {"Suite", s.id == 40101 ? QStringLiteral("Suite 210") : QString()},
+            {"AddressLine1", QString::fromUtf8(s.line1)},
+            {"AddressLine2", QString()},
+            {"AddressLine3", ""},
+            {"Email", QStringLiteral("%1.%2@clinic-%3.example.com").arg(ascii(first), ascii(last)).arg(s.id)},
+            {"City", QString::fromUtf8(s.city)},
+            {"Province", QString::fromUtf8(s.province)},
+            {"PostalCode", QString::fromUtf8(s.postal)},
+            {"Title", QString::fromUtf8(s.title)},
+            {"Language", QString::fromUtf8(s.language)},
+            {"Gender", QString::fromUtf8(s.gender)},
+            {"Specialty", QString::fromUtf8(s.specialty)},
+            {"Specialty2", QJsonValue()},
+        });
+    }
+    // Dr. Kowalski's own allocations: a smaller one of 1001 and one of 1007, which the territory
+    // offers without allocating.
+    d.hcpAllocations.insert(QStringLiteral("80101"), QJsonArray{allocationOf(d, ottawa, 1001, 10, 4, 500, 5),
+                                                                allocationOf(d, ottawa, 1007, 8, 0, 60, 4)});
+
+    r.inventory = {
+        QJsonObject{{"LotCode", "LT-OV-1001"}, {"ProductId", 1001}, {"QtyAvailable", 20}, {"ProductName", d.product(1001)->value("Name")}, {"Max", 10}},
+        QJsonObject{{"LotCode", "LT-OV-1003"}, {"ProductId", 1003}, {"QtyAvailable", 0}, {"ProductName", d.product(1003)->value("Name")}, {"Max", 5}},
+        QJsonObject{{"LotCode", "LT-OV-1006"}, {"ProductId", 1006}, {"QtyAvailable", 8}, {"ProductName", d.product(1006)->value("Name")}},
+        QJsonObject{{"LotCode", "LT-OV-1005"}, {"ProductId", 1005}, {"QtyAvailable", 12}, {"ProductName", d.product(1005)->value("Name")}, {"Max", 0}},
+    };
+    d.territories.append(ottawa);
+    d.territories.append(outaouais);
+    d.reps.append(r);
+
+    // Two orders (one per territory) and a disbursement, so that every download of the rep has data.
+    QRandomGenerator rng(3103);
+    struct OrderSeed { int hcpId; int territoryId; int daysAgo; const char *status; QList<QPair<int, int>> lines; };
+    const OrderSeed orders[] = {
+        {40102, 13, 10, "Shipped", {{1001, 5}, {1003, 2}}},
+        {40104, 14, 2, "New", {{1001, 3}}},
+    };
+    for (const OrderSeed &seed : orders) {
+        const QJsonObject h = *d.hcp(QString::number(seed.hcpId));
+        const int orderId = d.nextOrderId();
+        const QDateTime created = now.addDays(-seed.daysAgo);
+        const bool shipped = QLatin1String(seed.status) == QLatin1String("Shipped");
+        QJsonObject o = shippingOf(h);
+        o.insert("orderId", orderId);
+        o.insert("reference", d.nextReference(HeldOrder::Kind::Order));
+        o.insert("refprefix", "SR");
+        o.insert("shipping_instructions", QString());
+        o.insert("shipping_carrierType", "Ground");
+        o.insert("shipping_trackingnumber", shipped ? QJsonValue(QStringLiteral("RX%1CA").arg(310300000 + orderId)) : QJsonValue());
+        o.insert("ShipAcknowledgementType", QJsonValue("email"));
+        o.insert("SignatureRequestType", QJsonValue());
+        o.insert("shipping_email", h.value("Email"));
+        o.insert("shipping_fax", h.value("Fax"));
+        o.insert("FormNumber", QStringLiteral("F%1").arg(orderId));
+        o.insert("status", QLatin1String(seed.status));
+        o.insert("statusReason", QJsonValue());
+        o.insert("shipping_signature64", signatureText(rng));
+        o.insert("datecreated", created.toString(kDateFormat));
+        o.insert("datesigned", created.addSecs(60).toString(kDateFormat));
+        o.insert("dateshipped", shipped ? QJsonValue(created.addDays(1).toString(kDateFormat)) : QJsonValue());
+        o.insert("ParentOrderNumber", QJsonValue());
+        o.insert("ChildrenOrders", QJsonArray());
+        QJsonArray lines;
+        for (const auto &[productId, quantity] : seed.lines)
+            lines.append(demoLineItem(d.product(productId).value_or(QJsonObject()), orderId, productId, quantity, false));
+        o.insert("orderLineItems", lines);
+        d.orders.append(HeldOrder{HeldOrder::Kind::Order, r.userName, QString::number(seed.hcpId), {}, {}, seed.territoryId, o});
+    }
+    const QJsonObject h = *d.hcp(QStringLiteral("40103"));
+    const int orderId = d.nextOrderId();
+    const QDateTime created = now.addDays(-4);
+    QJsonObject o = shippingOf(h);
+    o.insert("orderId", orderId);
+    o.insert("reference", d.nextReference(HeldOrder::Kind::Disbursement));
+    o.insert("refprefix", "DB");
+    o.insert("FormNumber", QStringLiteral("D%1").arg(orderId));
+    o.insert("shipping_signature64", signatureText(rng));
+    o.insert("datecreated", created.toString(kDateFormat));
+    o.insert("datesigned", created.toString(kDateFormat));
+    o.insert("ChildrenOrders", QJsonArray());
+    o.insert("orderLineItems", QJsonArray{demoLineItem(*d.product(1001), orderId, 1001, 2, true, QStringLiteral("LT-OV-1001"))});
+    d.orders.append(HeldOrder{HeldOrder::Kind::Disbursement, r.userName, QStringLiteral("40103"), {}, {}, 13, o});
+}
 
 } // namespace
 
@@ -541,7 +753,9 @@ Dataset generateDataset(const GeneratorCounts &counts, const QDateTime &now)
 
 Dataset demoDataset(const QDateTime &now)
 {
-    return generateDataset(demoCounts(), now);
+    Dataset d = generateDataset(demoCounts(), now);
+    addOrderStartRep(d, now);
+    return d;
 }
 
 QString demoClientId()

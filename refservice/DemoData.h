@@ -29,7 +29,9 @@ GeneratorCounts demoCounts();
 // seed and day give the same data; dates are relative to `now`.
 Dataset generateDataset(const GeneratorCounts &counts, const QDateTime &now = QDateTime::currentDateTime());
 
-// The demo dataset (generateDataset with demoCounts()).
+// The demo dataset: generateDataset with demoCounts(), then a third rep ("lgagnon") written by
+// hand for the order-start paths (two territories sharing a product, a negative available
+// allocation, an HCP with allocations of its own).
 Dataset demoDataset(const QDateTime &now = QDateTime::currentDateTime());
 
 // The client id of the demo client row ("demo" of the development client ids).

@@ -1,5 +1,7 @@
 #include "refservice/Fault.h"
 
+#include "refservice/Service.h"
+
 #include <QStringList>
 
 namespace refservice {
@@ -30,6 +32,41 @@ bool number(const QString &value, int min, int *out)
 }
 
 } // namespace
+
+Fault Fault::delayed(int ms)
+{
+    Fault f;
+    f.delayMs = ms;
+    return f;
+}
+
+Fault Fault::withStatus(int status)
+{
+    Fault f;
+    f.status = status;
+    return f;
+}
+
+Fault Fault::answering(const QByteArray &body, const QByteArray &contentType)
+{
+    Fault f;
+    f.body = body;
+    f.contentType = contentType;
+    return f;
+}
+
+Fault Fault::signInPage()
+{
+    const Answer page = Service::signInPage();
+    return answering(page.body, page.contentType);
+}
+
+Fault Fault::dropped()
+{
+    Fault f;
+    f.drop = true;
+    return f;
+}
 
 bool parseFaultSpec(const QString &spec, QString *path, Fault *fault)
 {

@@ -22,6 +22,15 @@ struct Fault {
     bool truncate = false;            // announce the full length, send half, close
     bool drop = false;                // close the connection without answering
     int remaining = -1;               // how many requests it applies to; -1 = until cleared
+
+    // The faults tests reach most, by name: Fault::answering("{\"Territories\":null}").
+    static Fault delayed(int ms);
+    static Fault withStatus(int status);
+    // Replaces the body ("[]", "null", any text); the content type defaults to application/json.
+    static Fault answering(const QByteArray &body, const QByteArray &contentType = {});
+    // The HTML sign-in page the service answers (status 200) once a session has ended.
+    static Fault signInPage();
+    static Fault dropped();
 };
 
 // One request as the service received it.

@@ -93,7 +93,10 @@ QString normalisedPath(const QString &path)
     return trimmed.startsWith(QLatin1Char('/')) ? trimmed : QLatin1Char('/') + trimmed;
 }
 
-Server::Server(Options options, QObject *parent) : QObject(parent), m_options(std::move(options)) {}
+Server::Server(Options options, QObject *parent)
+    : QObject(parent), m_options(std::move(options)), m_clock(std::make_shared<Clock>(m_options.clock))
+{
+}
 
 Server::~Server() = default;
 
@@ -125,11 +128,15 @@ bool Server::listen(quint16 port)
         if (!data)
             return fail(QStringLiteral("the data file %1 is not usable: %2").arg(m_options.dataFile, why));
     } else {
-        data = m_options.generate.active() ? generateDataset(m_options.generate) : demoDataset();
+        const QDateTime today = now().toLocalTime();
+        data = m_options.generate.active() ? generateDataset(m_options.generate, today) : demoDataset(today);
     }
+    // The answers are rendered before anyone asks, so that a large one leaves at once.
+    auto service = std::make_unique<Service>(std::move(*data), m_options.sessionLifetimeSecs, m_clock);
+    service->prepareAnswers();
     {
         QMutexLocker lock(&m_mutex);
-        m_service = std::make_unique<Service>(std::move(*data), m_options.sessionLifetimeSecs);
+        m_service = std::move(service);
     }
 
     m_front = new HttpFront(this, this);
@@ -214,7 +221,24 @@ QString Server::createSession(const QString &userName)
     QMutexLocker lock(&m_mutex);
     if (!m_service || !m_service->data().rep(userName))
         return {};
-    return Sessions::cookieText(m_service->sessions().create(m_service->data().rep(userName)->userName));
+    return Sessions::cookieText(m_service->sessions().create(m_service->data().rep(userName)->userName, m_clock->now()));
+}
+
+void Server::advanceClock(std::chrono::milliseconds by)
+{
+    QMutexLocker lock(&m_mutex);
+    m_clock->advance(by);
+}
+
+QDateTime Server::now() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_clock->now();
+}
+
+std::chrono::seconds Server::sessionLifetime() const
+{
+    return std::chrono::seconds(m_options.sessionLifetimeSecs);
 }
 
 QJsonArray Server::ordersOf(const QString &userName) const
@@ -302,7 +326,9 @@ void Server::answer(const QHttpServerRequest &request, QTcpSocket *socket)
             socket->disconnectFromHost();
             return;
         }
-        socket->write(head(a, a.body.size(), close) + a.body);
+        // Head and body apart: a large prepared body is not copied once more on its way out.
+        socket->write(head(a, a.body.size(), close));
+        socket->write(a.body);
         if (close)
             socket->disconnectFromHost();
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "refservice/Clock.h"
 #include "refservice/DemoData.h"
 #include "refservice/Fault.h"
 
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <QThread>
 #include <atomic>
+#include <chrono>
 #include <memory>
 
 class QHttpServerRequest;
@@ -30,6 +32,9 @@ public:
         int sessionLifetimeSecs = 3600;   // sessions end after this long without an authenticated call
         QString dataFile;                 // a dataset written by --write-data; empty = demo (or generate)
         GeneratorCounts generate;         // used instead of the demo when active()
+        // The service's time (sessions, the demo's dates, today's usage); empty = the system clock.
+        // advanceClock() moves it forward from there.
+        Clock::Source clock;
     };
 
     explicit Server(Options options, QObject *parent = nullptr);
@@ -55,6 +60,13 @@ public:
     void expireSessions();                                    // every session ends now
     QString createSession(const QString &userName);           // returns the cookie text to send; empty for an unknown user
 
+    // The service's clock. A test ends a session by moving it past the lifetime instead of waiting:
+    //     server->advanceClock(server->sessionLifetime() + std::chrono::seconds(1));
+    // A session is alive while less than its lifetime has passed since its last authenticated call.
+    void advanceClock(std::chrono::milliseconds by);
+    QDateTime now() const;
+    std::chrono::seconds sessionLifetime() const;
+
     // The rep's orders and disbursements as the downloads answer them.
     QJsonArray ordersOf(const QString &userName) const;
     QJsonArray disbursementsOf(const QString &userName) const;
@@ -68,6 +80,7 @@ private:
 
     Options m_options;
     mutable QMutex m_mutex;
+    std::shared_ptr<Clock> m_clock;
     std::unique_ptr<Service> m_service;
     QHash<QString, Fault> m_faults;
     QList<ReceivedRequest> m_requests;

@@ -33,8 +33,9 @@ QJsonObject jsonBody(const QByteArray &body)
     return QJsonDocument::fromJson(body).object();
 }
 
-Service::Service(Dataset data, int sessionLifetimeSecs)
-    : m_data(std::move(data)), m_sessions(sessionLifetimeSecs)
+Service::Service(Dataset data, int sessionLifetimeSecs, std::shared_ptr<Clock> clock)
+    : m_data(std::move(data)), m_sessions(sessionLifetimeSecs),
+      m_clock(clock ? std::move(clock) : std::make_shared<Clock>())
 {
 }
 
@@ -56,11 +57,9 @@ QByteArray Service::probeImage()
                                "415478da63908f5f01470cc47100d5731261e35f541b0000000049454e44ae426082");
 }
 
-Answer Service::handle(const QByteArray &method, const QString &path, const QByteArray &cookieHeader,
-                       const QByteArray &body)
+const QHash<QString, Service::Endpoint> &Service::routes()
 {
-    static const QHash<QString, Endpoint> routes = {
-        {"/Services/GetClientById", &Service::clientById},
+    static const QHash<QString, Endpoint> table = {
         {"/Services/GetActiveHcpsInARepsReach", &Service::hcps},
         {"/Services/GetOrdersByRepId", &Service::orders},
         {"/Services/GetProductByUserId", &Service::products},
@@ -79,7 +78,64 @@ Answer Service::handle(const QByteArray &method, const QString &path, const QByt
         {"/Services/CreateOrder", &Service::createOrder},
         {"/Services/CreateDisbursement", &Service::createDisbursement},
     };
+    return table;
+}
 
+const QStringList &Service::preparedPaths()
+{
+    // The downloads that answer the rep's data whatever the body; "GetClientById" depends on its
+    // body and is small.
+    static const QStringList paths = {
+        "/Services/GetActiveHcpsInARepsReach", "/Services/GetOrdersByRepId", "/Services/GetProductByUserId",
+        "/Services/GetAllocationByRepId",      "/Services/GetUserById",      "/Services/GetTerritoriesByUserId",
+        "/Services/GetFSAByUserId",            "/Services/GetDisbursementsByRepId",
+        "/Services/GetRepInventoryByRepId",
+    };
+    return paths;
+}
+
+namespace {
+
+Answer notFound()
+{
+    Answer a = Service::signInPage();
+    a.status = 404;
+    a.body = "<!DOCTYPE html>\n<html><body><h1>404 - Not Found</h1></body></html>\n";
+    return a;
+}
+
+} // namespace
+
+const Answer &Service::prepared(const QString &path, const Rep &rep)
+{
+    const QString key = path + QLatin1Char('\n') + rep.userName;
+    auto it = m_prepared.find(key);
+    if (it == m_prepared.end())
+        it = m_prepared.insert(key, (this->*routes().value(path))(rep, QByteArray()));
+    return *it;
+}
+
+void Service::prepareAnswers()
+{
+    for (const Rep &r : std::as_const(m_data.reps))
+        for (const QString &path : preparedPaths())
+            prepared(path, r);
+}
+
+Answer Service::render(const QString &path, const QString &userName, const QByteArray &body)
+{
+    const auto route = routes().constFind(path);
+    if (route == routes().constEnd())
+        return notFound();
+    const Rep *rep = m_data.rep(userName);
+    if (!rep)
+        return jsonAnswer(QJsonValue());
+    return (this->**route)(*rep, body);
+}
+
+Answer Service::handle(const QByteArray &method, const QString &path, const QByteArray &cookieHeader,
+                       const QByteArray &body)
+{
     if (path.compare(QLatin1String("/Content/Images/Pillbay.png"), Qt::CaseInsensitive) == 0) {
         Answer a;
         a.contentType = "image/png";
@@ -96,20 +152,23 @@ Answer Service::handle(const QByteArray &method, const QString &path, const QByt
         return signIn(body);
     if (path.compare(QLatin1String("/Account/ForgotPassword"), Qt::CaseInsensitive) == 0)
         return forgotPassword(body);
-
-    const auto route = routes.constFind(path);
-    if (route == routes.constEnd()) {
-        Answer a = signInPage();
-        a.status = 404;
-        a.body = "<!DOCTYPE html>\n<html><body><h1>404 - Not Found</h1></body></html>\n";
-        return a;
+    // The sign-in screen asks for the client's configuration before anyone has signed in.
+    if (path == QLatin1String("/Services/GetClientById")) {
+        m_sessions.userOf(cookieHeader, now());   // a live session sent along is renewed all the same
+        return clientById(body);
     }
-    const std::optional<QString> user = m_sessions.userOf(cookieHeader);
+
+    const auto route = routes().constFind(path);
+    if (route == routes().constEnd())
+        return notFound();
+    const std::optional<QString> user = m_sessions.userOf(cookieHeader, now());
     const Rep *rep = user ? m_data.rep(*user) : nullptr;
     if (!rep) {
         qCInfo(lcRefService) << "no live session for" << path << "- answering the sign-in page";
         return signInPage();
     }
+    if (preparedPaths().contains(path))
+        return prepared(path, *rep);
     return (this->**route)(*rep, body);
 }
 
@@ -122,7 +181,7 @@ Answer Service::signIn(const QByteArray &body)
         qCInfo(lcRefService) << "sign-in refused";
         return textAnswer(QStringLiteral("Invalid user name or password."));
     }
-    const Sessions::Cookies cookies = m_sessions.create(rep->userName);
+    const Sessions::Cookies cookies = m_sessions.create(rep->userName, now());
     qCInfo(lcRefService) << "signed in" << rep->userName;
     Answer a = textAnswer(QStringLiteral("ok"));
     for (const QByteArray &field : Sessions::setCookieFields(cookies))

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "refservice/Clock.h"
 #include "refservice/Dataset.h"
 #include "refservice/Sessions.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonArray>
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
+#include <memory>
 
 namespace refservice {
 
@@ -23,20 +27,34 @@ struct Answer {
 
 // The endpoints of the client firm's web service over one dataset: sign-in and password recovery,
 // the probe image, the reference data downloads, order creation, order histories and reports.
+// The downloads of a rep's reference data answer bytes rendered once per data set (a large answer
+// then leaves at the speed of the connection); a created order or disbursement renders them anew.
 // Not thread-safe: the server calls it under its own lock.
 class Service {
 public:
-    Service(Dataset data, int sessionLifetimeSecs);
+    // `clock` is the service's time (sessions, today's date); none = the system clock.
+    Service(Dataset data, int sessionLifetimeSecs, std::shared_ptr<Clock> clock = {});
 
     // The answer to a POST of `body` to the URL path `path` ("/Services/X", "/Account/SignIn").
     Answer handle(const QByteArray &method, const QString &path, const QByteArray &cookieHeader,
                   const QByteArray &body);
+
+    // Renders the rep's answers of the downloads now, so that the first request of each is served
+    // from bytes already made.
+    void prepareAnswers();
+    // What a session-bound endpoint answers the rep, rendered afresh (never the prepared bytes);
+    // the 404 page for an unknown path, JSON null for an unknown rep. Like a request, a render of
+    // "CreateOrder" creates the order.
+    Answer render(const QString &path, const QString &userName, const QByteArray &body = {});
+    // The download paths whose answers are prepared ("/Services/GetActiveHcpsInARepsReach", ...).
+    static const QStringList &preparedPaths();
 
     // The rep's allocation answer as "Services/GetAllocationByRepId" gives it; empty for an unknown rep.
     QJsonObject allocationOf(const QString &userName) const;
 
     Sessions &sessions() { return m_sessions; }
     const Dataset &data() const { return m_data; }
+    QDateTime now() const { return m_clock->now(); }
 
     // What the service answers for a request that needs a session and has none.
     static Answer signInPage();
@@ -45,11 +63,12 @@ public:
 
 private:
     using Endpoint = Answer (Service::*)(const Rep &rep, const QByteArray &body);
+    static const QHash<QString, Endpoint> &routes();
 
     Answer signIn(const QByteArray &body);
     Answer forgotPassword(const QByteArray &body);
+    Answer clientById(const QByteArray &body);
 
-    Answer clientById(const Rep &rep, const QByteArray &body);
     Answer hcps(const Rep &rep, const QByteArray &body);
     Answer orders(const Rep &rep, const QByteArray &body);
     Answer disbursements(const Rep &rep, const QByteArray &body);
@@ -72,11 +91,14 @@ private:
     QString checkDocument(const Rep &rep, const OrderDocumentContent &doc, HeldOrder::Kind kind) const;
     const HeldOrder *duplicateOf(const OrderDocumentContent &doc) const;
     QJsonObject allocationAnswer(const Rep &rep, const QList<int> &territoryIds) const;
-    void consumeAllocation(int territoryId, int productId, int quantity);
+    void consumeAllocation(int territoryId, const QString &addressId, int productId, int quantity);
     void consumeLot(Rep &rep, int productId, const QString &lotCode, int quantity);
+    const Answer &prepared(const QString &path, const Rep &rep);
 
     Dataset m_data;
     Sessions m_sessions;
+    std::shared_ptr<Clock> m_clock;
+    QHash<QString, Answer> m_prepared;   // by path and rep; emptied whenever the data set changes
 };
 
 // Answer helpers shared by the endpoint files.

@@ -54,7 +54,7 @@ bool counts(const HeldOrder &o, const Rep &rep)
 
 } // namespace
 
-Answer Service::clientById(const Rep &, const QByteArray &body)
+Answer Service::clientById(const QByteArray &body)
 {
     const QString id = idText(jsonBody(body).value(QLatin1String("clientId")));
     const std::optional<QJsonObject> client = m_data.client(id);
@@ -105,13 +105,38 @@ Answer Service::allocation(const Rep &rep, const QByteArray &)
     return jsonAnswer(allocationAnswer(rep, rep.territoryIds));
 }
 
+// The allocations as they apply to one HCP: those of the HCP's territory, where the HCP's own
+// allocation of a product takes the place of the territory's.
 Answer Service::allocationByHcp(const Rep &rep, const QByteArray &body)
 {
-    const std::optional<QJsonObject> hcp = m_data.hcpByAddress(idText(jsonBody(body).value(QLatin1String("hcpId"))));
+    const QString addressId = idText(jsonBody(body).value(QLatin1String("hcpId")));
+    const std::optional<QJsonObject> hcp = m_data.hcpByAddress(addressId);
     const int territoryId = hcp ? m_data.territoryOfPostalCode(hcp->value(QLatin1String("PostalCode")).toString()) : 0;
     if (!rep.territoryIds.contains(territoryId))
         return jsonAnswer(QJsonValue());
-    return jsonAnswer(allocationAnswer(rep, {territoryId}));
+    QJsonObject answer = allocationAnswer(rep, {territoryId});
+    const QJsonArray own = m_data.hcpAllocations.value(addressId);
+    if (!own.isEmpty()) {
+        QJsonArray territories = answer.value(QLatin1String("Territories")).toArray();
+        QJsonObject t = territories.first().toObject();
+        QJsonArray allocations = t.value(QLatin1String("Allocations")).toArray();
+        for (const QJsonValue &o : own) {
+            const int productId = o.toObject().value(QLatin1String("ProductId")).toInt();
+            bool replaced = false;
+            for (qsizetype i = 0; i < allocations.size() && !replaced; ++i) {
+                if (allocations[i].toObject().value(QLatin1String("ProductId")).toInt() == productId) {
+                    allocations[i] = o;
+                    replaced = true;
+                }
+            }
+            if (!replaced)
+                allocations.append(o);
+        }
+        t.insert(QStringLiteral("Allocations"), allocations);
+        territories[0] = t;
+        answer.insert(QStringLiteral("Territories"), territories);
+    }
+    return jsonAnswer(answer);
 }
 
 Answer Service::user(const Rep &rep, const QByteArray &)
@@ -159,7 +184,7 @@ Answer Service::onlineOrdersOfHcp(const Rep &, const QByteArray &body)
 
 Answer Service::usageReport(const Rep &rep, const QByteArray &)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = now().toLocalTime().date();
     QList<int> productIds;
     QHash<int, int> allocationUsed;
     for (int id : rep.territoryIds) {

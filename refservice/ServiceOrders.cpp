@@ -95,14 +95,16 @@ const HeldOrder *Service::duplicateOf(const OrderDocumentContent &doc) const
     return nullptr;
 }
 
-void Service::consumeAllocation(int territoryId, int productId, int quantity)
+namespace {
+
+// Takes `quantity` from the product's allocation in `allocations`; with a territory, only from an
+// allocation of that territory.
+void consumeIn(QJsonArray &allocations, int territoryId, int productId, int quantity)
 {
-    Territory *t = m_data.territory(territoryId);
-    if (!t)
-        return;
-    for (int i = 0; i < t->allocations.size(); ++i) {
-        QJsonObject a = t->allocations[i].toObject();
-        if (a.value(QLatin1String("ProductId")).toInt() != productId)
+    for (qsizetype i = 0; i < allocations.size(); ++i) {
+        QJsonObject a = allocations[i].toObject();
+        if (a.value(QLatin1String("ProductId")).toInt() != productId
+            || (territoryId != 0 && a.value(QLatin1String("TerritoryId")).toInt() != territoryId))
             continue;
         const int used = a.value(QLatin1String("QuantityUsed")).toInt() + quantity;
         const int total = a.value(QLatin1String("TotalMax")).toInt();
@@ -112,9 +114,20 @@ void Service::consumeAllocation(int territoryId, int productId, int quantity)
         a.insert(QStringLiteral("PercentageUsed"), total > 0 ? used * 100 / total : 100);
         a.insert(QStringLiteral("AvailableInventory"), stock);
         a.insert(QStringLiteral("HasAvailableInventory"), stock > 0);
-        t->allocations[i] = a;
+        allocations[i] = a;
         return;
     }
+}
+
+} // namespace
+
+void Service::consumeAllocation(int territoryId, const QString &addressId, int productId, int quantity)
+{
+    if (Territory *t = m_data.territory(territoryId))
+        consumeIn(t->allocations, 0, productId, quantity);
+    const auto own = m_data.hcpAllocations.find(addressId);
+    if (own != m_data.hcpAllocations.end())
+        consumeIn(*own, territoryId, productId, quantity);
 }
 
 void Service::consumeLot(Rep &rep, int productId, const QString &lotCode, int quantity)
@@ -153,7 +166,7 @@ Answer Service::create(const Rep &rep, const QByteArray &body, HeldOrder::Kind k
     const int territoryId = rep.territoryIds.contains(sentTerritory) ? sentTerritory : hcpTerritory;
     QDateTime created = QDateTime::fromString(doc->value(QStringLiteral("DateCreated")), QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
     if (!created.isValid())
-        created = QDateTime::currentDateTime();
+        created = now().toLocalTime();
 
     HeldOrder held;
     held.kind = kind;
@@ -214,12 +227,13 @@ Answer Service::create(const Rep &rep, const QByteArray &body, HeldOrder::Kind k
             consumeLot(*owner, productId, line.lotCode, quantity);
         } else {
             l.insert("quantityordered", quantity);
-            consumeAllocation(territoryId, productId, quantity);
+            consumeAllocation(territoryId, idText(hcp.value(QLatin1String("AddressId"))), productId, quantity);
         }
         lines.append(l);
     }
     w.insert("orderLineItems", lines);
     m_data.orders.append(held);
+    m_prepared.clear();
     qCInfo(lcRefService) << noun << "created:" << replyReference(held);
     return textAnswer(QStringLiteral("%1 created %2").arg(noun, replyReference(held)));
 }

@@ -26,25 +26,26 @@ QByteArray cookieValue(const QByteArray &header, const QByteArray &name)
 
 } // namespace
 
-Sessions::Cookies Sessions::create(const QString &userName)
+Sessions::Cookies Sessions::create(const QString &userName, const QDateTime &now)
 {
     Cookies c{randomToken(12).toLower(), randomToken(48)};
-    m_byAuth.insert(c.auth, Entry{userName, c.sessionId, QDeadlineTimer(qint64(m_lifetimeSecs) * 1000)});
+    m_byAuth.insert(c.auth, Entry{userName, c.sessionId, now.addSecs(m_lifetimeSecs)});
     return c;
 }
 
-std::optional<QString> Sessions::userOf(const QByteArray &cookieHeader)
+std::optional<QString> Sessions::userOf(const QByteArray &cookieHeader, const QDateTime &now)
 {
     const QByteArray auth = cookieValue(cookieHeader, ".ASPXAUTH");
     const auto it = m_byAuth.find(auth);
     if (auth.isEmpty() || it == m_byAuth.end())
         return std::nullopt;
-    if (it->expiry.hasExpired() || cookieValue(cookieHeader, "ASP.NET_SessionId") != it->sessionId) {
-        if (it->expiry.hasExpired())
+    const bool expired = now >= it->expiry;
+    if (expired || cookieValue(cookieHeader, "ASP.NET_SessionId") != it->sessionId) {
+        if (expired)
             m_byAuth.erase(it);
         return std::nullopt;
     }
-    it->expiry.setRemainingTime(qint64(m_lifetimeSecs) * 1000);
+    it->expiry = now.addSecs(m_lifetimeSecs);
     return it->userName;
 }
 

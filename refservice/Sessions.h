@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QDeadlineTimer>
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <optional>
@@ -10,7 +10,8 @@ namespace refservice {
 
 // The signed-in sessions: each is a pair of random cookie values that the service hands out at
 // sign-in and expects back in the "Cookie" header. A session ends after its lifetime without use
-// (each authenticated call renews it) or when all sessions are expired at once.
+// (each authenticated call renews it) or when all sessions are expired at once. Time comes from the
+// caller (the service's clock), so tests end sessions by moving that clock.
 class Sessions {
 public:
     explicit Sessions(int lifetimeSecs) : m_lifetimeSecs(lifetimeSecs) {}
@@ -20,9 +21,10 @@ public:
         QByteArray auth;         // value of ".ASPXAUTH"
     };
 
-    Cookies create(const QString &userName);
-    // The user of the session named by a "Cookie" header, when it is alive; renews it.
-    std::optional<QString> userOf(const QByteArray &cookieHeader);
+    Cookies create(const QString &userName, const QDateTime &now);
+    // The user of the session named by a "Cookie" header, when it is alive at `now`; renews it.
+    std::optional<QString> userOf(const QByteArray &cookieHeader, const QDateTime &now);
+    int lifetimeSecs() const { return m_lifetimeSecs; }
     void expireAll();
 
     // The cookie text the app builds from the two "Set-Cookie" fields of a sign-in.
@@ -33,7 +35,7 @@ private:
     struct Entry {
         QString userName;
         QByteArray sessionId;
-        QDeadlineTimer expiry;
+        QDateTime expiry;        // the session is alive while the clock is before this
     };
     int m_lifetimeSecs;
     QHash<QByteArray, Entry> m_byAuth;

@@ -10,6 +10,7 @@
 #include "platform/ui/Presenter.h"
 
 #include <QCoreApplication>
+#include <memory>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
@@ -19,6 +20,9 @@ namespace {
 const QByteArray kProbeContentType = "text/html; charset=utf-8";
 
 // Runs `fn` on the thread of `context`, later; nothing when the context is gone by then.
+// The longest wait for the monitor's first status: its own connection attempt takes up to 5 s.
+constexpr int kFirstStatusWaitMs = 6000;
+
 void deliver(QObject *context, std::function<void()> fn)
 {
     QMetaObject::invokeMethod(context, std::move(fn), Qt::QueuedConnection);
@@ -51,7 +55,7 @@ ReachabilityMonitor *CheckingInternet::monitor() const
 int CheckingInternet::doDeepCheckingInternetService() const
 {
     const int status = m_monitor ? m_monitor->currentReachabilityStatus() : 0;
-    if (m_state->offlineModeAllowed() != QLatin1String("YES"))
+    if (!m_state->offlineModeAllowedOn())
         return status;
     if (m_state->workingInOfflineMode())
         return 0;
@@ -71,8 +75,29 @@ void CheckingInternet::doDeepCheckingInternetService(bool prove, QObject *contex
         }, Qt::QueuedConnection);
         return;
     }
+    // At launch the monitor may not have looked yet: its "not reachable" would only be its
+    // starting value, so the first decision waits for the first status (bounded by the probe's time).
+    if (m_monitor && !m_monitor->hasStatus()) {
+        auto resumed = std::make_shared<bool>(false);
+        auto resume = [this, prove, target, continuation, resumed] {
+            if (*resumed)
+                return;
+            *resumed = true;
+            if (target)
+                decide(prove, target, continuation);
+        };
+        connect(m_monitor, &ReachabilityMonitor::statusKnown, this, resume, Qt::SingleShotConnection);
+        QTimer::singleShot(kFirstStatusWaitMs, this, resume);
+        return;
+    }
+    decide(prove, context, continuation);
+}
+
+void CheckingInternet::decide(bool prove, QObject *context, Continuation continuation)
+{
+    QPointer<QObject> target(context);
     const int status = doDeepCheckingInternetService();
-    const bool probing = prove && status != 0 && m_state->offlineModeAllowed() == QLatin1String("YES");
+    const bool probing = prove && status != 0 && m_state->offlineModeAllowedOn();
     if (!probing) {
         deliver(context, [continuation, status] {
             if (continuation)

@@ -68,6 +68,8 @@ public:
 
 private:
     void probeFinished(bool success);
+    // The decision once the monitor has a status (or the wait for one is over).
+    void decide(bool prove, QObject *context, Continuation continuation);
 
     AppState *m_state;
     QPointer<ReachabilityMonitor> m_monitor;

@@ -28,11 +28,16 @@ void assign(OfflineToolbar *toolbar, T &field, const T &value, Signal changed)
 OfflineToolbar::OfflineToolbar(CheckingInternet *checking, Variant variant, QObject *parent)
     : QObject(parent), m_checking(checking), m_variant(variant)
 {
-    if (ReachabilityMonitor *monitor = m_checking->monitor())
-        connect(monitor, &ReachabilityMonitor::statusChanged, this, &OfflineToolbar::reachabilityChanged);
     // Until the first update, show what the decision without proof says.
     const int status = m_checking->doDeepCheckingInternetService();
     offlineToolbarUpdate(status);
+}
+
+void OfflineToolbar::observeReachability()
+{
+    if (ReachabilityMonitor *monitor = m_checking->monitor())
+        connect(monitor, &ReachabilityMonitor::statusChanged, this, &OfflineToolbar::reachabilityChanged,
+                Qt::UniqueConnection);
 }
 
 ReachabilityMonitor *OfflineToolbar::hostReachability() const

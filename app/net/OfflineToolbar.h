@@ -10,7 +10,8 @@ class ReachabilityMonitor;
 
 // What the bottom toolbar tagged 889 of a screen shows for the connectivity decision, with the
 // per-screen variants. The screen calls update(false) when about to appear; the monitor's change
-// notification runs reachabilityChanged. The view binds the plain properties.
+// notification runs reachabilityChanged once the screen has loaded and observes it. The view binds
+// the plain properties.
 class OfflineToolbar : public QObject
 {
     Q_OBJECT
@@ -29,10 +30,11 @@ public:
         Home,        // as canonical, but a reachability change keeps the working-offline flag
         Sync,        // always shown, with the "Sync" item in an online or offline look
     };
-    static constexpr int kViewTag = 889;
 
     OfflineToolbar(CheckingInternet *checking, Variant variant, QObject *parent = nullptr);
 
+    // The screen's load: from now on the monitor's change notification runs reachabilityChanged.
+    void observeReachability();
     // The screen's update: the connectivity decision (proved when asked, or always for the
     // reports menu), then the toolbar step on the event loop.
     void update(bool prove);

@@ -40,8 +40,6 @@ public:
     // value data; every other attribute held (the comment among them) stays for the next write.
     void resetKeychainItem();
 
-    const QHash<QString, QByteArray> &keychainItemData() const { return m_keychainItemData; }
-
     // The item's attributes as the one secret kept in the store (a JSON object of Base64 texts).
     static QByteArray dictionaryToSecItemFormat(const QHash<QString, QByteArray> &item);
     // Nothing when the secret is not such an object; fields that do not decode are dropped.

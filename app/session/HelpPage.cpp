@@ -2,6 +2,8 @@
 
 #include "app/config/BuildSettings.h"
 
+#include <QCoreApplication>
+
 namespace HelpPage {
 
 namespace {
@@ -97,15 +99,21 @@ QString includedSections(const QString &helpLetters)
 QString build(const Inputs &in)
 {
     const Texts &t = textsFor(in.language);
+    // The header's own words come from the translation table like the screen's other labels.
+    const auto word = [](const char *english) {
+        return QCoreApplication::translate("HelpPage", english).toHtmlEscaped();
+    };
     const QString marker = in.environment.toUpper() == QLatin1String("QA")
-        ? QStringLiteral("</br></br><span style='font-size:18px;color:#4BA100'>[QA - Environment]</span>")
+        ? QStringLiteral("</br></br><span style='font-size:18px;color:#4BA100'>[%1]</span>")
+              .arg(word(QT_TRANSLATE_NOOP("HelpPage", "QA - Environment")))
         : QString();
     const QString header =
         QStringLiteral("<body style='background-color:white;color:#000'><div> <p ><center><span "
-                       "style='font-weight:bold;font-size:24px;color:#004050'> Version %1</span> <span "
-                       "style='font-weight:thin;font-size:16px;color:#004050'>&nbsp; &nbsp; Build Number 00%2 &nbsp; "
-                       "&nbsp; </span>%3</center>%4</p></br>")
-            .arg(in.version, in.buildNumber, marker, QString());
+                       "style='font-weight:bold;font-size:24px;color:#004050'> %1 %2</span> <span "
+                       "style='font-weight:thin;font-size:16px;color:#004050'>&nbsp; &nbsp; %3 00%4 &nbsp; "
+                       "&nbsp; </span>%5</center>%6</p></br>")
+            .arg(word(QT_TRANSLATE_NOOP("HelpPage", "Version")), in.version,
+                 word(QT_TRANSLATE_NOOP("HelpPage", "Build Number")), in.buildNumber, marker, QString());
 
     const QString client = clientSupportAddress(in.clientName);
     const QString sales = salesSupportAddress(in.clientName);

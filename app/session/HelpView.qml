@@ -9,18 +9,10 @@ import Pillbay.Session
 Item {
     id: root
 
-    property HelpViewController controller
+    required property HelpViewController controller
 
     implicitWidth: Theme.defaultWidth
     implicitHeight: Theme.defaultHeight
-
-    Component.onCompleted: {
-        if (!root.controller)
-            return
-        root.controller.setInterfaceOrientation(width >= height ? Qt.LandscapeOrientation : Qt.PortraitOrientation)
-        root.controller.viewDidLoad()
-        root.controller.viewWillAppear()
-    }
 
     Image {
         anchors.fill: parent
@@ -45,16 +37,29 @@ Item {
         RowLayout {
             Layout.fillWidth: true
             Layout.leftMargin: 50
+            Layout.rightMargin: 2 * Theme.spacing
             TouchButton {
                 objectName: "backButton"
                 visible: root.controller ? root.controller.backButtonVisible : false
                 text: "\u2039"
+                textColor: Theme.whiteUniversal
                 onClicked: root.controller.goBack_touchUpInside()
             }
             Item { Layout.fillWidth: true }
-            Image {
-                source: root.controller ? Theme.image(root.controller.logoImage) : ""
-                sourceSize.height: 48
+            // The client's logo is its black version: it sits on a light plate, whole.
+            Rectangle {
+                implicitWidth: logo.implicitWidth + 2 * Theme.spacing
+                implicitHeight: logo.implicitHeight + Theme.spacing
+                radius: Theme.radius
+                color: Theme.whiteUniversal
+                visible: logo.status === Image.Ready
+                Image {
+                    id: logo
+                    objectName: "logo_hdr"
+                    anchors.centerIn: parent
+                    source: root.controller ? Theme.image(root.controller.logoImage) : ""
+                    sourceSize.height: 48
+                }
             }
         }
 
@@ -78,9 +83,26 @@ Item {
         RowLayout {
             Layout.fillWidth: true
             Layout.margins: Theme.spacing
-            Label { text: qsTr("Useful websites"); font.pixelSize: Theme.fontSize }
-            TouchButton { text: qsTr("Courier"); onClicked: root.controller.goRvx() }
-            TouchButton { text: qsTr("Pillbay"); onClicked: root.controller.goPillbay() }
+            Label {
+                objectName: "usefullLinks"
+                text: qsTr("Useful websites")
+                color: Theme.whiteUniversal
+                font.pixelSize: Theme.fontSize
+            }
+            TouchButton {
+                objectName: "goRvx"
+                text: qsTr("Courier")
+                textColor: Theme.whiteUniversal
+                font.underline: true
+                onClicked: root.controller.goRvx()
+            }
+            TouchButton {
+                objectName: "goPillbay"
+                text: qsTr("Pillbay")
+                textColor: Theme.whiteUniversal
+                font.underline: true
+                onClicked: root.controller.goPillbay()
+            }
             Item { Layout.fillWidth: true }
         }
 

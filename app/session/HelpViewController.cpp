@@ -9,22 +9,20 @@
 #include "app/session/HelpPage.h"
 #include "app/session/SignInRules.h"
 #include "platform/net/ReachabilityMonitor.h"
+#include "platform/settings/PreferredLanguages.h"
 #include "platform/ui/Presenter.h"
 
-#include <QLocale>
 #include <QUrl>
 
 HelpViewController::HelpViewController(AppDelegate *app, QObject *parent)
-    : QObject(parent),
+    : ViewController(app, parent),
       m_app(app),
       m_environment(QString::fromUtf8(BuildInfo::KTREnvironment)),
-      m_languages(QLocale().uiLanguages())
+      m_languages(PreferredLanguages::system())
 {
     if (app) {
         m_checking = new CheckingInternet(app, app->mainReachability(), app->presenter(),
                                           CheckingInternet::Probe::fromBuild(), this);
-        // The toolbar listens to the monitor itself, once for the life of the screen, however often
-        // the page is built again.
         m_toolbar = new OfflineToolbar(m_checking, OfflineToolbar::Variant::Canonical, this);
         connect(m_toolbar, &OfflineToolbar::statusUpdated, this, &HelpViewController::toolbarChanged);
     }
@@ -61,6 +59,9 @@ void HelpViewController::viewDidLoad()
 {
     if (!m_app)
         return;
+    // From the load on, once for the life of the screen however often the page is built again.
+    if (m_toolbar)
+        m_toolbar->observeReachability();
     if (TabBarController *tabs = m_app->tabBarController()) {
         tabs->setTranslucent(false);
         tabs->setTabBarHidden(false);
@@ -93,7 +94,7 @@ void HelpViewController::configureUI()
     in.language = SignInRules::languageOf(m_languages);
     m_html = HelpPage::build(in);
     m_logo = HelpPage::logoName(in.clientName);
-    m_background = HelpPage::backgroundAtBuild(Qt::ScreenOrientation(m_orientation));
+    m_background = HelpPage::backgroundAtBuild(Qt::ScreenOrientation(interfaceOrientation()));
     m_isFirstCall = true;
     emit pageChanged();
 }
@@ -126,7 +127,7 @@ void HelpViewController::linkActivated(const QString &url)
 
 void HelpViewController::didRotateFromInterfaceOrientation(int)
 {
-    const QString picture = HelpPage::backgroundAfterRotation(Qt::ScreenOrientation(m_orientation));
+    const QString picture = HelpPage::backgroundAfterRotation(Qt::ScreenOrientation(interfaceOrientation()));
     if (picture.isNull())
         return;
     m_background = picture;

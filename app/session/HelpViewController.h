@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ViewController.h"
+
 #include "app/net/OfflineToolbar.h"
 
 #include <QColor>
@@ -13,7 +15,7 @@ class CheckingInternet;
 
 // The Help tab: one HTML page built from the client's help letters, the bundle and the language,
 // shown as rich text whose links open in the system browser; the offline toolbar and two site buttons.
-class HelpViewController : public QObject
+class HelpViewController : public ViewController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -49,17 +51,15 @@ public:
     QColor offlineBarTint() const;
     QColor offlineTint() const;
 
-    // The orientation the view is laid out in (Qt::ScreenOrientation).
-    Q_INVOKABLE void setInterfaceOrientation(int orientation) { m_orientation = orientation; }
-    Q_INVOKABLE void viewDidLoad();
-    Q_INVOKABLE void viewWillAppear();
+    void viewDidLoad() override;
+    void viewWillAppear() override;
     Q_INVOKABLE void configureUI();
     // The view finished showing a page: the help page itself the first time after a build.
     Q_INVOKABLE void webView_didFinishNavigation();
     Q_INVOKABLE void goBack_touchUpInside();
     // A link of the page: opened in the system browser.
     Q_INVOKABLE void linkActivated(const QString &url);
-    Q_INVOKABLE void didRotateFromInterfaceOrientation(int oldOrientation);
+    void didRotateFromInterfaceOrientation(int oldOrientation) override;
     Q_INVOKABLE void goRvx();
     Q_INVOKABLE void goPillbay();
 
@@ -85,5 +85,4 @@ private:
     bool m_colourBarShown = false;
     bool m_isFirstCall = false;
     bool m_backButtonVisible = false;
-    int m_orientation = Qt::LandscapeOrientation;
 };

@@ -1,5 +1,7 @@
 #include "app/session/LoginScreenRules.h"
 
+#include "app/AppState.h"
+
 #include <QCoreApplication>
 
 namespace LoginScreenRules {
@@ -34,9 +36,9 @@ LoginFields fieldsAtLoad(bool hasRememberedUser, const QString &rememberedUserNa
     if (!hasRememberedUser)
         return {userNameText(), passwordText(), false};
     LoginFields fields{maskedPlaceholder, maskedPlaceholder, true};
-    if (rememberUsername == QLatin1String("YES"))
+    if (StateFlag::isOn(StateFlag::Rule::Yes, rememberUsername))
         fields.userPlaceholder = rememberedUserName;
-    if (dontRememberPwd == QLatin1String("YES"))
+    if (StateFlag::isOn(StateFlag::Rule::Yes, dontRememberPwd))
         fields.passwordPlaceholder = passwordText();
     return fields;
 }
@@ -45,7 +47,7 @@ LoginFields fieldsOnRemember(bool switchOn, bool hasRememberedUser, const QStrin
                              const QString &rememberUsername)
 {
     if (switchOn && hasRememberedUser) {
-        if (rememberUsername == QLatin1String("YES"))
+        if (StateFlag::isOn(StateFlag::Rule::Yes, rememberUsername))
             return {rememberedUserName, passwordText(), true};
         return {maskedPlaceholder, maskedPlaceholder, true};
     }

@@ -14,6 +14,7 @@
 #include "platform/settings/UserDefaults.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/Presenter.h"
+#include "app/AppState.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -71,7 +72,7 @@ void LoginViewController::ProcessLogin()
     in.dontRememberPwd = m_app->globalClientOptionDontRememberPwd();
     if (hasRememberedUser()) {
         in.rememberedUserName = rememberedUserName();
-        if (in.dontRememberPwd != QLatin1String("YES"))
+        if (!StateFlag::isOn(StateFlag::Rule::Yes, in.dontRememberPwd))
             in.rememberedPassword = KTRCrypter::deciphraData(CredentialItem::passwordText()).value_or(QString());
     }
     const User user = SignInRules::chooseCredentials(in);
@@ -217,7 +218,7 @@ void LoginViewController::storeFirstUser(const User &user, const QString &cookie
     if (afterWipe) {
         const AlertText text = SignInRules::newUserAlert(language());
         if (m_app->presenter())
-            SharedUi::basicMessage(*m_app->presenter(), text.title, text.message, QStringLiteral("OK"));
+            SharedUi::basicMessage(*m_app->presenter(), text.title, text.message, tr("OK"));
     } else {
         showWelcome();
     }
@@ -267,7 +268,7 @@ void LoginViewController::showWelcome()
     const auto text = SignInRules::welcomeAlert(language(), m_globalLoginMsgDisplay, m_globalClientName,
                                                 m_globalLoginMsgEn, m_globalLoginMsgFr);
     if (text && m_app->presenter())
-        SharedUi::basicMessage(*m_app->presenter(), text->title, text->message, QStringLiteral("OK"));
+        SharedUi::basicMessage(*m_app->presenter(), text->title, text->message, tr("OK"));
 }
 
 void LoginViewController::sendDataToStored(const User &user)
@@ -324,15 +325,16 @@ void LoginViewController::signInFinish(const User &user)
     }
 
     UserDefaults &defaults = m_app->defaults();
-    const bool keepPassword = m_app->globalClientOptionDontRememberPwd() != QLatin1String("YES");
+    const bool keepPassword = !m_app->globalClientOptionDontRememberPwdOn();
     if (m_fields.rememberOn) {
-        if (m_app->globalClientOptionRememberUsername() == QLatin1String("YES") || keepPassword)
+        if (m_app->globalClientOptionRememberUsernameOn() || keepPassword)
             defaults.setString(kUserNameKey, encipher(user.userName));
         if (keepPassword)
             CredentialItem::storeRemembered(encipher(user.userName), encipher(user.password));
         else
             CredentialItem::forgetPassword();
     } else {
+        // A rep who no longer wants to be remembered leaves no password behind.
         defaults.removeObjectForKey(kUserNameKey);
         CredentialItem::forgetRemembered();
     }

@@ -9,29 +9,10 @@ import Pillbay.Session
 Item {
     id: root
 
-    property LoginViewController controller
+    required property LoginViewController controller
 
     implicitWidth: Theme.defaultWidth
     implicitHeight: Theme.defaultHeight
-
-    function orientation(): int {
-        return width >= height ? Qt.LandscapeOrientation : Qt.PortraitOrientation
-    }
-
-    Component.onCompleted: {
-        if (!root.controller)
-            return
-        root.controller.setInterfaceOrientation(root.orientation())
-        root.controller.viewDidLoad()
-    }
-    onWidthChanged: rotate()
-    onHeightChanged: rotate()
-    function rotate() {
-        if (!root.controller || width <= 0 || height <= 0)
-            return
-        root.controller.setInterfaceOrientation(root.orientation())
-        root.controller.didRotateFromInterfaceOrientation(root.orientation())
-    }
 
     Image {
         anchors.fill: parent
@@ -58,6 +39,7 @@ Item {
         TouchTextField {
             id: userName
             objectName: "txtUserName"
+            placeholderTextColor: Theme.placeholderText
             Layout.fillWidth: true
             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
             placeholderText: root.controller ? root.controller.userPlaceholder : ""
@@ -72,6 +54,7 @@ Item {
         TouchTextField {
             id: password
             objectName: "txtPassword"
+            placeholderTextColor: Theme.placeholderText
             Layout.fillWidth: true
             echoMode: TextInput.Password
             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhSensitiveData
@@ -138,12 +121,17 @@ Item {
         anchors.bottom: parent.bottom
         anchors.margins: Theme.spacing
 
+        // One link to the English page and one to the French page, each named in its own language.
         TouchButton {
+            objectName: "goPrivacyUrl"
+            //: The link to the English page: it stays in English beside its French twin.
             text: qsTr("Privacy policy")
             textColor: Theme.whiteUniversal
             onClicked: root.controller.goPrivacyUrl()
         }
         TouchButton {
+            objectName: "goPolitiqueUrl"
+            //: The link to the French page: it stays in French in every language.
             text: qsTr("Politique de confidentialité")
             textColor: Theme.whiteUniversal
             onClicked: root.controller.goPolitiqueUrl()

@@ -9,23 +9,22 @@
 #include "app/session/AppSessionTransport.h"
 #include "app/session/ClientDataFileReader.h"
 #include "app/session/ClientTable.h"
-#include "app/session/CredentialItem.h"
 #include "app/session/LoginScreenRules.h"
 #include "app/ui/LocationIdentifier.h"
 #include "app/ui/Messages.h"
+#include "platform/settings/PreferredLanguages.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/ui/Presenter.h"
 
-#include <QLocale>
 #include <QUrl>
 
 LoginViewController::LoginViewController(AppDelegate *app, QObject *parent)
-    : QObject(parent),
+    : ViewController(app, parent),
       m_app(app),
       m_reader(::readClientDataFile),
       m_client(QString::fromUtf8(BuildInfo::KTRClient)),
       m_environment(QString::fromUtf8(BuildInfo::KTREnvironment)),
-      m_languages(QLocale().uiLanguages())
+      m_languages(PreferredLanguages::system())
 {
 }
 
@@ -99,7 +98,7 @@ void LoginViewController::setLoggedIn(bool loggedIn)
 void LoginViewController::alert(const QString &title, const QString &message)
 {
     if (m_app && m_app->presenter())
-        SharedUi::basicMessage(*m_app->presenter(), title, message, QStringLiteral("OK"));
+        SharedUi::basicMessage(*m_app->presenter(), title, message, tr("OK"));
 }
 
 QString LoginViewController::language() const
@@ -135,8 +134,8 @@ void LoginViewController::viewDidLoad()
                 item->setTitle(tr(titles[tag - 1]));
             if (tag != 0)
                 item->setEnabled(false);
-            if (tag == 4 && m_app->numberOfflineRecords() != 0)
-                item->setBadge(QString::number(m_app->numberOfflineRecords()));
+            if (tag == 4 && m_app->numberOfflineRecords() != 0 && m_app->presenter())
+                m_app->presenter()->setTabBadge(tag, QString::number(m_app->numberOfflineRecords()));
         }
         tabs->setTranslucent(true);
         tabs->setTabBarHidden(true);
@@ -156,7 +155,7 @@ void LoginViewController::viewDidLoad()
     m_globalLoginMsgFr = m_app->globalLoginMsgFr();
 
     m_logo = LoginScreenRules::logoName(m_client);
-    m_background = LoginScreenRules::backgroundAtLoad(Qt::ScreenOrientation(m_orientation), m_environment);
+    m_background = LoginScreenRules::backgroundAtLoad(Qt::ScreenOrientation(interfaceOrientation()), m_environment);
     emit imagesChanged();
 
     const LoginFields fields =
@@ -166,7 +165,7 @@ void LoginViewController::viewDidLoad()
     m_fields = fields;
     emit fieldsChanged();
 
-    if (m_app->globalLocationTrack() == QLatin1String("YES") && !m_location) {
+    if (m_app->globalLocationTrackOn() && !m_location) {
         m_location = new LocationTracker(new NullLocationProvider(this), LocationTracker::Updates::Drop, this);
         m_location->CurrentLocationIdentifier(m_app->globalLocationTrack());
     }
@@ -222,21 +221,15 @@ void LoginViewController::onRememberPassword(bool on)
     m_fields = LoginScreenRules::fieldsOnRemember(on, hasRememberedUser(), rememberedUserName(),
                                                   m_app->globalClientOptionRememberUsername());
     m_fields.rememberOn = on;
-    // A rep who no longer wants to be remembered leaves no password behind.
-    if (!on)
-        CredentialItem::forgetRemembered();
+    // The remembered credentials stay until a sign-in completes with the switch off, so a rep who
+    // turns it back on before signing in still signs in with them.
     emit fieldsChanged();
-}
-
-void LoginViewController::setInterfaceOrientation(int orientation)
-{
-    m_orientation = orientation;
 }
 
 void LoginViewController::didRotateFromInterfaceOrientation(int)
 {
     const QString picture =
-        LoginScreenRules::backgroundAfterRotation(Qt::ScreenOrientation(m_orientation), m_environment);
+        LoginScreenRules::backgroundAfterRotation(Qt::ScreenOrientation(interfaceOrientation()), m_environment);
     if (picture.isNull())
         return;
     m_background = picture;

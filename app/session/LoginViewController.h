@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ViewController.h"
+
 #include "app/session/LoginScreenRules.h"
 #include "app/session/SessionTransport.h"
 #include "app/session/SignInRules.h"
@@ -16,7 +18,7 @@ class LocationTracker;
 
 // The sign-in screen, first tab of "tabCon": the per-client table, the base URL, the remembered
 // user, the client configuration load, and the online and offline sign-in with its finishing step.
-class LoginViewController : public QObject
+class LoginViewController : public ViewController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -78,16 +80,14 @@ public:
     QString globalClientId() const { return m_globalClientId; }
 
     // Lifecycle and actions, in the screen's own names.
-    Q_INVOKABLE void viewDidLoad();
+    void viewDidLoad() override;
     Q_INVOKABLE void keyboardSizeChanged(double widthChange, double heightChange);
     Q_INVOKABLE void textFieldDidBeginEditing(int tag);
     Q_INVOKABLE void textFieldDidEndEditing(int tag);
     Q_INVOKABLE bool textFieldShouldReturn(int tag);
     Q_INVOKABLE void LoginButton();
     Q_INVOKABLE void onRememberPassword(bool on);
-    // The orientation the view is laid out in (Qt::ScreenOrientation); the first one is the load's.
-    Q_INVOKABLE void setInterfaceOrientation(int orientation);
-    Q_INVOKABLE void didRotateFromInterfaceOrientation(int oldOrientation);
+    void didRotateFromInterfaceOrientation(int oldOrientation) override;
     Q_INVOKABLE void goPrivacyUrl();
     Q_INVOKABLE void goPolitiqueUrl();
     Q_INVOKABLE void forgotPassword();
@@ -146,7 +146,6 @@ private:
     bool m_signInWaiting = false; // Sign In pressed while the configuration loads
     QString m_logo;
     QString m_background;
-    int m_orientation = Qt::LandscapeOrientation;
     int m_loginViewVertical = 0;
     int m_logotypeTrailing = 80;
 

@@ -8,31 +8,10 @@ import Pillbay.Session
 Item {
     id: root
 
-    property RecoveryViewController controller
-    // Emitted when the screen is to go away (Cancel or a closing alert).
-    signal closed()
+    required property RecoveryViewController controller
 
     implicitWidth: Theme.defaultWidth
     implicitHeight: Theme.defaultHeight
-
-    Component.onCompleted: {
-        if (!root.controller)
-            return
-        root.controller.setInterfaceOrientation(width >= height ? Qt.LandscapeOrientation : Qt.PortraitOrientation)
-        root.controller.viewDidLoad()
-    }
-    onWidthChanged: relayout()
-    onHeightChanged: relayout()
-    function relayout() {
-        if (root.controller && width > 0 && height > 0)
-            root.controller.willAnimateRotationToInterfaceOrientation_duration(
-                width >= height ? Qt.LandscapeOrientation : Qt.PortraitOrientation, 0.3)
-    }
-
-    Connections {
-        target: root.controller
-        function onDismissRequested() { root.closed() }
-    }
 
     Image {
         anchors.fill: parent
@@ -45,14 +24,25 @@ Item {
         anchors.centerIn: parent
         spacing: Theme.spacing
 
-        Label {
-            objectName: "labelTitle"
+        // The title keeps its colour asset; a dark one gets a light plate so it reads on the
+        // test environment's teal.
+        Rectangle {
             Layout.alignment: Qt.AlignHCenter
-            text: qsTr("Recover your password")
-            font.pixelSize: 28
-            color: root.controller ? Theme.colorAsset(root.controller.titleColorAsset) : Theme.whiteUniversal
+            implicitWidth: title.implicitWidth + 2 * Theme.spacing
+            implicitHeight: title.implicitHeight + Theme.spacing
+            radius: Theme.radius
+            color: title.color.hslLightness < 0.5 ? Theme.whiteUniversal : "transparent"
+            Label {
+                id: title
+                objectName: "labelTitle"
+                anchors.centerIn: parent
+                text: qsTr("Recover your password")
+                font.pixelSize: 28
+                color: root.controller ? Theme.colorAsset(root.controller.titleColorAsset) : Theme.whiteUniversal
+            }
         }
         TouchTextField {
+            placeholderTextColor: Theme.placeholderText
             Layout.fillWidth: true
             placeholderText: qsTr("Firstname (required)")
             inputMethodHints: Qt.ImhNoPredictiveText
@@ -60,6 +50,7 @@ Item {
             onTextEdited: root.controller.firstName = text
         }
         TouchTextField {
+            placeholderTextColor: Theme.placeholderText
             Layout.fillWidth: true
             placeholderText: qsTr("Lastname (required)")
             inputMethodHints: Qt.ImhNoPredictiveText
@@ -67,6 +58,7 @@ Item {
             onTextEdited: root.controller.lastName = text
         }
         TouchTextField {
+            placeholderTextColor: Theme.placeholderText
             Layout.fillWidth: true
             placeholderText: qsTr("Email Address (required)")
             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoPredictiveText
@@ -78,11 +70,13 @@ Item {
             TouchButton {
                 Layout.fillWidth: true
                 text: qsTr("Cancel")
+                textColor: Theme.whiteUniversal
                 onClicked: root.controller.cancelButton_touchUpInside()
             }
             TouchButton {
                 Layout.fillWidth: true
                 text: qsTr("Request change")
+                textColor: Theme.whiteUniversal
                 enabled: root.controller && !root.controller.requesting
                 onClicked: root.controller.requestButton_touchUpInside()
             }

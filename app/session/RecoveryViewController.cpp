@@ -15,7 +15,7 @@
 #include <QJsonObject>
 
 RecoveryViewController::RecoveryViewController(AppDelegate *app, QObject *parent)
-    : QObject(parent), m_app(app), m_environment(QString::fromUtf8(BuildInfo::KTREnvironment))
+    : ViewController(app, parent), m_app(app), m_environment(QString::fromUtf8(BuildInfo::KTREnvironment))
 {
 }
 
@@ -69,7 +69,7 @@ void RecoveryViewController::viewDidLoad()
     m_emailAddress.clear();
     emit entriesChanged();
     m_supportAddress = RecoveryRules::supportAddress(m_app ? m_app->globalClientName() : QString());
-    doLayoutForOrientation(m_orientation);
+    doLayoutForOrientation(interfaceOrientation());
     if (m_app)
         m_globalBaseUrl = m_app->defaults().stringForKey(LoginViewController::kBaseUrlKey);
 }
@@ -81,7 +81,6 @@ void RecoveryViewController::willAnimateRotationToInterfaceOrientation_duration(
 
 void RecoveryViewController::doLayoutForOrientation(int orientation)
 {
-    m_orientation = orientation;
     const bool qa = m_environment == QLatin1String("qa");
     const bool portrait = orientation == Qt::PortraitOrientation || orientation == Qt::InvertedPortraitOrientation;
     m_background = (portrait ? QStringLiteral("Default-Portrait") : QStringLiteral("Default-Landscape"))
@@ -93,7 +92,7 @@ void RecoveryViewController::doLayoutForOrientation(int orientation)
 void RecoveryViewController::message(const QString &title, const QString &text)
 {
     if (m_app && m_app->presenter())
-        SharedUi::basicMessage(*m_app->presenter(), title, text, QStringLiteral("OK"));
+        SharedUi::basicMessage(*m_app->presenter(), title, text, tr("OK"));
 }
 
 void RecoveryViewController::messageAndClose(const QString &title, const QString &text)
@@ -101,7 +100,7 @@ void RecoveryViewController::messageAndClose(const QString &title, const QString
     if (!m_app || !m_app->presenter())
         return;
     QPointer<RecoveryViewController> self(this);
-    SharedUi::basicMessageAndClose(*m_app->presenter(), title, text, QStringLiteral("OK"), [self] {
+    SharedUi::basicMessageAndClose(*m_app->presenter(), title, text, tr("OK"), [self] {
         if (self)
             emit self->dismissRequested();
     });

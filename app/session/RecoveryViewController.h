@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ViewController.h"
+
 #include "app/session/SessionTransport.h"
 
 #include <QObject>
@@ -12,7 +14,7 @@ class AppDelegate;
 
 // The password-recovery form behind "Forgot password": first name, last name and e-mail address
 // go to the service, whose answer text decides the message; the support address is copied on a tap.
-class RecoveryViewController : public QObject
+class RecoveryViewController : public ViewController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -46,10 +48,8 @@ public:
     bool requesting() const { return m_requesting; }
     QString globalBaseUrl() const { return m_globalBaseUrl; }
 
-    // The orientation the view is laid out in (Qt::ScreenOrientation), before the load.
-    Q_INVOKABLE void setInterfaceOrientation(int orientation) { m_orientation = orientation; }
-    Q_INVOKABLE void viewDidLoad();
-    Q_INVOKABLE void willAnimateRotationToInterfaceOrientation_duration(int orientation, double duration);
+    void viewDidLoad() override;
+    void willAnimateRotationToInterfaceOrientation_duration(int orientation, double duration) override;
     Q_INVOKABLE void doLayoutForOrientation(int orientation);
     Q_INVOKABLE void requestButton_touchUpInside();
     Q_INVOKABLE void btnSupport_TouchUpInside();
@@ -59,8 +59,6 @@ signals:
     void entriesChanged();
     void layoutChanged();
     void requestingChanged();
-    // The screen goes away (Cancel, or the button of a closing alert).
-    void dismissRequested();
     // One request has been answered and its message shown.
     void requestEnded();
 
@@ -81,6 +79,5 @@ private:
     QString m_background;
     QString m_titleColor;
     QString m_globalBaseUrl;
-    int m_orientation = Qt::LandscapeOrientation;
     bool m_requesting = false;
 };

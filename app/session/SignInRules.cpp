@@ -1,5 +1,7 @@
 #include "app/session/SignInRules.h"
 
+#include "app/AppState.h"
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -59,7 +61,7 @@ User chooseCredentials(const CredentialInputs &in)
     if (!in.typedUserName.isEmpty() && !in.typedPassword.isEmpty())
         return {in.typedUserName, in.typedPassword};
     if (in.rememberOn && in.rememberedUserName) {
-        const bool typedOnly = in.dontRememberPwd == QLatin1String("YES");
+        const bool typedOnly = StateFlag::isOn(StateFlag::Rule::Yes, in.dontRememberPwd);
         return {*in.rememberedUserName, typedOnly ? in.typedPassword : in.rememberedPassword};
     }
     return {};
@@ -90,7 +92,7 @@ AlertText newUserAlert(const QString &language)
 std::optional<AlertText> welcomeAlert(const QString &language, const QString &loginMsgDisplay,
                                       const QString &clientName, const QString &loginMsgEn, const QString &loginMsgFr)
 {
-    if (loginMsgDisplay != QLatin1String("1") && clientName.toLower() != QLatin1String("bexton"))
+    if (!StateFlag::isOn(StateFlag::Rule::One, loginMsgDisplay) && clientName.toLower() != QLatin1String("bexton"))
         return std::nullopt;
     // The service's message is looked up like any other text; an unset message shows empty.
     const auto translated = [](const QString &text) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/AppDelegate.h"
+#include "app/NavigationController.h"
 #include "app/TabBarController.h"
+#include "app/ViewController.h"
 
 #include <QtQml/qqml.h>
 
@@ -28,4 +30,20 @@ struct TabItemForeign
     QML_FOREIGN(TabItem)
     QML_NAMED_ELEMENT(TabItem)
     QML_UNCREATABLE("Made by the storyboard")
+};
+
+struct NavigationControllerForeign
+{
+    Q_GADGET
+    QML_FOREIGN(NavigationController)
+    QML_NAMED_ELEMENT(NavigationController)
+    QML_UNCREATABLE("Made by the tab bar controller")
+};
+
+struct ViewControllerForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ViewController)
+    QML_NAMED_ELEMENT(ViewController)
+    QML_UNCREATABLE("A screen's controller is made by the storyboard")
 };

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import Pillbay.Ui
 import Pillbay.App
 
@@ -9,40 +10,20 @@ ApplicationWindow {
 
     required property AppDelegate app
     required property QmlPresenter presenter
-    required property Storyboard storyboard
 
-    width: Theme.defaultWidth
-    height: Theme.defaultHeight
+    // A tablet's window: landscape on a landscape screen, portrait on a portrait one.
+    readonly property bool portraitScreen: Screen.height > Screen.width
+    width: portraitScreen ? Theme.defaultHeight : Theme.defaultWidth
+    height: portraitScreen ? Theme.defaultWidth : Theme.defaultHeight
     visible: true
     title: qsTr("Pillbay")
 
-    function makeRoot(selectedTab: int) {
-        const previous = root.app.tabBarController
-        const tabs = root.storyboard.instantiateTabCon()
-        tabs.selectedIndex = selectedTab
-        root.app.setTabBarController(tabs)
-        if (previous)
-            previous.destroy()
-    }
-
-    Component.onCompleted: makeRoot(0)
-
-    Connections {
-        target: root.presenter
-        function onRootReplacementRequested(storyboardIdentifier: string, selectedTab: int) {
-            if (storyboardIdentifier === "tabCon")
-                root.makeRoot(selectedTab)
-        }
-        function onSegueRequested(identifier: string, source: QtObject) {
-            shell.performSegue(identifier, source)
-        }
-    }
-
     TabShell {
         id: shell
+        objectName: "tabShell"
         anchors.fill: parent
         tabs: root.app.tabBarController
-        storyboard: root.storyboard
+        presenter: root.presenter
         barColor: Theme.colorAsset(root.app.barColor)
     }
 

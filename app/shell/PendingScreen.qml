@@ -1,12 +1,12 @@
 import QtQuick
 import Pillbay.Ui
+import Pillbay.App
 
 // A tab whose screen this version does not have.
 Rectangle {
     id: root
-    property QtObject controller
+    required property ViewController controller
     color: Theme.surface
-    Component.onCompleted: if (controller) controller.viewDidLoad()
     Text {
         anchors.centerIn: parent
         text: qsTr("Not available in this version")

@@ -1,10 +1,12 @@
 #include "app/shell/ScreenRegistry.h"
 
+#include "app/AppDelegate.h"
 #include "app/KBKeyboardHandler.h"
 #include "app/shell/Storyboard.h"
 #include "app/session/HelpViewController.h"
 #include "app/session/LoginViewController.h"
 #include "app/session/RecoveryViewController.h"
+#include "browse/OrderViewController.h"
 #include "sync/screen/SyncViewController_iPad.h"
 
 namespace {
@@ -12,23 +14,22 @@ template<typename Controller>
 Storyboard::ScreenFactory screen(const char *view)
 {
     const QUrl url(QString::fromLatin1(view));
-    return [url](AppDelegate *app, QObject *parent) {
-        return Storyboard::Screen{new Controller(app, parent), url};
-    };
+    return [url](AppDelegate *app) { return Storyboard::Screen{new Controller(app), url}; };
 }
 } // namespace
 
 void registerScreens(Storyboard &storyboard)
 {
     const QUrl loginView(QStringLiteral("qrc:/Pillbay/Session/LoginView.qml"));
-    storyboard.registerTab(0, [loginView](AppDelegate *app, QObject *parent) {
-        auto *login = new LoginViewController(app, parent);
+    storyboard.registerTab(0, [loginView](AppDelegate *app) {
+        auto *login = new LoginViewController(app);
         // Each sign-in screen takes the application's one keyboard handler as its delegate.
-        KBKeyboardHandler::setCurrent(new KBKeyboardHandler(login, login));
+        app->setKeyboardHandler(new KBKeyboardHandler(login, login));
         return Storyboard::Screen{login, loginView};
     });
+    storyboard.registerTab(2, screen<OrderViewController>("qrc:/Pillbay/Browse/OrderView.qml"));
     storyboard.registerTab(4, screen<SyncViewController_iPad>("qrc:/Pillbay/Sync/SyncView.qml"));
     storyboard.registerTab(6, screen<HelpViewController>("qrc:/Pillbay/Session/HelpView.qml"));
-    storyboard.registerSegue(LoginViewController::kRecoverySegue,
+    storyboard.registerSegue(LoginViewController::kRecoverySegue, Storyboard::Kind::Modal,
                              screen<RecoveryViewController>("qrc:/Pillbay/Session/RecoveryView.qml"));
 }

@@ -3,11 +3,13 @@
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
 
-#include <QMetaObject>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcShell, "pillbay.shell")
 
 void PendingScreen::viewDidLoad()
 {
-    TabBarController *tabs = m_app->tabBarController();
+    TabBarController *tabs = tabBarController();
     if (m_tag == 1 && tabs)
         tabs->setTabBarHidden(false);
 }
@@ -19,9 +21,9 @@ void Storyboard::registerTab(int tag, ScreenFactory factory)
     m_tabs.insert(tag, std::move(factory));
 }
 
-void Storyboard::registerSegue(const QString &identifier, ScreenFactory factory)
+void Storyboard::registerSegue(const QString &identifier, Kind kind, ScreenFactory factory)
 {
-    m_segues.insert(identifier, std::move(factory));
+    m_segues.insert(identifier, {kind, std::move(factory)});
 }
 
 TabBarController *Storyboard::instantiateTabCon()
@@ -30,28 +32,56 @@ TabBarController *Storyboard::instantiateTabCon()
     for (int tag = 0; tag <= 6; ++tag) {
         Screen screen;
         if (auto factory = m_tabs.value(tag))
-            screen = factory(m_app, tabs);
+            screen = factory(m_app);
         if (!screen.controller) {
-            screen.controller = new PendingScreen(m_app, tag, tabs);
+            screen.controller = new PendingScreen(m_app, tag);
             screen.view = QUrl(QStringLiteral("qrc:/Pillbay/App/PendingScreen.qml"));
         }
         tabs->addTab(new TabItem(tag, screen.controller, screen.view));
     }
-    tabs->viewDidLoad();
     return tabs;
 }
 
-QVariantMap Storyboard::destinationOfSegue(const QString &identifier, QObject *source)
+void Storyboard::replaceRoot(const QString &storyboardIdentifier, int selectedTab)
 {
-    const ScreenFactory factory = m_segues.value(identifier);
-    if (!factory)
-        return {};
-    const Screen screen = factory(m_app, source);
+    if (storyboardIdentifier != QLatin1String("tabCon")) {
+        qCWarning(lcShell) << "no root named" << storyboardIdentifier;
+        return;
+    }
+    TabBarController *tabs = instantiateTabCon();
+    tabs->setSelectedIndex(selectedTab);
+    m_app->setTabBarController(tabs);
+    // The tab bar loads as the window's root, after its first screen is in place.
+    tabs->viewDidLoad();
+}
+
+bool Storyboard::performSegue(const QString &identifier, QObject *source)
+{
+    TabBarController *tabs = m_app->tabBarController();
+    auto *from = qobject_cast<ViewController *>(source);
+    const auto found = m_segues.constFind(identifier);
+    if (!tabs || found == m_segues.constEnd()) {
+        qCWarning(lcShell) << "no transition named" << identifier;
+        return false;
+    }
+    if (found->kind == Kind::Unwind) {
+        if (!from)
+            return false;
+        if (from->isPresented())
+            tabs->dismissViewController(from);
+        else
+            tabs->popToRootViewController(from);
+        return true;
+    }
+    const Screen screen = found->factory ? found->factory(m_app) : Screen{};
     if (!screen.controller)
-        return {};
-    // The source may set properties on its destination before it shows.
-    if (source && source->metaObject()->indexOfMethod("prepareForSegue(QString,QObject*)") >= 0)
-        QMetaObject::invokeMethod(source, "prepareForSegue", Q_ARG(QString, identifier), Q_ARG(QObject *, screen.controller));
-    return {{QStringLiteral("controller"), QVariant::fromValue(screen.controller)},
-            {QStringLiteral("view"), screen.view}};
+        return false;
+    // The source sets what its destination needs before the destination loads.
+    if (from)
+        from->prepareForSegue(identifier, screen.controller);
+    if (found->kind == Kind::Modal)
+        tabs->presentViewController(screen.controller, screen.view);
+    else
+        tabs->pushViewController(from, screen.controller, screen.view);
+    return true;
 }

@@ -1,30 +1,19 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Pillbay.Ui
 import Pillbay.App
 
-// The tab bar controller's view: one stack per tab (transitions push onto it) and the bar of items.
+// The tab bar controller's view: each tab's navigation stack (its top screen shows), the bar of
+// items, and the screens presented over everything. It only draws what the controller holds: the
+// controller changes the stacks and runs the screens' hooks.
 Item {
     id: root
 
     required property TabBarController tabs
-    required property Storyboard storyboard
+    required property QmlPresenter presenter
     property color barColor: Theme.barColor
-
-    // Runs a transition from a source screen: its destination is pushed onto the selected tab's stack.
-    function performSegue(identifier: string, source: QtObject) {
-        const destination = root.storyboard.destinationOfSegue(identifier, source)
-        if (!destination.controller)
-            return
-        const stack = pages.itemAt(root.tabs.selectedIndex)
-        if (!stack)
-            return
-        const page = stack.push(destination.view, {controller: destination.controller})
-        // A destination that closes itself (a form's Cancel) leaves the stack.
-        if (page && page.closed)
-            page.closed.connect(() => { if (stack.currentItem === page) stack.pop() })
-    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -37,26 +26,10 @@ Item {
             currentIndex: root.tabs ? root.tabs.selectedIndex : 0
 
             Repeater {
-                id: pages
                 model: root.tabs
-                delegate: StackView {
-                    id: stack
-                    required property int index
-                    required property QtObject controller
-                    required property url view
-                    readonly property bool current: StackLayout.isCurrentItem
-
-                    // A tab's screen loads the first time the tab is shown, as a tab bar does.
-                    function show() {
-                        if (!current)
-                            return
-                        if (stack.depth === 0)
-                            stack.push(stack.view, {controller: stack.controller})
-                        else if (stack.controller && typeof stack.controller.viewWillAppear === "function")
-                            stack.controller.viewWillAppear()
-                    }
-                    Component.onCompleted: show()
-                    onCurrentChanged: show()
+                delegate: NavigationStackView {
+                    required property NavigationController navigation
+                    stack: navigation
                 }
             }
         }
@@ -78,17 +51,31 @@ Item {
                         required property int tag
                         required property string title
                         required property bool enabled
-                        required property string badge
+                        objectName: "tab" + tag
+                        // Equal widths whatever the title and its weight.
                         Layout.fillWidth: true
+                        Layout.preferredWidth: 1
                         Layout.fillHeight: true
                         visible: tag !== 0
                         text: title
-                        badgeText: badge
+                        badgeText: root.presenter.badges[String(tag)] ?? ""
                         selected: root.tabs.selectedIndex === index
                         onClicked: root.tabs.selectedIndex = index
                     }
                 }
             }
+        }
+    }
+
+    // Presented screens cover the tabs and the bar.
+    NavigationStackView {
+        anchors.fill: parent
+        stack: root.tabs ? root.tabs.presented : null
+        visible: root.tabs && root.tabs.presented.count > 0
+        Rectangle {
+            anchors.fill: parent
+            z: -1
+            color: Qt.rgba(0, 0, 0, 0.4)
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "app/ui/LocationIdentifier.h"
 
+#include "app/AppState.h"
+
 LocationTracker::LocationTracker(LocationProvider *provider, Updates updates, QObject *parent)
     : QObject(parent)
     , m_provider(provider)
@@ -18,7 +20,7 @@ LocationTracker::LocationTracker(LocationProvider *provider, Updates updates, QO
 
 bool LocationTracker::CurrentLocationIdentifier(const QString &globalLocationTrack)
 {
-    if (globalLocationTrack != QLatin1String("YES") || !m_provider)
+    if (!StateFlag::isOn(StateFlag::Rule::Yes, globalLocationTrack) || !m_provider)
         return false;
     m_active = true;
     if (m_provider->authorizationStatus() == LocationProvider::Authorization::WhenInUse)

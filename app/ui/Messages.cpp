@@ -34,10 +34,9 @@ void basicMessageAfterSyncBadge(Presenter &presenter, QObject *context, const Sy
 void showEndedSessionAlert(Presenter &presenter)
 {
     Presenter *target = &presenter;
-    // Action titles are shown as written, not translated.
     presenter.presentAlert(uiText(QT_TRANSLATE_NOOP("SharedUi", "Ended Session")),
                            uiText(QT_TRANSLATE_NOOP("SharedUi", "Session has expired")),
-                           {{QStringLiteral("Login"), Presenter::ActionStyle::Destructive,
+                           {{uiText(QT_TRANSLATE_NOOP("SharedUi", "Login")), Presenter::ActionStyle::Destructive,
                              [target] { sessionExpiredLoginAction(*target); }}});
 }
 

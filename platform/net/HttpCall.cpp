@@ -35,8 +35,11 @@ QSslConfiguration tlsConfiguration(const QList<QSslCertificate> &extraCas)
     QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
     conf.setProtocol(QSsl::TlsV1_2OrLater);
     conf.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    if (!extraCas.isEmpty())
-        conf.setCaCertificates(QSslConfiguration::systemCaCertificates() + extraCas);
+    if (!extraCas.isEmpty()) {
+        // Reading the system's list costs a few hundred milliseconds: once per process is enough.
+        static const QList<QSslCertificate> systemCas = QSslConfiguration::systemCaCertificates();
+        conf.setCaCertificates(systemCas + extraCas);
+    }
     return conf;
 }
 

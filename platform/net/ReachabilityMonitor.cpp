@@ -75,8 +75,12 @@ void ReachabilityMonitor::stop()
 
 void ReachabilityMonitor::setStatus(int status)
 {
-    if (m_status.exchange(status) != status)
+    const bool changed = m_status.exchange(status) != status;
+    const bool first = !m_known.exchange(true);
+    if (changed)
         emit statusChanged(this);
+    if (first)
+        emit statusKnown(this);
 }
 
 void ReachabilityMonitor::setProbeInterval(int ms)

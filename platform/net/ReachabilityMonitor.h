@@ -40,6 +40,8 @@ public:
     int currentReachabilityStatus() const { return m_status.load(); }
     // Takes a status as the one seen now; tells listeners when it changed.
     void setStatus(int status);
+    // Whether a first status has been seen (always in Manual mode, where the status is set by hand).
+    bool hasStatus() const { return m_mode == Mode::Manual || m_known.load(); }
 
     // Time between two host probes (default 10 s); a probe that has not connected within
     // min(interval, 5 s) counts as not reachable.
@@ -47,6 +49,8 @@ public:
 
 signals:
     void statusChanged(ReachabilityMonitor *monitor);
+    // The first status has been seen, whatever it is.
+    void statusKnown(ReachabilityMonitor *monitor);
 
 private:
     void evaluateSystemInformation();
@@ -56,6 +60,7 @@ private:
     QUrl m_host;
     Mode m_mode;
     std::atomic<int> m_status{NotReachable};
+    std::atomic<bool> m_known{false};
     bool m_watching = false;
     bool m_useSystem = false;
     int m_probeIntervalMs = 10000;

@@ -1,25 +1,56 @@
 #include "platform/settings/UserDefaults.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
+Q_LOGGING_CATEGORY(lcSettings, "pillbay.settings")
+
 // Dates are stored as ISO 8601 text in UTC, so the file reads the same in every locale and zone.
 constexpr auto kDateFormat = Qt::ISODateWithMs;
+
+// The settings hold the rep's identifiers: the folder is private to the user, and so is the file,
+// created before QSettings writes it (its atomic save keeps the mode of the file it replaces).
+QString preparePrivateFile(const QString &fileName)
+{
+    const QString folder = QFileInfo(fileName).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        qCWarning(lcSettings).noquote() << "the settings folder cannot be created:" << folder;
+        return fileName;
+    }
+#ifdef Q_OS_UNIX
+    if (::chmod(QFile::encodeName(folder).constData(), 0700) != 0)
+        qCWarning(lcSettings).noquote() << "the settings folder cannot be made private:" << folder;
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        qCWarning(lcSettings).noquote() << "the settings file cannot be opened:" << fileName;
+        return fileName;
+    }
+    if (::fchmod(fd, 0600) != 0)
+        qCWarning(lcSettings).noquote() << "the settings file cannot be made private:" << fileName;
+    ::close(fd);
+#endif
+    return fileName;
+}
 } // namespace
 
 UserDefaults &UserDefaults::standard()
 {
-    static UserDefaults defaults([] {
-        const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-        QDir().mkpath(dir);
-        return QDir(dir).filePath(QStringLiteral("settings.ini"));
-    }());
+    static UserDefaults defaults(
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("settings.ini")));
     return defaults;
 }
 
 UserDefaults::UserDefaults(const QString &fileName)
-    : m_settings(std::make_unique<QSettings>(fileName, QSettings::IniFormat))
+    : m_settings(std::make_unique<QSettings>(preparePrivateFile(fileName), QSettings::IniFormat))
 {
 }
 
@@ -80,12 +111,6 @@ void UserDefaults::removeObjectForKey(const QString &key)
 {
     QMutexLocker lock(&m_mutex);
     m_settings->remove(key);
-}
-
-QStringList UserDefaults::allKeys() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_settings->allKeys();
 }
 
 QString UserDefaults::fold(const QString &text)

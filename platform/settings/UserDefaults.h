@@ -9,7 +9,8 @@
 
 #include <memory>
 
-// The user defaults: a flat key/value store kept in an INI file in the application's data folder.
+// The user defaults: a flat key/value store kept in an INI file in the application's data folder
+// (the file 0600, its folder 0700).
 // One shared instance per process; every call is locked, so any thread may use it.
 class UserDefaults
 {
@@ -30,7 +31,6 @@ public:
     void setDate(const QString &key, const QDateTime &value);
     void removeObjectForKey(const QString &key);
 
-    QStringList allKeys() const;
     // Removes every key that begins with prefix, compared without regard to case and diacritics,
     // except the keys of keep (compared exactly). Returns the keys removed.
     QStringList removeKeysWithPrefix(const QString &prefix, const QStringList &keep);

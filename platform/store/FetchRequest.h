@@ -14,7 +14,6 @@ public:
     explicit FetchRequest(const QString &entityName) : m_entityName(entityName) {}
 
     const QString &entityName() const { return m_entityName; }
-    void setEntityName(const QString &name) { m_entityName = name; }
 
     const Predicate &predicate() const { return m_predicate; }
     void setPredicate(const Predicate &predicate) { m_predicate = predicate; }

@@ -129,7 +129,6 @@ void FetchedResultsController::contextDidChange(const StoreChanges &changes)
 {
     if (!m_fetched || !changes.touches(m_request.entityName()))
         return;
-    emit controllerWillChangeContent();
     performFetch();
     emit controllerDidChangeContent();
 }

@@ -38,8 +38,6 @@ public:
     // False (objects empty) when the fetch fails.
     bool performFetch(QString *error = nullptr);
 
-    const FetchRequest &fetchRequest() const { return m_request; }
-    QString cacheName() const { return m_cacheName; }
     QList<ManagedObjectPtr> fetchedObjects() const;
     const QList<Section> &sections() const { return m_sections; }
     // Null outside the fetched objects.
@@ -52,7 +50,6 @@ public:
     static void deleteCacheWithName(const QString &name);
 
 signals:
-    void controllerWillChangeContent();
     void controllerDidChangeContent();
 
 private:

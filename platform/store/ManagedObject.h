@@ -51,7 +51,6 @@ public:
     void removeObject(const QString &relationship, const ManagedObjectPtr &object);
 
     bool isInserted() const { return m_flags & Inserted; }
-    bool isUpdated() const { return m_flags & Updated; }
     bool isDeleted() const { return m_flags & Deleted; }
     bool hasChanges() const { return m_flags & (Inserted | Updated | Deleted); }
     // The row id once saved; 0 before.

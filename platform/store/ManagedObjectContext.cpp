@@ -370,36 +370,6 @@ bool ManagedObjectContext::hasChanges() const
     });
 }
 
-QList<ManagedObjectPtr> ManagedObjectContext::insertedObjects() const
-{
-    QList<ManagedObjectPtr> list;
-    for (const ManagedObjectPtr &o : m_changed) {
-        if (o->isInserted() && !o->isDeleted())
-            list.append(o);
-    }
-    return list;
-}
-
-QList<ManagedObjectPtr> ManagedObjectContext::updatedObjects() const
-{
-    QList<ManagedObjectPtr> list;
-    for (const ManagedObjectPtr &o : m_changed) {
-        if (o->isUpdated() && !o->isDeleted())
-            list.append(o);
-    }
-    return list;
-}
-
-QList<ManagedObjectPtr> ManagedObjectContext::deletedObjects() const
-{
-    QList<ManagedObjectPtr> list;
-    for (const ManagedObjectPtr &o : m_changed) {
-        if (o->isDeleted() && !o->isInserted())
-            list.append(o);
-    }
-    return list;
-}
-
 void ManagedObjectContext::rollback()
 {
     if (!onOwnThread("rollback"))

@@ -48,10 +48,6 @@ public:
     void rollback();
     bool hasChanges() const;
 
-    QList<ManagedObjectPtr> insertedObjects() const;
-    QList<ManagedObjectPtr> updatedObjects() const;
-    QList<ManagedObjectPtr> deletedObjects() const;
-
 signals:
     void objectsDidChange(const StoreChanges &changes);
 

@@ -117,13 +117,6 @@ Predicate Predicate::alwaysTrue()
     return make(std::move(n));
 }
 
-Predicate Predicate::alwaysFalse()
-{
-    Node n;
-    n.kind = Kind::False;
-    return make(std::move(n));
-}
-
 Predicate operator&&(const Predicate &a, const Predicate &b)
 {
     if (a.isEmpty())
@@ -182,8 +175,6 @@ QString Predicate::description() const
     case Kind::None:
     case Kind::True:
         return QStringLiteral("TRUEPREDICATE");
-    case Kind::False:
-        return QStringLiteral("FALSEPREDICATE");
     case Kind::Compare:
         return QStringLiteral("%1 %2%3 %4").arg(n.key, QLatin1String(ops[int(n.comparison)]), flags(), quoted(n.value));
     case Kind::In:

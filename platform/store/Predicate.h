@@ -18,7 +18,7 @@ public:
     enum Option { NoOptions = 0x0, CaseInsensitive = 0x1, DiacriticInsensitive = 0x2 };
     Q_DECLARE_FLAGS(Options, Option)
 
-    enum class Kind { None, True, False, Compare, In, NoneIn, Contains, BeginsWith, EndsWith, Like, Matches,
+    enum class Kind { None, True, Compare, In, NoneIn, Contains, BeginsWith, EndsWith, Like, Matches,
                       And, Or, Not };
     enum class Comparison { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
 
@@ -45,7 +45,6 @@ public:
     // The whole attribute text matches the regular expression (QRegularExpression syntax).
     static Predicate matches(const QString &key, const QString &pattern, Options options = NoOptions);
     static Predicate alwaysTrue();
-    static Predicate alwaysFalse();
 
     friend Predicate operator&&(const Predicate &a, const Predicate &b);
     friend Predicate operator||(const Predicate &a, const Predicate &b);

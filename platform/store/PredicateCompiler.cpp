@@ -233,9 +233,6 @@ struct Builder
             return true;
         }
         switch (n->kind) {
-        case Kind::False:
-            *sql = QStringLiteral("0");
-            return true;
         case Kind::And:
         case Kind::Or: {
             QString a;
@@ -398,8 +395,6 @@ bool evaluate(const Predicate &predicate, const ManagedObject &object)
     case Kind::None:
     case Kind::True:
         return true;
-    case Kind::False:
-        return false;
     case Kind::And:
         return evaluate(n->children[0], object) && evaluate(n->children[1], object);
     case Kind::Or:

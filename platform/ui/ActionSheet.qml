@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // A choice of actions, drawn as a popover: beside the anchor item when there is one, else centred.

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // A modal alert: title, message and its buttons; two buttons sit side by side, more are stacked.

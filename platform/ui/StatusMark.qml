@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // The mark of an overlay ending: a tick for success, a cross for error.

@@ -25,6 +25,8 @@ QtObject {
     readonly property color grayUniversal: "#8e8e93"
     readonly property color lightGrayUniversal: "#d1d1d6"
     readonly property color darkGrayUniversal: "#48484a"
+    // Placeholder text that still reads on a white field (5:1).
+    readonly property color placeholderText: "#6e6e73"
 
     readonly property var colorAssets: ({
         "custom-tavola-blackberry": tavolaBlackberry,

@@ -1,23 +1,33 @@
 import QtQuick
 
-// A translucent cover over the screen with a centred text; it takes the touches below it.
+// The translucent view (style 1) over a screen: a block of plain white text, 20 from the left and
+// 64 from the top. It takes the touches below it and reports a tap anywhere on it, so its owner
+// can close it; without that a shown overlay would hold the screen until the app is restarted.
 Rectangle {
     id: root
 
     property string text
 
-    color: Qt.rgba(1, 1, 1, 0.85)
+    signal tapped()
 
-    MouseArea {
-        anchors.fill: parent
-    }
+    color: Qt.rgba(0.467, 0.533, 0.6, 0.9)
+
     Text {
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 4 * Theme.spacing, 600)
+        objectName: "translucentText"
+        x: 20
+        y: 64
+        width: root.width - 40
+        height: root.height - 64
         text: root.text
-        font.pixelSize: Theme.fontSize
-        color: Theme.textUniversal
-        horizontalAlignment: Text.AlignHCenter
+        textFormat: Text.PlainText
+        font.pixelSize: 18
+        color: "white"
         wrapMode: Text.Wrap
+        clip: true
+    }
+    MouseArea {
+        objectName: "translucentArea"
+        anchors.fill: parent
+        onClicked: root.tapped()
     }
 }

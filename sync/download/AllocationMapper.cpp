@@ -67,11 +67,11 @@ ImportRow allocationRow(const QJsonObject &a, Fields fields)
 {
     ImportRow row;
     row.reserve(13);
-    add(row, "territoryid", orNull(text(a, "TerritoryId")));
-    add(row, "territoryname", orNull(text(a, "EntityName")));
-    add(row, "productid", orNull(text(a, "ProductId")));
-    add(row, "productname", orNull(text(a, "ProductName")));
-    add(row, "productdescription", orNull(text(a, "ProductDescription")));
+    add(row, "territoryid", given(text(a, "TerritoryId")));
+    add(row, "territoryname", given(text(a, "EntityName")));
+    add(row, "productid", given(text(a, "ProductId")));
+    add(row, "productname", given(text(a, "ProductName")));
+    add(row, "productdescription", given(text(a, "ProductDescription")));
     if (fields == Fields::OrderEntry) {
         add(row, "max_computed", number(a, "Max"));
         add(row, "avail_allocation", number(a, "AvailableAllocation"));

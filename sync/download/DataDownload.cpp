@@ -6,8 +6,8 @@
 #include "platform/ui/Presenter.h"
 #include "sync/download/DataDownloadLog.h"
 #include "sync/download/DataImport.h"
+#include "sync/screen/SyncScreenRules.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,7 +24,7 @@ const QString kPseudoKind = QStringLiteral("Populating Client");
 
 QString syncText(const char *text)
 {
-    return QCoreApplication::translate("SyncViewController_iPad", text);
+    return SyncScreenRules::text(text);
 }
 
 // A JSON answer the download keeps: an array or an object (possibly empty), nothing else.
@@ -149,7 +149,7 @@ bool DataDownload::btnLoadHCPsClick(const DownloadSettings &settings)
 bool DataDownload::begin(const DownloadSettings &settings, Trigger trigger)
 {
     AppState *state = m_services.state;
-    if (trigger != Trigger::AfterUpload && state && state->isInSyncingProcess() == QLatin1String("YES"))
+    if (trigger != Trigger::AfterUpload && state && state->isInSyncingProcessOn())
         return false;
     if (s_anyRunning.exchange(true))
         return false;
@@ -199,7 +199,7 @@ void DataDownload::startWorker()
 void DataDownload::grabDataFileSemaphore()
 {
     const QString cookie = m_hooks.sessionCookie ? m_hooks.sessionCookie() : QString();
-    const bool canDisburse = m_settings.globalClientOptionCanDisburse == QLatin1String("YES");
+    const bool canDisburse = StateFlag::isOn(StateFlag::Rule::Yes, m_settings.globalClientOptionCanDisburse);
     for (const DataKind &entry : downloadList(canDisburse)) {
         if (!m_gotInternet.load())
             setStop(&m_stopProcessMotion);
@@ -276,7 +276,7 @@ void DataDownload::populate(const ImportFiles &files)
             dataDownloadSummary();
         });
     }
-    m_import->start(files, m_settings.globalClientOptionCanDisburse == QLatin1String("YES"), m_counters);
+    m_import->start(files, StateFlag::isOn(StateFlag::Rule::Yes, m_settings.globalClientOptionCanDisburse), m_counters);
 }
 
 void DataDownload::dataDownloadSummary()

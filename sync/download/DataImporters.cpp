@@ -71,7 +71,7 @@ void popAllocHdrData(const ImportServices &s, const QJsonObject &answer)
 
     const QString id = text(answer, "Id");
     if (const ManagedObjectPtr credentials = currentRepCredentials(context)) {
-        credentials->setValue(QStringLiteral("allocationid"), orNull(id));
+        credentials->setValue(QStringLiteral("allocationid"), given(id));
         ImportStore::save(context, "allocation id");
     }
     if (s.defaults)

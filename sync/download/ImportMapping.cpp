@@ -2,7 +2,6 @@
 
 #include "platform/settings/UserDefaults.h"
 
-#include <QCoreApplication>
 
 namespace ImportMapping {
 
@@ -57,7 +56,7 @@ void add(ImportRow &row, const char *attribute, const QVariant &value)
 
 void addText(ImportRow &row, const char *attribute, const QJsonObject &object, const char *key)
 {
-    add(row, attribute, orNull(text(object, key)));
+    add(row, attribute, given(text(object, key)));
 }
 
 void addNumber(ImportRow &row, const char *attribute, const QJsonObject &object, const char *key)
@@ -173,7 +172,7 @@ ImportRow orderRow(const QJsonObject &o)
     addShipping(row, o);
     addText(row, "shipping_instructions", o, "shipping_instructions");
     const QString carrier = text(o, "shipping_carrierType");
-    add(row, "shipping_type", orNull(carrier));
+    add(row, "shipping_type", given(carrier));
     if (carrier != QLatin1String("Air"))
         addText(row, "trackingnumbers", o, "shipping_trackingnumber");
     add(row, "ship_acknowledgement_type", textOrEmpty(o, "ShipAcknowledgementType"));
@@ -247,15 +246,16 @@ QList<QJsonObject> lineItems(const QJsonObject &order)
 
 QString orderRelatedOrders(const QJsonObject &o)
 {
+    // A stored value that other screens read back: never translated, whatever the device language.
     QString related = QLatin1String("");
     if (present(o, "ParentOrderNumber")) {
-        related += QCoreApplication::translate("SyncViewController_iPad", "PARENT: ");
+        related += QLatin1String("PARENT: ");
         related += text(o, "ParentOrderNumber");
-        related += QCoreApplication::translate("SyncViewController_iPad", " ");
+        related += QLatin1Char(' ');
     }
     const QString children = joinedChildren(o);
     if (!children.isEmpty()) {
-        related += QCoreApplication::translate("SyncViewController_iPad", "CHILDS: ");
+        related += QLatin1String("CHILDS: ");
         related += children;
     }
     return related;

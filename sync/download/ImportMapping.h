@@ -35,7 +35,8 @@ ImportRow orderLineRow(const QJsonObject &line, bool disbursement, const QDateTi
 // The line elements of an order; elements that are not objects are left out.
 QList<QJsonObject> lineItems(const QJsonObject &order);
 
-// "PARENT: <n> " when "ParentOrderNumber" is given, then "CHILDS: " and the children joined by ", ".
+// "PARENT: <n> " when "ParentOrderNumber" is given, then "CHILDS: " and the children joined by ", ";
+// the prefixes are part of the stored value and never translated.
 QString orderRelatedOrders(const QJsonObject &order);
 // The children joined by ", " (no prefixes).
 QString disbursementRelatedOrders(const QJsonObject &disbursement);

@@ -12,8 +12,10 @@ namespace ImportValues {
 
 QString text(const QJsonValue &value)
 {
-    if (value.isString())
-        return value.toString();
+    if (value.isString()) {
+        const QString t = value.toString();
+        return t.isNull() ? QStringLiteral("") : t;
+    }
     if (value.isDouble()) {
         const double d = value.toDouble();
         if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e15)
@@ -124,9 +126,9 @@ QDateTime headerDate(const QJsonValue &value)
     return local;
 }
 
-QVariant orNull(const QString &textValue)
+QVariant given(const QString &textValue)
 {
-    return textValue.isEmpty() ? QVariant() : QVariant(textValue);
+    return textValue.isNull() ? QVariant() : QVariant(textValue);
 }
 
 } // namespace ImportValues

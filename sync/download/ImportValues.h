@@ -16,8 +16,9 @@ using ImportRow = QList<QPair<QString, QVariant>>;
 // of the wrong kind counts as absent, never as a crash or a made-up text.
 namespace ImportValues {
 
-// A text attribute: a string as it is, a number in decimal (ids come as numbers); anything else
-// (null, absent, true/false, an array or object) is absent (a null QString).
+// A text attribute: a string as it is ("" stays an empty, not a null text), a number in decimal
+// (ids come as numbers); anything else (null, absent, true/false, an array or object) is absent
+// (a null QString).
 QString text(const QJsonValue &value);
 QString text(const QJsonObject &object, const char *key);
 
@@ -37,7 +38,8 @@ QDateTime serviceDate(const QJsonValue &value);
 // American zones, "GMT"/"UTC", or an offset such as "GMT-05:00" or "-0500". Invalid otherwise.
 QDateTime headerDate(const QJsonValue &value);
 
-// An attribute value when the text is not empty, else a null QVariant.
-QVariant orNull(const QString &text);
+// A text attribute as the JSON gave it: a null text (null, absent, not a text) is no value, and
+// "" stays "".
+QVariant given(const QString &text);
 
 } // namespace ImportValues

@@ -2,13 +2,85 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QTimeZone>
+
+#include <cstring>
+
+Q_LOGGING_CATEGORY(lcSyncTexts, "pillbay.sync")
 
 namespace SyncScreenRules {
 
+namespace {
+
+// Every text of the screen, its download and its upload that the rep sees; lupdate reads them here.
+// Values stored or sent ("PARENT: ", status codes) are not texts of this list.
+const char *const kTexts[] = {
+    // Titles, captions and the toolbar
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "Reload"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "Reload(Old)"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "LAST HCP UPDATE"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "LAST DATA SYNC UPDATE"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "Sync"),
+    // Appearing
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "Syncing of Data Requires An Internet Connection"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "Internet connection is required to load data"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "Initial Load Requires An Internet Connection"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "Please load data to enable features"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "Initial Setup Requires Loading of Data"),
+    // The automatic-sync prompt and the Sync button
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "Synchronization required"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad",
+                      "Offline orders have been detected, the synchronization process is required"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "OK"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "No internet connection"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "Internet connection is required to sync orders"),
+    // The pending-orders table
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "Error"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "DAYS OUTSTANDING"),
+    // The sync report
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "Warning! No Allocation Records Recieved."),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "Data Load Complete"),
+    // The upload's overlay
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "Connecting"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "Sending Order"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "Updating Data..."),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "Syncing New Data..."),
+    // The download's overlay and alerts
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "Updating"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "Loading"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "Downloading info"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "ERROR"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "INTERRUPTED CONNECTION"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "Data sync could not complete - Please try again"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "Connection Required"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "Internet connection is required to use this app!"),
+};
+
+bool isListed(const char *english)
+{
+    for (const char *listed : kTexts)
+        if (std::strcmp(listed, english) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
 QString text(const char *english)
 {
-    return QCoreApplication::translate("SyncViewController_iPad", english);
+    if (!isListed(english))
+        qCWarning(lcSyncTexts) << "a sync text is missing from the translation list:" << english;
+    return QCoreApplication::translate(translationContext, english);
+}
+
+QStringList texts()
+{
+    QStringList out;
+    for (const char *listed : kTexts)
+        out.append(QString::fromUtf8(listed));
+    return out;
 }
 
 bool isDataLoaded(const QString &allocationId)
@@ -29,11 +101,9 @@ std::optional<Message> dataLoadedMessage(bool dataLoaded, bool online)
     return Message{text("Please load data to enable features"), text("Initial Setup Requires Loading of Data")};
 }
 
-bool shouldPromptAutoSync(bool gotInternet, int pendingOrders, const QString &globalClientAutoSync,
-                          const QString &isInSyncingProcess)
+bool shouldPromptAutoSync(bool gotInternet, int pendingOrders, bool autoSyncOn, bool syncing)
 {
-    return gotInternet && pendingOrders > 0 && globalClientAutoSync.toUpper() == QLatin1String("TRUE")
-           && isInSyncingProcess != QLatin1String("YES");
+    return gotInternet && pendingOrders > 0 && autoSyncOn && !syncing;
 }
 
 qint64 daysOutstanding(const QDateTime &created, const QDateTime &now)
@@ -92,6 +162,10 @@ QList<TableSection> pendingSections(const QList<PendingRow> &orders, const QDate
         summary.set(textTag, state)
             .set(detailTag, QStringLiteral("%1 %2").arg(daysOutstanding(order.datecreated, now))
                                 .arg(text("DAYS OUTSTANDING")));
+        if (!order.serviceReply.isEmpty()) {
+            summary.set(replyTag, order.serviceReply);
+            summary.height = 66; // room for the reply under the status
+        }
         summary.payload = order.objectId;
         section.rows.append(summary);
         sections.append(section);
@@ -99,16 +173,28 @@ QList<TableSection> pendingSections(const QList<PendingRow> &orders, const QDate
     return sections;
 }
 
-QString settingsBlock(const QString &clientName, const QString &baseUrl, const QString &optionBO,
-                      const QString &canDisburse)
+QString serviceReplyLine(const QString &reply)
+{
+    static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
+    constexpr qsizetype kMaxLength = 200;
+    QString line = QString(reply).replace(markup, QStringLiteral(" ")).simplified();
+    if (line.size() > kMaxLength) {
+        qsizetype cut = kMaxLength - 1;
+        if (line.at(cut - 1).isHighSurrogate())
+            --cut; // never half a character
+        line = line.left(cut) + QChar(0x2026);
+    }
+    return line;
+}
+
+QString settingsBlock(const QString &clientName, const QString &baseUrl, bool backOrder, bool canDisburse)
 {
     const auto yesNo = [](bool on) { return on ? QStringLiteral("YES") : QStringLiteral("NO"); };
     // No web support is configured in this system.
     const QString webSupport = yesNo(false);
     return QStringLiteral("SETTINGS\n\nCLIENT NAME:  %1\nENVIRONMENT:  %2\nBACKORDER ACTIVE:  %3\n"
                           "DISBURSEMENT ACTIVE:%4 \nWEB-SUPPORT ACTIVE:%5\n\n")
-        .arg(clientName.toUpper(), baseUrl, yesNo(optionBO == QLatin1String("1")),
-             yesNo(canDisburse == QLatin1String("YES")), webSupport);
+        .arg(clientName.toUpper(), baseUrl, yesNo(backOrder), yesNo(canDisburse), webSupport);
 }
 
 QString profileBlock(const QStringList &territoryNames)

@@ -15,7 +15,14 @@
 // and the sync report. Texts go through the screen's translation context.
 namespace SyncScreenRules {
 
+// The translation context of every text the sync screen, its download and its upload show.
+inline constexpr char translationContext[] = "SyncViewController_iPad";
+
+// The text the rep sees for one of the English sources of `texts()`. A source missing from that
+// list would never reach the French table: it is translated all the same and logged as a warning.
 QString text(const char *english);
+// The English sources of the sync texts, as the translation tables take them.
+QStringList texts();
 
 struct Message
 {
@@ -28,10 +35,9 @@ std::optional<Message> dataLoadedMessage(bool dataLoaded, bool online);
 // Data counts as loaded once the allocation header import left a non-empty KTR_allocationid.
 bool isDataLoaded(const QString &allocationId);
 
-// The prompt shows when online, with pending orders, automatic sync "TRUE" in any case, and no
-// sync running ("YES").
-bool shouldPromptAutoSync(bool gotInternet, int pendingOrders, const QString &globalClientAutoSync,
-                          const QString &isInSyncingProcess);
+// The prompt shows when online, with pending orders, automatic sync on (the state record's "TRUE"
+// in any case) and no sync running.
+bool shouldPromptAutoSync(bool gotInternet, int pendingOrders, bool autoSyncOn, bool syncing);
 
 // One pending order as the table shows it.
 struct PendingRow
@@ -47,11 +53,14 @@ struct PendingRow
         QVariant quantity;
     };
     QList<Line> lines;
-    QVariant objectId; // kept with the rows, never drawn
+    QString serviceReply; // what the service answered when it refused the order in this run
+    QVariant objectId;    // kept with the rows, never drawn
 };
 
 inline constexpr int textTag = 601;
 inline constexpr int detailTag = 602;
+// The summary row's third view: the service's reply to a refused upload, when there is one.
+inline constexpr int replyTag = 603;
 inline const QString headerCell = QStringLiteral("_orderListHDR");
 inline const QString lineCell = QStringLiteral("_orderListDTL");
 inline const QString summaryCell = QStringLiteral("_orderListSUM");
@@ -61,10 +70,13 @@ inline const QString summaryCell = QStringLiteral("_orderListSUM");
 qint64 daysOutstanding(const QDateTime &created, const QDateTime &now);
 // One section per order: the header, one row per line, the summary.
 QList<TableSection> pendingSections(const QList<PendingRow> &orders, const QDateTime &now);
+// A reply body as one line of text for the pending list: markup left out, white space run
+// together, at most 200 characters.
+QString serviceReplyLine(const QString &reply);
 
-// The settings block of the overlay.
-QString settingsBlock(const QString &clientName, const QString &baseUrl, const QString &optionBO,
-                      const QString &canDisburse);
+// The settings block of the overlay, with the client options as the state record reads them
+// (back orders: "1"; disbursements: "YES").
+QString settingsBlock(const QString &clientName, const QString &baseUrl, bool backOrder, bool canDisburse);
 // The profile block: every territory name on its own line.
 QString profileBlock(const QStringList &territoryNames);
 

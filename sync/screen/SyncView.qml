@@ -8,20 +8,9 @@ import Pillbay.Sync
 Rectangle {
     id: root
 
-    property SyncViewController_iPad controller
+    required property SyncViewController_iPad controller
 
     color: Theme.surface
-
-    // The tab shell tells the screen it will appear; the view says when it has loaded and appeared.
-    Component.onCompleted: {
-        if (controller)
-            controller.viewDidLoad()
-    }
-    onVisibleChanged: {
-        if (controller && visible)
-            controller.viewDidAppear()
-    }
-    onWidthChanged: if (controller) controller.didRotateFromInterfaceOrientation(width)
 
     ColumnLayout {
         anchors.fill: parent
@@ -137,5 +126,14 @@ Rectangle {
             textColor: "blue"
             detailColor: "red"
         }
+    }
+
+    // The settings and profile overlay over the whole screen; a tap anywhere closes it.
+    TranslucentOverlay {
+        objectName: "transparentView"
+        anchors.fill: parent
+        visible: root.controller ? root.controller.profileShown : false
+        text: root.controller ? root.controller.profileOverlayText : ""
+        onTapped: root.controller.hideProfile()
     }
 }

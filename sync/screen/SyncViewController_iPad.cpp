@@ -36,7 +36,7 @@ SyncViewController_iPad::SyncViewController_iPad(AppDelegate *app, QObject *pare
 }
 
 SyncViewController_iPad::SyncViewController_iPad(AppDelegate *app, Options options, QObject *parent)
-    : QObject(parent), m_app(app), m_options(std::move(options))
+    : ViewController(app, parent), m_app(app), m_options(std::move(options))
 {
     m_pendingTable = new TableModel(this);
     setUpServices();
@@ -70,7 +70,7 @@ void SyncViewController_iPad::setUpServices()
     // The worker's send reads only what startUpload fixed before the worker started.
     upload.send = [this](const QString &path, const QByteArray &document) -> std::optional<QByteArray> {
         ServiceTransport transport = ServiceTransport::fromBuild();
-        const QString cookie = m_uploadCookie;
+        const QString cookie = sessionCookie();
         transport.cookieSource = [cookie] { return cookie; };
         const ServiceResponse response =
             serviceRequestAndWait(m_uploadBaseUrl, ServiceCall::orderUpload(path, document), transport);
@@ -82,6 +82,10 @@ void SyncViewController_iPad::setUpServices()
         if (Presenter *presenter = m_app->presenter())
             presenter->showSyncOverlay(label, detail, progress);
     };
+    upload.removeAccepted = [this](const QString &reference) {
+        m_syncOrdersToRemove.append(reference);
+        removeOrders({reference});
+    };
     upload.purge = [this](const QStringList &references) {
         m_syncOrdersToRemove = references;
         RemoveEntities(QStringLiteral("sync_orders"));
@@ -92,6 +96,7 @@ void SyncViewController_iPad::setUpServices()
         upload.clock = m_options.clock;
     m_upload = std::make_unique<OrderUpload>(upload, this);
     m_upload->setTiming(m_options.uploadTiming);
+    connect(m_upload.get(), &OrderUpload::orderFinished, this, &SyncViewController_iPad::orderUploaded);
 
     ImportServices services = DataDownloadWiring::importServices(m_app);
     services.now = [this] { return now(); };
@@ -100,10 +105,7 @@ void SyncViewController_iPad::setUpServices()
     download.updateSyncBadge = [this] { updateSyncBadge(); };
     download.showEndedSessionAlert = [this] { showEndedSessionAlert(); };
     download.interruptedConnectionOk = [this] { updateSyncUIWithDeepReachability(); };
-    download.sessionCookie = [this] {
-        QMutexLocker lock(&m_cookieMutex);
-        return m_downloadCookie;
-    };
+    download.sessionCookie = [this] { return sessionCookie(); };
     m_download = std::make_unique<DataDownload>(services, download, this);
     if (m_options.downloadTransport)
         m_download->setTransport(m_options.downloadTransport);
@@ -162,6 +164,7 @@ void SyncViewController_iPad::viewDidLoad()
     m_loaded = true;
     emit titlesChanged();
     showStamps();
+    m_toolbar->observeReachability();
 }
 
 void SyncViewController_iPad::viewWillAppear()
@@ -181,13 +184,18 @@ void SyncViewController_iPad::viewWillAppear()
 
 void SyncViewController_iPad::viewDidAppear()
 {
+    promptAutoSync();
+}
+
+void SyncViewController_iPad::promptAutoSync()
+{
     // One prompt at a time: every online check would otherwise stack another one.
     if (m_promptOpen)
         return;
     // Counted here: the count another screen left in the state record may be stale.
     const int pending = m_app->pendingOrderCount();
-    if (!SyncScreenRules::shouldPromptAutoSync(m_gotInternet, pending, m_app->globalClientAutoSync(),
-                                               m_app->isInSyncingProcess()))
+    if (!SyncScreenRules::shouldPromptAutoSync(m_gotInternet, pending, m_app->globalClientAutoSyncOn(),
+                                               m_app->isInSyncingProcessOn()))
         return;
     Presenter *presenter = m_app->presenter();
     if (!presenter)
@@ -208,17 +216,9 @@ void SyncViewController_iPad::autoSyncOkAction()
     executeSyncingProcess();
 }
 
-void SyncViewController_iPad::willRotateToInterfaceOrientation_duration()
+void SyncViewController_iPad::willRotateToInterfaceOrientation_duration(int, double)
 {
-    viewDidAppear();
-}
-
-void SyncViewController_iPad::didRotateFromInterfaceOrientation(qreal viewWidth)
-{
-    if (qFuzzyCompare(m_syncButtonWidth, viewWidth))
-        return;
-    m_syncButtonWidth = viewWidth;
-    emit syncButtonWidthChanged();
+    promptAutoSync();
 }
 
 // ---- connectivity
@@ -254,8 +254,9 @@ void SyncViewController_iPad::reachabilityChanged()
 void SyncViewController_iPad::toolbarUpdated(int status)
 {
     setGotInternet(status != 0);
-    if (m_gotInternet)
-        viewDidAppear();
+    // The prompt belongs to the screen the rep sees: never before it is loaded and shown.
+    if (m_gotInternet && appearance() == Appearance::Appeared)
+        promptAutoSync();
     showStamps();
 }
 
@@ -283,7 +284,7 @@ void SyncViewController_iPad::showStamps()
 
 void SyncViewController_iPad::executeSyncingProcess()
 {
-    if (m_app->isInSyncingProcess() == kYes || m_upload->isRunning() || DataDownload::anyRunning()) {
+    if (m_app->isInSyncingProcessOn() || m_upload->isRunning() || DataDownload::anyRunning()) {
         qCInfo(lcSyncScreen) << "a sync is already running";
         return;
     }
@@ -302,7 +303,7 @@ void SyncViewController_iPad::executeSyncingProcess()
             return;
         }
         // The check took a while; a sync may have started meanwhile.
-        if (self->m_app->isInSyncingProcess() == kYes || self->m_upload->isRunning() || DataDownload::anyRunning())
+        if (self->m_app->isInSyncingProcessOn() || self->m_upload->isRunning() || DataDownload::anyRunning())
             return;
         if (self->pendingOrderObjects().isEmpty())
             self->manualReload();
@@ -327,23 +328,29 @@ DownloadSettings SyncViewController_iPad::downloadSettings() const
     return settings;
 }
 
-void SyncViewController_iPad::refreshSessionCookie()
+void SyncViewController_iPad::takeSessionCookie()
 {
     const QString cookie = KeychainItemWrapper::sessionCookie();
     QMutexLocker lock(&m_cookieMutex);
-    m_downloadCookie = cookie;
+    m_sessionCookie = cookie;
+}
+
+QString SyncViewController_iPad::sessionCookie() const
+{
+    QMutexLocker lock(&m_cookieMutex);
+    return m_sessionCookie;
 }
 
 void SyncViewController_iPad::manualReload()
 {
-    refreshSessionCookie();
+    takeSessionCookie();
     m_download->manualReload(downloadSettings());
     showStamps();
 }
 
 void SyncViewController_iPad::btnLoadHCPsClick()
 {
-    refreshSessionCookie();
+    takeSessionCookie();
     m_download->btnLoadHCPsClick(downloadSettings());
 }
 
@@ -358,11 +365,14 @@ void SyncViewController_iPad::startUpload()
     m_syncOrdersToRemove.clear();
     m_app->setIsInSyncingProcess(kYes);
     QList<PendingOrder> copies;
-    for (const ManagedObjectPtr &order : pendingOrderObjects())
+    m_uploadOrderIds.clear();
+    for (const ManagedObjectPtr &order : pendingOrderObjects()) {
         copies.append(OrderUpload::copyPendingOrder(*order));
+        m_uploadOrderIds.append(order->storeId());
+    }
     const auto clientId = KTRCrypter::deciphraData(m_app->defaults().stringForKey(QStringLiteral("KTR_clientid")));
     m_uploadBaseUrl = m_globalBaseUrl;
-    m_uploadCookie = KeychainItemWrapper::sessionCookie();
+    takeSessionCookie();
     if (!m_upload->start(copies, clientId)) {
         m_app->setIsInSyncingProcess(QString());
         return;
@@ -374,7 +384,7 @@ void SyncViewController_iPad::uploadHandOver()
 {
     m_app->defaults().setString(kLastSyncDate, SyncScreenRules::lastSyncDateText(now()));
     showStamps();
-    refreshSessionCookie();
+    // The download goes on with the upload's cookie: the secret store is not read again mid-sync.
     if (!m_download->startAfterUpload(downloadSettings())) {
         // No download follows, so the sync ends here.
         m_app->setIsInSyncingProcess(QString());
@@ -389,15 +399,24 @@ void SyncViewController_iPad::RemoveEntities(const QString &mode)
         qCWarning(lcSyncScreen) << "RemoveEntities: unknown mode" << mode;
         return;
     }
-    if (m_syncOrdersToRemove.isEmpty())
+    removeOrders(m_syncOrdersToRemove);
+}
+
+void SyncViewController_iPad::removeOrders(const QStringList &uniqueReferences)
+{
+    if (uniqueReferences.isEmpty())
         return;
     ManagedObjectContext *context = m_app->managedObjectContext();
+    if (!context)
+        return;
     QVariantList references;
-    for (const QString &reference : std::as_const(m_syncOrdersToRemove))
+    for (const QString &reference : uniqueReferences)
         references.append(reference);
     FetchRequest request(QStringLiteral("Order"));
     request.setPredicate(Predicate::in(QStringLiteral("unique_reference"), references));
     const QList<ManagedObjectPtr> orders = context->fetch(request);
+    if (orders.isEmpty())
+        return;
     for (const ManagedObjectPtr &order : orders)
         context->deleteObject(order);
     QString error;
@@ -405,6 +424,30 @@ void SyncViewController_iPad::RemoveEntities(const QString &mode)
         qCWarning(lcSyncScreen) << "the uploaded orders could not be removed:" << error;
     else
         qCInfo(lcSyncScreen) << "removed" << orders.size() << "uploaded orders";
+}
+
+void SyncViewController_iPad::orderUploaded(int index, OrderUpload::Outcome outcome, const QString &reply)
+{
+    if (index < 0 || index >= m_uploadOrderIds.size())
+        return;
+    const qint64 id = m_uploadOrderIds.at(index);
+    switch (outcome) {
+    case OrderUpload::Outcome::Accepted:
+    case OrderUpload::Outcome::Duplicate:
+        m_serviceReplies.remove(id);
+        break;
+    case OrderUpload::Outcome::Refused: {
+        // Without a body (a transport error) the service said nothing new: its last word stays.
+        const QString line = SyncScreenRules::serviceReplyLine(reply);
+        if (line.isEmpty())
+            return;
+        m_serviceReplies.insert(id, line);
+        break;
+    }
+    case OrderUpload::Outcome::NotSent:
+        return;
+    }
+    reloadPendingTable();
 }
 
 // ---- shared families

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/ViewController.h"
+
 #include "platform/ui/TableModel.h"
 #include "sync/download/DataDownloadTypes.h"
 #include "sync/upload/OrderUpload.h"
 
 #include <QColor>
+#include <QHash>
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
@@ -25,7 +28,7 @@ class OfflineToolbar;
 // (upload of pending orders, then the download), the automatic-sync prompt, the settings and
 // profile overlay and the sync report. The download and the upload run on workers behind the sync
 // overlay; everything here runs on the UI thread.
-class SyncViewController_iPad : public QObject
+class SyncViewController_iPad : public ViewController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -49,10 +52,11 @@ class SyncViewController_iPad : public QObject
     Q_PROPERTY(bool infoButtonHidden READ infoButtonHidden NOTIFY titlesChanged)
     Q_PROPERTY(bool rmvOrdersEnabled READ rmvOrdersEnabled NOTIFY titlesChanged)
     Q_PROPERTY(qreal rmvOrdersWidth READ rmvOrdersWidth NOTIFY titlesChanged)
-    Q_PROPERTY(qreal syncButtonWidth READ syncButtonWidth NOTIFY syncButtonWidthChanged)
     Q_PROPERTY(bool actIndicatorLargeAnimating READ actIndicatorLargeAnimating NOTIFY titlesChanged)
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
+    // The settings and profile overlay (`transparentView`): shown, and the three blocks it shows.
     Q_PROPERTY(bool profileShown READ profileShown NOTIFY profileShownChanged)
+    Q_PROPERTY(QString profileOverlayText READ profileOverlayText NOTIFY profileShownChanged)
 
 public:
     // What tests replace; the application leaves it empty and gets the build's defaults.
@@ -68,20 +72,21 @@ public:
     SyncViewController_iPad(AppDelegate *app, Options options, QObject *parent = nullptr);
     ~SyncViewController_iPad() override;
 
-    Q_INVOKABLE void viewDidLoad();
-    Q_INVOKABLE void viewWillAppear();
-    Q_INVOKABLE void viewDidAppear();
-    Q_INVOKABLE void viewWillDisappear() {}
-    Q_INVOKABLE void viewDidDisappear() {}
-    Q_INVOKABLE void willRotateToInterfaceOrientation_duration();
-    Q_INVOKABLE void didRotateFromInterfaceOrientation(qreal viewWidth);
+    void viewDidLoad() override;
+    void viewWillAppear() override;
+    void viewDidAppear() override;
+    
+    
+    // Before a rotation the automatic-sync prompt is asked again; the Sync item follows the
+    // view's width by itself.
+    void willRotateToInterfaceOrientation_duration(int orientation, double duration) override;
 
     // The Sync button and the prompt's "OK": the upload when orders are pending, else the download.
     Q_INVOKABLE void executeSyncingProcess();
     Q_INVOKABLE void manualReload();
     // The "Reload" button.
     Q_INVOKABLE void btnLoadHCPsClick();
-    // The settings and profile overlay, and closing it.
+    // The settings and profile overlay, and closing it (a tap anywhere on it).
     Q_INVOKABLE void dspProfile();
     Q_INVOKABLE void hideProfile();
     // The sync report.
@@ -126,10 +131,10 @@ public:
     bool infoButtonHidden() const { return m_loaded; }
     bool rmvOrdersEnabled() const { return false; }
     qreal rmvOrdersWidth() const { return 0.01; }
-    qreal syncButtonWidth() const { return m_syncButtonWidth; }
     bool actIndicatorLargeAnimating() const { return false; }
     QString text() const { return m_text; }
     bool profileShown() const { return m_profileShown; }
+    QString profileOverlayText() const { return m_profileOverlayText; }
     QString globalBaseUrl() const { return m_globalBaseUrl; }
 
 signals:
@@ -137,7 +142,6 @@ signals:
     void toolbarChanged();
     void stampsChanged();
     void titlesChanged();
-    void syncButtonWidthChanged();
     void textChanged();
     void profileShownChanged();
     // After the pending list was rebuilt.
@@ -154,10 +158,17 @@ private:
     void uploadHandOver();
     DownloadSettings downloadSettings() const;
     QDateTime now() const;
+    void promptAutoSync();
     void autoSyncOkAction();
     void noInternetOkAction();
-    // Read on the UI thread before a run starts; the workers use the copy.
-    void refreshSessionCookie();
+    // One session cookie per sync: read on the UI thread when the sync starts, sent by the upload and
+    // by the download that follows it, so both speak for the same session.
+    void takeSessionCookie();
+    QString sessionCookie() const;
+    // Deletes every Order whose unique_reference is one of these, then saves.
+    void removeOrders(const QStringList &uniqueReferences);
+    // An order of the upload has its answer: the pending list shows what the service said.
+    void orderUploaded(int index, OrderUpload::Outcome outcome, const QString &reply);
 
     QPointer<AppDelegate> m_app;
     Options m_options;
@@ -178,16 +189,17 @@ private:
     QString m_storagePivot;
     QStringList m_syncOrdersToRemove;
     QString m_uploadBaseUrl;   // fixed before the upload's worker starts
-    QString m_uploadCookie;
+    QList<qint64> m_uploadOrderIds; // the store ids of the upload's copies, in their order
+    QHash<qint64, QString> m_serviceReplies; // by store id: the service's refusal, as the list shows it
     mutable QMutex m_cookieMutex;
-    QString m_downloadCookie;
+    QString m_sessionCookie;
     QString m_hcpStamp;
     QString m_dataStamp;
     QString m_btnLoadHCPsTitle;
     QString m_btnReloadDataTitle;
     QString m_lastHcpUpdateCaption;
     QString m_lastDataUpdateCaption;
-    qreal m_syncButtonWidth = 0;
     QString m_text;
     bool m_profileShown = false;
+    QString m_profileOverlayText;
 };

@@ -5,7 +5,6 @@
 #include "app/store/PendingOrders.h"
 #include "platform/store/FetchedResultsController.h"
 #include "platform/store/ManagedObjectContext.h"
-#include "platform/ui/Presenter.h"
 #include "platform/ui/TableModel.h"
 #include "sync/download/DataDownload.h"
 #include "sync/screen/SyncScreenRules.h"
@@ -48,6 +47,7 @@ void SyncViewController_iPad::reloadPendingTable()
         row.lastName = order->value(QStringLiteral("shipping_lastname")).toString();
         row.projectcode = order->value(QStringLiteral("projectcode")).toString();
         row.status = order->value(QStringLiteral("status")).toString();
+        row.serviceReply = m_serviceReplies.value(order->storeId());
         row.objectId = order->storeId();
         for (const ManagedObjectPtr &line : order->objects(QStringLiteral("toOrderDetails"))) {
             if (line && !line->isDeleted())
@@ -64,8 +64,8 @@ void SyncViewController_iPad::dspProfile()
 {
     ManagedObjectContext *context = m_app->managedObjectContext();
     const QString settings =
-        SyncScreenRules::settingsBlock(m_app->globalClientName(), m_globalBaseUrl, m_app->globalClientOptionBO(),
-                                       m_app->globalClientOptionCanDisburse());
+        SyncScreenRules::settingsBlock(m_app->globalClientName(), m_globalBaseUrl, m_app->globalClientOptionBOOn(),
+                                       m_app->globalClientOptionCanDisburseOn());
 
     QStringList territories;
     for (const ManagedObjectPtr &territory : context->fetch(FetchRequest(QStringLiteral("Territory"))))
@@ -88,23 +88,21 @@ void SyncViewController_iPad::dspProfile()
     const QString overlay =
         SyncScreenRules::profileOverlayText(settings, m_text, SyncScreenRules::recordsBlock(record));
 
-    // Showing the overlay only shows: the allocation rows are not imported again here.
-    if (Presenter *presenter = m_app->presenter())
-        presenter->showTranslucentOverlay(overlay);
-    if (!m_profileShown) {
-        m_profileShown = true;
-        emit profileShownChanged();
-    }
+    // Showing the overlay only shows: the allocation rows are not imported again here. The view
+    // draws it over the screen and closes it on a tap (hideProfile).
+    if (m_profileShown && m_profileOverlayText == overlay)
+        return;
+    m_profileOverlayText = overlay;
+    m_profileShown = true;
+    emit profileShownChanged();
 }
 
 void SyncViewController_iPad::hideProfile()
 {
-    if (Presenter *presenter = m_app->presenter())
-        presenter->hideTranslucentOverlay();
-    if (m_profileShown) {
-        m_profileShown = false;
-        emit profileShownChanged();
-    }
+    if (!m_profileShown)
+        return;
+    m_profileShown = false;
+    emit profileShownChanged();
 }
 
 void SyncViewController_iPad::showAlert()

@@ -19,10 +19,12 @@ bool isXmlChar(char32_t c)
 }
 
 // Element names come from the writers' own tables; one that is not a plain XML name would break
-// the document, so it is left out rather than written.
+// the document, so it is left out rather than written. The whole name must match: "$" alone would
+// let a trailing line break through.
 bool isElementName(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.-]*$"));
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_][A-Za-z0-9_.-]*")));
     return pattern.match(name).hasMatch();
 }
 
@@ -72,27 +74,35 @@ QString OrderDocument::escapeXml(const QString &text)
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text.at(i);
-        char32_t c = ch.unicode();
         if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(ch, text.at(i + 1));
-            ++i;
-        } else if (ch.isSurrogate()) {
-            continue; // a lone half of a pair is no character at all
+            // A pair is one character beyond U+FFFF, always allowed: copied as it is.
+            out += ch;
+            out += text.at(++i);
+            continue;
         }
+        if (ch.isSurrogate())
+            continue; // a lone half of a pair is no character at all
+        const char16_t c = ch.unicode();
         if (!isXmlChar(c))
             continue;
         switch (c) {
-        case '&':
+        case u'&':
             out += QLatin1String("&amp;");
             break;
-        case '<':
+        case u'<':
             out += QLatin1String("&lt;");
             break;
-        case '>':
+        case u'>':
             out += QLatin1String("&gt;");
             break;
+        case u'\r':
+            // A parser turns a literal CR (and CR LF) into LF; only a reference survives as CR.
+            out += QLatin1String("&#13;");
+            break;
         default:
-            out += QString::fromUcs4(&c, 1);
+            // Copied as a QChar: decoding one code point (fromUcs4) would take U+FEFF for a byte-order
+            // mark and drop it.
+            out += ch;
         }
     }
     return out;

@@ -71,8 +71,10 @@ public:
     static QByteArray writeOrderDocument(const ValuePairs &values, const std::optional<ScheduleTail> &tail,
                                          const QList<LineItem> &lines, bool disbursement);
 
-    // Escapes "&", "<" and ">" and drops the characters XML 1.0 does not allow (control characters,
-    // lone surrogates, U+FFFE and U+FFFF), which the service would refuse the whole document for.
+    // Escapes "&", "<" and ">", writes CR as "&#13;" (a parser would read a literal one as LF) and
+    // drops the characters XML 1.0 does not allow (control characters, lone surrogates, U+FFFE and
+    // U+FFFF), which the service would refuse the whole document for. Everything else, U+FEFF
+    // included, is kept as it is.
     static QString escapeXml(const QString &text);
     // Local date and time, "yyyy-MM-ddTHH:mm:ssZ" with a literal Z (no conversion to UTC).
     static QString documentDate(const QDateTime &dateTime);

@@ -72,10 +72,10 @@ QString OrderUpload::servicePath(const PendingOrder &order)
 OrderUpload::Outcome OrderUpload::judgeReply(const std::optional<QByteArray> &body)
 {
     const std::optional<QString> text = OrderReply::replyText(body);
-    // The service already holds the order: sending it again at every sync would never end.
-    if (OrderReply::isDuplicate(text))
-        return Outcome::Duplicate;
-    return OrderReply::parseOrderReply(text).accepted ? Outcome::Accepted : Outcome::Refused;
+    // "DUPLI" alone decides nothing: "Order error: DUPLICATE line ..." means the service kept nothing.
+    if (!OrderReply::parseOrderReply(text).accepted)
+        return Outcome::Refused;
+    return OrderReply::isDuplicate(text) ? Outcome::Duplicate : Outcome::Accepted;
 }
 
 bool OrderUpload::start(const QList<PendingOrder> &orders, const std::optional<QString> &clientId)
@@ -187,21 +187,30 @@ void OrderUpload::sendOrdertoPB(int index)
     }
 
     Outcome outcome = Outcome::NotSent;
+    QString reply;
     if (!deepCheckOnUiThread()) {
         qCInfo(lcOrderUpload) << "offline: order" << index + 1 << "stays pending";
     } else if (m_hooks.send) {
-        outcome = judgeReply(m_hooks.send(servicePath(order), document));
+        const std::optional<QByteArray> body = m_hooks.send(servicePath(order), document);
+        outcome = judgeReply(body);
+        reply = OrderReply::replyText(body).value_or(QString());
         qCInfo(lcOrderUpload) << "order" << index + 1 << "of" << m_orders.size() << outcome;
     }
 
     const QString unique = order.uniqueReference();
+    const bool remove = (outcome == Outcome::Accepted || outcome == Outcome::Duplicate) && !unique.isEmpty();
     {
         QMutexLocker lock(&m_mutex);
         m_outcomes[index] = outcome;
-        if ((outcome == Outcome::Accepted || outcome == Outcome::Duplicate) && !unique.isEmpty())
+        if (remove)
             m_syncOrdersToRemove.append(unique);
     }
-    onUi([this, index, outcome] { emit orderFinished(index, outcome); }, false);
+    // The service holds the order from now on: it leaves the store before anything else happens.
+    onUi([this, index, outcome, reply, remove, unique] {
+        if (remove && m_hooks.removeAccepted)
+            m_hooks.removeAccepted(unique);
+        emit orderFinished(index, outcome, reply);
+    }, true);
 }
 
 void OrderUpload::run()

@@ -21,12 +21,15 @@
 // The upload of pending orders: sends the copies one at a time on a worker thread (the loop of
 // `syncOrderFileSingleThread` and `sendOrdertoPB`), then, on the UI thread, purges the orders the
 // service took and hands over to the download. The store is touched only on the UI thread, through
-// the hooks; the worker reads nothing but the copy. An order leaves the store only when the service
-// accepted it or already holds it ("DUPLI").
+// the hooks; the worker reads nothing but the copy. An order leaves the store only when
+// `parseOrderReply` accepts its reply (the service's duplicate reply names the order it holds and is
+// accepted), and it leaves at once, in a save of its own, before the next order is sent: an upload
+// cut short later never sends it again.
 class OrderUpload : public QObject
 {
     Q_OBJECT
 public:
+    // Duplicate: accepted, and the reply says the service held the order already.
     enum class Outcome { Accepted, Duplicate, Refused, NotSent };
     Q_ENUM(Outcome)
 
@@ -40,7 +43,11 @@ public:
         std::function<std::optional<QByteArray>(const QString &servicePath, const QByteArray &document)> send;
         // UI thread: the overlay's label, detail and progress (below 0: indeterminate).
         std::function<void(const QString &label, const QString &detail, double progress)> overlay;
-        // UI thread: deletes the orders with these unique references and saves (`RemoveEntities`).
+        // UI thread, right after an accepted reply was read (the worker waits for it): deletes the
+        // orders with this unique reference and saves.
+        std::function<void(const QString &uniqueReference)> removeAccepted;
+        // UI thread, after the loop: deletes the orders with these unique references and saves
+        // (`RemoveEntities`); what removeAccepted could not save goes here.
         std::function<void(const QStringList &uniqueReferences)> purge;
         // UI thread, after the purge: stamps the sync date and starts the download.
         std::function<void()> handOver;
@@ -67,7 +74,7 @@ public:
     static PendingOrder copyPendingOrder(const ManagedObject &order);
     // "Services/CreateDisbursement" for a disbursement, else "Services/CreateOrder".
     static QString servicePath(const PendingOrder &order);
-    // How a reply ends for its order.
+    // How a reply ends for its order: accepted only by `parseOrderReply`.
     static Outcome judgeReply(const std::optional<QByteArray> &body);
 
     // Starts the worker on the copies; false (nothing starts) while an upload runs.
@@ -83,7 +90,8 @@ public:
     OrderDocument::ValuePairs lastValuePairs() const;
 
 signals:
-    void orderFinished(int index, OrderUpload::Outcome outcome);
+    // On the UI thread, after an accepted order was removed; reply: the body as text (empty when none).
+    void orderFinished(int index, OrderUpload::Outcome outcome, const QString &reply);
     // After the hand-over, on the UI thread.
     void finished(const QStringList &removed);
 

@@ -18,7 +18,7 @@ QNetworkRequest TestClient::request(const QString &path, const QByteArray &conte
     const QString url = path.startsWith(QLatin1Char('/')) ? m_baseUrl + path : m_baseUrl + QLatin1Char('/') + path;
     QNetworkRequest r{QUrl(url)};
     QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-    ssl.setCaCertificates(QSslCertificate::fromPath(devCert("ca.crt")));
+    ssl.setCaCertificates(QSslCertificate::fromPath(devCertPath("ca.crt")));
     ssl.setProtocol(QSsl::TlsV1_2OrLater);
     r.setSslConfiguration(ssl);
     r.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
@@ -95,19 +95,6 @@ QString appCookieText(const QList<QByteArray> &setCookies)
     if (session.isEmpty())
         return {};
     return session + QStringLiteral("; Culture=en-CA; ") + auth;
-}
-
-QString devCert(const char *file)
-{
-    return QStringLiteral(PILLBAY_DEV_CERT_DIR "/") + QLatin1String(file);
-}
-
-refservice::Server::Options serverOptions()
-{
-    refservice::Server::Options o;
-    o.certFile = devCert("server.crt");
-    o.keyFile = devCert("server.key");
-    return o;
 }
 
 QByteArray orderDocument(const QList<QPair<QString, QString>> &values, const QList<DocumentLine> &lines)

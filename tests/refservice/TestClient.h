@@ -1,6 +1,7 @@
 #pragma once
 
 #include "refservice/Server.h"
+#include "tests/support/DevService.h"
 
 #include <QByteArray>
 #include <QJsonDocument>
@@ -46,9 +47,9 @@ private:
 // session part, then "; Culture=en-CA; " and the authentication part without " HttpOnly,".
 QString appCookieText(const QList<QByteArray> &setCookies);
 
-// The development certificate folder and its files.
-QString devCert(const char *file);
-refservice::Server::Options serverOptions();
+// The development certificates and the service's options on them.
+using testsupport::devCertPath;
+using testsupport::devServerOptions;
 
 // An order document in the form the order screen writes; `values` override or add elements (an
 // empty value leaves the element out) and `lines` are (product id, quantity, lot code) triples.

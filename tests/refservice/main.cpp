@@ -8,7 +8,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     int failed = 0;
-    for (auto run : {runEndpointTests, runOrderTests, runFaultTests, runProgramTests})
+    for (auto run : {runEndpointTests, runOrderTests, runFaultTests, runProgramTests, runPreparedTests})
         failed += run(argc, argv);
     return failed;
 }

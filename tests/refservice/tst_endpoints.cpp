@@ -1,15 +1,20 @@
 // Sign-in, password recovery, sessions, the probe and the shape of every JSON answer.
 #include "TestClient.h"
+#include "refservice/Service.h"
 #include "tst_suites.h"
 
 #include <QJsonArray>
+#include <climits>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QThread>
+#include <QTimeZone>
 
 using namespace refservice;
+
+using Availability = QHash<int, int>;   // product id -> available allocation
 
 namespace {
 
@@ -37,19 +42,27 @@ class EndpointTests : public QObject {
     std::unique_ptr<TestClient> client;
     QString smith;
     QString tremblay;
+    QString gagnon;
+
+    QString cookieOf(const QString &user) const
+    {
+        return user == "jsmith" ? smith : user == "mtremblay" ? tremblay : gagnon;
+    }
 
 private slots:
     void initTestCase()
     {
-        server = std::make_unique<Server>(serverOptions());
+        server = std::make_unique<Server>(devServerOptions());
         QVERIFY2(server->listen(0), qPrintable(server->errorString()));
         QVERIFY(server->port() != 0);
         QCOMPARE(server->host(), QStringLiteral("127.0.0.1:%1").arg(server->port()));
         client = std::make_unique<TestClient>(server->baseUrl());
         smith = client->signIn("jsmith", "Sample1!");
         tremblay = client->signIn("mtremblay", "Sample2!");
+        gagnon = client->signIn("lgagnon", "Sample3!");
         QVERIFY(!smith.isEmpty());
         QVERIFY(!tremblay.isEmpty());
+        QVERIFY(!gagnon.isEmpty());
     }
 
     void signIn_data()
@@ -58,6 +71,7 @@ private slots:
         QTest::addColumn<bool>("accepted");
         QTest::newRow("rep 1") << signInBody("jsmith", "Sample1!") << true;
         QTest::newRow("rep 2") << signInBody("mtremblay", "Sample2!") << true;
+        QTest::newRow("rep 3") << signInBody("lgagnon", "Sample3!") << true;
         QTest::newRow("user name in capitals") << signInBody("JSmith", "Sample1!") << true;
         QTest::newRow("wrong password") << signInBody("jsmith", "Sample2!") << false;
         QTest::newRow("password case differs") << signInBody("jsmith", "sample1!") << false;
@@ -100,10 +114,12 @@ private slots:
     {
         QTest::addColumn<QJsonObject>("body");
         QTest::addColumn<bool>("found");
-        QTest::newRow("rep 1") << QJsonObject{{"FirstName", "John"}, {"LastName", "Smith"}, {"EmailAddress", "jsmith@demo-pharma.example"}} << true;
-        QTest::newRow("other case") << QJsonObject{{"FirstName", "MARIE"}, {"LastName", "tremblay"}, {"EmailAddress", "MTremblay@Demo-Pharma.example"}} << true;
-        QTest::newRow("wrong e-mail") << QJsonObject{{"FirstName", "John"}, {"LastName", "Smith"}, {"EmailAddress", "john@elsewhere.example"}} << false;
-        QTest::newRow("names of two reps") << QJsonObject{{"FirstName", "John"}, {"LastName", "Tremblay"}, {"EmailAddress", "jsmith@demo-pharma.example"}} << false;
+        QTest::newRow("rep 1") << QJsonObject{{"FirstName", "John"}, {"LastName", "Smith"}, {"EmailAddress", "jsmith@demo-pharma.example.com"}} << true;
+        QTest::newRow("other case") << QJsonObject{{"FirstName", "MARIE"}, {"LastName", "tremblay"}, {"EmailAddress", "MTremblay@Demo-Pharma.Example.com"}} << true;
+        QTest::newRow("rep 3") << QJsonObject{{"FirstName", "Luc"}, {"LastName", "Gagnon"}, {"EmailAddress", "lgagnon@demo-pharma.example.com"}} << true;
+        QTest::newRow("the former address") << QJsonObject{{"FirstName", "John"}, {"LastName", "Smith"}, {"EmailAddress", "jsmith@demo-pharma.example"}} << false;
+        QTest::newRow("wrong e-mail") << QJsonObject{{"FirstName", "John"}, {"LastName", "Smith"}, {"EmailAddress", "john@elsewhere.example.com"}} << false;
+        QTest::newRow("names of two reps") << QJsonObject{{"FirstName", "John"}, {"LastName", "Tremblay"}, {"EmailAddress", "jsmith@demo-pharma.example.com"}} << false;
         QTest::newRow("empty") << QJsonObject{} << false;
     }
 
@@ -118,6 +134,29 @@ private slots:
         QCOMPARE(text.contains("could not be found"), !found);
     }
 
+    // The recovery form sends an address only when its rule takes the whole text, and the order
+    // screen checks notification addresses with its own rule: the demo's addresses pass both, and
+    // recovery then finds every demo rep.
+    void demoAddressesPassTheFormRules()
+    {
+        const QRegularExpression recoveryRule(QRegularExpression::anchoredPattern("[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,4}"));
+        const QRegularExpression orderScreenRule("^[A-Z0-9._%+-]+@[A-Z0-9.-]+\\.[A-Z]{2,4}$", QRegularExpression::CaseInsensitiveOption);
+        const Dataset demo = demoDataset();
+        QCOMPARE(demo.reps.size(), 3);
+        for (const Rep &r : demo.reps) {
+            QVERIFY2(recoveryRule.match(r.email).hasMatch(), qPrintable(r.email));
+            const TestClient::Reply reply = client->post("/Account/ForgotPassword",
+                json({{"FirstName", r.firstName}, {"LastName", r.lastName}, {"EmailAddress", r.email}}));
+            QVERIFY2(QString::fromUtf8(reply.body).toLower().contains("an email has been sent"), qPrintable(r.userName));
+        }
+        for (const Territory &t : demo.territories)
+            for (const QJsonValue &m : t.team)
+                QVERIFY2(recoveryRule.match(m.toObject().value("Email").toString()).hasMatch(), qPrintable(t.name));
+        for (const QJsonValue &h : demo.hcps)
+            QVERIFY2(orderScreenRule.match(h.toObject().value("Email").toString()).hasMatch(),
+                     qPrintable(h.toObject().value("Email").toString()));
+    }
+
     void probe()
     {
         const TestClient::Reply r = client->post("/Content/Images/Pillbay.png", {}, {}, "text/html; charset=utf-8");
@@ -130,7 +169,7 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("cookie");
-        const QStringList paths = {"Services/GetClientById", "Services/GetActiveHcpsInARepsReach", "Services/GetOrdersByRepId",
+        const QStringList paths = {"Services/GetActiveHcpsInARepsReach", "Services/GetOrdersByRepId",
                                    "Services/GetProductByUserId", "Services/GetAllocationByRepId", "Services/GetUserById",
                                    "Services/GetTerritoriesByUserId", "Services/GetFSAByUserId", "Services/GetDisbursementsByRepId",
                                    "Services/GetRepInventoryByRepId", "Services/GetAllocationByRepAndHcpId",
@@ -158,6 +197,67 @@ private slots:
         QVERIFY(QJsonDocument::fromJson(r.body).isNull());
     }
 
+    // The sign-in screen asks for the configuration before anyone signs in, with an empty cookie.
+    void clientWithoutSession_data()
+    {
+        QTest::addColumn<QString>("cookie");
+        QTest::addColumn<QString>("clientId");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("no cookie") << QString() << demoClientId() << true;
+        QTest::newRow("empty cookie") << QString("") << demoClientId() << true;
+        QTest::newRow("made-up token") << "ASP.NET_SessionId=abc; Culture=en-CA; .ASPXAUTH=0123456789ABCDEF" << demoClientId() << true;
+        QTest::newRow("ended session") << "ended" << demoClientId() << true;
+        QTest::newRow("unknown client") << QString("") << "545B7677-A2D7-4354-864A-640683571C83" << false;
+    }
+
+    void clientWithoutSession()
+    {
+        QFETCH(QString, cookie);
+        QFETCH(QString, clientId);
+        QFETCH(bool, found);
+        std::unique_ptr<Server> own;
+        std::unique_ptr<TestClient> ownClient;
+        TestClient *to = client.get();
+        if (cookie == "ended") {
+            own = std::make_unique<Server>(devServerOptions());
+            QVERIFY(own->listen());
+            ownClient = std::make_unique<TestClient>(own->baseUrl());
+            to = ownClient.get();
+            cookie = own->createSession("jsmith");
+            own->advanceClock(own->sessionLifetime() + std::chrono::seconds(1));
+            QVERIFY(!isJsonCollection(to->post("Services/GetUserById", {}, cookie).body));
+        }
+        const TestClient::Reply r = to->post("Services/GetClientById", json({{"clientId", clientId}}), cookie);
+        QCOMPARE(r.status, 200);
+        QVERIFY(r.contentType.startsWith("application/json"));
+        if (!found) {
+            QCOMPARE(r.body, QByteArray("null"));
+            return;
+        }
+        const QJsonObject o = r.json().object();
+        QCOMPARE(o.value("Id").toString(), demoClientId());
+        // The client option that adds the disbursement and inventory downloads: its text must be "1".
+        const QJsonValue disburse = o.value("Options_FulfillmentType_CanDoDisbursement");
+        QCOMPARE(disburse.isDouble() ? QString::number(disburse.toInteger()) : disburse.toString(), QStringLiteral("1"));
+        QCOMPARE(o.value("ClientOptionOfflineModeAllowed").toString(), QStringLiteral("YES"));
+    }
+
+    // With disbursements on, a first sync downloads ten kinds; each must carry data for every demo
+    // rep, or its import reports a file that could not be validated.
+    void everyDownloadHasDataForEachDemoRep()
+    {
+        for (const Rep &r : demoDataset().reps) {
+            const QString cookie = server->createSession(r.userName);
+            for (const QString &path : Service::preparedPaths()) {
+                const TestClient::Reply reply = client->post(path, {}, cookie);
+                const QJsonDocument d = reply.json();
+                QVERIFY2(d.isArray() ? !d.array().isEmpty() : !d.object().isEmpty(), qPrintable(r.userName + path));
+            }
+            const QJsonDocument c = client->post("Services/GetClientById", json({{"clientId", demoClientId()}}), cookie).json();
+            QVERIFY(!c.object().isEmpty());
+        }
+    }
+
     void expireSessions()
     {
         const QString cookie = client->signIn("jsmith", "Sample1!");
@@ -166,25 +266,74 @@ private slots:
         QVERIFY(!isJsonCollection(client->post("Services/GetUserById", {}, cookie).body));
         smith = client->signIn("jsmith", "Sample1!");
         tremblay = client->signIn("mtremblay", "Sample2!");
+        gagnon = client->signIn("lgagnon", "Sample3!");
+    }
+
+    // The service's clock moves instead of the test waiting.
+    void sessionLifetime_data()
+    {
+        QTest::addColumn<QList<int>>("advanceMs");   // the clock moves this much before each call
+        QTest::addColumn<QList<bool>>("alive");
+        QTest::addColumn<QString>("renewingPath");   // the call made between the moves
+        QTest::newRow("a moment before the end") << QList<int>{59999} << QList<bool>{true} << "Services/GetUserById";
+        QTest::newRow("at the end") << QList<int>{60000} << QList<bool>{false} << "Services/GetUserById";
+        QTest::newRow("each call renews it") << QList<int>{50000, 50000, 50000} << QList<bool>{true, true, true} << "Services/GetUserById";
+        QTest::newRow("renewed by the client call") << QList<int>{50000, 50000} << QList<bool>{true, true} << "Services/GetClientById";
+        QTest::newRow("ended stays ended") << QList<int>{61000, 0} << QList<bool>{false, false} << "Services/GetUserById";
     }
 
     void sessionLifetime()
     {
-        Server::Options o = serverOptions();
-        o.sessionLifetimeSecs = 2;
+        QFETCH(QList<int>, advanceMs);
+        QFETCH(QList<bool>, alive);
+        QFETCH(QString, renewingPath);
+        Server::Options o = devServerOptions();
+        o.sessionLifetimeSecs = 60;
+        // A clock that stands still but for the moves below, so the limits are exact.
+        o.clock = [] { return QDateTime(QDate(2030, 1, 1), QTime(8, 0), QTimeZone::utc()); };
         Server shortLived(o);
         QVERIFY(shortLived.listen());
+        QCOMPARE(shortLived.sessionLifetime(), std::chrono::seconds(60));
         TestClient c(shortLived.baseUrl());
         const QString cookie = c.signIn("mtremblay", "Sample2!");
-        // Each authenticated call renews the session.
-        QTest::qWait(1200);
+        const QByteArray body = json({{"clientId", demoClientId()}});
+        for (int i = 0; i < advanceMs.size(); ++i) {
+            const QDateTime before = shortLived.now();
+            shortLived.advanceClock(std::chrono::milliseconds(advanceMs[i]));
+            QCOMPARE(before.msecsTo(shortLived.now()), qint64(advanceMs[i]));
+            // The last call of a row is the session's test; the ones before renew it.
+            const bool last = i == advanceMs.size() - 1;
+            const TestClient::Reply r = c.post(last ? QStringLiteral("Services/GetUserById") : renewingPath, body, cookie);
+            QCOMPARE(r.status, 200);
+            if (last || renewingPath == "Services/GetUserById")
+                QCOMPARE(isJsonCollection(r.body), bool(alive[i]));
+        }
+    }
+
+    // A test may bring its own time: sessions and the demo's dates follow it.
+    void injectedClock()
+    {
+        QDateTime t(QDate(2031, 5, 1), QTime(9, 0), QTimeZone("America/Toronto"));
+        Server::Options o = devServerOptions();
+        o.clock = [&t] { return t; };
+        Server s(o);
+        QVERIFY(s.listen());
+        QCOMPARE(s.now(), t);
+        TestClient c(s.baseUrl());
+        const QString cookie = c.signIn("jsmith", "Sample1!");
+        QDateTime newest;
+        for (const QJsonValue &order : c.post("Services/GetOrdersByRepId", {}, cookie).json().array())
+            newest = qMax(newest, QDateTime::fromString(order.toObject().value("datecreated").toString(), Qt::ISODate));
+        QVERIFY2(newest <= t && newest > t.addDays(-5), qPrintable(newest.toString(Qt::ISODate)));
+        t = t.addSecs(3599);
         QVERIFY(isJsonCollection(c.post("Services/GetUserById", {}, cookie).body));
-        QTest::qWait(1200);
-        QVERIFY(isJsonCollection(c.post("Services/GetUserById", {}, cookie).body));
-        QTest::qWait(2300);
-        const TestClient::Reply ended = c.post("Services/GetUserById", {}, cookie);
-        QCOMPARE(ended.status, 200);
-        QVERIFY(!isJsonCollection(ended.body));
+        t = t.addSecs(3600);
+        QVERIFY(!isJsonCollection(c.post("Services/GetUserById", {}, cookie).body));
+        const QString fresh = c.signIn("jsmith", "Sample1!");
+        s.advanceClock(std::chrono::minutes(59));
+        QVERIFY(isJsonCollection(c.post("Services/GetUserById", {}, fresh).body));
+        s.advanceClock(std::chrono::minutes(61));
+        QVERIFY(!isJsonCollection(c.post("Services/GetUserById", {}, fresh).body));
     }
 
     void createSession()
@@ -346,26 +495,144 @@ private slots:
         QCOMPARE(o.value("Options_FulfillmentType_CanDoDisbursement").toVariant().toString(), QStringLiteral("1"));
     }
 
+    // The third demo rep's allocations, as the order-start tests rely on them.
+    void orderStartAllocations_data()
+    {
+        QTest::addColumn<QString>("territory");
+        QTest::addColumn<int>("productId");
+        QTest::addColumn<bool>("offered");
+        QTest::addColumn<int>("available");   // AvailableAllocation; INT_MIN = no allocation
+        QTest::addColumn<int>("stock");
+        QTest::newRow("shared product, first territory") << "Ottawa Valley" << 1001 << true << 60 << 500;
+        QTest::newRow("shared product, second territory") << "Outaouais" << 1001 << true << 70 << 300;
+        QTest::newRow("negative available allocation") << "Ottawa Valley" << 1002 << true << -5 << 200;
+        QTest::newRow("available exactly 30") << "Ottawa Valley" << 1003 << true << 30 << 400;
+        QTest::newRow("used up") << "Ottawa Valley" << 1004 << true << 0 << 100;
+        QTest::newRow("negative stock") << "Ottawa Valley" << 1005 << true << 35 << -3;
+        QTest::newRow("offered without allocation") << "Ottawa Valley" << 1007 << true << INT_MIN << 0;
+        QTest::newRow("allocated, not offered") << "Ottawa Valley" << 1008 << false << 20 << 80;
+        QTest::newRow("no stock") << "Outaouais" << 1009 << true << 60 << 0;
+    }
+
+    void orderStartAllocations()
+    {
+        QFETCH(QString, territory);
+        QFETCH(int, productId);
+        QFETCH(bool, offered);
+        QFETCH(int, available);
+        QFETCH(int, stock);
+        const QJsonObject answer = client->post("Services/GetAllocationByRepId", {}, gagnon).json().object();
+        QStringList names;
+        QJsonObject t;
+        for (const QJsonValue &v : answer.value("Territories").toArray()) {
+            names.append(v.toObject().value("Name").toString());
+            if (names.last() == territory)
+                t = v.toObject();
+        }
+        QCOMPARE(names, (QStringList{"Ottawa Valley", "Outaouais"}));
+        bool isOffered = false;
+        for (const QJsonValue &o : t.value("AvailableOrderItems").toArray())
+            isOffered = isOffered || o.toObject().value("ProductId").toInt() == productId;
+        QCOMPARE(isOffered, offered);
+        QJsonObject allocation;
+        for (const QJsonValue &a : t.value("Allocations").toArray())
+            if (a.toObject().value("ProductId").toInt() == productId)
+                allocation = a.toObject();
+        QCOMPARE(allocation.isEmpty(), available == INT_MIN);
+        if (allocation.isEmpty())
+            return;
+        QCOMPARE(allocation.value("EntityName").toString(), territory);
+        QCOMPARE(allocation.value("AvailableAllocation").toInt(), available);
+        QCOMPARE(allocation.value("TotalMax").toInt() - allocation.value("QuantityUsed").toInt(), available);
+        QCOMPARE(allocation.value("AvailableInventory").toInt(), stock);
+        QCOMPARE(allocation.value("HasAvailableInventory").toBool(), stock > 0);
+    }
+
+    void orderStartRep()
+    {
+        QCOMPARE(client->post("Services/GetTerritoriesByUserId", {}, gagnon).json().array(),
+                 (QJsonArray{QJsonObject{{"Id", 13}, {"Name", "Ottawa Valley"}}, QJsonObject{{"Id", 14}, {"Name", "Outaouais"}}}));
+        QSet<QString> ids;
+        for (const QJsonValue &h : client->post("Services/GetActiveHcpsInARepsReach", {}, gagnon).json().array())
+            ids.insert(QString::number(h.toObject().value("AddressId").toInteger()));
+        QCOMPARE(ids, (QSet<QString>{"80101", "80102", "80103", "80104", "80105"}));
+        QSet<QString> fsas;
+        for (const QJsonValue &f : client->post("Services/GetFSAByUserId", {}, gagnon).json().array())
+            fsas.insert(f.toObject().value("FSA").toString() + ':' + QString::number(f.toObject().value("TerritoryId").toInt()));
+        QCOMPARE(fsas, (QSet<QString>{"K1A:13", "K1P:13", "K2B:13", "J8T:14", "J8Y:14", "J9H:14"}));
+        // The other reps' downloads do not change with the third one.
+        QCOMPARE(client->post("Services/GetActiveHcpsInARepsReach", {}, smith).json().array().size()
+                     + client->post("Services/GetActiveHcpsInARepsReach", {}, tremblay).json().array().size(), 40);
+    }
+
+    // The per-HCP allocations answer the HCP's territory only, in the shape of the rep's
+    // allocation answer; an HCP's own allocations stand in for the territory's.
     void allocationByHcp_data()
     {
-        QTest::addColumn<bool>("ownHcp");
-        QTest::newRow("an HCP of the rep") << true;
-        QTest::newRow("an HCP of the other rep") << false;
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QJsonValue>("hcpId");
+        QTest::addColumn<QString>("territory");          // empty = the answer is JSON null
+        QTest::addColumn<Availability>("differences"); // product -> available, where it differs from the territory's
+        QTest::newRow("an HCP of the rep") << "jsmith" << QJsonValue("first of jsmith") << "Toronto Central" << Availability{};
+        QTest::newRow("an HCP of the other rep") << "jsmith" << QJsonValue("first of mtremblay") << QString() << Availability{};
+        QTest::newRow("first territory of two") << "lgagnon" << QJsonValue("80102") << "Ottawa Valley" << Availability{};
+        QTest::newRow("second territory of two") << "lgagnon" << QJsonValue("80104") << "Outaouais" << Availability{};
+        QTest::newRow("HCP with its own allocations") << "lgagnon" << QJsonValue("80101") << "Ottawa Valley"
+                                                       << Availability{{1001, 6}, {1007, 8}};
+        QTest::newRow("id as a number") << "lgagnon" << QJsonValue(80101) << "Ottawa Valley" << Availability{{1001, 6}, {1007, 8}};
+        QTest::newRow("HCP id, not its address") << "lgagnon" << QJsonValue("40101") << QString() << Availability{};
+        QTest::newRow("unknown") << "lgagnon" << QJsonValue("99999") << QString() << Availability{};
+        QTest::newRow("no hcpId") << "lgagnon" << QJsonValue() << QString() << Availability{};
     }
 
     void allocationByHcp()
     {
-        QFETCH(bool, ownHcp);
-        const QJsonObject hcp = client->post("Services/GetActiveHcpsInARepsReach", {}, ownHcp ? smith : tremblay).json().array().first().toObject();
-        const TestClient::Reply r = client->post("Services/GetAllocationByRepAndHcpId",
-                                                 json({{"hcpId", QString::number(hcp.value("AddressId").toInteger())}}), smith);
-        if (!ownHcp) {
+        QFETCH(QString, user);
+        QFETCH(QJsonValue, hcpId);
+        QFETCH(QString, territory);
+        QFETCH(Availability, differences);
+        if (hcpId.toString().startsWith("first of ")) {
+            const QJsonObject hcp = client->post("Services/GetActiveHcpsInARepsReach", {}, cookieOf(hcpId.toString().mid(9)))
+                                        .json().array().first().toObject();
+            hcpId = QString::number(hcp.value("AddressId").toInteger());
+        }
+        const QByteArray body = hcpId.isNull() ? QByteArray("{}") : json({{"hcpId", hcpId}});
+        const TestClient::Reply r = client->post("Services/GetAllocationByRepAndHcpId", body, cookieOf(user));
+        QCOMPARE(r.status, 200);
+        if (territory.isEmpty()) {
             QCOMPARE(r.body, QByteArray("null"));
             return;
         }
-        const QJsonArray t = r.json().object().value("Territories").toArray();
+        const QJsonObject answer = r.json().object();
+        const QJsonObject rep = client->post("Services/GetAllocationByRepId", {}, cookieOf(user)).json().object();
+        QCOMPARE(QStringList(answer.keys()), QStringList(rep.keys()));
+        for (const QString &k : rep.keys())
+            if (k != "Territories")
+                QCOMPARE(answer.value(k), rep.value(k));
+        const QJsonArray t = answer.value("Territories").toArray();
         QCOMPARE(t.size(), 1);
-        QCOMPARE(t.first().toObject().value("Name").toString(), QStringLiteral("Toronto Central"));
+        QCOMPARE(t.first().toObject().value("Name").toString(), territory);
+        QJsonObject own;
+        for (const QJsonValue &v : rep.value("Territories").toArray())
+            if (v.toObject().value("Name").toString() == territory)
+                own = v.toObject();
+        QCOMPARE(t.first().toObject().value("AvailableOrderItems"), own.value("AvailableOrderItems"));
+        QHash<int, QJsonObject> territoryAllocations;
+        for (const QJsonValue &a : own.value("Allocations").toArray())
+            territoryAllocations.insert(a.toObject().value("ProductId").toInt(), a.toObject());
+        QSet<int> seen;
+        for (const QJsonValue &a : t.first().toObject().value("Allocations").toArray()) {
+            const QJsonObject o = a.toObject();
+            const int productId = o.value("ProductId").toInt();
+            seen.insert(productId);
+            QCOMPARE(QStringList(o.keys()), QStringList(territoryAllocations.value(productId, territoryAllocations.begin().value()).keys()));
+            if (differences.contains(productId))
+                QCOMPARE(o.value("AvailableAllocation").toInt(), differences.value(productId));
+            else
+                QCOMPARE(o, territoryAllocations.value(productId));
+        }
+        for (int productId : territoryAllocations.keys())
+            QVERIFY(seen.contains(productId));
     }
 
     void orderHistories()

@@ -43,7 +43,7 @@ class FaultTests : public QObject {
 private slots:
     void initTestCase()
     {
-        server = std::make_unique<Server>(serverOptions());
+        server = std::make_unique<Server>(devServerOptions());
         QVERIFY(server->listen());
         client = std::make_unique<TestClient>(server->baseUrl());
         cookie = client->signIn("mtremblay", "Sample2!");
@@ -87,6 +87,50 @@ private slots:
         QCOMPARE(client->post("Services/GetTerritoriesByUserId", {}, cookie).status, 200);
         server->clearFaults();
         QCOMPARE(client->post("Services/GetOrdersByRepId", {}, cookie).status, 200);
+    }
+
+    // What the order start meets on the per-HCP allocations; the rep-wide call keeps its answer.
+    void perHcpAllocationFaults_data()
+    {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("type");
+        QTest::newRow("delay") << Fault::delayed(300) << 200 << QByteArray("application/json");
+        QTest::newRow("status 500") << Fault::withStatus(500) << 500 << QByteArray("application/json");
+        QTest::newRow("empty array") << Fault::answering("[]") << 200 << QByteArray("application/json");
+        QTest::newRow("JSON null") << Fault::answering("null") << 200 << QByteArray("application/json");
+        QTest::newRow("null Territories") << Fault::answering(R"({"Territories":null})") << 200 << QByteArray("application/json");
+        QTest::newRow("sign-in page") << Fault::signInPage() << 200 << QByteArray("text/html");
+        QTest::newRow("plain text") << Fault::answering("Server Error", "text/plain") << 200 << QByteArray("text/plain");
+        QTest::newRow("dropped") << Fault::dropped() << 0 << QByteArray();
+    }
+
+    void perHcpAllocationFaults()
+    {
+        QFETCH(Fault, fault);
+        QFETCH(int, status);
+        QFETCH(QByteArray, type);
+        const QString gagnon = client->signIn("lgagnon", "Sample3!");
+        const QByteArray body = "{\"hcpId\":\"80101\"}";
+        const QByteArray own = client->post("Services/GetAllocationByRepAndHcpId", body, gagnon).body;
+        QVERIFY(QJsonDocument::fromJson(own).isObject());
+        server->setFault("Services/GetAllocationByRepAndHcpId", fault);
+        const TestClient::Reply r = client->post("Services/GetAllocationByRepAndHcpId", body, gagnon);
+        QCOMPARE(r.status, status);
+        QVERIFY2(r.contentType.startsWith(type), r.contentType.constData());
+        if (fault.drop) {
+            QCOMPARE(r.error, QNetworkReply::RemoteHostClosedError);
+            QVERIFY(r.body.isEmpty());
+        } else {
+            QCOMPARE(r.body, fault.body.value_or(own));
+        }
+        if (fault.delayMs > 0)
+            QVERIFY(r.elapsedMs >= fault.delayMs);
+        if (fault.body == Fault::signInPage().body)
+            QVERIFY(r.body.contains("<form") && QJsonDocument::fromJson(r.body).isNull());
+        const TestClient::Reply repWide = client->post("Services/GetAllocationByRepId", {}, gagnon);
+        QCOMPARE(repWide.status, 200);
+        QCOMPARE(repWide.json().object().value("Territories").toArray().size(), 2);
     }
 
     void faultOnSignIn()
@@ -237,7 +281,7 @@ private slots:
     // its own thread.
     void serverThread()
     {
-        ServerThread thread(serverOptions());
+        ServerThread thread(devServerOptions());
         QVERIFY(thread.start());
         Server *s = thread.server();
         QVERIFY(s->port() != 0);
@@ -245,7 +289,7 @@ private slots:
         const QString session = s->createSession("jsmith");
         QSslSocket socket;
         QSslConfiguration ssl = socket.sslConfiguration();
-        ssl.setCaCertificates(QSslCertificate::fromPath(devCert("ca.crt")));
+        ssl.setCaCertificates(QSslCertificate::fromPath(devCertPath("ca.crt")));
         socket.setSslConfiguration(ssl);
         socket.connectToHostEncrypted("127.0.0.1", s->port());
         QVERIFY2(socket.waitForEncrypted(5000), qPrintable(socket.errorString()));

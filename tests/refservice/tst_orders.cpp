@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QUuid>
+#include <climits>
 
 using namespace refservice;
 
@@ -73,7 +74,7 @@ class OrderTests : public QObject {
 private slots:
     void initTestCase()
     {
-        server = std::make_unique<Server>(serverOptions());
+        server = std::make_unique<Server>(devServerOptions());
         QVERIFY(server->listen());
         client = std::make_unique<TestClient>(server->baseUrl());
         cookie = client->signIn("jsmith", "Sample1!");
@@ -263,6 +264,50 @@ private slots:
                                          "Services/CreateDisbursement");
         QVERIFY2(r.body.contains("error"), r.body.constData());
         QCOMPARE(server->disbursementsOf("jsmith").size(), held);
+    }
+
+    // An order uses up the allocation of the territory it is booked on, and the HCP's own
+    // allocation of the product when the HCP has one there; the downloads show it at once.
+    void perHcpAllocationUsed_data()
+    {
+        QTest::addColumn<QString>("sentTerritory");
+        QTest::addColumn<int>("hcpDelta");
+        QTest::addColumn<int>("ottawaDelta");
+        QTest::addColumn<int>("outaouaisDelta");
+        QTest::newRow("the HCP's territory") << "" << -2 << -2 << 0;
+        QTest::newRow("the rep's other territory") << "14" << 0 << 0 << -2;
+    }
+
+    void perHcpAllocationUsed()
+    {
+        QFETCH(QString, sentTerritory);
+        const QString gagnon = client->signIn("lgagnon", "Sample3!");
+        auto available = [&](const QString &path, const QByteArray &body, const QString &territory) {
+            for (const QJsonValue &t : client->post(path, body, gagnon).json().object().value("Territories").toArray())
+                if (t.toObject().value("Name").toString() == territory)
+                    for (const QJsonValue &a : t.toObject().value("Allocations").toArray())
+                        if (a.toObject().value("ProductId").toInt() == 1001)
+                            return a.toObject().value("AvailableAllocation").toInt();
+            return INT_MIN;
+        };
+        const QByteArray kowalski = QJsonDocument(QJsonObject{{"hcpId", "80101"}}).toJson(QJsonDocument::Compact);
+        const int hcpBefore = available("Services/GetAllocationByRepAndHcpId", kowalski, "Ottawa Valley");
+        const int ottawaBefore = available("Services/GetAllocationByRepId", {}, "Ottawa Valley");
+        const int outaouaisBefore = available("Services/GetAllocationByRepId", {}, "Outaouais");
+        QVERIFY(hcpBefore != ottawaBefore);
+
+        QJsonObject hcp;
+        for (const QJsonValue &h : client->post("Services/GetActiveHcpsInARepsReach", {}, gagnon).json().array())
+            if (h.toObject().value("AddressId").toInteger() == 80101)
+                hcp = h.toObject();
+        QVERIFY(!hcp.isEmpty());
+        const Values v = with(orderValuesFor(hcp, newId()), "TerritoryId", sentTerritory);
+        const TestClient::Reply r = client->post("Services/CreateOrder", orderDocument(v, {{"1001", "2", {}}}), gagnon);
+        QVERIFY2(acceptedReference(r.body).hasMatch(), r.body.constData());
+
+        QTEST(available("Services/GetAllocationByRepAndHcpId", kowalski, "Ottawa Valley") - hcpBefore, "hcpDelta");
+        QTEST(available("Services/GetAllocationByRepId", {}, "Ottawa Valley") - ottawaBefore, "ottawaDelta");
+        QTEST(available("Services/GetAllocationByRepId", {}, "Outaouais") - outaouaisBefore, "outaouaisDelta");
     }
 
     void usageCountsNewOrders()

@@ -17,7 +17,7 @@ namespace {
 
 QStringList certArgs()
 {
-    return {"--cert", devCert("server.crt"), "--key", devCert("server.key")};
+    return {"--cert", devCertPath("server.crt"), "--key", devCertPath("server.key")};
 }
 
 // Starts the program and reads the port from its first line; 0 when it does not come.
@@ -98,7 +98,7 @@ private slots:
         QProcess p;
         QStringList all = certArgs();
         if (args.first() == "--cert")
-            all.clear(), all << args << "--key" << devCert("server.key");
+            all.clear(), all << args << "--key" << devCertPath("server.key");
         else
             all << args;
         p.start(QStringLiteral(PILLBAY_REFSERVICE_EXE), all);
@@ -169,7 +169,7 @@ private slots:
         QVERIFY(p.waitForFinished(20000));
         QCOMPARE(p.exitCode(), 0);
 
-        Server::Options o = serverOptions();
+        Server::Options o = devServerOptions();
         o.dataFile = file;
         Server s(o);
         QVERIFY2(s.listen(), qPrintable(s.errorString()));
@@ -193,6 +193,17 @@ private slots:
         QCOMPARE(c.post("Services/GetOrdersByRepId", {}, smith).json().array(), smithOrders);
     }
 
+    // The demo, with its per-HCP allocations, survives a data file.
+    void demoRoundTrip()
+    {
+        const Dataset demo = demoDataset(QDateTime::currentDateTime());
+        QCOMPARE(demo.hcpAllocations.keys(), QList<QString>{"80101"});
+        const std::optional<Dataset> read = Dataset::fromJson(QJsonDocument(demo.toJson()).toJson());
+        QVERIFY(read.has_value());
+        QCOMPARE(read->hcpAllocations, demo.hcpAllocations);
+        QCOMPARE(read->toJson(), demo.toJson());
+    }
+
     void badDataFile_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -210,7 +221,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(content);
         f.close();
-        Server::Options o = serverOptions();
+        Server::Options o = devServerOptions();
         o.dataFile = f.fileName();
         Server s(o);
         QVERIFY(!s.listen());

@@ -5,3 +5,4 @@ int runEndpointTests(int argc, char **argv);
 int runOrderTests(int argc, char **argv);
 int runFaultTests(int argc, char **argv);
 int runProgramTests(int argc, char **argv);
+int runPreparedTests(int argc, char **argv);

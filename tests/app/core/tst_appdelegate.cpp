@@ -5,6 +5,7 @@
 #include "platform/settings/UserDefaults.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/RecordingPresenter.h"
+#include "tests/support/TestDevice.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -19,24 +20,11 @@ class tst_appdelegate : public QObject
     Q_OBJECT
 private:
     QTemporaryDir m_dir;
-    int m_n = 0;
 
-    struct Fixture
+    // A device of its own with no reachability monitor, at a fixed time.
+    std::unique_ptr<TestDevice> makeApp()
     {
-        RecordingPresenter presenter;
-        std::unique_ptr<UserDefaults> defaults;
-        std::unique_ptr<AppDelegate> app;
-    };
-    std::unique_ptr<Fixture> makeApp()
-    {
-        auto f = std::make_unique<Fixture>();
-        ++m_n;
-        f->defaults = std::make_unique<UserDefaults>(m_dir.filePath(QStringLiteral("d%1.ini").arg(m_n)));
-        AppDelegate::Services services;
-        services.presenter = &f->presenter;
-        services.defaults = f->defaults.get();
-        services.documentsDirectory = m_dir.filePath(QStringLiteral("docs%1").arg(m_n));
-        f->app = std::make_unique<AppDelegate>(services);
+        auto f = std::make_unique<TestDevice>(false);
         f->app->setClock([] { return kNow; });
         return f;
     }
@@ -203,9 +191,10 @@ private slots:
         for (int tag = 0; tag <= 6; ++tag)
             tabs.addTab(new TabItem(tag, nullptr, {}));
         tabs.viewDidLoad();
-        QCOMPARE(tabs.itemWithTag(4)->badge(), QStringLiteral("3"));
+        // The badge shown is the presenter's, for the Sync tab only.
+        QCOMPARE(f->presenter.badge(4), QStringLiteral("3"));
         QCOMPARE(f->app->numberOfflineRecords(), 3u);
-        QVERIFY(tabs.itemWithTag(3)->badge().isEmpty());
+        QVERIFY(!f->presenter.hasBadge(3));
     }
 
     void unreadableStoreLeavesTheBadgeAlone()
@@ -222,9 +211,9 @@ private slots:
         app.setNumberOfflineRecords(2);
         TabBarController tabs(&app);
         tabs.addTab(new TabItem(4, nullptr, {}));
-        tabs.itemWithTag(4)->setBadge(QStringLiteral("2"));
+        presenter.setTabBadge(4, QStringLiteral("2"));
         tabs.updateInterfaceWithReachability();
-        QCOMPARE(tabs.itemWithTag(4)->badge(), QStringLiteral("2"));
+        QCOMPARE(presenter.badge(4), QStringLiteral("2"));
         QCOMPARE(app.numberOfflineRecords(), 2u);
     }
 

@@ -55,8 +55,8 @@ private:
 
 void TestCheckingInternet::initTestCase()
 {
-    m_service = std::make_unique<refservice::ServerThread>(nettest::serverOptions());
-    QVERIFY(m_service->start());
+    m_service = testsupport::startDevService();
+    QVERIFY(m_service);
 }
 
 CheckingInternet::Probe TestCheckingInternet::probe(bool trustAccepts, int timeoutMs) const
@@ -65,7 +65,7 @@ CheckingInternet::Probe TestCheckingInternet::probe(bool trustAccepts, int timeo
     p.url = QUrl(m_service->server()->baseUrl() + kProbePath);
     p.timeoutMs = timeoutMs;
     p.trustRule = [trustAccepts](const QSslCertificate &, const QString &) { return trustAccepts; };
-    p.extraCaCertificates = {nettest::pem("ca.crt")};
+    p.extraCaCertificates = {testsupport::devCertificate("ca.crt")};
     return p;
 }
 
@@ -284,8 +284,8 @@ void TestCheckingInternet::probeFromBuildSettings()
     BuildSettings settings = BuildSettings::instance();
     settings.productionWebHost = server()->baseUrl();
     settings.probePath = kProbePath;
-    settings.extraCaCertificates = {nettest::devCert("ca.crt")};
-    settings.pinnedCertificate = nettest::devCert("server.der");
+    settings.extraCaCertificates = {testsupport::devCertPath("ca.crt")};
+    settings.pinnedCertificate = testsupport::devCertPath("server.der");
     BuildSettings::setInstance(settings);
     const CheckingInternet::Probe p = CheckingInternet::Probe::fromBuild();
     QCOMPARE(p.url, QUrl(server()->baseUrl() + kProbePath));

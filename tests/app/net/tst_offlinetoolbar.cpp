@@ -58,8 +58,8 @@ private:
 
 void TestOfflineToolbar::initTestCase()
 {
-    m_service = std::make_unique<refservice::ServerThread>(nettest::serverOptions());
-    QVERIFY(m_service->start());
+    m_service = testsupport::startDevService();
+    QVERIFY(m_service);
 }
 
 void TestOfflineToolbar::init()
@@ -76,7 +76,7 @@ void TestOfflineToolbar::init()
     CheckingInternet::Probe probe;
     probe.url = QUrl(server()->baseUrl() + kProbePath);
     probe.timeoutMs = 1000;
-    probe.extraCaCertificates = {nettest::pem("ca.crt")};
+    probe.extraCaCertificates = {testsupport::devCertificate("ca.crt")};
     m_checking = std::make_unique<CheckingInternet>(m_state.get(), m_monitor.get(), m_presenter.get(), probe);
 }
 
@@ -181,7 +181,13 @@ void TestOfflineToolbar::reachabilityChangeClearsFlag()
     m_state->setWorkingInOfflineMode(true);
     OfflineToolbar toolbar(m_checking.get(), variant);
     QCOMPARE(toolbar.status(), 0);
-    // The monitor's notification reaches the toolbar by itself.
+    // Before its screen has loaded, the toolbar does not react to the monitor.
+    m_monitor->setStatus(ReachabilityMonitor::ReachableViaWiFi);
+    QCoreApplication::processEvents();
+    QVERIFY(!toolbar.hostReachability());
+    QVERIFY(m_state->workingInOfflineMode());
+    // From the load on, the monitor's notification reaches the toolbar by itself.
+    toolbar.observeReachability();
     updated(toolbar, [&] { m_monitor->setStatus(ReachabilityMonitor::ReachableViaWWAN); });
     QCOMPARE(toolbar.hostReachability(), m_monitor.get());
     QCOMPARE(m_state->workingInOfflineMode(), !cleared);

@@ -9,8 +9,8 @@
 
 #include <memory>
 
-using nettest::devCert;
-using nettest::pem;
+using testsupport::devCertificate;
+using testsupport::devCertPath;
 
 class TestServerTrust : public QObject
 {
@@ -37,10 +37,10 @@ private:
 void TestServerTrust::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    m_devServer = std::make_unique<refservice::ServerThread>(nettest::serverOptions("server"));
-    m_otherServer = std::make_unique<refservice::ServerThread>(nettest::serverOptions("other-server"));
-    QVERIFY(m_devServer->start());
-    QVERIFY(m_otherServer->start());
+    m_devServer = testsupport::startDevService(testsupport::devServerOptions("server"));
+    m_otherServer = testsupport::startDevService(testsupport::devServerOptions("other-server"));
+    QVERIFY(m_devServer);
+    QVERIFY(m_otherServer);
     for (auto *s : {m_devServer->server(), m_otherServer->server()})
         s->setFault("Services/GetTeamReport", {0, 200, QByteArray("[1]"), {}, false, false, -1});
 }
@@ -49,7 +49,7 @@ QByteArray TestServerTrust::pinOf(const QString &name) const
 {
     if (name == "none")
         return {};
-    return pem(name + ".crt").toDer();
+    return devCertificate(name + ".crt").toDer();
 }
 
 void TestServerTrust::rule_data()
@@ -82,7 +82,7 @@ void TestServerTrust::rule()
     QFETCH(QString, pin);
     QFETCH(QString, environment);
     QFETCH(bool, accepted);
-    const QSslCertificate cert = leaf.isEmpty() ? QSslCertificate() : pem(leaf + ".crt");
+    const QSslCertificate cert = leaf.isEmpty() ? QSslCertificate() : devCertificate(leaf + ".crt");
     QCOMPARE(ServerTrust::accepts(passed, cert, pinOf(pin), environment), accepted);
 }
 
@@ -91,11 +91,11 @@ void TestServerTrust::pinnedCertificateBytes_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("matchesServer");
 
-    QTest::newRow("DER file") << devCert("server.der") << true;
-    QTest::newRow("PEM file") << devCert("server.crt") << true;
-    QTest::newRow("other certificate") << devCert("other-server.crt") << false;
+    QTest::newRow("DER file") << devCertPath("server.der") << true;
+    QTest::newRow("PEM file") << devCertPath("server.crt") << true;
+    QTest::newRow("other certificate") << devCertPath("other-server.crt") << false;
     QTest::newRow("missing file") << m_dir.filePath("missing.der") << false;
-    QTest::newRow("not a certificate") << devCert("server.key") << false;
+    QTest::newRow("not a certificate") << devCertPath("server.key") << false;
     QTest::newRow("no file named") << QString() << false;
 }
 
@@ -108,7 +108,7 @@ void TestServerTrust::pinnedCertificateBytes()
     if (file.endsWith(".key"))
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("holds no certificate"));
     const QByteArray bytes = ServerTrust::pinnedCertificateBytes(file);
-    QCOMPARE(bytes == pem("server.crt").toDer(), matchesServer);
+    QCOMPARE(bytes == devCertificate("server.crt").toDer(), matchesServer);
     if (!file.contains("server.") || file.endsWith(".key"))
         QVERIFY(bytes.isEmpty());
 }
@@ -143,7 +143,7 @@ void TestServerTrust::againstServers()
     HttpRequest request;
     request.url = QUrl(server->baseUrl() + "/Services/GetTeamReport");
     request.headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
-    request.extraCaCertificates = {pem("ca.crt")};
+    request.extraCaCertificates = {devCertificate("ca.crt")};
     const QByteArray pinned = pinOf(pin);
     request.trustHook = [pinned, environment](const QSslCertificate &leaf, const QString &) {
         return ServerTrust::accepts(true, leaf, pinned, environment);
@@ -165,12 +165,12 @@ void TestServerTrust::buildRule()
     // Whatever the build's environment, a verified leaf equal to the pinned file is accepted and
     // a failed verification is refused.
     BuildSettings settings = BuildSettings::instance();
-    settings.pinnedCertificate = devCert("server.der");
+    settings.pinnedCertificate = devCertPath("server.der");
     BuildSettings::setInstance(settings);
-    QVERIFY(ServerTrust::URLSession_didReceiveChallenge_completionHandler(true, pem("server.crt")));
-    QVERIFY(ServerTrust::hook()(pem("server.crt"), "127.0.0.1"));
+    QVERIFY(ServerTrust::URLSession_didReceiveChallenge_completionHandler(true, devCertificate("server.crt")));
+    QVERIFY(ServerTrust::hook()(devCertificate("server.crt"), "127.0.0.1"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("refused by the trust rule"));
-    QVERIFY(!ServerTrust::URLSession_didReceiveChallenge_completionHandler(false, pem("server.crt")));
+    QVERIFY(!ServerTrust::URLSession_didReceiveChallenge_completionHandler(false, devCertificate("server.crt")));
 }
 
 QTEST_MAIN(TestServerTrust)

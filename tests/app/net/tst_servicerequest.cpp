@@ -91,8 +91,8 @@ private:
 
 void TestServiceRequest::initTestCase()
 {
-    m_service = std::make_unique<refservice::ServerThread>(nettest::serverOptions());
-    QVERIFY(m_service->start());
+    m_service = testsupport::startDevService();
+    QVERIFY(m_service);
 }
 
 void TestServiceRequest::init()

@@ -1,6 +1,7 @@
 #include "app/config/BuildInfo.h"
 #include "app/security/KeychainItemWrapper.h"
 #include "platform/keychain/SecretStore.h"
+#include "tests/support/SecretServiceCheck.h"
 
 #include <QtTest>
 
@@ -24,16 +25,6 @@ public:
     Reply write(const QString &, const QByteArray &) override { return read({}); }
     Reply remove(const QString &) override { return read({}); }
 };
-
-#define USE_REAL_SECRET_SERVICE()                                                                        \
-    do {                                                                                                 \
-        SecretStore::setBackend(nullptr);                                                                \
-        if (!SecretStore::isAvailable()) {                                                               \
-            if (qgetenv("PILLBAY_SECRET_SERVICE") == "required")                                         \
-                QFAIL("this run requires a secret service, but none answers");                           \
-            QSKIP("no secret service in this session");                                                  \
-        }                                                                                                \
-    } while (false)
 
 } // namespace
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "FakeTransport.h"
-#include "MemorySecretBackend.h"
 #include "SessionFixture.h"
 
 #include "app/AppDelegate.h"
@@ -14,6 +13,8 @@
 #include "platform/settings/UserDefaults.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/RecordingPresenter.h"
+#include "tests/support/MemorySecretBackend.h"
+#include "tests/support/TestDevice.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -48,15 +49,10 @@ inline QString cookieText(const QByteArray &id)
     return QStringLiteral("ASP.NET_SessionId=%1; Culture=en-CA;  .ASPXAUTH=AUTH%1").arg(QString::fromLatin1(id));
 }
 
-// One device: settings, store and documents in a folder of its own, the credential item in memory,
-// and a "tabCon" with the sign-in screen first. fresh() builds a new "tabCon" on the same device.
-struct LoginRig
+// One device, launched, with the credential item in memory and a "tabCon" with the sign-in screen
+// first. fresh() builds a new "tabCon" on the same device.
+struct LoginRig : TestDevice
 {
-    QTemporaryDir dir;
-    RecordingPresenter presenter;
-    std::unique_ptr<UserDefaults> defaults;
-    std::unique_ptr<ReachabilityMonitor> monitor;
-    std::unique_ptr<AppDelegate> app;
     TabBarController *tabs = nullptr;
     LoginViewController *login = nullptr;
     FakeTransport *net = nullptr;
@@ -64,26 +60,21 @@ struct LoginRig
     // Screens made by fresh() talk to the application's transport instead of a scripted one.
     bool realService = false;
 
-    explicit LoginRig(const QString &documents = QString(), bool service = false) : realService(service)
+    explicit LoginRig(const QString &documents = QString(), bool service = false)
+        : TestDevice(true, documents), realService(service)
     {
-        SecretStore::setBackend(std::make_unique<MemorySecretBackend>());
-        defaults = std::make_unique<UserDefaults>(dir.filePath(QStringLiteral("defaults.ini")));
-        monitor = std::make_unique<ReachabilityMonitor>(QUrl(QStringLiteral("https://prod.example.test")), nullptr,
-                                                        ReachabilityMonitor::Mode::Manual);
-        AppDelegate::Services services;
-        services.presenter = &presenter;
-        services.defaults = defaults.get();
-        services.documentsDirectory = documents.isEmpty() ? dir.filePath(QStringLiteral("Documents")) : documents;
-        services.reachability = monitor.get();
-        app = std::make_unique<AppDelegate>(services);
+        MemorySecretBackend::install();
         app->application_didFinishLaunchingWithOptions();
         fresh();
     }
 
-    // A new "tabCon": the sign-in tab, then the six working tabs.
-    void fresh(const QString &client = QStringLiteral("demo"), const QString &environment = QStringLiteral("qa"))
+    // A new "tabCon": the sign-in tab, then the six working tabs; with a tag, a tab of that tag first.
+    void fresh(const QString &client = QStringLiteral("demo"), const QString &environment = QStringLiteral("qa"),
+               int firstTabTag = -1)
     {
         tabs = new TabBarController(app.get(), app.get());
+        if (firstTabTag >= 0)
+            tabs->addTab(new TabItem(firstTabTag, nullptr, QUrl()));
         login = new LoginViewController(app.get(), app.get());
         if (!realService) {
             auto transport = std::make_unique<FakeTransport>();
@@ -97,13 +88,16 @@ struct LoginRig
         tabs->addTab(new TabItem(0, login, QUrl()));
         for (int tag = 1; tag <= 6; ++tag)
             tabs->addTab(new TabItem(tag, nullptr, QUrl()));
-        app->setTabBarController(tabs);
     }
 
+    // The new "tabCon" becomes the window's root, which loads and shows the sign-in screen.
     bool load()
     {
         QSignalSpy loaded(login, &LoginViewController::clientDataLoaded);
-        login->viewDidLoad();
+        if (app->tabBarController() != tabs)
+            app->setTabBarController(tabs);
+        else
+            login->viewDidLoad();
         return loaded.count() > 0 || loaded.wait(20000);
     }
 

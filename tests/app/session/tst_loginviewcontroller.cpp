@@ -2,6 +2,7 @@
 
 #include "app/session/CredentialItem.h"
 #include "app/session/NewUserWipe.h"
+#include "platform/settings/PreferredLanguages.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,7 +59,7 @@ private slots:
         QCOMPARE(rig.tabs->itemWithTag(6)->title(), QStringLiteral("Help"));
         for (int tag = 1; tag <= 6; ++tag)
             QVERIFY(!rig.tabs->itemWithTag(tag)->enabled());
-        QCOMPARE(rig.tabs->itemWithTag(4)->badge(), QStringLiteral("3"));
+        QCOMPARE(rig.presenter.badge(4), QStringLiteral("3"));
         QVERIFY(rig.tabs->tabBarHidden());
         QVERIFY(rig.tabs->translucent());
         QCOMPARE(rig.login->logoImage(), QStringLiteral("logo_demo.png"));
@@ -278,11 +279,12 @@ private slots:
     void signInTabIsRemovedByIdentity()
     {
         LoginRig rig;
-        rig.tabs->removeTab(rig.tabs->itemAt(0));
-        auto *start = new TabItem(7, nullptr, QUrl());
-        auto *own = new TabItem(0, rig.login, QUrl());
-        rig.tabs->addTab(start);
-        rig.tabs->addTab(own);
+        // Another tab before the sign-in's own.
+        rig.fresh(QStringLiteral("demo"), QStringLiteral("qa"), 7);
+        TabItem *start = rig.tabs->itemAt(0);
+        TabItem *own = rig.tabs->itemAt(1);
+        QCOMPARE(own->controller(), rig.login);
+        rig.tabs->setSelectedIndex(1);
         QVERIFY(rig.load());
         QVERIFY(rig.signIn(QStringLiteral("jsmith"), QStringLiteral("pw")));
         QTRY_VERIFY(!rig.tabs->viewControllers().contains(own));
@@ -293,7 +295,10 @@ private slots:
     {
         LoginRig rig;
         rig.app->setTabBarController(nullptr);
-        QVERIFY(rig.load());
+        // Loaded by itself, in no tab bar.
+        QSignalSpy loaded(rig.login, &LoginViewController::clientDataLoaded);
+        rig.login->loadViewIfNeeded();
+        QVERIFY(loaded.count() > 0 || loaded.wait(20000));
         QVERIFY(rig.signIn(QStringLiteral("jsmith"), QStringLiteral("pw")));
         QCOMPARE(rig.presenter.roots().size(), 1);
         QCOMPARE(rig.presenter.roots().first().storyboardIdentifier, QStringLiteral("tabCon"));
@@ -403,10 +408,19 @@ private slots:
 
     void newUserWipe_data()
     {
+        // The system's name for the language, as the platform layer hands it on.
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("title");
-        QTest::newRow("English") << "en-US" << "New User Detected!";
-        QTest::newRow("German gets French") << "de-DE" << "Nouveau détecté par l'utilisateur!";
+        const QString english = QStringLiteral("New User Detected!");
+        const QString french = QStringLiteral("Nouveau détecté par l'utilisateur!");
+        QTest::newRow("English") << "en-US" << english;
+        QTest::newRow("German gets French") << "de-DE" << french;
+        QTest::newRow("C locale") << "C" << english;
+        QTest::newRow("POSIX locale") << "POSIX" << english;
+        QTest::newRow("C.UTF-8 locale") << "C.UTF-8" << english;
+        QTest::newRow("fr_CA") << "fr_CA" << french;
+        QTest::newRow("en_US") << "en_US" << english;
+        QTest::newRow("no language named") << "" << english;
     }
     void newUserWipe()
     {
@@ -431,7 +445,7 @@ private slots:
         rig.defaults->setString(QStringLiteral("LAST_USED"), QStringLiteral("kept"));
 
         rig.fresh();
-        rig.login->setPreferredLanguages({language});
+        rig.login->setPreferredLanguages(PreferredLanguages::fromSystemNames({language}));
         rig.net->replies.insert(QStringLiteral("/Account/SignIn"), FakeTransport::text("ok", 200, sessionCookies("s2")));
         QVERIFY(rig.load());
         QVERIFY(rig.signIn(QStringLiteral("mtremblay"), QStringLiteral("pw2")));
@@ -523,6 +537,7 @@ private slots:
         QTest::newRow("on, both kept") << true << "YES" << "NO" << "jsmith" << "jsmith" << "pw";
         QTest::newRow("on, user only") << true << "YES" << "YES" << "jsmith" << "old" << "";
         QTest::newRow("on, neither") << true << "NO" << "YES" << "old" << "old" << "";
+        // Turned off before this sign-in: its completion forgets the remembered rep.
         QTest::newRow("off") << false << "YES" << "NO" << QString() << "" << "";
     }
     void finishingStep()
@@ -553,19 +568,51 @@ private slots:
         QCOMPARE(KeychainItemWrapper::sessionCookie(), cookieText("s1"));
     }
 
-    void rememberSwitchOffForgetsThePassword()
+    // Turning the switch off forgets nothing yet: turned back on before signing in, an empty-field
+    // sign-in uses the remembered credentials, online and offline; a relaunch still remembers them.
+    void rememberSwitchOffThenOn_data()
     {
+        QTest::addColumn<int>("network");
+        QTest::newRow("online") << 1;
+        QTest::newRow("offline") << 0;
+    }
+    void rememberSwitchOffThenOn()
+    {
+        QFETCH(int, network);
         LoginRig rig;
-        KeychainItemWrapper::storeSessionCookie(QStringLiteral("cookie"));
-        CredentialItem::storeRemembered(enc(QStringLiteral("jsmith")), enc(QStringLiteral("pw")));
-        rig.defaults->setString(LoginViewController::kUserNameKey, enc(QStringLiteral("jsmith")));
+        QVERIFY(rig.load());
+        rig.login->onRememberPassword(true);
+        QVERIFY(rig.signIn(QStringLiteral("jsmith"), QStringLiteral("pw")));
+
+        rig.fresh();
         QVERIFY(rig.load());
         rig.login->onRememberPassword(false);
         QVERIFY(!rig.login->rememberOn());
         QCOMPARE(rig.login->userPlaceholder(), QStringLiteral("user name"));
-        QCOMPARE(rig.itemText(KeychainItemWrapper::kSecAttrAccount), QString());
-        QCOMPARE(rig.itemText(KeychainItemWrapper::kSecValueData), QString());
-        QCOMPARE(KeychainItemWrapper::sessionCookie(), QStringLiteral("cookie"));
+        QCOMPARE(rig.itemText(KeychainItemWrapper::kSecAttrAccount), enc(QStringLiteral("jsmith")));
+        QCOMPARE(rig.itemText(KeychainItemWrapper::kSecValueData), enc(QStringLiteral("pw")));
+
+        // Left with the switch off and no sign-in: the next launch still remembers the rep.
+        rig.fresh();
+        QVERIFY(rig.load());
+        QVERIFY(rig.login->rememberOn());
+        rig.login->onRememberPassword(false);
+        rig.login->onRememberPassword(true);
+        QVERIFY(rig.login->rememberOn());
+        QCOMPARE(rig.login->userPlaceholder(), LoginScreenRules::maskedPlaceholder);
+
+        rig.net->status = network;
+        rig.net->posts.clear();
+        QVERIFY(rig.signIn(QString(), QString()));
+        QVERIFY(rig.presenter.alerts().isEmpty());
+        if (network) {
+            QCOMPARE(rig.net->paths(), QStringList{"/Account/SignIn"});
+            QCOMPARE(rig.net->posts.first().body.value("UserName").toString(), QStringLiteral("jsmith"));
+            QCOMPARE(rig.net->posts.first().body.value("Password").toString(), QStringLiteral("pw"));
+        } else {
+            QVERIFY(rig.net->posts.isEmpty());
+        }
+        QCOMPARE(rig.itemText(KeychainItemWrapper::kSecValueData), enc(QStringLiteral("pw")));
     }
 
     void offlineSignIn_data()
@@ -636,6 +683,12 @@ private slots:
         QTest::newRow("configured, English") << "demo" << "en-CA" << true << QStringList{"Welcome!"} << "Hello";
         QTest::newRow("configured, French") << "demo" << "fr-CA" << true << QStringList{"Bienvenue!"} << "Bonjour";
         QTest::newRow("configured, German") << "demo" << "de-DE" << true << QStringList{} << QString();
+        QTest::newRow("configured, C locale") << "demo" << "C" << true << QStringList{"Welcome!"} << "Hello";
+        QTest::newRow("configured, POSIX locale") << "demo" << "POSIX" << true << QStringList{"Welcome!"} << "Hello";
+        QTest::newRow("configured, C.UTF-8 locale") << "demo" << "C.UTF-8" << true << QStringList{"Welcome!"}
+                                                    << "Hello";
+        QTest::newRow("configured, fr_CA") << "demo" << "fr_CA" << true << QStringList{"Bienvenue!"} << "Bonjour";
+        QTest::newRow("configured, no language named") << "demo" << "" << true << QStringList{"Welcome!"} << "Hello";
         QTest::newRow("bexton before any configuration") << "bexton" << "en-CA" << false << QStringList{"Welcome!"}
                                                          << "";
         QTest::newRow("demo before any configuration") << "demo" << "en-CA" << false << QStringList{} << QString();
@@ -655,7 +708,7 @@ private slots:
             QVERIFY(rig.load());
             rig.fresh(client); // the screen takes the messages the earlier load left
         }
-        rig.login->setPreferredLanguages({language});
+        rig.login->setPreferredLanguages(PreferredLanguages::fromSystemNames({language}));
         QVERIFY(rig.load());
         QVERIFY(rig.signIn(QStringLiteral("jsmith"), QStringLiteral("pw")));
         QCOMPARE(rig.alertTitles(), titles);
@@ -684,7 +737,7 @@ private slots:
     void keyboardAndRotation()
     {
         LoginRig rig;
-        rig.login->setInterfaceOrientation(Qt::PortraitOrientation);
+        rig.app->setInterfaceOrientation(Qt::PortraitOrientation);
         QVERIFY(rig.load());
         QCOMPARE(rig.login->backgroundImage(), QStringLiteral("Default-Landscape_qa.png"));
         rig.login->setInterfaceOrientation(Qt::LandscapeOrientation);

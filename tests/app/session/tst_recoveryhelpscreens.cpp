@@ -207,6 +207,7 @@ private slots:
         HelpViewController help(rig.app.get());
         QSignalSpy bars(&help, &HelpViewController::colourBarAdded);
         QSignalSpy updates(help.offlineToolbar(), &OfflineToolbar::statusUpdated);
+        help.loadViewIfNeeded();
         for (int i = 0; i < 3; ++i) {
             help.viewWillAppear();
             help.goBack_touchUpInside();

@@ -3,19 +3,12 @@
 #include "app/config/BuildSettings.h"
 #include "refservice/DemoData.h"
 #include "refservice/Server.h"
+#include "tests/support/DevService.h"
 #include "app/session/ClientDataFileReader.h"
 #include "sync/datafile/EncryptedDataFile.h"
 
 #include <QDir>
 #include <QtTest>
-
-namespace {
-QString devCert(const char *name)
-{
-    return QStringLiteral(PILLBAY_DEV_CERT_DIR "/") + QLatin1String(name);
-}
-
-} // namespace
 
 // The sign-in against the reference service over HTTPS, with the development CA trusted.
 class tst_session_e2e : public QObject
@@ -45,18 +38,9 @@ private slots:
                                                         .value_or(QString()));
         Secrets::setInstance(s);
 
-        refservice::Server::Options options;
-        options.certFile = devCert("server.crt");
-        options.keyFile = devCert("server.key");
-        m_service = std::make_unique<refservice::ServerThread>(options);
-        QVERIFY(m_service->start());
-
-        BuildSettings settings = BuildSettings::instance();
-        settings.testHost = server()->host();
-        settings.productionWebHost = server()->baseUrl();
-        settings.probePath = QStringLiteral("/Content/Images/Pillbay.png");
-        settings.extraCaCertificates = {devCert("ca.crt")};
-        BuildSettings::setInstance(settings);
+        m_service = testsupport::startDevService();
+        QVERIFY(m_service);
+        testsupport::pointBuildSettingsAt(*server());
     }
 
     void init() { server()->clearRequests(); }

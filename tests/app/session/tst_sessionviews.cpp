@@ -1,11 +1,16 @@
+#include "Legibility.h"
 #include "LoginRig.h"
 
 #include "app/session/HelpViewController.h"
 #include "app/session/RecoveryViewController.h"
 
+#include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QScopeGuard>
+#include <QTranslator>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -28,12 +33,62 @@ class tst_sessionviews : public QObject
         return root;
     }
 
+    // What the navigation does when the screen comes into view: orientation, load, appearance.
+    static void appear(ViewController *screen, QSize size = QSize(1024, 768))
+    {
+        screen->setInterfaceOrientation(size.width() >= size.height() ? Qt::LandscapeOrientation
+                                                                       : Qt::PortraitOrientation);
+        screen->beginAppearanceTransition(true);
+        screen->endAppearanceTransition();
+    }
+
+    // A view in a window of its own, rendered; its picture is kept under screenshots/session.
+    struct Shown
+    {
+        QQuickWindow window;
+        std::unique_ptr<QObject> root;
+        QImage picture;
+    };
+    std::unique_ptr<Shown> show(const char *view, QObject *controller, QSize size, const QString &shotName)
+    {
+        auto shown = std::make_unique<Shown>();
+        shown->root = load(view, controller);
+        auto *item = qobject_cast<QQuickItem *>(shown->root.get());
+        auto *screen = qobject_cast<ViewController *>(controller);
+        if (!item || !screen)
+            return nullptr;
+        appear(screen, size);
+        shown->window.resize(size);
+        item->setSize(size);
+        item->setParentItem(shown->window.contentItem());
+        shown->window.show();
+        if (!QTest::qWaitForWindowExposed(&shown->window))
+            return nullptr;
+        QTest::qWait(50);
+        shown->picture = shown->window.grabWindow();
+        const QString dir = QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/session");
+        QDir().mkpath(dir);
+        shown->picture.save(QDir(dir).filePath(shotName + QStringLiteral(".png")));
+        return shown;
+    }
+
+    static QQuickItem *find(QQuickItem *from, const QString &name)
+    {
+        if (from->objectName() == name)
+            return from;
+        for (QQuickItem *child : from->childItems())
+            if (QQuickItem *found = find(child, name))
+                return found;
+        return nullptr;
+    }
+
 private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
         useLoginFixture();
         m_engine.addImportPath(QStringLiteral("qrc:/"));
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     }
 
     void loginViewForwards()
@@ -42,7 +97,8 @@ private slots:
         QSignalSpy loaded(rig.login, &LoginViewController::clientDataLoaded);
         auto root = load("LoginView.qml", rig.login);
         QVERIFY(root);
-        QVERIFY(loaded.wait(5000)); // the view ran the screen's load
+        appear(rig.login);
+        QVERIFY(loaded.count() > 0 || loaded.wait(5000));
         auto *user = root->findChild<QQuickItem *>(QStringLiteral("txtUserName"));
         QVERIFY(user);
         QCOMPARE(user->property("placeholderText").toString(), QStringLiteral("user name"));
@@ -68,18 +124,120 @@ private slots:
         RecoveryViewController recovery(rig.app.get());
         auto recoveryView = load("RecoveryView.qml", &recovery);
         QVERIFY(recoveryView);
+        appear(&recovery);
         QCOMPARE(recovery.supportAddress(), QStringLiteral("sorvane@support.example.test"));
-        QSignalSpy closed(recoveryView.get(), SIGNAL(closed()));
+        QSignalSpy closed(&recovery, &ViewController::dismissRequested);
         recovery.cancelButton_touchUpInside();
         QCOMPARE(closed.size(), 1);
 
         HelpViewController help(rig.app.get());
         auto helpView = load("HelpView.qml", &help);
         QVERIFY(helpView);
+        appear(&help);
         auto *page = helpView->findChild<QQuickItem *>(QStringLiteral("webView"));
         QVERIFY(page);
         QVERIFY(page->property("text").toString().contains(QLatin1String("mailto:bexton@support.example.test")));
         QVERIFY(!help.backButtonVisible());
+    }
+
+    // The French screens: the privacy links stay one English and one French, the help page's
+    // courier link and header are French.
+    void frenchScreens()
+    {
+        QTranslator french;
+        QVERIFY(french.load(QStringLiteral(":/i18n/pillbay_fr.qm")));
+        QVERIFY(QCoreApplication::installTranslator(&french));
+        const auto removeTranslator = qScopeGuard([&] { QCoreApplication::removeTranslator(&french); });
+        LoginRig rig;
+        rig.login->setPreferredLanguages({QStringLiteral("fr-CA")});
+        QSignalSpy loaded(rig.login, &LoginViewController::clientDataLoaded);
+        auto login = load("LoginView.qml", rig.login);
+        QVERIFY(login);
+        appear(rig.login);
+        QVERIFY(loaded.count() > 0 || loaded.wait(5000));
+        const auto textOf = [](QObject *root, const char *name) {
+            auto *item = root->findChild<QQuickItem *>(QLatin1String(name));
+            return item ? item->property("text").toString() : QStringLiteral("<no %1>").arg(QLatin1String(name));
+        };
+        QCOMPARE(textOf(login.get(), "goPrivacyUrl"), QStringLiteral("Privacy policy"));
+        QCOMPARE(textOf(login.get(), "goPolitiqueUrl"), QStringLiteral("Politique de confidentialité"));
+        QCOMPARE(textOf(login.get(), "UserLoginBtn"), QStringLiteral("Connexion"));
+
+        rig.app->setGlobalClientName(QStringLiteral("Brenmoor"));
+        rig.app->setGlobalClientHomePage(QStringLiteral("abcde"));
+        HelpViewController help(rig.app.get());
+        help.setEnvironment(QStringLiteral("qa"));
+        help.setPreferredLanguages({QStringLiteral("fr-CA")});
+        auto helpView = load("HelpView.qml", &help);
+        QVERIFY(helpView);
+        appear(&help);
+        QCOMPARE(textOf(helpView.get(), "goRvx"), QStringLiteral("Messager"));
+        QCOMPARE(textOf(helpView.get(), "usefullLinks"), QStringLiteral("Sites utiles"));
+        const QString page = textOf(helpView.get(), "webView");
+        QVERIFY2(page.contains(QStringLiteral("Numéro de compilation 00")), qPrintable(page));
+        QVERIFY2(page.contains(QStringLiteral("[Environnement AQ]")), qPrintable(page));
+        QVERIFY(!page.contains(QStringLiteral("Build Number")));
+        QVERIFY(page.contains(QStringLiteral("Bienvenue sur la page d'accueil")));
+    }
+
+    // Every text the three screens show reads on what is behind it, in both environments and
+    // orientations (WCAG AA: 4.5:1, 3:1 for large text).
+    void textsAreLegible_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("environment");
+        QTest::addColumn<QSize>("size");
+        const QSize landscape(1024, 768), portrait(768, 1024);
+        for (const char *screen : {"sign-in", "recovery", "help"}) {
+            for (const char *environment : {"qa", "www"}) {
+                QTest::addRow("%s, %s, landscape", screen, environment) << screen << environment << landscape;
+                QTest::addRow("%s, %s, portrait", screen, environment) << screen << environment << portrait;
+            }
+        }
+    }
+    void textsAreLegible()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, environment);
+        QFETCH(QSize, size);
+        LoginRig rig;
+        rig.fresh(QStringLiteral("demo"), environment);
+        rig.app->setGlobalClientName(QStringLiteral("Brenmoor"));
+        rig.app->setGlobalClientHomePage(QStringLiteral("abcdefgh"));
+        const QString shot = QString::fromLatin1(QTest::currentDataTag()).replace(QStringLiteral(", "), QStringLiteral("-"));
+        RecoveryViewController recovery(rig.app.get());
+        recovery.setEnvironment(environment);
+        HelpViewController help(rig.app.get());
+        help.setEnvironment(environment);
+        std::unique_ptr<Shown> shown;
+        if (screen == QLatin1String("sign-in")) {
+            QSignalSpy loaded(rig.login, &LoginViewController::clientDataLoaded);
+            shown = show("LoginView.qml", rig.login, size, shot);
+            QVERIFY(shown);
+            QVERIFY(loaded.count() > 0 || loaded.wait(5000));
+            shown->picture = shown->window.grabWindow();
+        } else if (screen == QLatin1String("recovery")) {
+            shown = show("RecoveryView.qml", &recovery, size, shot);
+        } else {
+            shown = show("HelpView.qml", &help, size, shot);
+        }
+        QVERIFY(shown);
+        const auto findings = Legibility::illegibleTexts(shown->window, shown->picture);
+        QVERIFY2(findings.isEmpty(), qPrintable(Legibility::describe(findings)));
+
+        if (screen == QLatin1String("help")) {
+            // The client's black logo shows whole, on something it reads on.
+            QQuickItem *logo = find(shown->window.contentItem(), QStringLiteral("logo_hdr"));
+            QVERIFY(logo);
+            QVERIFY(logo->width() > 0 && logo->height() > 0);
+            const QRectF area = logo->mapRectToScene(QRectF(0, 0, logo->width(), logo->height()));
+            QVERIFY2(QRectF(0, 0, size.width(), size.height()).contains(area), qPrintable(QDebug::toString(area)));
+            const QColor behind = Legibility::dominantColour(shown->picture, area.toAlignedRect());
+            const QColor ink = Legibility::dominantColour(shown->picture, area.toAlignedRect(), behind);
+            QVERIFY(ink.isValid());
+            QVERIFY2(Legibility::contrast(ink, behind) >= 3.0,
+                     qPrintable(QStringLiteral("logo %1 on %2").arg(ink.name(), behind.name())));
+        }
     }
 };
 

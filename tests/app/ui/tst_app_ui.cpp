@@ -205,7 +205,7 @@ void TestAppUi::textsGoThroughTranslation()
 
     QCOMPARE(p.alerts().at(0).title, QString("FR:Ended Session"));
     QCOMPARE(p.alerts().at(0).message, QString("FR:Session has expired"));
-    QCOMPARE(p.alerts().at(0).actionTitles(), QStringList{"Login"}); // button titles as written
+    QCOMPARE(p.alerts().at(0).actionTitles(), QStringList{"FR:Login"});
     QCOMPARE(p.overlays().first().text, QString("FR:No Orders Found!"));
     QCOMPARE(p.alerts().at(1).title, QString("Title as given"));
     QCOMPARE(p.alerts().at(1).actionTitles(), QStringList{"Close"});

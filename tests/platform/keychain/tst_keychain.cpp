@@ -1,4 +1,5 @@
 #include "platform/keychain/SecretStore.h"
+#include "tests/support/SecretServiceCheck.h"
 
 #include <QtTest>
 
@@ -50,17 +51,6 @@ QString uniqueService()
 {
     return QStringLiteral("pillbay.test.keychain.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
-
-// Switches to the real secret service; where the run demands one, its absence fails the test.
-#define USE_REAL_SECRET_SERVICE()                                                                        \
-    do {                                                                                                 \
-        SecretStore::setBackend(nullptr);                                                                \
-        if (!SecretStore::isAvailable()) {                                                               \
-            if (qgetenv("PILLBAY_SECRET_SERVICE") == "required")                                         \
-                QFAIL("this run requires a secret service, but none answers");                           \
-            QSKIP("no secret service in this session");                                                  \
-        }                                                                                                \
-    } while (false)
 
 QStringList filesUnder(const QString &dir)
 {

@@ -1,6 +1,7 @@
 #include "TestHttpServer.h"
 
 #include "platform/net/HttpCall.h"
+#include "tests/support/DevCerts.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,17 +15,8 @@ Q_DECLARE_METATYPE(QList<HttpHeader>)
 
 namespace {
 
-QString devCert(const char *name)
-{
-    return QStringLiteral(PILLBAY_DEV_CERT_DIR "/") + QLatin1String(name);
-}
-
-QSslCertificate pem(const char *name)
-{
-    QFile f(devCert(name));
-    f.open(QIODevice::ReadOnly);
-    return QSslCertificate(f.readAll(), QSsl::Pem);
-}
+using testsupport::devCertificate;
+using testsupport::devCertPath;
 
 struct Outcome
 {
@@ -332,12 +324,12 @@ void TestHttpCall::sendsRawBody()
 void TestHttpCall::neverResendsOverTls()
 {
     // Qt would send the POST again after a connection closed before any answer.
-    TestHttpServer server(devCert("server.crt"), devCert("server.key"));
+    TestHttpServer server(devCertPath("server.crt"), devCertPath("server.key"));
     server.setScript(TestHttpServer::drop());
     QVERIFY(server.listen());
     HttpRequest request = post(server.baseUrl() + "/Services/CreateOrder");
     request.body = QByteArray("<order/>");
-    request.extraCaCertificates = {pem("ca.crt")};
+    request.extraCaCertificates = {devCertificate("ca.crt")};
     const Outcome o = run(request);
     QCOMPARE(o.calls, 1);
     QVERIFY(o.response.transportError);
@@ -408,13 +400,13 @@ void TestHttpCall::tlsTrust()
     QFETCH(bool, hookCalled);
     QFETCH(bool, requestSeen);
 
-    TestHttpServer server(devCert(qPrintable(serverCert + ".crt")), devCert(qPrintable(serverCert + ".key")));
+    TestHttpServer server(devCertPath(serverCert + ".crt"), devCertPath(serverCert + ".key"));
     server.setScript(TestHttpServer::reply(200, "[1]"));
     QVERIFY(server.listen());
 
     HttpRequest request = post(server.baseUrl() + "/x");
     if (!extraCa.isEmpty())
-        request.extraCaCertificates = {pem(qPrintable(extraCa))};
+        request.extraCaCertificates = {devCertificate(extraCa)};
     int hookCalls = 0;
     QSslCertificate hookLeaf;
     QString hookHost;
@@ -431,7 +423,7 @@ void TestHttpCall::tlsTrust()
     QCOMPARE(!o.response.transportError, ok);
     QCOMPARE(hookCalls > 0, hookCalled);
     QCOMPARE(server.requests.size() > 0, requestSeen);
-    const QSslCertificate served = pem(qPrintable(serverCert + ".crt"));
+    const QSslCertificate served = devCertificate(serverCert + ".crt");
     if (ok) {
         QCOMPARE(o.response.body, QByteArray("[1]"));
         QCOMPARE(o.response.peerCertificate, served);

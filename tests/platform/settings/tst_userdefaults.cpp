@@ -1,7 +1,20 @@
 #include "platform/settings/UserDefaults.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+mode_t modeOf(const QString &path)
+{
+    struct stat st = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return mode_t(-1);
+    return st.st_mode & 0777;
+}
+} // namespace
 
 class tst_userdefaults : public QObject
 {
@@ -38,6 +51,49 @@ private slots:
         d.setString("GLOBAL_TIMEOUT", "15abc");
         QCOMPARE(d.integerForKey("GLOBAL_TIMEOUT"), 0);
         QVERIFY(!d.dateForKey("GLOBAL_TIMEOUT").isValid());
+    }
+
+    // The file is 0600 in a 0700 folder whatever the umask, for a new file and for one an earlier
+    // version left readable by others; the values stay, and a later save keeps the mode.
+    void fileAndFolderArePrivate_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("new file in a new folder") << false;
+        QTest::newRow("readable file from before") << true;
+    }
+    void fileAndFolderArePrivate()
+    {
+        QFETCH(bool, existing);
+        const QString folder = m_dir.filePath(QStringLiteral("private%1/settings").arg(++m_n));
+        const QString file = folder + QStringLiteral("/defaults.ini");
+        const mode_t oldMask = ::umask(022);
+        const auto restoreMask = qScopeGuard([oldMask] { ::umask(oldMask); });
+        if (existing) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                      | QFileDevice::ReadOther | QFileDevice::ExeOther));
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[General]\nKTR_clientid=kept\n");
+            f.close();
+            QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+        }
+        {
+            UserDefaults d(file);
+            QCOMPARE(modeOf(folder), mode_t(0700));
+            QCOMPARE(modeOf(file), mode_t(0600));
+            QCOMPARE(d.stringForKey("KTR_clientid"), existing ? QStringLiteral("kept") : QString());
+            d.setString("KTR_usernameKey", "jsmith");
+            QVERIFY(d.synchronize());
+            QCOMPARE(modeOf(file), mode_t(0600));
+            d.setString("KTR_usernameKey", "mtremblay");
+            QVERIFY(d.synchronize());
+        }
+        QCOMPARE(modeOf(folder), mode_t(0700));
+        QCOMPARE(modeOf(file), mode_t(0600));
+        UserDefaults again(file);
+        QCOMPARE(again.stringForKey("KTR_usernameKey"), QStringLiteral("mtremblay"));
+        QCOMPARE(again.stringForKey("KTR_clientid"), existing ? QStringLiteral("kept") : QString());
     }
 
     void removeKeysWithPrefix_data()

@@ -161,6 +161,36 @@ private slots:
         QVERIFY(b[0]->objects("toOrderDetails").isEmpty());
     }
 
+    // "" is a value of its own: it reaches the store as "", while null and absent leave no value.
+    void emptyTextsReachTheStoreAsGiven()
+    {
+        ImportFixture f;
+        ImportCounters counters;
+        DataImporters::popOrderData(f.services(), jsonArray(R"([
+            {"orderId":"E","shipping_line2":"","shipping_instructions":"","shipping_carrierType":"","status":"",
+             "shipping_line3":null,"orderLineItems":[{"ProductId":1,"Stored_Product_Name":""}]}])"),
+                                    counters);
+        DataImporters::popHcpData(f.services(), jsonArray(R"([{"FirstName":"Ann","LastName":"","Email":null}])"), counters);
+        f.stack.reset(); // read back from the file, not from the context's objects
+        f.stack = std::make_unique<PersistentStack>(f.dir.filePath(QStringLiteral("store")));
+        const auto noValue = [](const QVariant &v) { return !v.isValid() || v.isNull(); };
+
+        const auto orders = f.rows("Order");
+        QCOMPARE(orders.size(), 1);
+        for (const char *attribute : {"shipping_addressline2", "shipping_instructions", "shipping_type", "status"}) {
+            const QVariant value = orders[0]->value(attribute);
+            QVERIFY2(value.isValid() && !value.toString().isNull() && value.toString().isEmpty(), attribute);
+        }
+        QVERIFY(noValue(orders[0]->value("shipping_addressline3")));
+        QVERIFY(noValue(orders[0]->value("formnumber")));
+        const QVariant name = orders[0]->objects("toOrderDetails").value(0)->value("stored_product_name");
+        QVERIFY(name.isValid() && !name.toString().isNull());
+        const auto hcps = f.rows("HealthCareProfessional");
+        QCOMPARE(hcps.size(), 1);
+        QVERIFY(hcps[0]->value("lastname").isValid() && !hcps[0]->value("lastname").toString().isNull());
+        QVERIFY(noValue(hcps[0]->value("email")));
+    }
+
     void disbursementsAddToOrders()
     {
         ImportFixture f;

@@ -1,8 +1,11 @@
+#include "sync/download/AllocationMapper.h"
 #include "sync/download/ImportMapping.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QTest>
 #include <QTimeZone>
+#include <QTranslator>
 
 namespace {
 
@@ -24,6 +27,65 @@ QVariant valueOf(const ImportRow &row, const QString &attribute, bool *found = n
     return QVariant();
 }
 
+// A translator that gives every text of the sync screen a French form, as the French table would.
+class FrenchTranslator : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (QByteArrayView(context) != "SyncViewController_iPad")
+            return {};
+        const QByteArrayView source(sourceText);
+        if (source == "PARENT: ")
+            return QStringLiteral("PARENT : ");
+        if (source == "CHILDS: ")
+            return QStringLiteral("ENFANTS : ");
+        if (source == " ")
+            return QStringLiteral("\u00A0");
+        return QStringLiteral("FR ") + QString::fromUtf8(sourceText);
+    }
+    bool isEmpty() const override { return false; }
+};
+
+// The mappings whose texts are copied as the JSON gives them.
+enum class Mapping { Hcp, Order, Disbursement, OrderLine, DisbursementLine, Product, Territory, Fsa, Inventory, Rep,
+                     AllocationHeader, Allocation };
+
+ImportRow mapped(Mapping mapping, const QJsonObject &o)
+{
+    const ImportMapping::Encipher plain = [](const QString &t) { return std::optional<QString>(t); };
+    switch (mapping) {
+    case Mapping::Hcp: {
+        QJsonObject named = o;
+        named.insert("FirstName", "Ann");
+        return *ImportMapping::hcpRow(named);
+    }
+    case Mapping::Order:
+        return ImportMapping::orderRow(o);
+    case Mapping::Disbursement:
+        return ImportMapping::disbursementRow(o);
+    case Mapping::OrderLine:
+        return ImportMapping::orderLineRow(o, false, QDateTime::currentDateTime());
+    case Mapping::DisbursementLine:
+        return ImportMapping::orderLineRow(o, true, QDateTime::currentDateTime());
+    case Mapping::Product:
+        return ImportMapping::productRow(o);
+    case Mapping::Territory:
+        return ImportMapping::territoryRow(o);
+    case Mapping::Fsa:
+        return ImportMapping::fsaRow(o);
+    case Mapping::Inventory:
+        return ImportMapping::repInventoryRow(o);
+    case Mapping::Rep:
+        return ImportMapping::repRow(o, plain);
+    case Mapping::AllocationHeader:
+        return ImportMapping::allocationHeaderRow(o, plain);
+    case Mapping::Allocation:
+        return AllocationMapper::allocationRow(o, AllocationMapper::Fields::OrderEntry);
+    }
+    return {};
+}
+
 bool hasAttribute(const ImportRow &row, const QString &attribute)
 {
     bool found = false;
@@ -32,6 +94,8 @@ bool hasAttribute(const ImportRow &row, const QString &attribute)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Mapping)
 
 class TestImportMapping : public QObject
 {
@@ -251,6 +315,70 @@ private slots:
         const ImportRow row = ImportMapping::orderRow(QJsonDocument::fromJson(json).object());
         QCOMPARE(hasAttribute(row, attribute), set);
         QCOMPARE(valueOf(row, attribute), expected);
+    }
+
+    void emptyTextIsCopiedAsGiven_data()
+    {
+        QTest::addColumn<Mapping>("mapping");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("attribute");
+        QTest::newRow("hcp last name") << Mapping::Hcp << "LastName" << "lastname";
+        QTest::newRow("hcp e-mail") << Mapping::Hcp << "Email" << "email";
+        QTest::newRow("hcp specialty") << Mapping::Hcp << "Specialty" << "specialty";
+        QTest::newRow("order facility") << Mapping::Order << "shipping_facilityname" << "shipping_facilityname";
+        QTest::newRow("order line 2") << Mapping::Order << "shipping_line2" << "shipping_addressline2";
+        QTest::newRow("order carrier") << Mapping::Order << "shipping_carrierType" << "shipping_type";
+        QTest::newRow("order tracking") << Mapping::Order << "shipping_trackingnumber" << "trackingnumbers";
+        QTest::newRow("order instructions") << Mapping::Order << "shipping_instructions" << "shipping_instructions";
+        QTest::newRow("order status") << Mapping::Order << "status" << "status";
+        QTest::newRow("order status reason") << Mapping::Order << "statusReason" << "statusreason";
+        QTest::newRow("order signature") << Mapping::Order << "shipping_signature64" << "signature";
+        QTest::newRow("disbursement form") << Mapping::Disbursement << "FormNumber" << "formnumber";
+        QTest::newRow("disbursement phone") << Mapping::Disbursement << "shipping_phone" << "shipping_phone";
+        QTest::newRow("line product name") << Mapping::OrderLine << "Stored_Product_Name" << "stored_product_name";
+        QTest::newRow("disbursement line code") << Mapping::DisbursementLine << "Stored_Product_Code"
+                                                << "stored_product_code";
+        QTest::newRow("product description") << Mapping::Product << "Description" << "product_description";
+        QTest::newRow("territory name") << Mapping::Territory << "Name" << "name";
+        QTest::newRow("fsa") << Mapping::Fsa << "FSA" << "fsa";
+        QTest::newRow("inventory lot") << Mapping::Inventory << "LotCode" << "lotcode";
+        QTest::newRow("rep name") << Mapping::Rep << "Name" << "firstname";
+        QTest::newRow("allocation header name") << Mapping::AllocationHeader << "Name" << "name";
+        QTest::newRow("allocation header year") << Mapping::AllocationHeader << "Year" << "year";
+        QTest::newRow("allocation product name") << Mapping::Allocation << "ProductName" << "productname";
+        QTest::newRow("allocation territory name") << Mapping::Allocation << "EntityName" << "territoryname";
+    }
+
+    void emptyTextIsCopiedAsGiven()
+    {
+        QFETCH(Mapping, mapping);
+        QFETCH(QString, key);
+        QFETCH(QString, attribute);
+
+        const QVariant empty = valueOf(mapped(mapping, QJsonObject{{key, ""}}), attribute);
+        QCOMPARE(empty.typeId(), int(QMetaType::QString));
+        QVERIFY(!empty.toString().isNull());
+        QCOMPARE(empty.toString(), QString(""));
+
+        QVERIFY(!valueOf(mapped(mapping, QJsonObject{{key, QJsonValue::Null}}), attribute).isValid());
+        QVERIFY(!valueOf(mapped(mapping, QJsonObject{}), attribute).isValid());
+        QCOMPARE(valueOf(mapped(mapping, QJsonObject{{key, "x y"}}), attribute), QVariant("x y"));
+    }
+
+    void relatedOrdersUntranslatedUnderFrench()
+    {
+        FrenchTranslator french;
+        QVERIFY(QCoreApplication::installTranslator(&french));
+        // The translator is live: a text of the screen does come out French.
+        QCOMPARE(QCoreApplication::translate("SyncViewController_iPad", "CHILDS: "), QString("ENFANTS : "));
+        const QJsonObject o = obj(R"({"ParentOrderNumber":123,"ChildrenOrders":[4,5]})");
+        const QString order = ImportMapping::orderRelatedOrders(o);
+        const QString stored = valueOf(ImportMapping::orderRow(o), "related_orders").toString();
+        const QString disbursement = valueOf(ImportMapping::disbursementRow(o), "related_orders").toString();
+        QCoreApplication::removeTranslator(&french);
+        QCOMPARE(order, QString("PARENT: 123 CHILDS: 4, 5"));
+        QCOMPARE(stored, QString("PARENT: 123 CHILDS: 4, 5"));
+        QCOMPARE(disbursement, QString("4, 5"));
     }
 
     void orderDates()

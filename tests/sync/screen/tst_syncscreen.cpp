@@ -9,6 +9,7 @@
 #include "sync/screen/SyncScreenRules.h"
 
 #include <QAbstractItemModelTester>
+#include <QFont>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -31,6 +32,44 @@ SyncViewController_iPad::Options fixedClock()
     options.clock = [] { return kNow; };
     return options;
 }
+
+// The sync screen's view in a window of its own, on the rig's controller.
+struct ViewRig
+{
+    QQmlEngine engine;
+    std::unique_ptr<QObject> object;
+    QQuickItem *view = nullptr;
+    QQuickWindow window;
+    QString error;
+
+    explicit ViewRig(SyncViewController_iPad *controller)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Pillbay/Sync/SyncView.qml")));
+        object.reset(component.createWithInitialProperties({{"controller", QVariant::fromValue(controller)}}));
+        view = qobject_cast<QQuickItem *>(object.get());
+        if (!view) {
+            error = component.errorString();
+            return;
+        }
+        window.resize(1024, 768);
+        view->setParentItem(window.contentItem());
+        view->setSize(QSizeF(1024, 768));
+        window.show();
+    }
+
+    template <typename T = QQuickItem>
+    T *find(const char *name) const
+    {
+        return view ? view->findChild<T *>(QLatin1String(name)) : nullptr;
+    }
+    void tap(QQuickItem *item, QPointF at = QPointF(-1, -1))
+    {
+        if (at.x() < 0)
+            at = QPointF(item->width() / 2, item->height() / 2);
+        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, item->mapToScene(at).toPoint());
+    }
+};
 
 int alertsTitled(const SyncRig &rig, const QString &title)
 {
@@ -56,6 +95,7 @@ class tst_SyncScreen : public QObject
 
 private slots:
     void initTestCase();
+    void init();
 
     void loadSetsTheScreenUp();
     void appearingMessages_data();
@@ -76,12 +116,19 @@ private slots:
     void rotation();
     void stringOrEmptyString();
     void viewLoadsAndForwards();
+    void profileOverlayClosesOnATap();
 };
 
 void tst_SyncScreen::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY2(!SyncRig::clientKey().isEmpty(), "the development secrets hold no demo client key");
+}
+
+void tst_SyncScreen::init()
+{
+    // Every text the screen shows must be one the translation tables take.
+    QTest::failOnWarning(QRegularExpression("missing from the translation list"));
 }
 
 void tst_SyncScreen::loadSetsTheScreenUp()
@@ -160,6 +207,7 @@ void tst_SyncScreen::autoSyncPrompt_data()
     QTest::newRow("stale count without orders") << true << 0 << 5u << "true" << QString() << false;
     QTest::newRow("offline") << false << 2 << 2u << "true" << QString() << false;
     QTest::newRow("auto sync off") << true << 2 << 2u << "false" << QString() << false;
+    QTest::newRow("auto sync 1 is not TRUE") << true << 2 << 2u << "1" << QString() << false;
     QTest::newRow("sync running") << true << 2 << 2u << "true" << "YES" << false;
 }
 
@@ -341,16 +389,13 @@ void tst_SyncScreen::profileOverlayTextsAndNoImport()
 
     QCOMPARE(rig.screen->text(), QString("PROFILE INFORMATION\n\nREP-TERRITORY(S):  North \nSouth \nCentre \n\n\n"));
     QVERIFY(rig.screen->profileShown());
-    const auto &overlays = rig.presenter.overlays();
-    QCOMPARE(overlays.size(), 1);
-    QCOMPARE(overlays.first().event, RecordingPresenter::OverlayEvent::TranslucentShow);
     const QString expected =
         QString("SETTINGS\n\nCLIENT NAME:  DEMO PHARMA\nENVIRONMENT:  https://127.0.0.1:9\nBACKORDER ACTIVE:  YES\n"
                 "DISBURSEMENT ACTIVE:YES \nWEB-SUPPORT ACTIVE:NO\n\n")
         + " " + rig.screen->text() + " "
         + "RECORDS RECIEVED\n\n LAST SYNC:  Time: 2024-01-10 12:30:00\n hcps: 40\n products: 15\n territory(s): 1\n"
           " allocated product: 12\n orders: 9\n disbursement: 3\n";
-    QCOMPARE(overlays.first().text, expected);
+    QCOMPARE(rig.screen->profileOverlayText(), expected);
 
     QVERIFY(!ctx->hasChanges());
     const auto allocations = ctx->fetch(FetchRequest("Allocation"));
@@ -358,18 +403,22 @@ void tst_SyncScreen::profileOverlayTextsAndNoImport()
     QCOMPARE(allocations.first()->value("productid").toString(), QString("1001"));
     QCOMPARE(allocations.first()->value("avail_allocation").toInt(), 7);
 
+    QSignalSpy shown(rig.screen.get(), &SyncViewController_iPad::profileShownChanged);
     rig.screen->hideProfile();
     QVERIFY(!rig.screen->profileShown());
-    QCOMPARE(rig.presenter.overlays().last().event, RecordingPresenter::OverlayEvent::TranslucentHide);
+    QCOMPARE(shown.count(), 1);
+    rig.screen->hideProfile(); // closing a closed overlay changes nothing
+    QCOMPARE(shown.count(), 1);
 }
 
 void tst_SyncScreen::profileWithoutCredentials()
 {
     SyncRig rig;
-    rig.app->setGlobalClientOptionBO("0");
-    rig.app->setGlobalClientOptionCanDisburse("NO");
+    // Back orders are on only for "1", disbursements only for "YES": these read as off.
+    rig.app->setGlobalClientOptionBO("YES");
+    rig.app->setGlobalClientOptionCanDisburse("yes");
     rig.screen->dspProfile();
-    const QString text = rig.presenter.overlays().first().text;
+    const QString text = rig.screen->profileOverlayText();
     QVERIFY(text.contains("BACKORDER ACTIVE:  NO\nDISBURSEMENT ACTIVE:NO \n"));
     QVERIFY(text.endsWith("RECORDS RECIEVED\n\n LAST SYNC:  Time: \n \n \n \n \n \n \n"));
     QVERIFY(text.contains("REP-TERRITORY(S):  \n\n"));
@@ -442,12 +491,8 @@ void tst_SyncScreen::rotation()
     rig.addOrder("1", "OFFLINE", "New", "40001", {});
     rig.app->setGlobalClientAutoSync("TRUE");
     rig.screen->updateSyncUIWithNormalReachability();
-    QSignalSpy width(rig.screen.get(), &SyncViewController_iPad::syncButtonWidthChanged);
-    rig.screen->didRotateFromInterfaceOrientation(1024);
-    QCOMPARE(rig.screen->syncButtonWidth(), 1024.0);
-    QCOMPARE(width.count(), 1);
     rig.presenter.clear();
-    rig.screen->willRotateToInterfaceOrientation_duration();
+    rig.screen->willRotateToInterfaceOrientation_duration(Qt::PortraitOrientation, 0.3);
     QCOMPARE(alertsTitled(rig, "Synchronization required"), 1);
 }
 
@@ -502,6 +547,54 @@ void tst_SyncScreen::viewLoadsAndForwards()
 
     rig.setOnline(true);
     QTRY_COMPARE(toolbar->property("image").toString(), QString("cloud_connect.png"));
+}
+
+void tst_SyncScreen::profileOverlayClosesOnATap()
+{
+    SyncRig rig(QStringLiteral("https://127.0.0.1:9"), false);
+    ManagedObjectPtr territory = rig.context()->insertObject("Territory");
+    territory->setValue("name", "North");
+    QVERIFY(rig.context()->save());
+    ViewRig v(rig.screen.get());
+    QVERIFY2(v.view, qPrintable(v.error));
+    auto *overlay = v.find("transparentView");
+    auto *button = v.find("profileButton");
+    auto *syncItem = v.find("syncItemArea");
+    QVERIFY(overlay && button && syncItem);
+    QVERIFY(!overlay->isVisible());
+
+    v.tap(button);
+    QTRY_VERIFY(overlay->isVisible());
+    QVERIFY(rig.screen->profileShown());
+    QCOMPARE(overlay->size(), v.view->size());
+    const QColor colour = overlay->property("color").value<QColor>();
+    QVERIFY2(qAbs(colour.redF() - 0.467) < 0.005 && qAbs(colour.greenF() - 0.533) < 0.005
+                 && qAbs(colour.blueF() - 0.6) < 0.005 && qAbs(colour.alphaF() - 0.9) < 0.005,
+             qPrintable(colour.name(QColor::HexArgb)));
+    auto *text = overlay->findChild<QQuickItem *>("translucentText");
+    QVERIFY(text);
+    QCOMPARE(text->x(), 20.0);
+    QCOMPARE(text->y(), 64.0);
+    QCOMPARE(text->width(), overlay->width() - 40);
+    QCOMPARE(text->height(), overlay->height() - 64);
+    QCOMPARE(text->property("color").value<QColor>(), QColor(Qt::white));
+    QCOMPARE(text->property("font").value<QFont>().pixelSize(), 18);
+    QCOMPARE(text->property("text").toString(), rig.screen->profileOverlayText());
+    QVERIFY(text->property("text").toString().contains("REP-TERRITORY(S):  North \n"));
+
+    // A tap over the toolbar's Sync item closes the overlay and reaches nothing below it.
+    v.tap(overlay, overlay->mapFromItem(syncItem, QPointF(syncItem->width() / 2, syncItem->height() / 2)));
+    QTRY_VERIFY(!overlay->isVisible());
+    QVERIFY(!rig.screen->profileShown());
+    QTest::qWait(50);
+    QCOMPARE(alertsTitled(rig, "No internet connection"), 0);
+
+    // Open again: a tap on the text closes it too.
+    v.tap(button);
+    QTRY_VERIFY(overlay->isVisible());
+    v.tap(text);
+    QTRY_VERIFY(!overlay->isVisible());
+    QVERIFY(!rig.screen->profileShown());
 }
 
 QTEST_MAIN(tst_SyncScreen)

@@ -3,6 +3,7 @@
 #include "sync/screen/SyncScreenRules.h"
 
 #include <QTimeZone>
+#include <QTranslator>
 #include <QtTest>
 
 using namespace SyncScreenRules;
@@ -13,6 +14,19 @@ QDateTime local(int y, int m, int d, int h, int min)
 {
     return QDateTime(QDate(y, m, d), QTime(h, min));
 }
+
+// Stands for the French table: every text of the sync screen's context comes back marked.
+class MarkingTranslator : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (QByteArrayView(context) != SyncScreenRules::translationContext)
+            return {};
+        return QStringLiteral("fr:") + QString::fromUtf8(sourceText);
+    }
+    bool isEmpty() const override { return false; }
+};
 
 } // namespace
 
@@ -32,6 +46,11 @@ private slots:
     void pendingSectionsRows();
     void pendingSummary_data();
     void pendingSummary();
+    void pendingSummaryShowsTheServiceReply();
+    void serviceReplyLine_data();
+    void serviceReplyLine();
+    void textsGoThroughTheTable();
+    void unlistedTextIsReported();
     void settingsBlock_data();
     void settingsBlock();
     void profileBlock();
@@ -93,29 +112,25 @@ void tst_SyncScreenRules::autoSyncPrompt_data()
 {
     QTest::addColumn<bool>("internet");
     QTest::addColumn<int>("pending");
-    QTest::addColumn<QString>("autoSync");
-    QTest::addColumn<QString>("syncing");
+    QTest::addColumn<bool>("autoSync");
+    QTest::addColumn<bool>("syncing");
     QTest::addColumn<bool>("prompt");
 
-    QTest::newRow("all conditions") << true << 2 << "true" << QString() << true;
-    QTest::newRow("upper case") << true << 1 << "TRUE" << QString() << true;
-    QTest::newRow("mixed case") << true << 1 << "True" << "" << true;
-    QTest::newRow("syncing NO text") << true << 1 << "true" << "NO" << true;
-    QTest::newRow("offline") << false << 2 << "true" << QString() << false;
-    QTest::newRow("nothing pending") << true << 0 << "true" << QString() << false;
-    QTest::newRow("store unreadable") << true << -1 << "true" << QString() << false;
-    QTest::newRow("auto sync off") << true << 2 << "false" << QString() << false;
-    QTest::newRow("auto sync 1 is not TRUE") << true << 2 << "1" << QString() << false;
-    QTest::newRow("auto sync nil") << true << 2 << QString() << QString() << false;
-    QTest::newRow("sync running") << true << 2 << "true" << "YES" << false;
+    QTest::newRow("all conditions") << true << 2 << true << false << true;
+    QTest::newRow("one order") << true << 1 << true << false << true;
+    QTest::newRow("offline") << false << 2 << true << false << false;
+    QTest::newRow("nothing pending") << true << 0 << true << false << false;
+    QTest::newRow("store unreadable") << true << -1 << true << false << false;
+    QTest::newRow("auto sync off") << true << 2 << false << false << false;
+    QTest::newRow("sync running") << true << 2 << true << true << false;
 }
 
 void tst_SyncScreenRules::autoSyncPrompt()
 {
     QFETCH(bool, internet);
     QFETCH(int, pending);
-    QFETCH(QString, autoSync);
-    QFETCH(QString, syncing);
+    QFETCH(bool, autoSync);
+    QFETCH(bool, syncing);
     QTEST(shouldPromptAutoSync(internet, pending, autoSync, syncing), "prompt");
 }
 
@@ -202,30 +217,103 @@ void tst_SyncScreenRules::pendingSummary()
     QCOMPARE(sections.at(0).rows.last().values.value(detailTag).toString(), QString("0 DAYS OUTSTANDING"));
 }
 
+void tst_SyncScreenRules::pendingSummaryShowsTheServiceReply()
+{
+    PendingRow refused;
+    refused.projectcode = "ERROR";
+    refused.status = "New";
+    refused.serviceReply = "Order error: DUPLICATE line for product 1001";
+    PendingRow quiet = refused;
+    quiet.serviceReply.clear();
+    const auto sections = pendingSections({refused, quiet}, local(2024, 2, 3, 20, 0));
+
+    const TableRow &summary = sections.at(0).rows.last();
+    QCOMPARE(sections.at(0).rows.size(), 2); // still header and summary: the reply is a view of the summary
+    QCOMPARE(summary.values.value(replyTag).toString(), QString("Order error: DUPLICATE line for product 1001"));
+    QCOMPARE(summary.values.value(textTag).toString(), QString("Error"));
+    QVERIFY(summary.height > sections.at(0).rows.first().height);
+
+    const TableRow &plain = sections.at(1).rows.last();
+    QVERIFY(!plain.values.contains(replyTag));
+    QCOMPARE(plain.height, sections.at(1).rows.first().height);
+}
+
+void tst_SyncScreenRules::serviceReplyLine_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("plain") << "Order error: unknown ShipToId" << "Order error: unknown ShipToId";
+    QTest::newRow("line breaks and runs of space") << "  Order error:\r\n  bad\tline  " << "Order error: bad line";
+    QTest::newRow("sign-in page") << "<!DOCTYPE html>\n<html><body><h1>Sign In</h1><p>User name</p></body></html>"
+                                  << "Sign In User name";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("markup only") << "<html></html>" << "";
+    QTest::newRow("long") << QString(250, QChar('x')) << QString(199, QChar('x')) + QChar(0x2026);
+    const QString pill = QString::fromUtf8("\xF0\x9F\x92\x8A");
+    QTest::newRow("never half a character") << QString(198, QChar('x')) + pill + QString(10, QChar('y'))
+                                            << QString(198, QChar('x')) + QChar(0x2026);
+}
+
+void tst_SyncScreenRules::serviceReplyLine()
+{
+    QFETCH(QString, reply);
+    QTEST(SyncScreenRules::serviceReplyLine(reply), "line");
+}
+
+void tst_SyncScreenRules::textsGoThroughTheTable()
+{
+    const QStringList sources = texts();
+    QCOMPARE(QSet<QString>(sources.cbegin(), sources.cend()).size(), sources.size());
+    QVERIFY(!sources.contains("PARENT: ") && !sources.contains("CHILDS: "));
+
+    MarkingTranslator french;
+    QVERIFY(QCoreApplication::installTranslator(&french));
+    for (const QString &source : sources)
+        QCOMPARE(text(source.toUtf8().constData()), "fr:" + source);
+    const auto message = SyncScreenRules::dataLoadedMessage(false, true);
+    PendingRow order;
+    order.projectcode = "ERROR";
+    order.status = "New";
+    const auto summary = pendingSections({order}, local(2024, 2, 3, 20, 0)).at(0).rows.last();
+    QCoreApplication::removeTranslator(&french);
+
+    QVERIFY(message);
+    QCOMPARE(message->title, QString("fr:Please load data to enable features"));
+    QCOMPARE(message->message, QString("fr:Initial Setup Requires Loading of Data"));
+    QCOMPARE(summary.values.value(textTag).toString(), QString("fr:Error"));
+    QCOMPARE(summary.values.value(detailTag).toString(), QString("0 fr:DAYS OUTSTANDING"));
+}
+
+void tst_SyncScreenRules::unlistedTextIsReported()
+{
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("missing from the translation list.*Not a sync text"));
+    QCOMPARE(text("Not a sync text"), QString("Not a sync text"));
+}
+
 void tst_SyncScreenRules::settingsBlock_data()
 {
-    QTest::addColumn<QString>("bo");
-    QTest::addColumn<QString>("disburse");
+    QTest::addColumn<bool>("bo");
+    QTest::addColumn<bool>("disburse");
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("back orders and disbursements")
-        << "1" << "YES"
+        << true << true
         << "SETTINGS\n\nCLIENT NAME:  DEMO PHARMA\nENVIRONMENT:  https://qa.example.test\nBACKORDER ACTIVE:  YES\n"
            "DISBURSEMENT ACTIVE:YES \nWEB-SUPPORT ACTIVE:NO\n\n";
     QTest::newRow("neither")
-        << "0" << "NO"
+        << false << false
         << "SETTINGS\n\nCLIENT NAME:  DEMO PHARMA\nENVIRONMENT:  https://qa.example.test\nBACKORDER ACTIVE:  NO\n"
            "DISBURSEMENT ACTIVE:NO \nWEB-SUPPORT ACTIVE:NO\n\n";
-    QTest::newRow("YES is not the back-order 1")
-        << "YES" << "yes"
+    QTest::newRow("disbursements only")
+        << false << true
         << "SETTINGS\n\nCLIENT NAME:  DEMO PHARMA\nENVIRONMENT:  https://qa.example.test\nBACKORDER ACTIVE:  NO\n"
-           "DISBURSEMENT ACTIVE:NO \nWEB-SUPPORT ACTIVE:NO\n\n";
+           "DISBURSEMENT ACTIVE:YES \nWEB-SUPPORT ACTIVE:NO\n\n";
 }
 
 void tst_SyncScreenRules::settingsBlock()
 {
-    QFETCH(QString, bo);
-    QFETCH(QString, disburse);
+    QFETCH(bool, bo);
+    QFETCH(bool, disburse);
     QTEST(SyncScreenRules::settingsBlock("Demo Pharma", "https://qa.example.test", bo, disburse), "expected");
 }
 

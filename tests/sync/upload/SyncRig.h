@@ -22,7 +22,8 @@
 // test sets by hand (the client has no offline mode, so no probe runs and the monitor decides).
 struct SyncRig
 {
-    QTemporaryDir dir;
+    QTemporaryDir tempDir;
+    QString root; // the settings file and the documents folder (with the store) live here
     RecordingPresenter presenter;
     std::unique_ptr<UserDefaults> defaults;
     std::unique_ptr<ReachabilityMonitor> monitor;
@@ -33,18 +34,21 @@ struct SyncRig
     // The demo client's key as sign-in leaves it in KTR_clientid and the state record.
     static QString clientKey() { return Secrets::instance().clientKeys.value(QStringLiteral("demo")); }
 
-    // Without realTiming the upload makes no pauses.
+    // Without realTiming the upload makes no pauses; options.uploadTiming is then ignored. In
+    // directory (when given) the rig keeps what a temporary folder would hold.
     explicit SyncRig(const QString &baseUrl = QStringLiteral("https://127.0.0.1:9"), bool online = true,
-                     SyncViewController_iPad::Options options = {}, bool realTiming = false)
+                     SyncViewController_iPad::Options options = {}, bool realTiming = false,
+                     const QString &directory = {})
+        : root(directory.isEmpty() ? tempDir.path() : directory)
     {
-        defaults = std::make_unique<UserDefaults>(dir.filePath(QStringLiteral("defaults.ini")));
+        defaults = std::make_unique<UserDefaults>(root + QStringLiteral("/defaults.ini"));
         monitor = std::make_unique<ReachabilityMonitor>(QUrl(QStringLiteral("https://127.0.0.1:9")), nullptr,
                                                         ReachabilityMonitor::Mode::Manual);
         monitor->setStatus(online ? ReachabilityMonitor::ReachableViaWiFi : ReachabilityMonitor::NotReachable);
         AppDelegate::Services services;
         services.presenter = &presenter;
         services.defaults = defaults.get();
-        services.documentsDirectory = dir.filePath(QStringLiteral("Documents"));
+        services.documentsDirectory = documentsDirectory(root);
         services.reachability = monitor.get();
         app = std::make_unique<AppDelegate>(services);
         app->application_didFinishLaunchingWithOptions();
@@ -73,6 +77,8 @@ struct SyncRig
         app.reset();
     }
 
+    static QString documentsDirectory(const QString &root) { return root + QStringLiteral("/Documents"); }
+
     ManagedObjectContext *context() { return app->managedObjectContext(); }
 
     void setOnline(bool online)
@@ -93,8 +99,15 @@ struct SyncRig
                               const QString &shipTo, const QList<Line> &lines,
                               const QString &uniqueReference = QUuid::createUuid().toString(QUuid::WithoutBraces))
     {
-        ManagedObjectContext *ctx = context();
-        ManagedObjectPtr order = ctx->insertObject(QStringLiteral("Order"));
+        return insertOrder(*context(), reference, projectcode, status, shipTo, lines, uniqueReference);
+    }
+
+    // The same in any store; its shipping first name is "Ann-" and the reference.
+    static ManagedObjectPtr insertOrder(ManagedObjectContext &ctx, const QString &reference, const QString &projectcode,
+                                        const QString &status, const QString &shipTo, const QList<Line> &lines,
+                                        const QString &uniqueReference)
+    {
+        ManagedObjectPtr order = ctx.insertObject(QStringLiteral("Order"));
         order->setValue(QStringLiteral("reference"), reference);
         order->setValue(QStringLiteral("projectcode"), projectcode);
         order->setValue(QStringLiteral("status"), status);
@@ -112,7 +125,7 @@ struct SyncRig
         order->setValue(QStringLiteral("scheduled_order_months"), QStringLiteral("0"));
         order->setValue(QStringLiteral("scheduled_order_times"), QStringLiteral("0"));
         for (const Line &l : lines) {
-            ManagedObjectPtr line = ctx->insertObject(QStringLiteral("OrderLineItem"));
+            ManagedObjectPtr line = ctx.insertObject(QStringLiteral("OrderLineItem"));
             line->setValue(QStringLiteral("productid"), l.productId);
             line->setValue(QStringLiteral("quantityordered"), l.quantity);
             line->setValue(QStringLiteral("stored_product_name"), l.name.isEmpty() ? l.productId : l.name);
@@ -121,7 +134,7 @@ struct SyncRig
             line->setObject(QStringLiteral("toOrderHeader"), order);
         }
         QString error;
-        if (!ctx->save(&error))
+        if (!ctx.save(&error))
             qWarning("could not save the order: %s", qPrintable(error));
         return order;
     }

@@ -144,6 +144,8 @@ private slots:
     void escapeXml_data();
     void escapeXml();
     void controlCharacterKeepsDocumentWellFormed();
+    void valuesComeBackFromTheDocument_data();
+    void valuesComeBackFromTheDocument();
     void documentDate_data();
     void documentDate();
     void textFormOfNumbers_data();
@@ -156,6 +158,8 @@ private slots:
     void syncLinesOnlyCarryLotsForDisbursements();
     void syncDocumentWithoutClientId();
     void elementNameThatIsNotXmlIsLeftOut();
+    void elementNameEndingInALineBreakIsLeftOut_data();
+    void elementNameEndingInALineBreakIsLeftOut();
 
     void orderEntryLinesAboveZeroOnly();
     void orderEntryContacts_data();
@@ -213,7 +217,10 @@ void tst_OrderDocument::escapeXml_data()
     QTest::newRow("angles") << "<b>x</b>" << "&lt;b&gt;x&lt;/b&gt;";
     QTest::newRow("entity text stays literal") << "&amp;" << "&amp;amp;";
     QTest::newRow("quotes kept") << "O'Neil \"Jr\"" << "O'Neil \"Jr\"";
-    QTest::newRow("tab, line feed, carriage return kept") << "a\tb\nc\rd" << "a\tb\nc\rd";
+    QTest::newRow("tab and line feed kept") << "a\tb\nc" << "a\tb\nc";
+    QTest::newRow("carriage return as a reference") << "c\rd" << "c&#13;d";
+    QTest::newRow("CR LF keeps its CR") << "c\r\nd" << "c&#13;\nd";
+    QTest::newRow("U+FEFF kept") << QString(QChar(0xFEFF)) + "a" + QChar(0xFEFF) << QString(QChar(0xFEFF)) + "a" + QChar(0xFEFF);
     QTest::newRow("control characters dropped") << QString("a") + QChar(0x01) + "b" + QChar(0x1F) + QChar(0x0B) + "c"
                                                 << "abc";
     QTest::newRow("nul dropped") << QString("x") + QChar(0) + "y" << "xy";
@@ -245,6 +252,44 @@ void tst_OrderDocument::controlCharacterKeepsDocumentWellFormed()
     }
     QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
     QCOMPARE(instructions, QString("Back door & ring"));
+}
+
+void tst_OrderDocument::valuesComeBackFromTheDocument_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected"); // what a parser reads back
+
+    const QChar bom(0xFEFF);
+    QTest::newRow("plain") << "Ring twice" << "Ring twice";
+    QTest::newRow("markup characters") << "A & B <c> \"d\" 'e'" << "A & B <c> \"d\" 'e'";
+    QTest::newRow("carriage return") << "line 1\rline 2" << "line 1\rline 2";
+    QTest::newRow("CR LF") << "line 1\r\nline 2\r\n" << "line 1\r\nline 2\r\n";
+    QTest::newRow("lone CR at the end") << "x\r" << "x\r";
+    QTest::newRow("line feed and tab") << "a\n\tb" << "a\n\tb";
+    QTest::newRow("U+FEFF alone") << QString(bom) << QString(bom);
+    QTest::newRow("U+FEFF first, inside and last") << bom + QString("a") + bom + "b" + bom
+                                                   << bom + QString("a") + bom + "b" + bom;
+    QTest::newRow("astral and accents") << QString::fromUtf8("Montr\xC3\xA9" "al \xF0\x9F\x92\x8A")
+                                        << QString::fromUtf8("Montr\xC3\xA9" "al \xF0\x9F\x92\x8A");
+    QTest::newRow("reference text stays text") << "&#13;&amp;" << "&#13;&amp;";
+    QTest::newRow("forbidden characters dropped") << QString("a") + QChar(0x01) + QChar(0xFFFE) + "b" << "ab";
+}
+
+void tst_OrderDocument::valuesComeBackFromTheDocument()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    const QByteArray doc = OrderDocument::writeOrderDocument({{"ShippingInstructions", value}}, std::nullopt,
+                                                             {{"P-1", "2", value}}, true);
+    QXmlStreamReader reader(doc);
+    QStringList found;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement
+            && (reader.name() == u"ShippingInstructions" || reader.name() == u"LotCode"))
+            found << reader.readElementText();
+    }
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+    QCOMPARE(found, (QStringList{expected, expected}));
 }
 
 void tst_OrderDocument::documentDate_data()
@@ -402,6 +447,29 @@ void tst_OrderDocument::elementNameThatIsNotXmlIsLeftOut()
     QVERIFY(!doc.contains(">3<"));
 }
 
+void tst_OrderDocument::elementNameEndingInALineBreakIsLeftOut_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("line feed") << "Shipping_City\n";
+    QTest::newRow("CR LF") << "Shipping_City\r\n";
+    QTest::newRow("leading line feed") << "\nShipping_City";
+    QTest::newRow("line break inside") << "Shipping\n_City";
+}
+
+void tst_OrderDocument::elementNameEndingInALineBreakIsLeftOut()
+{
+    QFETCH(QString, name);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("element name left out"));
+    const QString doc = documentText(OrderDocument::writeOrderDocument({{"Good", "1"}, {name, "Toronto"}},
+                                                                       std::nullopt, {}, false));
+    QVERIFY(doc.contains("<Good>1</Good>\n"));
+    QVERIFY(!doc.contains("Toronto"));
+    QXmlStreamReader reader(doc);
+    while (!reader.atEnd())
+        reader.readNext();
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+}
+
 void tst_OrderDocument::orderEntryLinesAboveZeroOnly()
 {
     const QList<OrderDocument::OrderEntryLine> lines = {
@@ -502,6 +570,10 @@ void tst_OrderDocument::parseOrderReply_data()
     QTest::newRow("sign-in page") << "<html><title>Sign In</title></html>" << false << "" << "";
     QTest::newRow("empty text") << "" << false << "" << "";
     QTest::newRow("duplicate reply") << "DUPLICATE order" << false << "" << "";
+    QTest::newRow("duplicate naming the held order") << "DUPLICATE order, already registered as [SR:7]" << true
+                                                     << "SR" << "7";
+    QTest::newRow("duplicate line refused") << "Order error: DUPLICATE line for product 1001" << false << ""
+                                            << "";
 }
 
 void tst_OrderDocument::parseOrderReply()

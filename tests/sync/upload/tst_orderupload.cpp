@@ -1,11 +1,13 @@
 // The upload of pending orders: the loop on its own with fake hooks, then the sync screen's
 // upload against the reference service, through the download that follows.
+#include "MemorySecrets.h"
 #include "SyncRig.h"
 
 #include "app/security/KeychainItemWrapper.h"
 #include "refservice/DemoData.h"
 #include "refservice/Server.h"
 #include "sync/download/DataDownload.h"
+#include "sync/screen/SyncScreenRules.h"
 #include "sync/upload/OrderUpload.h"
 
 #include <QElapsedTimer>
@@ -38,6 +40,7 @@ struct Recorder
     QList<QPair<QString, QByteArray>> sent;
     QList<double> progress;
     QStringList purged;
+    QStringList removed; // one by one, as the replies came
 };
 
 } // namespace
@@ -80,17 +83,20 @@ private slots:
     void offlineMidway();
     void replyOutcomes_data();
     void replyOutcomes();
+    void refusedReplyShowsInThePendingList();
     void acceptedWithoutUniqueReferenceStays();
     void noOrderAcceptedStillDownloads();
     void duplicateOfAnAcceptedOrderIsRemoved();
     void pendingWhileOfflineReachServiceOnNextSync();
     void endedSessionKeepsOrdersPending();
+    void downloadAfterUploadKeepsTheSyncCookie();
     void progressRunsInHundredSteps();
 };
 
 void tst_OrderUpload::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    MemorySecrets::install();
     refservice::Server::Options options;
     options.certFile = devCert("server.crt");
     options.keyFile = devCert("server.key");
@@ -158,6 +164,10 @@ OrderUpload::Hooks tst_OrderUpload::fakeHooks(Recorder &rec, std::function<std::
         }
         rec.log << (detail.isEmpty() ? label : label + " " + detail);
     };
+    hooks.removeAccepted = [&rec](const QString &ref) {
+        rec.removed << ref;
+        rec.log << "remove " + ref;
+    };
     hooks.purge = [&rec](const QStringList &refs) {
         rec.purged = refs;
         rec.log << "purge";
@@ -180,6 +190,10 @@ void tst_OrderUpload::judgeReply_data()
                                         << int(OrderUpload::Outcome::Refused);
     QTest::newRow("duplicate with reference") << QByteArray("DUPLICATE order, already registered as [SR:7]") << false
                                               << int(OrderUpload::Outcome::Duplicate);
+    QTest::newRow("DUPLI in a refusal") << QByteArray("Order error: DUPLICATE line for product 1001") << false
+                                        << int(OrderUpload::Outcome::Refused);
+    QTest::newRow("DUPLI without a reference") << QByteArray("DUPLICATE order") << false
+                                               << int(OrderUpload::Outcome::Refused);
     QTest::newRow("sign-in page") << QByteArray("<html>Sign in</html>") << false << int(OrderUpload::Outcome::Refused);
     QTest::newRow("empty body") << QByteArray() << false << int(OrderUpload::Outcome::Refused);
     QTest::newRow("no body") << QByteArray() << true << int(OrderUpload::Outcome::Refused);
@@ -205,21 +219,29 @@ void tst_OrderUpload::loopOrderAndTexts()
 {
     Recorder rec;
     const QList<std::optional<QByteArray>> replies = {QByteArray("Order created [SR:1]"), QByteArray("Order error: x"),
-                                                      QByteArray("DUPLICATE order, already registered as [SR:2]")};
+                                                      QByteArray("DUPLICATE order, already registered as [SR:2]"),
+                                                      QByteArray("Order error: DUPLICATE line for product 1001")};
     OrderUpload upload(fakeHooks(rec, [&](int n) { return replies.at(n); }));
     upload.setTiming({0, 0});
     QSignalSpy finished(&upload, &OrderUpload::finished);
-    QVERIFY(upload.start({fakeOrder("U1"), fakeOrder("U2"), fakeOrder("U3")}, QStringLiteral("CLIENT")));
+    QSignalSpy each(&upload, &OrderUpload::orderFinished);
+    QVERIFY(upload.start({fakeOrder("U1"), fakeOrder("U2"), fakeOrder("U3"), fakeOrder("U4")}, QStringLiteral("CLIENT")));
     QVERIFY(finished.wait(5000));
 
     QCOMPARE(upload.outcomes(), (QList<OrderUpload::Outcome>{OrderUpload::Outcome::Accepted,
                                                              OrderUpload::Outcome::Refused,
-                                                             OrderUpload::Outcome::Duplicate}));
+                                                             OrderUpload::Outcome::Duplicate,
+                                                             OrderUpload::Outcome::Refused}));
+    QCOMPARE(rec.removed, (QStringList{"U1", "U3"}));
     QCOMPARE(rec.purged, (QStringList{"U1", "U3"}));
     QCOMPARE(finished.first().first().toStringList(), (QStringList{"U1", "U3"}));
-    QCOMPARE(rec.log, (QStringList{"Connecting", "check 0", "Sending Order 1 of 3", "check 1", "Sending Order 2 of 3",
-                                   "check 2", "Sending Order 3 of 3", "Updating Data...", "Syncing New Data...",
-                                   "purge", "hand over", "badge"}));
+    // Each accepted order leaves the store right after its reply, before the next order goes.
+    QCOMPARE(rec.log, (QStringList{"Connecting", "check 0", "remove U1", "Sending Order 1 of 4", "check 1",
+                                   "Sending Order 2 of 4", "check 2", "remove U3", "Sending Order 3 of 4", "check 3",
+                                   "Sending Order 4 of 4", "Updating Data...", "Syncing New Data...", "purge",
+                                   "hand over", "badge"}));
+    QCOMPARE(each.size(), 4);
+    QCOMPARE(each.at(3).at(2).toString(), QString("Order error: DUPLICATE line for product 1001"));
     QVERIFY(!upload.isRunning());
 }
 
@@ -409,6 +431,10 @@ void tst_OrderUpload::replyOutcomes_data()
     QTest::newRow("sign-in page") << 200 << QByteArray("<html><body>Sign In</body></html>") << false << false;
     QTest::newRow("duplicate") << 200 << QByteArray("DUPLICATE order, already registered as [SR:3]") << false
                                << true;
+    QTest::newRow("DUPLI in a refusal") << 200 << QByteArray("Order error: DUPLICATE line for product 1001") << false
+                                        << false;
+    QTest::newRow("DUPLI without a reference") << 200 << QByteArray("DUPLICATE order") << false << false;
+    QTest::newRow("DUPLI beside the error word") << 200 << QByteArray("DUPLICATE [SR:3] error") << false << false;
     QTest::newRow("connection dropped") << 0 << QByteArray() << true << false;
 }
 
@@ -437,6 +463,36 @@ void tst_OrderUpload::replyOutcomes()
     QCOMPARE(rig.pendingOrders().isEmpty(), removed);
     if (!removed)
         QCOMPARE(rig.pendingOrders().first()->value("projectcode").toString(), QString("ERROR"));
+}
+
+void tst_OrderUpload::refusedReplyShowsInThePendingList()
+{
+    refservice::Fault fault;
+    fault.body = "Order error: DUPLICATE line\r\nfor product 1001";
+    fault.contentType = "text/html; charset=utf-8";
+    server()->setFault("Services/CreateOrder", fault);
+
+    SyncRig rig(server()->baseUrl());
+    rig.addOrder("K1", "ERROR", "New", m_hcp, {{m_product, 1, {}, {}}, {m_product, 2, {}, {}}});
+    rig.screen->viewWillAppear();
+    QVERIFY(!rig.screen->pendingOrders()->row(0, 3).values.contains(SyncScreenRules::replyTag));
+    rig.screen->executeSyncingProcess();
+    QVERIFY(waitForSync(rig));
+
+    QCOMPARE(rig.pendingOrders().size(), 1);
+    TableModel *table = rig.screen->pendingOrders();
+    QCOMPARE(table->rowCount(0), 4);
+    const TableRow summary = table->row(0, 3);
+    QCOMPARE(summary.cellIdentifier, SyncScreenRules::summaryCell);
+    QCOMPARE(summary.values.value(SyncScreenRules::replyTag).toString(),
+             QString("Order error: DUPLICATE line for product 1001"));
+
+    // Accepted at the next sync: the order and its text go.
+    server()->clearFaults();
+    rig.screen->executeSyncingProcess();
+    QVERIFY(waitForSync(rig));
+    QVERIFY(rig.pendingOrders().isEmpty());
+    QCOMPARE(table->sectionCount(), 0);
 }
 
 void tst_OrderUpload::acceptedWithoutUniqueReferenceStays()
@@ -514,6 +570,30 @@ void tst_OrderUpload::endedSessionKeepsOrdersPending()
     QCOMPARE(rig.screen->upload()->outcomes(), QList<OrderUpload::Outcome>{OrderUpload::Outcome::Refused});
     QCOMPARE(rig.pendingOrders().size(), 1);
     QVERIFY(rig.alertTitles().contains("Ended Session"));
+}
+
+void tst_OrderUpload::downloadAfterUploadKeepsTheSyncCookie()
+{
+    SyncRig rig(server()->baseUrl());
+    rig.addOrder("L1", "OFFLINE", "New", m_hcp, {{m_product, 1, {}, {}}});
+    rig.addOrder("L2", "OFFLINE", "New", m_hcp, {{m_product, 1, {}, {}}});
+    // The stored cookie changes while the upload runs (here: to one no session knows).
+    QObject guard;
+    connect(rig.screen->upload(), &OrderUpload::orderFinished, &guard, [](int index) {
+        if (index == 0)
+            KeychainItemWrapper::storeSessionCookie(QStringLiteral("ASP.NET_SessionId=gone; .ASPXAUTH=gone"));
+    });
+
+    rig.screen->executeSyncingProcess();
+    QVERIFY(waitForSync(rig));
+
+    // One sync, one session: the download speaks with the cookie the upload was sent with.
+    QVERIFY(!rig.alertTitles().contains("Ended Session"));
+    QVERIFY(rig.pendingOrders().isEmpty());
+    const auto downloads = server()->requests("Services/GetActiveHcpsInARepsReach");
+    QCOMPARE(downloads.size(), 1);
+    QCOMPARE(downloads.first().headers.value("cookie"), m_cookie.toUtf8());
+    QCOMPARE(rig.orders(Predicate::equals("shipping_firstname", "Ann-L1")).size(), 1);
 }
 
 void tst_OrderUpload::progressRunsInHundredSteps()

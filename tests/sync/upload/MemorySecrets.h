@@ -1,20 +1,27 @@
 #pragma once
 
-#include "platform/keychain/SecretBackend.h"
+#include "platform/keychain/SecretStore.h"
 
 #include <QHash>
 #include <QMutex>
 
-// A secret service in memory, so the tests never touch the real credential item.
-class MemorySecretBackend : public SecretBackend
+#include <memory>
+
+// A secret store of this process alone. The tests run side by side in one keyring, where every
+// process shares the app's one credential item: a session cookie another test stores there would
+// otherwise become this test's cookie.
+class MemorySecrets : public SecretBackend
 {
 public:
+    static void install() { SecretStore::setBackend(std::make_unique<MemorySecrets>()); }
+
     Reply read(const QString &service) override
     {
         QMutexLocker lock(&m_mutex);
-        if (!m_secrets.contains(service))
+        const auto it = m_secrets.constFind(service);
+        if (it == m_secrets.constEnd())
             return {Outcome::NotFound, {}, {}};
-        return {Outcome::Done, m_secrets.value(service), {}};
+        return {Outcome::Done, *it, {}};
     }
     Reply write(const QString &service, const QByteArray &secret) override
     {

@@ -1,0 +1,125 @@
+#include "app/shell/Application.h"
+
+#include "app/AppLifecycle.h"
+#include "app/KBKeyboardHandler.h"
+#include "app/shell/ScreenRegistry.h"
+#include "app/shell/Storyboard.h"
+#include "platform/ui/QmlPresenter.h"
+
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+Application::Application(const Options &options, QObject *parent)
+    : QObject(parent), m_presenter(std::make_unique<QmlPresenter>())
+{
+    if (options.endingDurationMs >= 0)
+        m_presenter->setEndingDuration(options.endingDurationMs);
+    AppDelegate::Services services;
+    services.presenter = m_presenter.get();
+    services.defaults = options.defaults;
+    services.documentsDirectory = options.documentsDirectory;
+    services.reachability = options.reachability;
+    m_app = std::make_unique<AppDelegate>(services);
+    m_storyboard = std::make_unique<Storyboard>(m_app.get());
+    registerScreens(*m_storyboard);
+
+    // Every transition and root replacement a screen asks of the presenter runs in the storyboard.
+    connect(m_presenter.get(), &QmlPresenter::segueRequested, m_storyboard.get(),
+            [this](const QString &identifier, QObject *source) { m_storyboard->performSegue(identifier, source); });
+    connect(m_presenter.get(), &QmlPresenter::rootReplacementRequested, m_storyboard.get(),
+            [this](const QString &identifier, int tab) { m_storyboard->replaceRoot(identifier, tab); });
+}
+
+Application::~Application()
+{
+    terminate();
+    // The window and its items go first, while the screens they show still exist; then the
+    // screens (with the root), then the services.
+    m_engine.reset();
+    if (TabBarController *tabs = m_app->tabBarController())
+        tabs->setOnScreen(false);
+    m_idle.reset();
+    m_lifecycle.reset();
+    m_storyboard.reset();
+    m_app.reset();
+}
+
+bool Application::launch()
+{
+    if (!m_app->application_didFinishLaunchingWithOptions())
+        return false;
+    m_storyboard->replaceRoot(QStringLiteral("tabCon"), 0);
+
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    m_engine->setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(m_app.get())},
+                                    {QStringLiteral("presenter"), QVariant::fromValue(m_presenter.get())}});
+    m_engine->load(QUrl(QStringLiteral("qrc:/Pillbay/App/Main.qml")));
+    const auto roots = m_engine->rootObjects();
+    m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
+    if (!m_window)
+        return false;
+    wireWindow();
+    return true;
+}
+
+void Application::wireWindow()
+{
+    auto orientation = [this] {
+        return m_window->width() >= m_window->height() ? int(Qt::LandscapeOrientation) : int(Qt::PortraitOrientation);
+    };
+    m_app->setInterfaceOrientation(orientation());
+    // Only a turn between portrait and landscape is a rotation; other resizes are not.
+    auto turned = [this, orientation] {
+        if (m_window->width() > 0 && m_window->height() > 0)
+            m_app->setInterfaceOrientation(orientation());
+    };
+    connect(m_window, &QWindow::widthChanged, this, turned);
+    connect(m_window, &QWindow::heightChanged, this, turned);
+
+    m_lifecycle = std::make_unique<AppLifecycle>(m_app.get());
+    auto landscape = [orientation] { return orientation() == int(Qt::LandscapeOrientation); };
+    connect(qApp, &QGuiApplication::applicationStateChanged, m_lifecycle.get(),
+            [this, landscape](Qt::ApplicationState state) { m_lifecycle->applicationStateChanged(state, landscape()); });
+    // On a desktop a minimised window is the background.
+    connect(m_window, &QWindow::visibilityChanged, m_lifecycle.get(), [this, landscape](QWindow::Visibility visibility) {
+        const bool hidden = visibility == QWindow::Minimized || visibility == QWindow::Hidden;
+        m_lifecycle->applicationStateChanged(hidden ? Qt::ApplicationHidden : QGuiApplication::applicationState(),
+                                             landscape());
+    });
+
+    // The on-screen keyboard, told to the application's keyboard handler as it shows and hides.
+    QInputMethod *keyboard = QGuiApplication::inputMethod();
+    connect(keyboard, &QInputMethod::keyboardRectangleChanged, this, [this, keyboard] {
+        KBKeyboardHandler *handler = m_app->keyboardHandler();
+        if (!handler)
+            return;
+        const QRectF frame = keyboard->keyboardRectangle();
+        if (keyboard->isVisible() && frame.height() > 0)
+            handler->keyboardWillShow(frame);
+        else
+            handler->keyboardWillHide(handler->frame());
+    });
+
+    m_idle = std::make_unique<IdleTimeChecker>(m_app.get());
+    qApp->installEventFilter(m_idle.get());
+    connect(qApp, &QGuiApplication::aboutToQuit, this, &Application::terminate);
+}
+
+void Application::terminate()
+{
+    if (m_terminated || !m_app)
+        return;
+    m_terminated = true;
+    m_app->applicationWillTerminate();
+}
+
+std::unique_ptr<Application> makeApplication(const Application::Options &options)
+{
+    auto application = std::make_unique<Application>(options);
+    if (!application->launch())
+        return nullptr;
+    return application;
+}

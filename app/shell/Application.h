@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/AppDelegate.h"
+
+#include <QObject>
+
+#include <memory>
+
+class AppLifecycle;
+class IdleTimeChecker;
+class QQmlApplicationEngine;
+class QQuickWindow;
+class QmlPresenter;
+class Storyboard;
+
+// What a test replaces in the composition; the application leaves it empty.
+struct ApplicationOptions
+{
+    UserDefaults *defaults = nullptr;             // the standard defaults when null
+    QString documentsDirectory;                   // the app's documents folder when empty
+    ReachabilityMonitor *reachability = nullptr;  // one for the production web host when null
+    int endingDurationMs = -1;                    // the overlay endings' time on screen; the default when < 0
+};
+
+// The composition of the running application, shared by main and the end-to-end tests: the
+// presenter, the delegate with its services, the storyboard with every screen, the window and the
+// wiring between them (transitions, root replacement, orientation, lifecycle, keyboard, idle).
+class Application : public QObject
+{
+    Q_OBJECT
+public:
+    using Options = ApplicationOptions;
+
+    explicit Application(const Options &options = {}, QObject *parent = nullptr);
+    ~Application() override;
+
+    // Launches the delegate, makes the first "tabCon" and loads the window; false when the window
+    // cannot be loaded.
+    bool launch();
+    // The termination clean-up (also run when the application quits).
+    void terminate();
+
+    AppDelegate &app() const { return *m_app; }
+    QmlPresenter &presenter() const { return *m_presenter; }
+    Storyboard &storyboard() const { return *m_storyboard; }
+    QQmlApplicationEngine &engine() const { return *m_engine; }
+    QQuickWindow *window() const { return m_window; }
+
+private:
+    void wireWindow();
+
+    std::unique_ptr<QmlPresenter> m_presenter;
+    std::unique_ptr<AppDelegate> m_app;
+    std::unique_ptr<Storyboard> m_storyboard;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<AppLifecycle> m_lifecycle;
+    std::unique_ptr<IdleTimeChecker> m_idle;
+    QQuickWindow *m_window = nullptr;
+    bool m_terminated = false;
+};
+
+// The application as main runs it.
+std::unique_ptr<Application> makeApplication(const Application::Options &options = {});

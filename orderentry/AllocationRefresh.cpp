@@ -1,0 +1,124 @@
+#include "orderentry/AllocationRefresh.h"
+
+#include "app/AppState.h"
+#include "app/ui/Messages.h"
+#include "app/ui/OverlayEndings.h"
+#include "orderentry/OrderEntryLog.h"
+#include "platform/settings/UserDefaults.h"
+#include "platform/store/ManagedObjectContext.h"
+#include "platform/ui/Presenter.h"
+#include "sync/download/AllocationMapper.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+// Every attribute a reader of Allocation needs: the order-entry caps and the report's usage
+// fields, as the service sent them.
+ImportRow fullAllocationRow(const QJsonObject &allocation)
+{
+    ImportRow row = AllocationMapper::allocationRow(allocation, AllocationMapper::Fields::OrderEntry);
+    for (const auto &[attribute, key] : {std::pair{"totalmax", "TotalMax"}, {"quantity_used", "QuantityUsed"},
+                                         {"percentage_used", "PercentageUsed"},
+                                         {"hasavailableinventory", "HasAvailableInventory"}})
+        row.append({QLatin1String(attribute), ImportValues::number(allocation, key)});
+    return row;
+}
+
+// Deletes the previous rows and inserts the answer's, written in one save.
+AllocationRefresh::Outcome replaceAllocations(ManagedObjectContext &context, const QList<QJsonObject> &allocations)
+{
+    AllocationRefresh::Outcome outcome;
+    outcome.result = AllocationRefresh::Result::Replaced;
+    context.deleteAll(QStringLiteral("Allocation"));
+    for (const QJsonObject &allocation : allocations) {
+        ManagedObjectPtr row = context.insertObject(QStringLiteral("Allocation"));
+        if (!row)
+            continue;
+        for (const auto &[attribute, value] : fullAllocationRow(allocation))
+            if (value.isValid())
+                row->setValue(attribute, value);
+        ++outcome.rows;
+    }
+    QString error;
+    outcome.saved = context.save(&error);
+    if (!outcome.saved)
+        qCWarning(lcOrderEntry) << "the refreshed allocations could not be saved:" << error;
+    return outcome;
+}
+
+} // namespace
+
+AllocationRefresh::AllocationRefresh(ManagedObjectContext *context, AppState *state, Presenter *presenter, Send send,
+                                     QObject *parent)
+    : QObject(parent), m_context(context), m_state(state), m_presenter(presenter), m_send(std::move(send))
+{
+}
+
+AllocationRefresh::Send AllocationRefresh::serviceSender(UserDefaults &defaults, ServiceTransport transport)
+{
+    UserDefaults *settings = &defaults;
+    return [settings, transport](const ServiceCall &call, QObject *context, ServiceCompletion completion) {
+        serviceRequest(settings->stringForKey(QStringLiteral("KTR_globalBaseUrl")), call, context,
+                       std::move(completion), transport);
+    };
+}
+
+ServiceCall AllocationRefresh::callFor(Caller caller, bool allocationByHcp, const QString &hcpShipToAddressId)
+{
+    if (caller == Caller::HcpDetailController && allocationByHcp)
+        return ServiceCall::getAllocationByRepAndHcpId(hcpShipToAddressId);
+    return ServiceCall::getAllocationByRepId();
+}
+
+bool AllocationRefresh::getAllocationDetailData(Caller caller, const QString &hcpShipToAddressId, Done done)
+{
+    if (m_running)
+        return false;
+    m_running = true;
+    if (m_presenter)
+        m_presenter->showProgress(tr("Updating allocation, please wait"));
+    const bool byHcp = m_state && m_state->globalClientOptionAllocationByHcpOn();
+    m_send(callFor(caller, byHcp, hcpShipToAddressId), this,
+           [this, caller, done = std::move(done)](const ServiceResponse &response) {
+               const Outcome outcome = handleResponse(caller, response);
+               if (m_presenter)
+                   SharedUi::dismissLater(*m_presenter, this);
+               m_running = false;
+               if (done)
+                   done(outcome);
+           });
+    return true;
+}
+
+AllocationRefresh::Outcome AllocationRefresh::handleResponse(Caller caller, const ServiceResponse &response)
+{
+    Outcome outcome;
+    if (response.outcome == ServiceOutcome::EndedSession) {
+        outcome.result = Result::EndedSession;
+        if (m_presenter)
+            SharedUi::showEndedSessionAlert(*m_presenter);
+        return outcome;
+    }
+    if (response.outcome != ServiceOutcome::Answer || !response.data)
+        return outcome;
+    const QJsonDocument doc = QJsonDocument::fromJson(*response.data);
+    // A null, missing or malformed "Territories" is no data: the service signals an ended
+    // session only by its sign-in page.
+    const QJsonValue territories = doc.object().value(QLatin1String("Territories"));
+    if (!doc.isObject() || !territories.isArray())
+        return outcome;
+    if (territories.toArray().isEmpty()) {
+        outcome.result = Result::NoTerritories;
+        if (caller == Caller::OrderViewController && m_presenter)
+            SharedUi::basicMessage(*m_presenter, tr("No territories defined"), tr("Please Reload Data"),
+                                   QStringLiteral("OK"));
+        return outcome;
+    }
+    const AllocationMapper::Selection selection = AllocationMapper::select(doc.object());
+    if (!selection.hasTerritories || !m_context)
+        return outcome;
+    return replaceAllocations(*m_context, selection.allocations);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/net/ServiceRequest.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class AppState;
+class ManagedObjectContext;
+class Presenter;
+class UserDefaults;
+
+// The live allocation refresh of an order start and a template load (`getAllocationDetailData`):
+// asks the service for the rep's allocations behind the overlay "Updating allocation, please wait"
+// and, only on a valid answer, replaces every Allocation row in one save. Any other outcome keeps
+// the rows there were. Completion-driven: nothing waits on the UI thread.
+class AllocationRefresh : public QObject
+{
+    Q_OBJECT
+public:
+    // Whose member runs: the request and the outcome handling differ by caller.
+    enum class Caller { OrderViewController, HcpDetailController, TemplateSelection };
+
+    enum class Result {
+        Replaced,      // a valid answer: the rows are now the service's
+        NoData,        // no body, a failed transport, an answer without territories: rows kept
+        NoTerritories, // an answer whose "Territories" is an empty array: rows kept
+        EndedSession,  // a body that is not JSON: rows kept, "Ended Session" shown
+    };
+    struct Outcome
+    {
+        Result result = Result::NoData;
+        int rows = 0;  // the rows inserted (Replaced)
+        bool saved = false;
+    };
+
+    using Send = std::function<void(const ServiceCall &call, QObject *context, ServiceCompletion completion)>;
+    using Done = std::function<void(const Outcome &)>;
+
+    AllocationRefresh(ManagedObjectContext *context, AppState *state, Presenter *presenter, Send send,
+                      QObject *parent = nullptr);
+
+    // serviceRequest on the base URL the setting "KTR_globalBaseUrl" holds when the call is made.
+    static Send serviceSender(UserDefaults &defaults, ServiceTransport transport = ServiceTransport::fromBuild());
+
+    // The request of a caller; the HCP detail screen asks per HCP when the client option says so.
+    static ServiceCall callFor(Caller caller, bool allocationByHcp, const QString &hcpShipToAddressId);
+
+    // Runs the refresh; `done` runs once, after the outcome is handled (the overlay goes 0.4 s
+    // later). False, and nothing happens, while a refresh is running.
+    bool getAllocationDetailData(Caller caller, const QString &hcpShipToAddressId, Done done);
+    bool isRunning() const { return m_running; }
+
+    // The outcome handling of a finished call, without the overlay.
+    Outcome handleResponse(Caller caller, const ServiceResponse &response);
+
+private:
+    ManagedObjectContext *m_context;
+    AppState *m_state;
+    Presenter *m_presenter;
+    Send m_send;
+    bool m_running = false;
+};

@@ -1,0 +1,3 @@
+#include "orderentry/OrderEntryLog.h"
+
+Q_LOGGING_CATEGORY(lcOrderEntry, "pillbay.orderentry")
