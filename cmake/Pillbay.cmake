@@ -29,14 +29,13 @@ function(pillbay_add_library name)
     pillbay_warnings(${name})
 endfunction()
 
-# pillbay_add_test(<name> SOURCES ... [LIBS ...] [TIMEOUT s] [LABELS ...] [FAST | SLOW])
+# pillbay_add_test(<name> SOURCES ... [LIBS ...] [TIMEOUT s] [LABELS ...])
 # One Qt Test executable registered with CTest; runs offscreen with a pinned zone and locale.
-# Labelled "slow" when it starts the reference service (links refservice_lib or
-# pillbay_test_support) or is given more than 60 s, else "fast" (scripts/dev-test --fast runs
-# those); FAST or SLOW overrides the rule where a measured time says otherwise. A test added with
-# add_test directly carries one of the two labels itself.
+# Labelled "slow" when it is given more than 60 s (every test that takes long, the crash and
+# end-to-end ones among them, is), else "fast": scripts/dev-test --fast runs those. A test added
+# with add_test directly carries one of the two labels itself.
 function(pillbay_add_test name)
-    cmake_parse_arguments(ARG "FAST;SLOW" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE "${PILLBAY_SOURCE_ROOT}" "${CMAKE_CURRENT_SOURCE_DIR}")
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
@@ -49,12 +48,8 @@ function(pillbay_add_test name)
     add_test(NAME ${name} COMMAND ${name})
 
     set(speed fast)
-    if(ARG_SLOW OR (ARG_TIMEOUT AND ARG_TIMEOUT GREATER 60)
-       OR "refservice_lib" IN_LIST ARG_LIBS OR "pillbay_test_support" IN_LIST ARG_LIBS)
+    if(ARG_TIMEOUT AND ARG_TIMEOUT GREATER 60)
         set(speed slow)
-    endif()
-    if(ARG_FAST)
-        set(speed fast)
     endif()
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)

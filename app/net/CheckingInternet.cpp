@@ -178,6 +178,7 @@ void CheckingInternet::probeFinished(bool success)
     m_probing = false;
     if (m_overlayShown) {
         m_overlayShown = false;
+        m_dismissPending = true;
         QTimer::singleShot(kDismissDelayMs, this, &CheckingInternet::dismiss);
     }
     const QList<std::function<void()>> waiters = std::move(m_probeWaiters);
@@ -188,6 +189,13 @@ void CheckingInternet::probeFinished(bool success)
 
 void CheckingInternet::dismiss()
 {
+    m_dismissPending = false;
     if (m_presenter)
+        m_presenter->dismissProgress();
+}
+
+CheckingInternet::~CheckingInternet()
+{
+    if ((m_overlayShown || m_dismissPending) && m_presenter)
         m_presenter->dismissProgress();
 }

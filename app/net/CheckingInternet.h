@@ -42,6 +42,8 @@ public:
 
     CheckingInternet(AppState *state, ReachabilityMonitor *monitor, Presenter *presenter, Probe probe,
                      QObject *parent = nullptr);
+    // A screen that goes while its overlay shows (or waits for its dismissal) takes the overlay along.
+    ~CheckingInternet() override;
 
     // The decision without the probe, at once, from any thread: 0 = offline, non-zero = online.
     int doDeepCheckingInternetService() const;
@@ -77,5 +79,6 @@ private:
     Probe m_probe;
     bool m_probing = false;
     bool m_overlayShown = false; // by a proving decision, for the running probe
+    bool m_dismissPending = false; // the overlay's dismissal is scheduled
     QList<std::function<void()>> m_probeWaiters;
 };

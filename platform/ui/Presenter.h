@@ -73,10 +73,6 @@ public:
     virtual void showSyncOverlay(const QString &title, const QString &detail, double progress = -1) = 0;
     virtual void hideSyncOverlay() = 0;
 
-    // The translucent overlay with a text (the sync settings and profile).
-    virtual void showTranslucentOverlay(const QString &text) = 0;
-    virtual void hideTranslucentOverlay() = 0;
-
     // Badge of the tab item with this tag; an empty text removes it.
     virtual void setTabBadge(int tag, const QString &badge) = 0;
     // A transition by its identifier, from the given source controller.

@@ -2,8 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Pillbay.Ui
 
-// Everything the presenter shows, laid over the window's content: the sync and translucent
-// overlays, the progress overlay, the stack of alerts and sheets (the newest on top) and the banner.
+// Everything the presenter shows, laid over the window's content: the sync overlay, the progress
+// overlay, the stack of alerts and sheets (the newest on top) and the banner.
 Item {
     id: root
 
@@ -30,11 +30,6 @@ Item {
         detail: root.presenter.syncDetail
         progress: root.presenter.syncProgress
     }
-    TranslucentOverlay {
-        anchors.fill: parent
-        visible: root.presenter.translucentVisible
-        text: root.presenter.translucentText
-    }
     ProgressOverlay {
         anchors.fill: parent
         visible: root.presenter.progressVisible
@@ -55,27 +50,19 @@ Item {
             required property string anchor
 
             anchors.fill: parent
-            sourceComponent: isSheet ? sheet : alert
-
-            Component {
-                id: alert
-                AlertDialog {
-                    title: entry.title
-                    message: entry.message
-                    actions: entry.actions
-                    dimmed: entry.index === root.presenter.alerts.count - 1
-                    onTriggered: index => root.presenter.trigger(entry.alertId, index)
-                }
-            }
-            Component {
-                id: sheet
-                ActionSheet {
-                    title: entry.title
-                    message: entry.message
-                    actions: entry.actions
-                    anchorItem: root.findItem(root.Window.window ? root.Window.window.contentItem : null, entry.anchor)
-                    onTriggered: index => root.presenter.trigger(entry.alertId, index)
-                    onCancelled: root.presenter.cancel(entry.alertId)
+            // By file, not by a Component of this file: Qt 6.4 cannot load a bound one here.
+            source: isSheet ? "ActionSheet.qml" : "AlertDialog.qml"
+            onLoaded: {
+                item.title = Qt.binding(() => entry.title)
+                item.message = Qt.binding(() => entry.message)
+                item.actions = Qt.binding(() => entry.actions)
+                item.triggered.connect(index => root.presenter.trigger(entry.alertId, index))
+                if (entry.isSheet) {
+                    item.anchorItem = Qt.binding(() => root.findItem(root.Window.window ? root.Window.window.contentItem : null,
+                                                                     entry.anchor))
+                    item.cancelled.connect(() => root.presenter.cancel(entry.alertId))
+                } else {
+                    item.dimmed = Qt.binding(() => entry.index === root.presenter.alerts.count - 1)
                 }
             }
         }

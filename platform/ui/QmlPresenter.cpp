@@ -140,21 +140,6 @@ void QmlPresenter::hideSyncOverlay()
     emit syncOverlayChanged();
 }
 
-void QmlPresenter::showTranslucentOverlay(const QString &text)
-{
-    m_translucentVisible = true;
-    m_translucentText = text;
-    emit translucentChanged();
-}
-
-void QmlPresenter::hideTranslucentOverlay()
-{
-    if (!m_translucentVisible)
-        return;
-    m_translucentVisible = false;
-    emit translucentChanged();
-}
-
 void QmlPresenter::setTabBadge(int tag, const QString &badge)
 {
     if (m_badges.value(tag) == badge)

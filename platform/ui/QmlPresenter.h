@@ -37,9 +37,6 @@ class QmlPresenter : public QObject, public Presenter
     Q_PROPERTY(double syncProgress READ syncProgress NOTIFY syncOverlayChanged)
     Q_PROPERTY(bool syncIndeterminate READ syncIndeterminate NOTIFY syncOverlayChanged)
 
-    Q_PROPERTY(bool translucentVisible READ translucentVisible NOTIFY translucentChanged)
-    Q_PROPERTY(QString translucentText READ translucentText NOTIFY translucentChanged)
-
     Q_PROPERTY(QVariantMap badges READ badges NOTIFY badgesChanged)
 
 public:
@@ -55,8 +52,6 @@ public:
     void endProgress(Ending ending, const QString &text) override;
     void showSyncOverlay(const QString &title, const QString &detail, double progress = -1) override;
     void hideSyncOverlay() override;
-    void showTranslucentOverlay(const QString &text) override;
-    void hideTranslucentOverlay() override;
     void setTabBadge(int tag, const QString &badge) override;
     void performSegue(const QString &identifier, QObject *source) override;
     void replaceRoot(const QString &storyboardIdentifier, int selectedTab) override;
@@ -93,9 +88,6 @@ public:
     double syncProgress() const { return m_syncProgress; }
     bool syncIndeterminate() const { return m_syncProgress < 0; }
 
-    bool translucentVisible() const { return m_translucentVisible; }
-    QString translucentText() const { return m_translucentText; }
-
     QVariantMap badges() const;
 
 signals:
@@ -103,7 +95,6 @@ signals:
     void progressChanged();
     void endingDurationChanged();
     void syncOverlayChanged();
-    void translucentChanged();
     void badgesChanged();
     void tabBadgeChanged(int tag, const QString &badge);
     // The shell runs the transition; the source may set properties on the destination.
@@ -133,9 +124,6 @@ private:
     QString m_syncTitle;
     QString m_syncDetail;
     double m_syncProgress = -1;
-
-    bool m_translucentVisible = false;
-    QString m_translucentText;
 
     QMap<int, QString> m_badges;
 };

@@ -121,18 +121,6 @@ void RecordingPresenter::hideSyncOverlay()
     m_log.append(QStringLiteral("sync hide"));
 }
 
-void RecordingPresenter::showTranslucentOverlay(const QString &text)
-{
-    m_overlays.append({OverlayEvent::TranslucentShow, text, {}, -1});
-    m_log.append(QStringLiteral("translucent %1").arg(quoted(text)));
-}
-
-void RecordingPresenter::hideTranslucentOverlay()
-{
-    m_overlays.append({OverlayEvent::TranslucentHide, {}, {}, -1});
-    m_log.append(QStringLiteral("translucent hide"));
-}
-
 void RecordingPresenter::setTabBadge(int tag, const QString &badge)
 {
     if (badge.isEmpty())

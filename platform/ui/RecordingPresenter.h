@@ -31,12 +31,12 @@ public:
         BannerType type;
         int durationMs;
     };
-    enum class OverlayEvent { Show, Dismiss, EndSuccess, EndError, SyncShow, SyncHide, TranslucentShow, TranslucentHide };
+    enum class OverlayEvent { Show, Dismiss, EndSuccess, EndError, SyncShow, SyncHide };
     struct Overlay
     {
         OverlayEvent event;
-        QString text;       // status, ending text, sync title or translucent text
-        QString detail;     // sync detail
+        QString text;   // status, ending text or sync title
+        QString detail; // sync detail
         double progress = -1;
     };
     struct Segue
@@ -59,8 +59,6 @@ public:
     void endProgress(Ending ending, const QString &text) override;
     void showSyncOverlay(const QString &title, const QString &detail, double progress = -1) override;
     void hideSyncOverlay() override;
-    void showTranslucentOverlay(const QString &text) override;
-    void hideTranslucentOverlay() override;
     void setTabBadge(int tag, const QString &badge) override;
     void performSegue(const QString &identifier, QObject *source) override;
     void replaceRoot(const QString &storyboardIdentifier, int selectedTab) override;

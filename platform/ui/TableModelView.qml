@@ -10,7 +10,8 @@ ListView {
     property TableModel tableModel
     // Cell identifier -> Component.
     property var cells: ({})
-    property Component fallbackCell: DefaultCell {}
+    // By file, not declared here: Qt 6.4 cannot load a bound Component of this file in the delegate.
+    property Component fallbackCell: Qt.createComponent("DefaultCell.qml")
 
     model: tableModel
     clip: true

@@ -32,6 +32,8 @@ private slots:
     void decision();
     void probeRequest();
     void overlayGoesAfterProbe();
+    void overlayGoesWithItsScreen_data();
+    void overlayGoesWithItsScreen();
     void joinedProbesRunOnce();
     void laterCallsStayOfflineWithoutProbe();
     void executeChekingRequestKeepsMonitorStatus();
@@ -207,6 +209,31 @@ void TestCheckingInternet::overlayGoesAfterProbe()
     QCOMPARE(m_presenter->overlays()[1].event, Overlay::Dismiss);
     QVERIFY2(clock.elapsed() - answeredAt >= CheckingInternet::kDismissDelayMs - 20,
              qPrintable(QString::number(clock.elapsed() - answeredAt)));
+}
+
+void TestCheckingInternet::overlayGoesWithItsScreen_data()
+{
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("probe running") << false;
+    QTest::newRow("dismissal pending") << true;
+}
+
+// A screen that goes (the sign-in tab after a quick sign-in) while its overlay shows, or before the
+// delayed dismissal, must not leave "Updating network status" over the window for good.
+void TestCheckingInternet::overlayGoesWithItsScreen()
+{
+    QFETCH(bool, answered);
+    server()->setFault(kProbePath, refservice::Fault::delayed(answered ? 0 : 3000));
+    bool called = false;
+    m_checking->doDeepCheckingInternetService(true, this, [&](int) { called = true; });
+    QCOMPARE(m_presenter->overlays().size(), 1);
+    if (answered)
+        QTRY_VERIFY(called);
+    m_checking.reset();
+    QCOMPARE(m_presenter->overlays().size(), 2);
+    QCOMPARE(m_presenter->overlays()[1].event, Overlay::Dismiss);
+    QTest::qWait(CheckingInternet::kDismissDelayMs + 100);
+    QCOMPARE(m_presenter->overlays().size(), 2);
 }
 
 void TestCheckingInternet::joinedProbesRunOnce()

@@ -158,7 +158,7 @@ private:
         PersistentStack stack(documents);
         ManagedObjectContext *context = stack.managedObjectContext();
         QVERIFY(context);
-        for (const QString reference : {QStringLiteral("P1"), QStringLiteral("P2")}) {
+        for (const QString &reference : {QStringLiteral("P1"), QStringLiteral("P2")}) {
             ManagedObjectPtr order = context->insertObject(QStringLiteral("Order"));
             order->setValue(QStringLiteral("reference"), reference);
             order->setValue(QStringLiteral("projectcode"), QStringLiteral("OFFLINE"));

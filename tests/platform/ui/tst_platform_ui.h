@@ -26,7 +26,6 @@ private slots:
     void showingProgressCancelsAPendingEnding();
     void syncOverlayProgress_data();
     void syncOverlayProgress();
-    void translucentOverlay();
     void tabBadges();
     void segueCarriesItsSource();
     void openUrlGoesToTheDesktop();

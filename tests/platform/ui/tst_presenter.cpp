@@ -281,19 +281,6 @@ void TestPlatformUi::syncOverlayProgress()
     QVERIFY(!p.syncOverlayVisible());
 }
 
-void TestPlatformUi::translucentOverlay()
-{
-    QmlPresenter p;
-    QSignalSpy changed(&p, &QmlPresenter::translucentChanged);
-    p.showTranslucentOverlay("Sync settings");
-    QVERIFY(p.translucentVisible());
-    QCOMPARE(p.translucentText(), QString("Sync settings"));
-    p.hideTranslucentOverlay();
-    p.hideTranslucentOverlay();
-    QVERIFY(!p.translucentVisible());
-    QCOMPARE(changed.count(), 2);
-}
-
 void TestPlatformUi::tabBadges()
 {
     QmlPresenter p;

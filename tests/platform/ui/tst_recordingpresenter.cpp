@@ -71,8 +71,6 @@ void TestPlatformUi::recordsEveryKindOfCall()
     p.dismissProgress();
     p.showSyncOverlay("Syncing", "Orders", 0.25);
     p.hideSyncOverlay();
-    p.showTranslucentOverlay("Settings");
-    p.hideTranslucentOverlay();
     p.setTabBadge(4, "3");
     p.setTabBadge(4, "");
     p.performSegue("_viewOrderDetails", &source);
@@ -84,7 +82,7 @@ void TestPlatformUi::recordsEveryKindOfCall()
 
     QCOMPARE(p.banners().size(), 1);
     QCOMPARE(p.banners().first().durationMs, 3000);
-    QCOMPARE(p.overlays().size(), 7);
+    QCOMPARE(p.overlays().size(), 5);
     QCOMPARE(p.overlays().at(1).event, RecordingPresenter::OverlayEvent::EndError);
     QCOMPARE(p.overlays().at(3).progress, 0.25);
     QVERIFY(!p.hasBadge(4));

@@ -103,6 +103,8 @@ private slots:
     void autoSyncPrompt_data();
     void autoSyncPrompt();
     void promptIsNotStackedAndStopsWhileSyncing();
+    void promptWaitsUntilTheScreenShows();
+    void noPromptWhileAnotherTabShows();
     void syncOfflineShowsAlertAndChecksAgain();
     void syncOnlineWithoutPendingDownloads();
     void syncWhileSyncingDoesNothing();
@@ -133,10 +135,10 @@ void tst_SyncScreen::init()
 
 void tst_SyncScreen::loadSetsTheScreenUp()
 {
-    SyncRig rig;
+    SyncRig rig(QStringLiteral("https://127.0.0.1:9"), true, {}, false, {}, SyncRig::Start::Unloaded);
     rig.defaults->setString("KTR_Last_Sync_Date", "2024-06-01 10:11:12");
     QSignalSpy stamps(rig.screen.get(), &SyncViewController_iPad::stampsChanged);
-    rig.screen->viewDidLoad();
+    rig.load();
     QCOMPARE(rig.screen->btnLoadHCPsTitle(), QString("Reload"));
     QCOMPARE(rig.screen->btnReloadDataTitle(), QString("Reload(Old)"));
     QCOMPARE(rig.screen->lastHcpUpdateCaption(), QString("LAST HCP UPDATE"));
@@ -149,6 +151,12 @@ void tst_SyncScreen::loadSetsTheScreenUp()
     QCOMPARE(stamps.count(), 1);
     QCOMPARE(rig.screen->globalBaseUrl(), QString("https://127.0.0.1:9"));
     QVERIFY(!rig.screen->got_internet());
+
+    // The first show does not load again; appearing checks the connection.
+    rig.show();
+    QVERIFY(rig.shown());
+    QCOMPARE(stamps.count(), 1);
+    QVERIFY(rig.screen->got_internet());
 }
 
 void tst_SyncScreen::appearingMessages_data()
@@ -177,7 +185,7 @@ void tst_SyncScreen::appearingMessages()
     SyncRig rig(QStringLiteral("https://127.0.0.1:9"), online);
     if (!allocationId.isNull())
         rig.defaults->setString("KTR_allocationid", allocationId);
-    rig.screen->viewWillAppear();
+    rig.show();
     QCOMPARE(rig.screen->got_internet(), online);
     QTest::qWait(50);
     if (title.isEmpty()) {
@@ -227,8 +235,7 @@ void tst_SyncScreen::autoSyncPrompt()
     rig.app->setNumberOfflineRecords(staleCount);
     rig.app->setGlobalClientAutoSync(autoSync);
     rig.app->setIsInSyncingProcess(syncing);
-    rig.screen->viewWillAppear();
-    rig.screen->viewDidAppear();
+    rig.show();
     QTest::qWait(50);
     const int shown = alertsTitled(rig, "Synchronization required");
     QCOMPARE(shown, prompt ? 1 : 0);
@@ -245,23 +252,69 @@ void tst_SyncScreen::promptIsNotStackedAndStopsWhileSyncing()
     rig.defaults->setString("KTR_allocationid", "AL-1");
     rig.addOrder("1", "OFFLINE", "New", "40001", {{"1001", 1, {}, {}}});
     rig.app->setGlobalClientAutoSync("true");
-    rig.screen->viewWillAppear();
-    rig.screen->viewDidAppear();
+    // Shown, checked online again and shown again: one prompt.
+    rig.show();
     rig.screen->updateSyncUIWithNormalReachability();
-    rig.screen->viewDidAppear();
+    rig.reappear();
     QTest::qWait(50);
     QCOMPARE(alertsTitled(rig, "Synchronization required"), 1);
 
     // "OK" starts the sync; while it runs no prompt comes.
     QVERIFY(rig.presenter.press("OK"));
     QTRY_COMPARE(rig.app->isInSyncingProcess(), QString("YES"));
-    rig.screen->viewDidAppear();
+    rig.reappear();
     QCOMPARE(alertsTitled(rig, "Synchronization required"), 1);
     QVERIFY(waitForSyncEnd(rig));
     // The service could not be reached: the order is still pending, so the prompt returns.
     QCOMPARE(rig.pendingOrders().size(), 1);
-    rig.screen->viewDidAppear();
+    rig.reappear();
     QCOMPARE(alertsTitled(rig, "Synchronization required"), 2);
+}
+
+void tst_SyncScreen::promptWaitsUntilTheScreenShows()
+{
+    SyncRig rig(QStringLiteral("https://127.0.0.1:9"), true, {}, false, {}, SyncRig::Start::Unloaded);
+    rig.defaults->setString("KTR_allocationid", "AL-1");
+    rig.addOrder("1", "OFFLINE", "New", "40001", {{"1001", 1, {}, {}}});
+    rig.app->setGlobalClientAutoSync("true");
+
+    // Not loaded: the screen does not follow reachability at all.
+    rig.setOnline(false);
+    rig.setOnline(true);
+    QTest::qWait(50);
+    QVERIFY(!rig.screen->got_internet());
+    QCOMPARE(alertsTitled(rig, "Synchronization required"), 0);
+
+    // Loaded but never shown: it follows reachability, and asks nothing.
+    rig.load();
+    rig.setOnline(false);
+    rig.setOnline(true);
+    QTRY_VERIFY(rig.screen->got_internet());
+    QCOMPARE(alertsTitled(rig, "Synchronization required"), 0);
+
+    rig.show();
+    QCOMPARE(alertsTitled(rig, "Synchronization required"), 1);
+}
+
+void tst_SyncScreen::noPromptWhileAnotherTabShows()
+{
+    SyncRig rig;
+    rig.defaults->setString("KTR_allocationid", "AL-1");
+    rig.addOrder("1", "OFFLINE", "New", "40001", {{"1001", 1, {}, {}}});
+    rig.show();
+    rig.leave();
+    QVERIFY(!rig.shown());
+    rig.app->setGlobalClientAutoSync("true");
+
+    // Back online while the rep is on another tab: the toolbar follows, the prompt waits.
+    rig.setOnline(false);
+    QTRY_VERIFY(!rig.screen->got_internet());
+    rig.setOnline(true);
+    QTRY_VERIFY(rig.screen->got_internet());
+    QCOMPARE(alertsTitled(rig, "Synchronization required"), 0);
+
+    rig.show();
+    QCOMPARE(alertsTitled(rig, "Synchronization required"), 1);
 }
 
 void tst_SyncScreen::syncOfflineShowsAlertAndChecksAgain()
@@ -332,7 +385,7 @@ void tst_SyncScreen::pendingTableFollowsTheStore()
     b->setValue("datecreated", QDateTime(QDate(2024, 6, 9), QTime(16, 0)));
     b->setValue("shipping_lastname", "Zed");
     QVERIFY(rig.context()->save());
-    rig.screen->viewWillAppear();
+    rig.show();
 
     TableModel *table = rig.screen->pendingOrders();
     QCOMPARE(table->sectionCount(), 2);
@@ -384,7 +437,6 @@ void tst_SyncScreen::profileOverlayTextsAndNoImport()
     const QByteArray answer = R"({"Territories":[{"TerritoryId":3101,"Allocations":[{"ProductId":1002}]}]})";
     QVERIFY(writeDataFile(rig.app->applicationDocumentsDirectory(), "ALLOC", answer, rig.app->storagePivot()));
 
-    rig.screen->viewDidLoad();
     rig.screen->dspProfile();
 
     QCOMPARE(rig.screen->text(), QString("PROFILE INFORMATION\n\nREP-TERRITORY(S):  North \nSouth \nCentre \n\n\n"));
@@ -489,10 +541,12 @@ void tst_SyncScreen::rotation()
 {
     SyncRig rig;
     rig.addOrder("1", "OFFLINE", "New", "40001", {});
+    // Shown online before automatic sync is on: no prompt yet.
+    rig.show();
     rig.app->setGlobalClientAutoSync("TRUE");
-    rig.screen->updateSyncUIWithNormalReachability();
-    rig.presenter.clear();
-    rig.screen->willRotateToInterfaceOrientation_duration(Qt::PortraitOrientation, 0.3);
+    QCOMPARE(alertsTitled(rig, "Synchronization required"), 0);
+    // The window turns: the screen asks again before the rotation.
+    rig.app->setInterfaceOrientation(Qt::PortraitOrientation);
     QCOMPARE(alertsTitled(rig, "Synchronization required"), 1);
 }
 
@@ -521,7 +575,7 @@ void tst_SyncScreen::viewLoadsAndForwards()
     view->setParentItem(window.contentItem());
     view->setSize(QSizeF(1024, 768));
     window.show();
-    rig.screen->viewWillAppear(); // as the tab shell does when the tab becomes current
+    rig.show();
 
     // The offline message and the table.
     QTRY_COMPARE(alertsTitled(rig, "Syncing of Data Requires An Internet Connection")

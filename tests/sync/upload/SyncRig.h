@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/AppDelegate.h"
+#include "app/TabBarController.h"
+#include "app/ViewController.h"
 #include "app/config/BuildSettings.h"
 #include "app/config/Secrets.h"
 #include "app/net/CheckingInternet.h"
@@ -12,6 +14,7 @@
 #include "sync/screen/SyncViewController_iPad.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
@@ -20,8 +23,15 @@
 
 // One sync screen on a store, settings and presenter of its own, with a reachability monitor the
 // test sets by hand (the client has no offline mode, so no probe runs and the monitor decides).
+// The screen is the Sync tab's, in a tab bar with one other tab; the shell runs its lifecycle:
+// show(), leave() and reappear() change what the tab bar shows, as the rep's taps do.
 struct SyncRig
 {
+    static constexpr int kSyncTag = 4;
+    static constexpr int kOtherTag = 1;
+    // Loaded: the screen is loaded (not yet shown) when the rig is made; Unloaded: not even that.
+    enum class Start { Loaded, Unloaded };
+
     QTemporaryDir tempDir;
     QString root; // the settings file and the documents folder (with the store) live here
     RecordingPresenter presenter;
@@ -29,7 +39,9 @@ struct SyncRig
     std::unique_ptr<ReachabilityMonitor> monitor;
     std::unique_ptr<AppDelegate> app;
     std::unique_ptr<CheckingInternet> checking;
-    std::unique_ptr<SyncViewController_iPad> screen;
+    // The tab bar belongs to the application, the screen to its tab's navigation.
+    QPointer<TabBarController> tabs;
+    QPointer<SyncViewController_iPad> screen;
 
     // The demo client's key as sign-in leaves it in KTR_clientid and the state record.
     static QString clientKey() { return Secrets::instance().clientKeys.value(QStringLiteral("demo")); }
@@ -38,7 +50,7 @@ struct SyncRig
     // directory (when given) the rig keeps what a temporary folder would hold.
     explicit SyncRig(const QString &baseUrl = QStringLiteral("https://127.0.0.1:9"), bool online = true,
                      SyncViewController_iPad::Options options = {}, bool realTiming = false,
-                     const QString &directory = {})
+                     const QString &directory = {}, Start start = Start::Loaded)
         : root(directory.isEmpty() ? tempDir.path() : directory)
     {
         defaults = std::make_unique<UserDefaults>(root + QStringLiteral("/defaults.ini"));
@@ -66,16 +78,43 @@ struct SyncRig
         options.checking = checking.get();
         if (!realTiming)
             options.uploadTiming = {0, 0};
-        screen = std::make_unique<SyncViewController_iPad>(app.get(), options);
-        screen->viewDidLoad();
+        screen = new SyncViewController_iPad(app.get(), options);
+        tabs = new TabBarController(app.get(), app.get());
+        tabs->addTab(new TabItem(kOtherTag, new ViewController(app.get()), QUrl()));
+        tabs->addTab(new TabItem(kSyncTag, screen, QUrl(QStringLiteral("qrc:/Pillbay/Sync/SyncView.qml"))));
+        if (start == Start::Loaded)
+            load();
     }
 
     ~SyncRig()
     {
-        screen.reset();
+        // The screen goes with its tab bar, before the connectivity check and the application it uses.
+        delete tabs.data();
         checking.reset();
         app.reset();
     }
+
+    // The load the navigation runs before a screen first shows; showing it later loads it no more.
+    void load() { screen->loadViewIfNeeded(); }
+
+    // The Sync tab shows: selected, and the first time the tab bar becomes the window's root.
+    void show()
+    {
+        tabs->setSelectedIndex(tabIndex(kSyncTag));
+        if (app->tabBarController() != tabs)
+            app->setTabBarController(tabs);
+    }
+    // The rep goes to the other tab.
+    void leave() { tabs->setSelectedIndex(tabIndex(kOtherTag)); }
+    // The screen goes away and comes back.
+    void reappear()
+    {
+        leave();
+        show();
+    }
+    bool shown() const { return screen && screen->appearance() == ViewController::Appearance::Appeared; }
+
+    int tabIndex(int tag) const { return int(tabs->viewControllers().indexOf(tabs->itemWithTag(tag))); }
 
     static QString documentsDirectory(const QString &root) { return root + QStringLiteral("/Documents"); }
 

@@ -324,7 +324,7 @@ void tst_OrderUpload::threeOrdersSecondRefused()
     rig.addOrder("A1", "OFFLINE", "New", m_hcp, {{m_product, 2, {}, {}}});
     rig.addOrder("A2", "ERROR", "New", m_hcp, {{"999999", 1, {}, {}}}); // a product the service does not know
     rig.addOrder("A3", "OFFLINE", "New", m_hcp, {{m_product, 1, {}, {}}});
-    rig.screen->viewWillAppear();
+    rig.show();
 
     rig.screen->executeSyncingProcess();
     QVERIFY(waitForSync(rig));
@@ -474,7 +474,7 @@ void tst_OrderUpload::refusedReplyShowsInThePendingList()
 
     SyncRig rig(server()->baseUrl());
     rig.addOrder("K1", "ERROR", "New", m_hcp, {{m_product, 1, {}, {}}, {m_product, 2, {}, {}}});
-    rig.screen->viewWillAppear();
+    rig.show();
     QVERIFY(!rig.screen->pendingOrders()->row(0, 3).values.contains(SyncScreenRules::replyTag));
     rig.screen->executeSyncingProcess();
     QVERIFY(waitForSync(rig));
@@ -540,7 +540,7 @@ void tst_OrderUpload::pendingWhileOfflineReachServiceOnNextSync()
     SyncRig rig(server()->baseUrl(), false);
     rig.addOrder("H1", "OFFLINE", "New", m_hcp, {{m_product, 3, {}, {}}});
     rig.addOrder("H2", "OFFLINE", "New", m_hcp, {{m_product, 1, {}, {}}});
-    rig.screen->viewWillAppear();
+    rig.show();
 
     rig.screen->executeSyncingProcess();
     QTRY_VERIFY(rig.alertTitles().contains("No internet connection"));

@@ -1,0 +1,3 @@
+#include "browse/BrowseLog.h"
+
+Q_LOGGING_CATEGORY(lcBrowse, "pillbay.browse")

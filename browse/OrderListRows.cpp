@@ -1,0 +1,142 @@
+#include "browse/OrderListRows.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QLocale>
+
+#include <algorithm>
+
+namespace OrderListRows {
+
+namespace {
+
+// The status codes the system knows, for the translation table; stored and sent untranslated.
+[[maybe_unused]] const char *const kStatusTexts[] = {
+    QT_TRANSLATE_NOOP("OrderStatus", "Active"),           QT_TRANSLATE_NOOP("OrderStatus", "New"),
+    QT_TRANSLATE_NOOP("OrderStatus", "ReadyForShipping"), QT_TRANSLATE_NOOP("OrderStatus", "SentToWarehouse"),
+    QT_TRANSLATE_NOOP("OrderStatus", "OnHold"),           QT_TRANSLATE_NOOP("OrderStatus", "Shipped"),
+    QT_TRANSLATE_NOOP("OrderStatus", "Cancelled"),        QT_TRANSLATE_NOOP("OrderStatus", "DRAFT"),
+    QT_TRANSLATE_NOOP("OrderStatus", "Disbursement"),     QT_TRANSLATE_NOOP("OrderStatus", "CallReport"),
+};
+
+QString textOf(const ManagedObject &object, const char *key)
+{
+    const QVariant value = object.value(QLatin1String(key));
+    return value.isValid() && !value.isNull() ? value.toString() : QString(QLatin1String(""));
+}
+
+} // namespace
+
+QString formattedDate(const QVariant &date)
+{
+    const QDateTime when = date.toDateTime();
+    if (!when.isValid())
+        return QStringLiteral("");
+    return QLocale::c().toString(when.toLocalTime(), QStringLiteral("dd/MM/yyyy"));
+}
+
+QString headerText(const ManagedObject &order)
+{
+    const QString projectCode = textOf(order, "projectcode");
+    if (projectCode == QLatin1String("OFFLINE") || projectCode == QLatin1String("DRAFT"))
+        return formattedDate(order.value(QStringLiteral("datecreated")));
+    const bool disbursement = textOf(order, "status") == QLatin1String("Disbursement");
+    const QString date =
+        formattedDate(order.value(disbursement ? QStringLiteral("datesigned") : QStringLiteral("datecreated")));
+    return QStringLiteral("%1 [%2%3]").arg(date, textOf(order, "refprefix"), textOf(order, "reference"));
+}
+
+QString shipToText(const ManagedObject &order)
+{
+    return QStringLiteral("%1, %2").arg(textOf(order, "shipping_firstname"), textOf(order, "shipping_lastname"));
+}
+
+QString productText(const ManagedObject &order, const ManagedObject &line)
+{
+    const QString name = textOf(line, "stored_product_name");
+    if (textOf(order, "status") != QLatin1String("Disbursement"))
+        return name;
+    const QString description = textOf(line, "stored_product_description");
+    const QString lot = textOf(line, "productlotnumber");
+    if (!description.isEmpty())
+        return QStringLiteral("%1 %2 %3").arg(name, description, lot);
+    return QStringLiteral("%1 %2").arg(name, lot);
+}
+
+QString quantityText(const ManagedObject &line)
+{
+    const QVariant quantity = line.value(QStringLiteral("quantityordered"));
+    if (!quantity.isValid() || quantity.isNull())
+        return QStringLiteral("");
+    return QString::number(quantity.toLongLong());
+}
+
+QString localizedStatusValue(const QString &value)
+{
+    if (value.isEmpty())
+        return QStringLiteral("");
+    return QCoreApplication::translate("OrderStatus", value.toUtf8().constData());
+}
+
+QString summaryText(const ManagedObject &order)
+{
+    return QStringLiteral("%1 %2").arg(localizedStatusValue(textOf(order, "status")),
+                                       localizedStatusValue(textOf(order, "statusreason")));
+}
+
+QList<ManagedObjectPtr> sortedLines(const ManagedObject &order)
+{
+    QList<ManagedObjectPtr> lines = order.objects(QStringLiteral("toOrderDetails"));
+    std::stable_sort(lines.begin(), lines.end(), [](const ManagedObjectPtr &a, const ManagedObjectPtr &b) {
+        const QVariant x = a->value(QStringLiteral("stored_product_name"));
+        const QVariant y = b->value(QStringLiteral("stored_product_name"));
+        const bool xMissing = !x.isValid() || x.isNull();
+        const bool yMissing = !y.isValid() || y.isNull();
+        if (xMissing || yMissing)
+            return xMissing && !yMissing;
+        return x.toString().compare(y.toString()) < 0;
+    });
+    return lines;
+}
+
+TableSection section(const ManagedObject &order)
+{
+    TableSection s;
+    TableRow header;
+    header.cellIdentifier = kHeader;
+    header.height = kHeaderHeight;
+    header.set(DateAndReference, headerText(order)).set(ShipToName, shipToText(order));
+    s.rows.append(header);
+
+    for (const ManagedObjectPtr &line : sortedLines(order)) {
+        TableRow row;
+        row.cellIdentifier = kLineItem;
+        row.height = kLineHeight;
+        row.set(ProductText, productText(order, *line)).set(Quantity, quantityText(*line));
+        s.rows.append(row);
+    }
+
+    TableRow summary;
+    summary.cellIdentifier = kSummary;
+    summary.height = kSummaryHeight;
+    summary.set(StatusText, summaryText(order))
+        .set(ViewDetailsButton, QCoreApplication::translate("OrderViewController", "View Details"));
+    s.rows.append(summary);
+    return s;
+}
+
+QStringList scopeTitles(const QString &clientName)
+{
+    QStringList titles = {
+        QCoreApplication::translate("OrderViewController", "All"),
+        QCoreApplication::translate("OrderViewController", "In Progress"),
+        QCoreApplication::translate("OrderViewController", "On Hold"),
+        QCoreApplication::translate("OrderViewController", "Shipped"),
+        QCoreApplication::translate("OrderViewController", "Cancelled"),
+    };
+    if (clientName.toLower() != QLatin1String("bexton"))
+        titles.append(QCoreApplication::translate("OrderViewController", "**Draft**"));
+    return titles;
+}
+
+} // namespace OrderListRows

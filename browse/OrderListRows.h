@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/store/ManagedObject.h"
+#include "platform/ui/TableModel.h"
+
+#include <QString>
+#include <QStringList>
+
+// The order list's table: one section per order, its header row, one row per line item (sorted by
+// product name) and the summary row with "View Details". Views by the tags of the prototypes.
+// A missing value prints as empty text.
+namespace OrderListRows {
+
+inline const QString kHeader = QStringLiteral("_topHeader");
+inline const QString kLineItem = QStringLiteral("_lineItem");
+inline const QString kSummary = QStringLiteral("_summary");
+
+enum Tag {
+    DateAndReference = 600,
+    ShipToName = 601,
+    ProductText = 602,
+    Quantity = 603,
+    StatusText = 604,
+    ViewDetailsButton = 606,
+};
+
+inline constexpr qreal kHeaderHeight = 56;
+inline constexpr qreal kLineHeight = 36;
+inline constexpr qreal kSummaryHeight = 48;
+
+// "dd/MM/yyyy" in the device's zone; empty without a date.
+QString formattedDate(const QVariant &date);
+// An order saved offline or a draft: its creation date alone. Any other: the date (the signing date
+// of a disbursement), a blank and "[prefix + number]".
+QString headerText(const ManagedObject &order);
+// "first, last".
+QString shipToText(const ManagedObject &order);
+// A disbursement's line: name, description (when there is one) and lot; any other: the name.
+QString productText(const ManagedObject &order, const ManagedObject &line);
+QString quantityText(const ManagedObject &line);
+// The translated status, a blank and the translated reason.
+QString summaryText(const ManagedObject &order);
+// A status or a status reason as the rep reads it; one the table does not know shows as it is.
+QString localizedStatusValue(const QString &value);
+
+// The line items by stored_product_name ascending (missing names first).
+QList<ManagedObjectPtr> sortedLines(const ManagedObject &order);
+TableSection section(const ManagedObject &order);
+
+// The scope titles: "All" to "Cancelled" and, except for the client "bexton" (any case), "**Draft**".
+QStringList scopeTitles(const QString &clientName);
+
+} // namespace OrderListRows

@@ -1,0 +1,390 @@
+#include "browse/OrderViewController.h"
+
+#include "app/AppDelegate.h"
+#include "app/config/BuildInfo.h"
+#include "app/net/CheckingInternet.h"
+#include "app/net/OfflineToolbar.h"
+#include "app/ui/SyncBadge.h"
+#include "browse/BrowseLog.h"
+#include "browse/OrderDuplicates.h"
+#include "browse/OrderListFetch.h"
+#include "browse/OrderListRows.h"
+#include "browse/OrderStatusGroups.h"
+#include "orderentry/OrderInProgress.h"
+#include "platform/settings/UserDefaults.h"
+#include "platform/store/FetchedResultsController.h"
+#include "platform/store/ManagedObjectContext.h"
+#include "platform/ui/Presenter.h"
+#include "platform/ui/TableModel.h"
+
+OrderViewController::OrderViewController(AppDelegate *app, QObject *parent)
+    : OrderViewController(app, Options(), parent)
+{
+}
+
+OrderViewController::OrderViewController(AppDelegate *app, Options options, QObject *parent)
+    : ViewController(app, parent), m_app(app), m_options(std::move(options))
+{
+    m_table = new TableModel(this);
+    connect(m_table, &TableModel::rowActivated, this, &OrderViewController::tableView_didSelectRowAtIndexPath);
+    connect(m_table, &TableModel::viewActivated, this, [this](int section, int, int tag) {
+        if (tag == OrderListRows::ViewDetailsButton)
+            goToDetails(section);
+    });
+    if (!m_app)
+        return;
+    m_checking = m_options.checking;
+    if (!m_checking) {
+        m_ownedChecking = std::make_unique<CheckingInternet>(m_app, m_app->mainReachability(), m_app->presenter(),
+                                                             CheckingInternet::Probe::fromBuild());
+        m_checking = m_ownedChecking.get();
+    }
+    m_toolbar = new OfflineToolbar(m_checking, OfflineToolbar::Variant::Canonical, this);
+    for (auto changed : {&OfflineToolbar::hiddenChanged, &OfflineToolbar::barTintChanged, &OfflineToolbar::tintChanged})
+        connect(m_toolbar, changed, this, &OrderViewController::toolbarChanged);
+}
+
+OrderViewController::~OrderViewController() = default;
+
+QString OrderViewController::title() const
+{
+    return tr("Orders");
+}
+
+QString OrderViewController::searchPlaceholder() const
+{
+    return tr("Search By Order # or HCP Name");
+}
+
+QString OrderViewController::cancelTitle() const
+{
+    return tr("Cancel");
+}
+
+bool OrderViewController::offlineToolbarHidden() const
+{
+    return !m_toolbar || m_toolbar->hidden();
+}
+
+QColor OrderViewController::offlineBarTint() const
+{
+    return m_toolbar ? m_toolbar->barTint() : QColor();
+}
+
+QColor OrderViewController::offlineTint() const
+{
+    return m_toolbar ? m_toolbar->tint() : QColor();
+}
+
+// ---- lifecycle
+
+void OrderViewController::viewDidLoad()
+{
+    if (!m_app)
+        return;
+    m_managedObjectContext = m_app->managedObjectContext();
+    const QString environment = m_options.environment.value_or(QString::fromUtf8(BuildInfo::KTREnvironment));
+    m_searchBarTint = environment.toLower() == QLatin1String("qa") ? QStringLiteral("custom-tavola-trueteal")
+                                                                   : QStringLiteral("custom-tavola-blackberry");
+    m_scopeTitles = OrderListRows::scopeTitles(m_app->globalClientName());
+    emit searchBarChanged();
+
+    fetchedResultsController();
+    reloadData();
+
+    // A plain marker on the first segment, drawn without its number.
+    setBadgeNumber_forSegmentAtIndex(1, 0);
+
+    m_storagePivot = m_app->storagePivot();
+    OrderStart::Services services;
+    services.state = m_app;
+    services.defaults = &m_app->defaults();
+    services.context = m_managedObjectContext;
+    services.presenter = m_app->presenter();
+    services.connectivity = m_options.connectivity ? m_options.connectivity : OrderStart::connectivityOf(m_checking);
+    services.send = m_options.send;
+    services.documentsDirectory = m_app->applicationDocumentsDirectory();
+    m_orderStart = std::make_unique<OrderStart>(std::move(services));
+
+    if (m_toolbar)
+        m_toolbar->observeReachability();
+}
+
+void OrderViewController::viewWillAppear()
+{
+    if (!m_app)
+        return;
+    m_globalBaseUrl = m_app->defaults().stringForKey(QStringLiteral("KTR_globalBaseUrl"));
+    RemoveDuplicates();
+    if (m_managedObjectContext) {
+        FetchRequest drafts(QStringLiteral("Order"));
+        drafts.setPredicate(Predicate::equals(QStringLiteral("status"), QStringLiteral("DRAFT")));
+        // A count the store cannot give (-1) changes nothing.
+        if (m_managedObjectContext->count(drafts) == 0)
+            setBadgeNumber_forSegmentAtIndex(0, OrderStatusGroups::kDraft);
+    }
+    updateSyncBadge();
+    updateOrderUIWithReachability(false);
+    reloadData();
+}
+
+void OrderViewController::viewDidDisappear()
+{
+    clearBadges();
+}
+
+void OrderViewController::prepareForSegue(const QString &identifier, ViewController *)
+{
+    // The order start has reset the order in progress for its two transitions already.
+    if (OrderStart::pathOfSegue(identifier) || !m_orderStart)
+        return;
+    m_orderStart->record().clearOrderValues(OrderInProgress::Starter::OrderViewController);
+}
+
+// ---- fetch and table
+
+FetchedResultsController *OrderViewController::fetchedResultsController()
+{
+    if (m_fetchedResultsController || !m_managedObjectContext)
+        return m_fetchedResultsController;
+    FetchedResultsController::deleteCacheWithName(OrderListFetch::kCacheName);
+    m_fetchedResultsController =
+        new FetchedResultsController(m_managedObjectContext, OrderListFetch::request(m_scope, m_searchText), QString(),
+                                     OrderListFetch::kCacheName, this);
+    // Whatever changed among the stored orders, the whole table is drawn again, so no section ever
+    // shows another order than the one it is addressed by.
+    connect(m_fetchedResultsController, &FetchedResultsController::controllerDidChangeContent, this,
+            &OrderViewController::reloadData);
+    QString error;
+    if (!m_fetchedResultsController->performFetch(&error))
+        qCWarning(lcBrowse) << "the orders could not be fetched:" << error;
+    return m_fetchedResultsController;
+}
+
+void OrderViewController::dropFetchedResults()
+{
+    FetchedResultsController::deleteCacheWithName(OrderListFetch::kCacheName);
+    delete m_fetchedResultsController;
+    m_fetchedResultsController = nullptr;
+}
+
+void OrderViewController::rebuildResults()
+{
+    dropFetchedResults();
+    reloadData();
+}
+
+void OrderViewController::reloadData()
+{
+    FetchedResultsController *controller = fetchedResultsController();
+    m_orders = controller ? controller->fetchedObjects() : QList<ManagedObjectPtr>();
+    QList<TableSection> sections;
+    sections.reserve(m_orders.size());
+    for (const ManagedObjectPtr &order : m_orders)
+        sections.append(OrderListRows::section(*order));
+    m_table->setSections(sections);
+}
+
+ManagedObjectPtr OrderViewController::orderAtSection(int section) const
+{
+    return section >= 0 && section < m_orders.size() ? m_orders.at(section) : ManagedObjectPtr();
+}
+
+void OrderViewController::RemoveDuplicates()
+{
+    if (!m_managedObjectContext)
+        return;
+    const int removed = OrderDuplicates::removeDuplicates(*m_managedObjectContext);
+    if (removed > 0)
+        qCInfo(lcBrowse) << "removed" << removed << "downloaded copies of orders made on the device";
+}
+
+// ---- search bar
+
+void OrderViewController::setSearchText(const QString &text)
+{
+    if (m_searchText == text)
+        return;
+    // Takes effect at the search key, a scope change or cancel, not on each keystroke.
+    m_searchText = text;
+    emit searchTextChanged();
+}
+
+void OrderViewController::searchBarShouldBeginEditing()
+{
+    m_showsScopeBar = true;
+    m_showsCancelButton = true;
+    emit searchBarChanged();
+}
+
+void OrderViewController::searchBarShouldEndEditing()
+{
+    m_showsScopeBar = false;
+    m_showsCancelButton = false;
+    emit searchBarChanged();
+}
+
+void OrderViewController::searchBarTextDidEndEditing()
+{
+    if (!m_showsCancelButton)
+        return;
+    m_showsCancelButton = false;
+    emit searchBarChanged();
+}
+
+void OrderViewController::searchBarSearchButtonClicked()
+{
+    rebuildResults();
+}
+
+void OrderViewController::searchBarCancelButtonClicked()
+{
+    setSearchText(QStringLiteral(""));
+    m_showsCancelButton = false;
+    emit searchBarChanged();
+    rebuildResults();
+}
+
+void OrderViewController::searchBar_selectedScopeButtonIndexDidChange(int index)
+{
+    if (index < 0 || index >= m_scopeTitles.size())
+        return;
+    if (m_scope != index) {
+        m_scope = index;
+        emit searchBarChanged();
+    }
+    rebuildResults();
+}
+
+void OrderViewController::segmentClicked(int index)
+{
+    searchBar_selectedScopeButtonIndexDidChange(index);
+}
+
+// ---- badges of the scope control
+
+void OrderViewController::setBadgeNumber_forSegmentAtIndex(uint number, int index)
+{
+    if (index < 0 || index >= m_scopeTitles.size())
+        return;
+    if (m_segmentBadgeNumbers.isEmpty())
+        m_segmentBadgeNumbers = QList<uint>(m_scopeTitles.size(), 0);
+    m_segmentBadgeNumbers[index] = number;
+    emit segmentBadgesChanged();
+}
+
+void OrderViewController::clearBadges()
+{
+    if (m_segmentBadgeNumbers.isEmpty())
+        return;
+    m_segmentBadgeNumbers.clear();
+    emit segmentBadgesChanged();
+}
+
+QVariantList OrderViewController::segmentBadgeNumbers() const
+{
+    QVariantList numbers;
+    for (uint n : m_segmentBadgeNumbers)
+        numbers.append(n);
+    return numbers;
+}
+
+uint OrderViewController::getBadgeNumberForSegmentAtIndex(int index) const
+{
+    return index >= 0 && index < m_segmentBadgeNumbers.size() ? m_segmentBadgeNumbers.at(index) : 0;
+}
+
+// ---- opening and starting orders
+
+void OrderViewController::tableView_didSelectRowAtIndexPath(int section, int row)
+{
+    if (row != m_table->rowCount(section) - 1)
+        return;
+    goToDetails(section);
+}
+
+void OrderViewController::goToDetails(int section)
+{
+    const ManagedObjectPtr order = orderAtSection(section);
+    if (!order)
+        return;
+    if (order->value(QStringLiteral("status")).toString() == QLatin1String("CallReport")) {
+        performSegueWithIdentifier(kCallReportSegue);
+        return;
+    }
+    startOrder(OrderStart::Path::StoredOrder, order, kViewOrderDetailsSegue);
+}
+
+void OrderViewController::newOrderButtonClicked(QObject *sender)
+{
+    if (!shouldPerformSegueWithIdentifier(kNewOrderSegue, sender))
+        return;
+    startOrder(OrderStart::Path::NewRequest, {}, kNewOrderSegue);
+}
+
+bool OrderViewController::shouldPerformSegueWithIdentifier(const QString &identifier, QObject *sender)
+{
+    if (identifier != kNewOrderSegue || !sender || sender->property("tag").toInt() != kNewRequestButtonTag || !m_app
+        || !m_app->globalClientOptionCanDisburseOn())
+        return true;
+    presentRequestTypeSheet();
+    return false;
+}
+
+void OrderViewController::presentRequestTypeSheet()
+{
+    Presenter *presenter = m_app ? m_app->presenter() : nullptr;
+    if (!presenter || m_sheetShown)
+        return;
+    m_sheetShown = true;
+    QPointer<OrderViewController> self(this);
+    auto chose = [self](std::optional<QString> mode) {
+        if (!self)
+            return;
+        self->m_sheetShown = false;
+        if (!mode)
+            return;
+        self->m_app->setGlobalMode(*mode);
+        // Performed from code: the sheet is not asked again.
+        self->startOrder(OrderStart::Path::NewRequest, {}, kNewOrderSegue);
+    };
+    // Without an anchor the sheet is centred on the screen, in either orientation.
+    presenter->presentActionSheet(
+        tr("Select request type:"), tr("Please click to select request type."),
+        {{tr("Delivery"), Presenter::ActionStyle::Default, [chose] { chose(QString()); }},
+         {tr("Disbursement"), Presenter::ActionStyle::Default, [chose] { chose(OrderInProgress::kDisbursement); }},
+         {tr("Cancel"), Presenter::ActionStyle::Cancel, [chose] { chose(std::nullopt); }}});
+}
+
+bool OrderViewController::startOrder(OrderStart::Path path, const ManagedObjectPtr &subject, const QString &identifier)
+{
+    // A second tap while a start runs does nothing.
+    if (!m_orderStart || m_orderStart->isBusy())
+        return false;
+    QPointer<OrderViewController> self(this);
+    return m_orderStart->prepareOrderContext(path, subject, [self, identifier](const OrderStart::Context &context) {
+        if (!self)
+            return;
+        self->m_orderContext = context;
+        self->performSegueWithIdentifier(identifier);
+    });
+}
+
+// ---- shared families
+
+void OrderViewController::updateOrderUIWithReachability(bool prove)
+{
+    if (m_toolbar)
+        m_toolbar->update(prove);
+}
+
+void OrderViewController::updateSyncBadge()
+{
+    if (!m_app)
+        return;
+    QPointer<AppDelegate> app = m_app;
+    SharedUi::SyncBadgeSources sources;
+    sources.presenter = m_app->presenter();
+    sources.pendingOrderCount = [app] { return app ? app->pendingOrderCount() : -1; };
+    SharedUi::updateSyncBadge(sources, SharedUi::SyncBadgeRule::Canonical);
+}

@@ -1,0 +1,174 @@
+#pragma once
+
+#include "app/ViewController.h"
+
+#include "orderentry/OrderStart.h"
+#include "platform/store/ManagedObject.h"
+#include "platform/ui/TableModel.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+class AppDelegate;
+class CheckingInternet;
+class FetchedResultsController;
+class ManagedObjectContext;
+class OfflineToolbar;
+
+// The Orders tab: the stored orders, one section each (header, lines, summary with "View
+// Details"), filtered by a status-group scope and search words; the new-request button with its
+// request-type sheet; the scope control's badges. Opening an order or starting one runs the order
+// start first and performs the transition in its completion. UI thread only.
+class OrderViewController : public ViewController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the storyboard")
+    Q_PROPERTY(TableModel *table READ table CONSTANT)
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString searchPlaceholder READ searchPlaceholder CONSTANT)
+    Q_PROPERTY(QString cancelTitle READ cancelTitle CONSTANT)
+    Q_PROPERTY(QString searchBarTint READ searchBarTint NOTIFY searchBarChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(QStringList scopeTitles READ scopeTitles NOTIFY searchBarChanged)
+    Q_PROPERTY(int selectedScopeButtonIndex READ selectedScopeButtonIndex NOTIFY searchBarChanged)
+    Q_PROPERTY(bool showsScopeBar READ showsScopeBar NOTIFY searchBarChanged)
+    Q_PROPERTY(bool showsCancelButton READ showsCancelButton NOTIFY searchBarChanged)
+    // The badge numbers of the scope control (segmentedControl and segmentBar); empty when cleared.
+    Q_PROPERTY(QVariantList segmentBadgeNumbers READ segmentBadgeNumbers NOTIFY segmentBadgesChanged)
+    Q_PROPERTY(bool offlineToolbarHidden READ offlineToolbarHidden NOTIFY toolbarChanged)
+    Q_PROPERTY(QColor offlineBarTint READ offlineBarTint NOTIFY toolbarChanged)
+    Q_PROPERTY(QColor offlineTint READ offlineTint NOTIFY toolbarChanged)
+
+public:
+    // The new-request bar button of the interface description.
+    static constexpr int kNewRequestButtonTag = 999;
+    inline static const QString kNewOrderSegue = QStringLiteral("_newordersegue");
+    inline static const QString kViewOrderDetailsSegue = QStringLiteral("_viewOrderDetails");
+    inline static const QString kCallReportSegue = QStringLiteral("segueToCRView");
+
+    // What tests replace; the application leaves it empty.
+    struct Options
+    {
+        CheckingInternet *checking = nullptr;  // when null the screen makes its own from the build
+        OrderStart::Connectivity connectivity; // when empty the deep decision of `checking`
+        AllocationRefresh::Send send;          // when empty the order start's service call
+        std::optional<QString> environment;    // KTREnvironment of the build when not set
+    };
+
+    explicit OrderViewController(AppDelegate *app, QObject *parent = nullptr);
+    OrderViewController(AppDelegate *app, Options options, QObject *parent = nullptr);
+    ~OrderViewController() override;
+
+    void viewDidLoad() override;
+    void viewWillAppear() override;
+    void viewDidDisappear() override;
+    void prepareForSegue(const QString &identifier, ViewController *destination) override;
+    // The request-type sheet for a new request from the bar button when the client may disburse.
+    bool shouldPerformSegueWithIdentifier(const QString &identifier, QObject *sender) override;
+
+    // Built when empty: the scope's group and the search words (the text as it stands now).
+    FetchedResultsController *fetchedResultsController();
+    // Deletes the downloaded copy of each order made on the device; store errors are ignored.
+    void RemoveDuplicates();
+    // The table from the fetched orders, one section per order.
+    void reloadData();
+
+    // The search bar.
+    Q_INVOKABLE void searchBarShouldBeginEditing();
+    Q_INVOKABLE void searchBarShouldEndEditing();
+    Q_INVOKABLE void searchBarTextDidEndEditing();
+    Q_INVOKABLE void searchBarSearchButtonClicked();
+    Q_INVOKABLE void searchBarCancelButtonClicked();
+    Q_INVOKABLE void searchBar_selectedScopeButtonIndexDidChange(int index);
+    // A segment of the scope control touched: that scope.
+    Q_INVOKABLE void segmentClicked(int index);
+
+    // A row tapped: the summary row opens its own order; header and line rows carry no button
+    // and open nothing.
+    Q_INVOKABLE void tableView_didSelectRowAtIndexPath(int section, int row);
+    // "View Details" of a section: the call-report view for a call report, else the order screen.
+    Q_INVOKABLE void goToDetails(int section);
+    // The new-request bar button (its `tag` is 999): the sheet or the order start.
+    Q_INVOKABLE void newOrderButtonClicked(QObject *sender);
+
+    // The offline toolbar's update, proved when asked.
+    void updateOrderUIWithReachability(bool prove);
+    void updateSyncBadge();
+
+    // What the last order start left for the order screen.
+    const std::optional<OrderStart::Context> &orderContext() const { return m_orderContext; }
+    OrderStart *orderStart() const { return m_orderStart.get(); }
+    OfflineToolbar *toolbar() const { return m_toolbar; }
+    // The order shown in a section, or null.
+    ManagedObjectPtr orderAtSection(int section) const;
+    QList<ManagedObjectPtr> orders() const { return m_orders; }
+    bool isRequestTypeSheetShown() const { return m_sheetShown; }
+
+    TableModel *table() const { return m_table; }
+    QString title() const;
+    QString searchPlaceholder() const;
+    QString cancelTitle() const;
+    QString searchBarTint() const { return m_searchBarTint; }
+    QString searchText() const { return m_searchText; }
+    void setSearchText(const QString &text);
+    QStringList scopeTitles() const { return m_scopeTitles; }
+    int selectedScopeButtonIndex() const { return m_scope; }
+    bool showsScopeBar() const { return m_showsScopeBar; }
+    bool showsCancelButton() const { return m_showsCancelButton; }
+    QVariantList segmentBadgeNumbers() const;
+    // The number last set for a segment of the scope control; 0 when none is recorded.
+    uint getBadgeNumberForSegmentAtIndex(int index) const;
+    bool offlineToolbarHidden() const;
+    QColor offlineBarTint() const;
+    QColor offlineTint() const;
+    QString globalBaseUrl() const { return m_globalBaseUrl; }
+    QString storagePivot() const { return m_storagePivot; }
+
+signals:
+    void searchBarChanged();
+    void searchTextChanged();
+    void segmentBadgesChanged();
+    void toolbarChanged();
+
+private:
+    void dropFetchedResults();
+    void rebuildResults();
+    // The scope control's badge numbers, as NvSegmentedControl records them.
+    void setBadgeNumber_forSegmentAtIndex(uint number, int index);
+    void clearBadges();
+    void presentRequestTypeSheet();
+    // Runs the order start, then the transition; false while one is running.
+    bool startOrder(OrderStart::Path path, const ManagedObjectPtr &subject, const QString &identifier);
+
+    QPointer<AppDelegate> m_app;
+    Options m_options;
+    ManagedObjectContext *m_managedObjectContext = nullptr;
+    CheckingInternet *m_checking = nullptr;
+    std::unique_ptr<CheckingInternet> m_ownedChecking;
+    OfflineToolbar *m_toolbar = nullptr;
+    TableModel *m_table = nullptr;
+    FetchedResultsController *m_fetchedResultsController = nullptr;
+    std::unique_ptr<OrderStart> m_orderStart;
+    std::optional<OrderStart::Context> m_orderContext;
+    QList<ManagedObjectPtr> m_orders; // what the table shows, section by section
+
+    QString m_searchBarTint;
+    QString m_searchText;
+    QStringList m_scopeTitles;
+    int m_scope = 0;
+    bool m_showsScopeBar = false;
+    bool m_showsCancelButton = false;
+    bool m_sheetShown = false;
+    QList<uint> m_segmentBadgeNumbers;
+    QString m_globalBaseUrl;
+    QString m_storagePivot;
+};
