@@ -186,8 +186,9 @@ void AppDelegate::befresh()
     if (!p)
         return;
     // Shown on top of whatever is presented; its action rebuilds "tabCon" on the sign-in tab.
-    p->presentAlert(tr("Idle Session"), tr("Session has expired due to inactivity"),
-                    {{tr("Login"), Presenter::ActionStyle::Destructive, [p] { p->replaceRoot(QStringLiteral("tabCon"), 0); }}});
+    p->presentAlert(
+        tr("Idle Session"), tr("Session has expired due to inactivity"),
+        {{tr("Login"), Presenter::ActionStyle::Destructive, [p] { p->replaceRoot(QStringLiteral("tabCon"), 0); }}});
 }
 
 QStringList AppDelegate::keptTerminationKeys()

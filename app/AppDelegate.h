@@ -29,8 +29,8 @@ public:
     struct Services
     {
         Presenter *presenter = nullptr;
-        UserDefaults *defaults = nullptr;       // the standard defaults when null
-        QString documentsDirectory;             // where the store lives; the app's documents folder when empty
+        UserDefaults *defaults = nullptr;            // the standard defaults when null
+        QString documentsDirectory;                  // where the store lives; the app's documents folder when empty
         ReachabilityMonitor *reachability = nullptr; // when null, launch makes one for the production web host
     };
 

@@ -22,8 +22,7 @@ bool isOn(Rule rule, const QString &text)
 namespace {
 
 // Text fields compare nil and empty as different values, so setting nil over "" notifies.
-template<typename T>
-bool sameValue(const T &a, const T &b)
+template<typename T> bool sameValue(const T &a, const T &b)
 {
     return a == b;
 }

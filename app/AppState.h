@@ -94,7 +94,11 @@ bool isOn(Rule rule, const QString &text);
 #define PILLBAY_STATE_FLAG_GETTER_One(name) PILLBAY_STATE_FLAG_GETTER(name)
 #define PILLBAY_STATE_FLAG_GETTER_True(name) PILLBAY_STATE_FLAG_GETTER(name)
 #define PILLBAY_STATE_FLAG_GETTER(name) \
-    bool name##On() const { QMutexLocker lock(&m_mutex); return m_##name##On; }
+    bool name##On() const \
+    { \
+        QMutexLocker lock(&m_mutex); \
+        return m_##name##On; \
+    }
 #define PILLBAY_STATE_FLAG_MEMBER_Text(name)
 #define PILLBAY_STATE_FLAG_MEMBER_Yes(name) bool m_##name##On = false;
 #define PILLBAY_STATE_FLAG_MEMBER_One(name) bool m_##name##On = false;
@@ -104,7 +108,11 @@ bool isOn(Rule rule, const QString &text);
     Q_PROPERTY(Type name READ name WRITE setter NOTIFY name##Changed) \
     PILLBAY_STATE_FLAG_PROPERTY_##rule(name)
 #define PILLBAY_STATE_ACCESSORS(Type, name, setter, rule) \
-    Type name() const { QMutexLocker lock(&m_mutex); return m_##name; } \
+    Type name() const \
+    { \
+        QMutexLocker lock(&m_mutex); \
+        return m_##name; \
+    } \
     void setter(const Type &value); \
     PILLBAY_STATE_FLAG_GETTER_##rule(name)
 #define PILLBAY_STATE_SIGNAL(Type, name, setter, rule) void name##Changed();

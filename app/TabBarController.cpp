@@ -38,17 +38,14 @@ ViewController *TabItem::controller() const
 }
 
 TabBarController::TabBarController(AppDelegate *app, QObject *parent)
-    : QAbstractListModel(parent),
-      m_app(app),
-      m_presented(new NavigationController(this)),
+    : QAbstractListModel(parent), m_app(app), m_presented(new NavigationController(this)),
       m_orientation(app ? app->interfaceOrientation() : int(Qt::LandscapeOrientation))
 {
 }
 
 TabBarController::~TabBarController() = default;
 
-template<typename Change>
-void TabBarController::transition(Change change)
+template<typename Change> void TabBarController::transition(Change change)
 {
     ViewController *before = m_onScreen ? visibleViewController() : nullptr;
     change();
@@ -76,7 +73,8 @@ void TabBarController::adopt(ViewController *controller)
     controller->setInterfaceOrientation(m_orientation);
     // A screen that closes itself leaves whichever stack holds it.
     disconnect(controller, &ViewController::dismissRequested, this, nullptr);
-    connect(controller, &ViewController::dismissRequested, this, [this, controller] { dismissViewController(controller); });
+    connect(controller, &ViewController::dismissRequested, this,
+            [this, controller] { dismissViewController(controller); });
 }
 
 void TabBarController::addTab(TabItem *item)
@@ -314,8 +312,11 @@ QVariant TabBarController::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> TabBarController::roleNames() const
 {
-    return {{TagRole, "tag"}, {TitleRole, "title"}, {EnabledRole, "enabled"},
-            {NavigationRole, "navigation"}, {ItemRole, "item"}};
+    return {{TagRole, "tag"},
+            {TitleRole, "title"},
+            {EnabledRole, "enabled"},
+            {NavigationRole, "navigation"},
+            {ItemRole, "item"}};
 }
 
 void TabBarController::itemChanged(TabItem *item)

@@ -114,8 +114,7 @@ private:
     void adopt(ViewController *controller);
     NavigationController *navigationOf(const ViewController *controller) const;
     // Runs a change of the stacks or the selection and the appearance hooks around it.
-    template<typename Change>
-    void transition(Change change);
+    template<typename Change> void transition(Change change);
 
     AppDelegate *m_app;
     QList<TabItem *> m_items;

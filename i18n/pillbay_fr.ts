@@ -276,6 +276,108 @@
     </message>
 </context>
 <context>
+    <name>OrderStatus</name>
+    <message>
+        <source>Active</source>
+        <translation>Active</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Nouvelle</translation>
+    </message>
+    <message>
+        <source>ReadyForShipping</source>
+        <translation>Prête pour l’expédition</translation>
+    </message>
+    <message>
+        <source>SentToWarehouse</source>
+        <translation>Envoyée à l’entrepôt</translation>
+    </message>
+    <message>
+        <source>OnHold</source>
+        <translation>En attente</translation>
+    </message>
+    <message>
+        <source>Shipped</source>
+        <translation>Expédiée</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Annulée</translation>
+    </message>
+    <message>
+        <source>DRAFT</source>
+        <translation>BROUILLON</translation>
+    </message>
+    <message>
+        <source>Disbursement</source>
+        <translation>Distribution</translation>
+    </message>
+    <message>
+        <source>CallReport</source>
+        <translation>Rapport de visite</translation>
+    </message>
+</context>
+<context>
+    <name>OrderViewController</name>
+    <message>
+        <source>View Details</source>
+        <translation>Voir les détails</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Toutes</translation>
+    </message>
+    <message>
+        <source>In Progress</source>
+        <translation>En cours</translation>
+    </message>
+    <message>
+        <source>On Hold</source>
+        <translation>En attente</translation>
+    </message>
+    <message>
+        <source>Shipped</source>
+        <translation>Expédiées</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Annulées</translation>
+    </message>
+    <message>
+        <source>**Draft**</source>
+        <translation>**Brouillon**</translation>
+    </message>
+    <message>
+        <source>Orders</source>
+        <translation>Commandes</translation>
+    </message>
+    <message>
+        <source>Search By Order # or HCP Name</source>
+        <translation>Rechercher par n° de commande ou nom du PS</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Select request type:</source>
+        <translation>Choisir le type de demande :</translation>
+    </message>
+    <message>
+        <source>Please click to select request type.</source>
+        <translation>Veuillez toucher pour choisir le type de demande.</translation>
+    </message>
+    <message>
+        <source>Delivery</source>
+        <translation>Livraison</translation>
+    </message>
+    <message>
+        <source>Disbursement</source>
+        <translation>Distribution</translation>
+    </message>
+</context>
+<context>
     <name>PendingScreen</name>
     <message>
         <source>Not available in this version</source>

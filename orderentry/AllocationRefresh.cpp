@@ -20,7 +20,8 @@ namespace {
 ImportRow fullAllocationRow(const QJsonObject &allocation)
 {
     ImportRow row = AllocationMapper::allocationRow(allocation, AllocationMapper::Fields::OrderEntry);
-    for (const auto &[attribute, key] : {std::pair{"totalmax", "TotalMax"}, {"quantity_used", "QuantityUsed"},
+    for (const auto &[attribute, key] : {std::pair{"totalmax", "TotalMax"},
+                                         {"quantity_used", "QuantityUsed"},
                                          {"percentage_used", "PercentageUsed"},
                                          {"hasavailableinventory", "HasAvailableInventory"}})
         row.append({QLatin1String(attribute), ImportValues::number(allocation, key)});

@@ -32,7 +32,7 @@ public:
     struct Outcome
     {
         Result result = Result::NoData;
-        int rows = 0;  // the rows inserted (Replaced)
+        int rows = 0; // the rows inserted (Replaced)
         bool saved = false;
     };
 

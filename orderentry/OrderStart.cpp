@@ -42,7 +42,8 @@ OrderStart::Connectivity OrderStart::connectivityOf(CheckingInternet *checkingIn
     QPointer<CheckingInternet> checker(checkingInternet);
     return [checker](QObject *context, std::function<void(bool)> then) {
         if (!checker) {
-            QMetaObject::invokeMethod(context, [then] { then(false); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                context, [then] { then(false); }, Qt::QueuedConnection);
             return;
         }
         checker->doDeepCheckingInternetService(true, context, [then](int status) { then(status != 0); });
@@ -50,8 +51,7 @@ OrderStart::Connectivity OrderStart::connectivityOf(CheckingInternet *checkingIn
 }
 
 OrderStart::OrderStart(Services services, QObject *parent)
-    : QObject(parent),
-      m_services(std::move(services)),
+    : QObject(parent), m_services(std::move(services)),
       m_record(*m_services.state, *m_services.defaults, m_services.clock, m_services.deviceZone),
       m_refresh(m_services.context, m_services.state, m_services.presenter, senderOf(m_services), this)
 {
@@ -62,9 +62,9 @@ QVariantMap OrderStart::hcpDictionaryOf(const ManagedObjectPtr &hcp)
     QVariantMap dictionary;
     if (!hcp)
         return dictionary;
-    for (const char *key : {"firstname", "lastname", "facility", "suite", "address1", "address2", "address3",
-                            "province", "city", "postal", "status", "phone", "fax", "email", "identitymanagerid",
-                            "shiptoaddressid"})
+    for (const char *key :
+         {"firstname", "lastname", "facility", "suite", "address1", "address2", "address3", "province", "city",
+          "postal", "status", "phone", "fax", "email", "identitymanagerid", "shiptoaddressid"})
         // The entity keeps no status of an HCP: that key stays, empty.
         dictionary.insert(QLatin1String(key), hcp->entity().attributeIndex(QLatin1String(key)) >= 0
                                                   ? textOf(hcp, QLatin1String(key))
@@ -78,13 +78,22 @@ QVariantMap OrderStart::draftDictionaryOf(const ManagedObjectPtr &draft)
     if (!draft)
         return dictionary;
     // The suite goes with the rest, so a reopened draft sends the address it was saved with.
-    for (const auto &[key, column] :
-         {std::pair{"firstname", "shipping_firstname"}, {"lastname", "shipping_lastname"},
-          {"facility", "shipping_facilityname"}, {"suite", "shipping_suite"}, {"address1", "shipping_addressline1"},
-          {"address2", "shipping_addressline2"}, {"address3", "shipping_addressline3"},
-          {"province", "shipping_province"}, {"city", "shipping_city"}, {"postal", "shipping_postalcode"},
-          {"status", "shipping_status"}, {"phone", "shipping_phone"}, {"fax", "shipping_fax"},
-          {"email", "shipping_email"}, {"identitymanagerid", "shiptoid"}, {"shiptoaddressid", "shipping_addressid"}})
+    for (const auto &[key, column] : {std::pair{"firstname", "shipping_firstname"},
+                                      {"lastname", "shipping_lastname"},
+                                      {"facility", "shipping_facilityname"},
+                                      {"suite", "shipping_suite"},
+                                      {"address1", "shipping_addressline1"},
+                                      {"address2", "shipping_addressline2"},
+                                      {"address3", "shipping_addressline3"},
+                                      {"province", "shipping_province"},
+                                      {"city", "shipping_city"},
+                                      {"postal", "shipping_postalcode"},
+                                      {"status", "shipping_status"},
+                                      {"phone", "shipping_phone"},
+                                      {"fax", "shipping_fax"},
+                                      {"email", "shipping_email"},
+                                      {"identitymanagerid", "shiptoid"},
+                                      {"shiptoaddressid", "shipping_addressid"}})
         dictionary.insert(QLatin1String(key), textOf(draft, QLatin1String(column)));
     return dictionary;
 }
@@ -112,7 +121,8 @@ bool OrderStart::prepareOrderContext(Path path, const ManagedObjectPtr &subject,
             reopenDraft(subject, context, reachable);
         } else {
             m_services.state->setGlobalMode(OrderInProgress::kView);
-            context.disbursementView = subject->value(QStringLiteral("status")).toString() == QLatin1String("Disbursement");
+            context.disbursementView =
+                subject->value(QStringLiteral("status")).toString() == QLatin1String("Disbursement");
             finish(context);
         }
         break;
@@ -150,8 +160,8 @@ void OrderStart::refreshStep(AllocationRefresh::Caller caller, const QString &hc
         then(std::move(context));
         return;
     }
-    const bool started = m_refresh.getAllocationDetailData(caller, hcpId,
-        [then, context](const AllocationRefresh::Outcome &outcome) mutable {
+    const bool started = m_refresh.getAllocationDetailData(
+        caller, hcpId, [then, context](const AllocationRefresh::Outcome &outcome) mutable {
             context.refresh = outcome;
             then(std::move(context));
         });
@@ -174,25 +184,25 @@ void OrderStart::startNewRequest(Context context, std::optional<bool> reachable)
 void OrderStart::reopenDraft(const ManagedObjectPtr &draft, Context context, std::optional<bool> reachable)
 {
     withConnectivity(reachable, [this, draft, context](bool online) {
-        refreshStep(AllocationRefresh::Caller::OrderViewController, QString(), online, context,
-                    [this, draft](Context c) {
-            AppState &state = *m_services.state;
-            state.setGlobalMode(OrderInProgress::kDraft);
-            state.setGlobalOrderMO(draft);
-            state.setGlobalHcpChosen(OrderInProgress::kExisting);
-            state.setGlobalShipType(textOf(draft, QStringLiteral("shipping_type")));
-            state.setGlobalShipInfo(textOf(draft, QStringLiteral("shipping_instructions")));
-            state.setGlobalHcpDictionary(draftDictionaryOf(draft));
-            m_record.setTerritoryId(draft->value(QStringLiteral("territoryid")).toString());
-            c.fsa = FsaLookup::lookUpFsaTerritory(*m_services.context, m_record,
-                                                  draft->value(QStringLiteral("shipping_postalcode")).toString());
-            if (c.fsa.found())
-                m_record.chooseCarrier(ShipEstimate::carrierOfStoredText(state.globalShipType()));
-            Staging::RemoveEntities(*m_services.context, QStringLiteral("activeorder"));
-            c.stagedRows = Staging::stageDraftLines(*m_services.context, draft);
-            state.setGlobalProductChosen(OrderInProgress::kNew);
-            finish(c);
-        });
+        refreshStep(
+            AllocationRefresh::Caller::OrderViewController, QString(), online, context, [this, draft](Context c) {
+                AppState &state = *m_services.state;
+                state.setGlobalMode(OrderInProgress::kDraft);
+                state.setGlobalOrderMO(draft);
+                state.setGlobalHcpChosen(OrderInProgress::kExisting);
+                state.setGlobalShipType(textOf(draft, QStringLiteral("shipping_type")));
+                state.setGlobalShipInfo(textOf(draft, QStringLiteral("shipping_instructions")));
+                state.setGlobalHcpDictionary(draftDictionaryOf(draft));
+                m_record.setTerritoryId(draft->value(QStringLiteral("territoryid")).toString());
+                c.fsa = FsaLookup::lookUpFsaTerritory(*m_services.context, m_record,
+                                                      draft->value(QStringLiteral("shipping_postalcode")).toString());
+                if (c.fsa.found())
+                    m_record.chooseCarrier(ShipEstimate::carrierOfStoredText(state.globalShipType()));
+                Staging::RemoveEntities(*m_services.context, QStringLiteral("activeorder"));
+                c.stagedRows = Staging::stageDraftLines(*m_services.context, draft);
+                state.setGlobalProductChosen(OrderInProgress::kNew);
+                finish(c);
+            });
     });
 }
 

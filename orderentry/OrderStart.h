@@ -32,11 +32,11 @@ public:
         UserDefaults *defaults = nullptr;
         ManagedObjectContext *context = nullptr;
         Presenter *presenter = nullptr;
-        Connectivity connectivity;       // empty: the service counts as unreachable
-        AllocationRefresh::Send send;    // empty: serviceRequest on "KTR_globalBaseUrl"
-        OrderInProgress::Clock clock;    // empty: the system clock
+        Connectivity connectivity;    // empty: the service counts as unreachable
+        AllocationRefresh::Send send; // empty: serviceRequest on "KTR_globalBaseUrl"
+        OrderInProgress::Clock clock; // empty: the system clock
         QTimeZone deviceZone = QTimeZone::systemTimeZone();
-        QString documentsDirectory;      // where the allocation data file is
+        QString documentsDirectory; // where the allocation data file is
     };
 
     // The three starts, by their transitions: "_newordersegue", "_viewOrderDetails", "_createOrderFromHcp".
@@ -47,12 +47,12 @@ public:
     struct Context
     {
         Path path = Path::NewRequest;
-        ManagedObjectPtr moDATA;        // the stored order (StoredOrder): the order screen's `moDATA`
-        bool disbursementView = false;  // a stored disbursement opened read-only: `disbursementView` "YES"
-        bool reachable = false;         // what the connectivity decision said (not asked for a read-only order)
+        ManagedObjectPtr moDATA;       // the stored order (StoredOrder): the order screen's `moDATA`
+        bool disbursementView = false; // a stored disbursement opened read-only: `disbursementView` "YES"
+        bool reachable = false;        // what the connectivity decision said (not asked for a read-only order)
         std::optional<AllocationRefresh::Outcome> refresh; // when a refresh ran
-        FsaLookup::Result fsa;          // the postal-area lookup (`fsaFoundList`), when one ran
-        int stagedRows = 0;             // ActiveOrder rows staged
+        FsaLookup::Result fsa;                             // the postal-area lookup (`fsaFoundList`), when one ran
+        int stagedRows = 0;                                // ActiveOrder rows staged
     };
     using Done = std::function<void(const Context &)>;
 

@@ -75,10 +75,9 @@ int updateActiveOrder(ManagedObjectContext &context, const DataFileFallback *fal
         AllocationMapper::popAllocDetailDataFallback(context, fallback->documentsDirectory, fallback->passPhrase);
         allocations = all(context, kAllocation);
         if (allocations.isEmpty() && fallback->presenter)
-            SharedUi::basicMessage(*fallback->presenter,
-                                   QCoreApplication::translate("OrderEntry", "Error Loading Allocation"),
-                                   QCoreApplication::translate("OrderEntry", "Please Reload Data"),
-                                   QStringLiteral("OK"));
+            SharedUi::basicMessage(
+                *fallback->presenter, QCoreApplication::translate("OrderEntry", "Error Loading Allocation"),
+                QCoreApplication::translate("OrderEntry", "Please Reload Data"), QStringLiteral("OK"));
     }
     int staged = 0;
     for (const ManagedObjectPtr &allocation : allocations) {

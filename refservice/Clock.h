@@ -9,7 +9,8 @@ namespace refservice {
 // The service's time: a source (the system clock unless a test brings its own) plus an offset that
 // a test moves forward, so that a session ends without anyone waiting for it.
 // Not thread-safe: the server reads and moves it under its own lock.
-class Clock {
+class Clock
+{
 public:
     using Source = std::function<QDateTime()>;
 

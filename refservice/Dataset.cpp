@@ -9,9 +9,12 @@ namespace {
 QString kindName(HeldOrder::Kind kind)
 {
     switch (kind) {
-    case HeldOrder::Kind::Disbursement: return QStringLiteral("disbursement");
-    case HeldOrder::Kind::Online: return QStringLiteral("online");
-    case HeldOrder::Kind::Order: break;
+    case HeldOrder::Kind::Disbursement:
+        return QStringLiteral("disbursement");
+    case HeldOrder::Kind::Online:
+        return QStringLiteral("online");
+    case HeldOrder::Kind::Order:
+        break;
     }
     return QStringLiteral("order");
 }
@@ -166,32 +169,42 @@ QJsonObject Dataset::toJson() const
 {
     QJsonArray territoryList;
     for (const Territory &t : territories) {
-        territoryList.append(QJsonObject{{"Id", t.id}, {"Name", t.name}, {"FSAs", t.fsas},
+        territoryList.append(QJsonObject{{"Id", t.id},
+                                         {"Name", t.name},
+                                         {"FSAs", t.fsas},
                                          {"AvailableOrderItems", t.offered},
-                                         {"Allocations", t.allocations}, {"Team", t.team}});
+                                         {"Allocations", t.allocations},
+                                         {"Team", t.team}});
     }
     QJsonArray repList;
     for (const Rep &r : reps) {
-        repList.append(QJsonObject{{"UserName", r.userName}, {"Password", r.password}, {"Id", r.id},
-                                   {"FirstName", r.firstName}, {"LastName", r.lastName},
-                                   {"Email", r.email}, {"Phone", r.phone},
+        repList.append(QJsonObject{{"UserName", r.userName},
+                                   {"Password", r.password},
+                                   {"Id", r.id},
+                                   {"FirstName", r.firstName},
+                                   {"LastName", r.lastName},
+                                   {"Email", r.email},
+                                   {"Phone", r.phone},
                                    {"Territories", intArray(r.territoryIds)},
                                    {"Inventory", r.inventory},
                                    {"AllocationHeader", r.allocationHeader}});
     }
     QJsonArray orderList;
     for (const HeldOrder &o : orders) {
-        orderList.append(QJsonObject{{"kind", kindName(o.kind)}, {"rep", o.repUserName},
-                                     {"hcpId", o.hcpId}, {"iPadOrderId", o.iPadOrderId},
+        orderList.append(QJsonObject{{"kind", kindName(o.kind)},
+                                     {"rep", o.repUserName},
+                                     {"hcpId", o.hcpId},
+                                     {"iPadOrderId", o.iPadOrderId},
                                      {"unique_reference", o.uniqueReference},
-                                     {"territoryId", o.territoryId}, {"order", o.wire}});
+                                     {"territoryId", o.territoryId},
+                                     {"order", o.wire}});
     }
     QJsonObject hcpAllocationList;
     for (auto it = hcpAllocations.cbegin(); it != hcpAllocations.cend(); ++it)
         hcpAllocationList.insert(it.key(), it.value());
-    return QJsonObject{{"clients", clients}, {"products", products}, {"territories", territoryList},
-                       {"reps", repList}, {"hcps", hcps}, {"orders", orderList},
-                       {"hcpAllocations", hcpAllocationList}};
+    return QJsonObject{
+        {"clients", clients}, {"products", products}, {"territories", territoryList},       {"reps", repList},
+        {"hcps", hcps},       {"orders", orderList},  {"hcpAllocations", hcpAllocationList}};
 }
 
 std::optional<Dataset> Dataset::fromJson(const QByteArray &json, QString *error)

@@ -10,37 +10,40 @@
 namespace refservice {
 
 // One sales territory with its postal areas, the products offered in it, its allocations and team.
-struct Territory {
+struct Territory
+{
     int id = 0;
     QString name;
-    QJsonArray fsas;          // {"FSA","FSAGrnShipDays","FSAAirShipDays","TerritoryId"}
-    QJsonArray offered;       // product ids offered for ordering (the "AvailableOrderItems")
-    QJsonArray allocations;   // allocation objects as the allocation answer carries them
-    QJsonArray team;          // {"Name","Phone","Email","Fax"}
+    QJsonArray fsas;        // {"FSA","FSAGrnShipDays","FSAAirShipDays","TerritoryId"}
+    QJsonArray offered;     // product ids offered for ordering (the "AvailableOrderItems")
+    QJsonArray allocations; // allocation objects as the allocation answer carries them
+    QJsonArray team;        // {"Name","Phone","Email","Fax"}
 };
 
 // A rep who can sign in, with the rep's own data.
-struct Rep {
+struct Rep
+{
     QString userName;
     QString password;
-    QString id;               // the rep's id on the service (a GUID text)
+    QString id; // the rep's id on the service (a GUID text)
     QString firstName;
     QString lastName;
     QString email;
     QString phone;
     QList<int> territoryIds;
-    QJsonArray inventory;     // lots: {"LotCode","ProductId","QtyAvailable","ProductName","Max"}
+    QJsonArray inventory;         // lots: {"LotCode","ProductId","QtyAvailable","ProductName","Max"}
     QJsonObject allocationHeader; // the allocation answer without its "Territories"
     QString displayName() const { return firstName + QLatin1Char(' ') + lastName; }
 };
 
 // An order or disbursement the service holds, in the form its downloads answer, with the keys the
 // service keeps beside it.
-struct HeldOrder {
+struct HeldOrder
+{
     enum class Kind { Order, Disbursement, Online };
     Kind kind = Kind::Order;
-    QString repUserName;      // empty for an HCP's own online order
-    QString hcpId;            // the ship-to HCP's "Id"
+    QString repUserName; // empty for an HCP's own online order
+    QString hcpId;       // the ship-to HCP's "Id"
     QString iPadOrderId;
     QString uniqueReference;
     int territoryId = 0;
@@ -48,12 +51,13 @@ struct HeldOrder {
 };
 
 // Everything the service knows; the server guards it with its own lock.
-struct Dataset {
-    QJsonArray clients;       // client configuration objects, found by "Id"
-    QJsonArray products;      // {"Code","Name","Description","LowLevelQuantity","Type","Status","UnitMultiplier","Id"}
+struct Dataset
+{
+    QJsonArray clients;  // client configuration objects, found by "Id"
+    QJsonArray products; // {"Code","Name","Description","LowLevelQuantity","Type","Status","UnitMultiplier","Id"}
     QList<Territory> territories;
     QList<Rep> reps;
-    QJsonArray hcps;          // HCP objects as the HCP download answers them
+    QJsonArray hcps; // HCP objects as the HCP download answers them
     QList<HeldOrder> orders;
     // Allocations of one HCP, by the HCP's "AddressId": the per-HCP allocation answer gives them in
     // place of the territory's allocations of the same products.

@@ -10,7 +10,12 @@ namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss");
 
-struct ProductSeed { const char *name; const char *description; const char *code; };
+struct ProductSeed
+{
+    const char *name;
+    const char *description;
+    const char *code;
+};
 
 const ProductSeed kProducts[] = {
     {"Cardiolex", "Cardiolex 10 mg tablets", "CDX-10"},
@@ -30,37 +35,55 @@ const ProductSeed kProducts[] = {
     {"Ophtalmia", "Ophtalmia eye drops 0.5 % 5 mL", "OPH-5"},
 };
 
-struct TerritorySeed { const char *name; const char *city; const char *province; char letter; const char *area; const char *streets[3]; };
+struct TerritorySeed
+{
+    const char *name;
+    const char *city;
+    const char *province;
+    char letter;
+    const char *area;
+    const char *streets[3];
+};
 
 const TerritorySeed kTerritories[] = {
     {"Toronto Central", "Toronto", "ON", 'M', "416", {"Queen St W", "Bloor St E", "Spadina Ave"}},
-    {"Montréal-Est", "Montréal", "QC", 'H', "514", {"rue Sainte-Catherine Est", "boulevard Saint-Laurent", "rue Saint-Denis"}},
+    {"Montréal-Est",
+     "Montréal",
+     "QC",
+     'H',
+     "514",
+     {"rue Sainte-Catherine Est", "boulevard Saint-Laurent", "rue Saint-Denis"}},
     {"Ottawa Valley", "Ottawa", "ON", 'K', "613", {"Bank St", "Rideau St", "Elgin St"}},
     {"Québec Capitale", "Québec", "QC", 'G', "418", {"Grande Allée Est", "rue Saint-Jean", "boulevard René-Lévesque"}},
 };
 
-const char *const kEnglishFirst[] = {"Margaret", "William", "Sarah", "James", "Emily", "Robert", "Olivia",
-                                     "Daniel", "Charlotte", "Michael", "Hannah", "David", "Grace", "Thomas",
-                                     "Liam", "Zoë"};
+const char *const kEnglishFirst[] = {"Margaret",  "William", "Sarah",  "James", "Emily", "Robert", "Olivia", "Daniel",
+                                     "Charlotte", "Michael", "Hannah", "David", "Grace", "Thomas", "Liam",   "Zoë"};
 const char *const kEnglishLast[] = {"Thompson", "O'Connor", "MacDonald", "Wilson", "Campbell", "Anderson",
-                                    "Patel", "Nguyen", "Fraser", "Murphy", "Sinclair", "Chen"};
-const char *const kFrenchFirst[] = {"Éloïse", "François", "Geneviève", "Jérôme", "Hélène", "André", "Noémie",
-                                    "Benoît", "Maëlle", "Stéphane", "Josée", "Gaétan", "Anaïs", "Rémi",
-                                    "Béatrice", "Chloé"};
-const char *const kFrenchLast[] = {"Côté", "Bélanger", "Lévesque", "Gagné", "Thériault", "Bérubé", "Pelletier",
-                                   "Gélinas", "Dubé", "Lefèbvre", "Paré", "Ouellet", "Bouchard", "Séguin",
-                                   "Fréchette"};
+                                    "Patel",    "Nguyen",   "Fraser",    "Murphy", "Sinclair", "Chen"};
+const char *const kFrenchFirst[] = {"Éloïse", "François", "Geneviève", "Jérôme",   "Hélène", "André",
+                                    "Noémie", "Benoît",   "Maëlle",    "Stéphane", "Josée",  "Gaétan",
+                                    "Anaïs",  "Rémi",     "Béatrice",  "Chloé"};
+const char *const kFrenchLast[] = {"Côté",   "Bélanger",  "Lévesque", "Gagné",  "Thériault",
+                                   "Bérubé", "Pelletier", "Gélinas",  "Dubé",   "Lefèbvre",
+                                   "Paré",   "Ouellet",   "Bouchard", "Séguin", "Fréchette"};
 const char *const kEnglishFacilities[] = {"Riverside Family Health", "Smith & Jones Medical", "Harbourfront Clinic",
-                                          "Annex Medical Centre", "Danforth Health Group", ""};
+                                          "Annex Medical Centre",    "Danforth Health Group", ""};
 const char *const kFrenchFacilities[] = {"Clinique médicale Saint-Laurent", "Centre de santé Côte-des-Neiges",
-                                         "Polyclinique de l'Île", "GMF Plateau-Mont-Royal", "Clinique Émilie-Gamelin", ""};
-const char *const kEnglishSpecialties[] = {"Family Medicine", "Cardiology", "Dermatology", "Endocrinology", "Pediatrics"};
-const char *const kFrenchSpecialties[] = {"Médecine familiale", "Cardiologie", "Dermatologie", "Endocrinologie", "Pédiatrie"};
-const char *const kStatuses[] = {"New", "Active", "ReadyForShipping", "SentToWarehouse", "OnHold", "Shipped", "Cancelled"};
+                                         "Polyclinique de l'Île",           "GMF Plateau-Mont-Royal",
+                                         "Clinique Émilie-Gamelin",         ""};
+const char *const kEnglishSpecialties[] = {"Family Medicine", "Cardiology", "Dermatology", "Endocrinology",
+                                           "Pediatrics"};
+const char *const kFrenchSpecialties[] = {"Médecine familiale", "Cardiologie", "Dermatologie", "Endocrinologie",
+                                          "Pédiatrie"};
+const char *const kStatuses[] = {"New",    "Active",  "ReadyForShipping", "SentToWarehouse",
+                                 "OnHold", "Shipped", "Cancelled"};
 const char kFsaLetters[] = "ABCEGHJKLMNPRSTVWXYZ";
 
-template <typename T, size_t N>
-constexpr int count(const T (&)[N]) { return int(N); }
+template<typename T, size_t N> constexpr int count(const T (&)[N])
+{
+    return int(N);
+}
 
 QString ascii(const QString &text)
 {
@@ -122,14 +145,19 @@ QJsonObject allocationHeaderOf(const Rep &r, int id, int year)
         {"ClientId", demoClientId()},
         {"Name", QStringLiteral("%1 Sample Allocation").arg(year)},
         {"Description", QStringLiteral("Yearly sample allocation of %1").arg(r.displayName())},
-        {"DateStart", QStringLiteral("%1, 1 Jan %2 00:00:00 EST").arg(QLocale::c().dayName(QDate(year, 1, 1).dayOfWeek(), QLocale::ShortFormat)).arg(year)},
-        {"DateEnd", QStringLiteral("%1, 31 Dec %2 23:59:59 EST").arg(QLocale::c().dayName(QDate(year, 12, 31).dayOfWeek(), QLocale::ShortFormat)).arg(year)},
+        {"DateStart", QStringLiteral("%1, 1 Jan %2 00:00:00 EST")
+                          .arg(QLocale::c().dayName(QDate(year, 1, 1).dayOfWeek(), QLocale::ShortFormat))
+                          .arg(year)},
+        {"DateEnd", QStringLiteral("%1, 31 Dec %2 23:59:59 EST")
+                        .arg(QLocale::c().dayName(QDate(year, 12, 31).dayOfWeek(), QLocale::ShortFormat))
+                        .arg(year)},
         {"Inactive", false},
         {"Year", year},
     };
 }
 
-class Generator {
+class Generator
+{
 public:
     Generator(const GeneratorCounts &counts, const QDateTime &now) : c(counts), now(now), rng(counts.seed) {}
 
@@ -172,10 +200,12 @@ private:
             {"Options_OrderType_AllowsAllocationBackOrder", "0"},
             {"login_msg_display", "1"},
             {"login_msg_en", "Welcome to the Pillbay demo. Please sync your data before placing orders."},
-            {"login_msg_fr", "Bienvenue dans la démo Pillbay. Veuillez synchroniser vos données avant de passer des commandes."},
+            {"login_msg_fr",
+             "Bienvenue dans la démo Pillbay. Veuillez synchroniser vos données avant de passer des commandes."},
             {"disclaimer_msg_display", "1"},
             {"legal_disclaimer_en", "Samples are provided to licensed health care professionals only."},
-            {"legal_disclaimer_fr", "Les échantillons sont fournis aux professionnels de la santé autorisés seulement."},
+            {"legal_disclaimer_fr",
+             "Les échantillons sont fournis aux professionnels de la santé autorisés seulement."},
             {"legal_disclaimer_en2", "By signing, the recipient confirms receipt of the samples listed."},
             {"legal_disclaimer_fr2", "En signant, le destinataire confirme la réception des échantillons énumérés."},
             {"MaxIdleTime", "30"},
@@ -230,10 +260,12 @@ private:
                 t.name += QStringLiteral(" %1").arg(i / count(kTerritories) + 1);
             for (int j = 0; j < c.fsas; ++j) {
                 const int n = used[s.letter]++;
-                const QString fsa = QStringLiteral("%1%2%3").arg(QLatin1Char(s.letter)).arg(n % 9 + 1)
+                const QString fsa = QStringLiteral("%1%2%3")
+                                        .arg(QLatin1Char(s.letter))
+                                        .arg(n % 9 + 1)
                                         .arg(QLatin1Char(kFsaLetters[(n / 9) % 20]));
-                t.fsas.append(QJsonObject{{"FSA", fsa}, {"FSAGrnShipDays", 1 + pick(3)},
-                                          {"FSAAirShipDays", 1}, {"TerritoryId", t.id}});
+                t.fsas.append(QJsonObject{
+                    {"FSA", fsa}, {"FSAGrnShipDays", 1 + pick(3)}, {"FSAAirShipDays", 1}, {"TerritoryId", t.id}});
             }
             d.territories.append(t);
         }
@@ -264,13 +296,16 @@ private:
             r->allocationHeader = allocationHeaderOf(*r, r == &a ? 3101 : 3102, year);
             for (int t : r->territoryIds)
                 d.territory(t)->team = QJsonArray{
-                    QJsonObject{{"Name", r->displayName()}, {"Phone", r->phone}, {"Email", r->email}, {"Fax", QJsonValue()}},
-                    QJsonObject{{"Name", r == &a ? "Karen Whitfield" : "Réjean Lapointe"},
-                                {"Phone", r == &a ? "416-555-0190" : "514-555-0190"},
-                                {"Email", r == &a ? "kwhitfield@demo-pharma.example.com" : "rlapointe@demo-pharma.example.com"},
-                                {"Fax", r == &a ? "416-555-0191" : "514-555-0191"}},
-                    QJsonObject{{"Name", r == &a ? "alex Park" : "Sophie Gauthier"},
-                                {"Email", r == &a ? "apark@demo-pharma.example.com" : "sgauthier@demo-pharma.example.com"}},
+                    QJsonObject{
+                        {"Name", r->displayName()}, {"Phone", r->phone}, {"Email", r->email}, {"Fax", QJsonValue()}},
+                    QJsonObject{
+                        {"Name", r == &a ? "Karen Whitfield" : "Réjean Lapointe"},
+                        {"Phone", r == &a ? "416-555-0190" : "514-555-0190"},
+                        {"Email", r == &a ? "kwhitfield@demo-pharma.example.com" : "rlapointe@demo-pharma.example.com"},
+                        {"Fax", r == &a ? "416-555-0191" : "514-555-0191"}},
+                    QJsonObject{
+                        {"Name", r == &a ? "alex Park" : "Sophie Gauthier"},
+                        {"Email", r == &a ? "apark@demo-pharma.example.com" : "sgauthier@demo-pharma.example.com"}},
                 };
         }
         d.reps = {a, b};
@@ -289,13 +324,17 @@ private:
                                                           : kEnglishLast[pick(count(kEnglishLast))]);
             const QString fsa = t.fsas.isEmpty() ? QStringLiteral("%1%2A").arg(QLatin1Char(s.letter)).arg(1)
                                                  : t.fsas[pick(t.fsas.size())].toObject().value("FSA").toString();
-            const QString postal = QStringLiteral("%1 %2%3%4").arg(fsa).arg(pick(10))
-                                       .arg(QLatin1Char(kFsaLetters[pick(20)])).arg(pick(10));
-            static const QStringList femaleNames = {"Margaret", "Sarah", "Emily", "Olivia", "Charlotte", "Hannah", "Grace",
-                                                    "Zoë", "Éloïse", "Geneviève", "Hélène", "Noémie", "Maëlle", "Josée",
-                                                    "Anaïs", "Béatrice", "Chloé"};
+            const QString postal = QStringLiteral("%1 %2%3%4")
+                                       .arg(fsa)
+                                       .arg(pick(10))
+                                       .arg(QLatin1Char(kFsaLetters[pick(20)]))
+                                       .arg(pick(10));
+            static const QStringList femaleNames = {"Margaret", "Sarah", "Emily",  "Olivia",    "Charlotte", "Hannah",
+                                                    "Grace",    "Zoë",   "Éloïse", "Geneviève", "Hélène",    "Noémie",
+                                                    "Maëlle",   "Josée", "Anaïs",  "Béatrice",  "Chloé"};
             const bool female = femaleNames.contains(first);
-            const QString phone = QStringLiteral("%1-555-%2").arg(QLatin1String(s.area)).arg(1000 + i, 4, 10, QLatin1Char('0'));
+            const QString phone =
+                QStringLiteral("%1-555-%2").arg(QLatin1String(s.area)).arg(1000 + i, 4, 10, QLatin1Char('0'));
             QJsonObject h{
                 {"Id", 40001 + i},
                 {"AddressId", 80001 + i},
@@ -303,12 +342,16 @@ private:
                 {"FirstName", first},
                 {"LastName", last},
                 {"Phone", i % 9 == 4 ? QJsonValue() : QJsonValue(phone)},
-                {"Fax", i % 7 == 3 ? QJsonValue() : QJsonValue(QStringLiteral("%1-555-%2").arg(QLatin1String(s.area)).arg(5000 + i))},
+                {"Fax", i % 7 == 3 ? QJsonValue()
+                                   : QJsonValue(QStringLiteral("%1-555-%2").arg(QLatin1String(s.area)).arg(5000 + i))},
                 {"FacilityName", QString::fromUtf8(french ? kFrenchFacilities[pick(count(kFrenchFacilities))]
                                                           : kEnglishFacilities[pick(count(kEnglishFacilities))])},
-                {"Deparment", i % 5 == 0 ? QJsonValue() : QJsonValue(QString::fromUtf8(french ? "Soins primaires" : "Primary Care"))},
-                {"Suite", i % 3 == 0 ? QStringLiteral("%1 %2").arg(french ? "Bureau" : "Suite").arg(100 + pick(400)) : QString()},
-                {"AddressLine1", QStringLiteral("%1 %2").arg(10 + pick(2000)).arg(QString::fromUtf8(s.streets[pick(3)]))},
+                {"Deparment", i % 5 == 0 ? QJsonValue()
+                                         : QJsonValue(QString::fromUtf8(french ? "Soins primaires" : "Primary Care"))},
+                {"Suite", i % 3 == 0 ? QStringLiteral("%1 %2").arg(french ? "Bureau" : "Suite").arg(100 + pick(400))
+                                     : QString()},
+                {"AddressLine1",
+                 QStringLiteral("%1 %2").arg(10 + pick(2000)).arg(QString::fromUtf8(s.streets[pick(3)]))},
                 {"AddressLine2", i % 4 == 1 ? QString::fromUtf8(french ? "2e étage" : "2nd floor") : QString()},
                 {"AddressLine3", ""},
                 {"Email", QStringLiteral("%1.%2@clinic-%3.example.com").arg(ascii(first), ascii(last)).arg(i + 1)},
@@ -319,7 +362,8 @@ private:
                 {"Language", french ? "FR" : "EN"},
                 {"Gender", female ? "F" : "M"},
                 {"Specialty", QString::fromUtf8(french ? kFrenchSpecialties[pick(5)] : kEnglishSpecialties[pick(5)])},
-                {"Specialty2", i % 6 == 0 ? QJsonValue(QString::fromUtf8(french ? "Gériatrie" : "Geriatrics")) : QJsonValue()},
+                {"Specialty2",
+                 i % 6 == 0 ? QJsonValue(QString::fromUtf8(french ? "Gériatrie" : "Geriatrics")) : QJsonValue()},
             };
             d.hcps.append(h);
         }
@@ -392,9 +436,12 @@ private:
             o.insert("orderId", orderId);
             o.insert("reference", nextOrderRef++);
             o.insert("refprefix", "SR");
-            o.insert("shipping_instructions", i % 3 == 0 ? QString::fromUtf8("Livrer à la réception / deliver to front desk") : QString());
+            o.insert("shipping_instructions",
+                     i % 3 == 0 ? QString::fromUtf8("Livrer à la réception / deliver to front desk") : QString());
             o.insert("shipping_carrierType", air ? "Air" : "Ground");
-            o.insert("shipping_trackingnumber", status == QLatin1String("Shipped") ? QJsonValue(QStringLiteral("RX%1CA").arg(100000000 + pick(899999999))) : QJsonValue());
+            o.insert("shipping_trackingnumber", status == QLatin1String("Shipped") ? QJsonValue(
+                                                    QStringLiteral("RX%1CA").arg(100000000 + pick(899999999)))
+                                                                                   : QJsonValue());
             o.insert("ShipAcknowledgementType", i % 2 == 0 ? QJsonValue("email") : QJsonValue());
             o.insert("SignatureRequestType", i % 5 == 1 ? QJsonValue("email") : QJsonValue());
             o.insert("shipping_email", h.value("Email"));
@@ -402,11 +449,15 @@ private:
             o.insert("FormNumber", QStringLiteral("F%1").arg(orderId));
             o.insert("status", status);
             o.insert("statusReason", status == QLatin1String("OnHold") ? QJsonValue("Awaiting stock")
-                                     : status == QLatin1String("Cancelled") ? QJsonValue("Cancelled at the HCP's request") : QJsonValue());
+                                     : status == QLatin1String("Cancelled")
+                                         ? QJsonValue("Cancelled at the HCP's request")
+                                         : QJsonValue());
             o.insert("shipping_signature64", signatureText(rng));
             o.insert("datecreated", created.toString(kDateFormat));
             o.insert("datesigned", created.addSecs(60).toString(kDateFormat));
-            o.insert("dateshipped", status == QLatin1String("Shipped") ? QJsonValue(created.addDays(1).toString(kDateFormat)) : QJsonValue());
+            o.insert("dateshipped", status == QLatin1String("Shipped")
+                                        ? QJsonValue(created.addDays(1).toString(kDateFormat))
+                                        : QJsonValue());
             o.insert("ParentOrderNumber", i == 8 ? QJsonValue(o.value("reference").toInteger() - 7) : QJsonValue());
             o.insert("ChildrenOrders", QJsonArray());
             QJsonArray lines;
@@ -414,7 +465,8 @@ private:
             for (int j = 0; j < n && j < ids.size(); ++j)
                 lines.append(lineItem(orderId, ids[(i + j) % ids.size()], 1 + pick(10), false));
             o.insert("orderLineItems", lines);
-            d.orders.append(HeldOrder{HeldOrder::Kind::Order, r.userName, idText(h.value("Id")), {}, {}, territoryId, o});
+            d.orders.append(
+                HeldOrder{HeldOrder::Kind::Order, r.userName, idText(h.value("Id")), {}, {}, territoryId, o});
         }
     }
 
@@ -442,8 +494,13 @@ private:
                                       lot.value("LotCode").toString()));
             }
             o.insert("orderLineItems", lines);
-            d.orders.append(HeldOrder{HeldOrder::Kind::Disbursement, r.userName, idText(h.value("Id")), {}, {},
-                                      Dataset::territoryOfPostalCode(m_postalIndex, h.value("PostalCode").toString()), o});
+            d.orders.append(HeldOrder{HeldOrder::Kind::Disbursement,
+                                      r.userName,
+                                      idText(h.value("Id")),
+                                      {},
+                                      {},
+                                      Dataset::territoryOfPostalCode(m_postalIndex, h.value("PostalCode").toString()),
+                                      o});
         }
     }
 
@@ -479,7 +536,8 @@ private:
         for (const HeldOrder &o : d.orders)
             if (o.kind == HeldOrder::Kind::Order && o.wire.value("status").toString() != QLatin1String("Cancelled"))
                 for (const QJsonValue &l : o.wire.value("orderLineItems").toArray())
-                    ordered[{o.territoryId, l.toObject().value("ProductId").toInt()}] += l.toObject().value("quantityordered").toInt();
+                    ordered[{o.territoryId, l.toObject().value("ProductId").toInt()}] +=
+                        l.toObject().value("quantityordered").toInt();
         for (int ti = 0; ti < d.territories.size(); ++ti) {
             Territory &t = d.territories[ti];
             const QList<int> ids = territoryProducts(ti);
@@ -519,9 +577,9 @@ private:
     QDateTime now;
     QRandomGenerator rng;
     Dataset d;
-    QHash<int, QJsonObject> m_productById;           // the catalogue, once made
-    QHash<int, QList<int>> m_territoryProducts;      // by territory index, once drawn
-    Dataset::PostalIndex m_postalIndex;              // the postal areas, once made
+    QHash<int, QJsonObject> m_productById;      // the catalogue, once made
+    QHash<int, QList<int>> m_territoryProducts; // by territory index, once drawn
+    Dataset::PostalIndex m_postalIndex;         // the postal areas, once made
     int nextOrderId = 5001;
     qint64 nextOrderRef = 100001;
     qint64 nextDisbRef = 200001;
@@ -531,7 +589,8 @@ private:
 // number: two territories that both allocate product 1001, an allocation used beyond its total
 // (available -5), one available exactly 30, one used up, one with negative stock, and an HCP with
 // allocations of its own. Added after the generated data, which it leaves as it was.
-QJsonObject allocationOf(const Dataset &d, const Territory &t, int productId, int total, int used, int stock, int orderMax)
+QJsonObject allocationOf(const Dataset &d, const Territory &t, int productId, int total, int used, int stock,
+                         int orderMax)
 {
     const QJsonObject p = d.product(productId).value_or(QJsonObject());
     return QJsonObject{
@@ -552,17 +611,23 @@ QJsonObject allocationOf(const Dataset &d, const Territory &t, int productId, in
     };
 }
 
-struct HcpSeed {
+struct HcpSeed
+{
     int id;
     const char *title, *first, *last, *facility, *line1, *city, *province, *postal, *language, *gender, *specialty;
 };
 
 const HcpSeed kOrderStartHcps[] = {
-    {40101, "Dr.", "Andrew", "Kowalski", "Centretown Medical", "200 Elgin St", "Ottawa", "ON", "K1A 0B1", "EN", "M", "Family Medicine"},
-    {40102, "Dre", "Isabelle", "Charron", "Clinique du Marché", "55 Rideau St", "Ottawa", "ON", "K1P 5J2", "FR", "F", "Cardiologie"},
-    {40103, "Dr.", "Samuel", "Okafor", "Westboro Pediatrics", "310 Richmond Rd", "Ottawa", "ON", "K2B 7K4", "EN", "M", "Pediatrics"},
-    {40104, "Dre", "Mélanie", "Lafrenière", "GMF du Plateau", "92 boulevard du Plateau", "Gatineau", "QC", "J8T 3R5", "FR", "F", "Médecine familiale"},
-    {40105, "Dr.", "Philippe", "Gauvreau", "Clinique Hull", "15 rue Laval", "Gatineau", "QC", "J8Y 6T1", "FR", "M", "Endocrinologie"},
+    {40101, "Dr.", "Andrew", "Kowalski", "Centretown Medical", "200 Elgin St", "Ottawa", "ON", "K1A 0B1", "EN", "M",
+     "Family Medicine"},
+    {40102, "Dre", "Isabelle", "Charron", "Clinique du Marché", "55 Rideau St", "Ottawa", "ON", "K1P 5J2", "FR", "F",
+     "Cardiologie"},
+    {40103, "Dr.", "Samuel", "Okafor", "Westboro Pediatrics", "310 Richmond Rd", "Ottawa", "ON", "K2B 7K4", "EN", "M",
+     "Pediatrics"},
+    {40104, "Dre", "Mélanie", "Lafrenière", "GMF du Plateau", "92 boulevard du Plateau", "Gatineau", "QC", "J8T 3R5",
+     "FR", "F", "Médecine familiale"},
+    {40105, "Dr.", "Philippe", "Gauvreau", "Clinique Hull", "15 rue Laval", "Gatineau", "QC", "J8Y 6T1", "FR", "M",
+     "Endocrinologie"},
 };
 
 void addOrderStartRep(Dataset &d, const QDateTime &now)
@@ -580,11 +645,14 @@ void addOrderStartRep(Dataset &d, const QDateTime &now)
 
     const QJsonArray team{
         QJsonObject{{"Name", r.displayName()}, {"Phone", r.phone}, {"Email", r.email}, {"Fax", QJsonValue()}},
-        QJsonObject{{"Name", "Nadia Bouchard"}, {"Phone", "613-555-0190"}, {"Email", "nbouchard@demo-pharma.example.com"},
+        QJsonObject{{"Name", "Nadia Bouchard"},
+                    {"Phone", "613-555-0190"},
+                    {"Email", "nbouchard@demo-pharma.example.com"},
                     {"Fax", "613-555-0191"}},
     };
     auto fsa = [](const char *code, int ground, int air, int territoryId) {
-        return QJsonObject{{"FSA", code}, {"FSAGrnShipDays", ground}, {"FSAAirShipDays", air}, {"TerritoryId", territoryId}};
+        return QJsonObject{
+            {"FSA", code}, {"FSAGrnShipDays", ground}, {"FSAAirShipDays", air}, {"TerritoryId", territoryId}};
     };
     auto offered = [](std::initializer_list<int> ids) {
         QJsonArray out;
@@ -600,10 +668,10 @@ void addOrderStartRep(Dataset &d, const QDateTime &now)
     // 1007 is offered without an allocation; 1008 is allocated but not offered.
     ottawa.offered = offered({1001, 1002, 1003, 1004, 1005, 1007});
     ottawa.allocations = {allocationOf(d, ottawa, 1001, 100, 40, 500, 20),
-                          allocationOf(d, ottawa, 1002, 30, 35, 200, 10),    // available -5
-                          allocationOf(d, ottawa, 1003, 50, 20, 400, 60),    // available 30
-                          allocationOf(d, ottawa, 1004, 25, 25, 100, 10),    // used up
-                          allocationOf(d, ottawa, 1005, 40, 5, -3, 10),      // stock below zero
+                          allocationOf(d, ottawa, 1002, 30, 35, 200, 10), // available -5
+                          allocationOf(d, ottawa, 1003, 50, 20, 400, 60), // available 30
+                          allocationOf(d, ottawa, 1004, 25, 25, 100, 10), // used up
+                          allocationOf(d, ottawa, 1005, 40, 5, -3, 10),   // stock below zero
                           allocationOf(d, ottawa, 1008, 20, 0, 80, 10)};
     ottawa.team = team;
 
@@ -612,9 +680,9 @@ void addOrderStartRep(Dataset &d, const QDateTime &now)
     outaouais.name = QStringLiteral("Outaouais");
     outaouais.fsas = {fsa("J8T", 2, 1, 14), fsa("J8Y", 2, 1, 14), fsa("J9H", 3, 2, 14)};
     outaouais.offered = offered({1001, 1006, 1009});
-    outaouais.allocations = {allocationOf(d, outaouais, 1001, 80, 10, 300, 15),   // shared with Ottawa Valley
+    outaouais.allocations = {allocationOf(d, outaouais, 1001, 80, 10, 300, 15), // shared with Ottawa Valley
                              allocationOf(d, outaouais, 1006, 45, 20, 90, 10),
-                             allocationOf(d, outaouais, 1009, 60, 0, 0, 10)};     // no stock
+                             allocationOf(d, outaouais, 1009, 60, 0, 0, 10)}; // no stock
     outaouais.team = team;
 
     for (const HcpSeed &s : kOrderStartHcps) {
@@ -626,7 +694,9 @@ void addOrderStartRep(Dataset &d, const QDateTime &now)
             {"PHLID", QStringLiteral("PHL%1").arg(s.id)},
             {"FirstName", first},
             {"LastName", last},
-            {"Phone", QStringLiteral("%1-555-%2").arg(QLatin1String(s.province) == QLatin1String("QC") ? "819" : "613").arg(s.id - 38000)},
+            {"Phone", QStringLiteral("%1-555-%2")
+                          .arg(QLatin1String(s.province) == QLatin1String("QC") ? "819" : "613")
+                          .arg(s.id - 38000)},
             {"Fax", QJsonValue()},
             {"FacilityName", QString::fromUtf8(s.facility)},
             {"Deparment", QJsonValue()},
@@ -651,10 +721,25 @@ void addOrderStartRep(Dataset &d, const QDateTime &now)
                                                                 allocationOf(d, ottawa, 1007, 8, 0, 60, 4)});
 
     r.inventory = {
-        QJsonObject{{"LotCode", "LT-OV-1001"}, {"ProductId", 1001}, {"QtyAvailable", 20}, {"ProductName", d.product(1001)->value("Name")}, {"Max", 10}},
-        QJsonObject{{"LotCode", "LT-OV-1003"}, {"ProductId", 1003}, {"QtyAvailable", 0}, {"ProductName", d.product(1003)->value("Name")}, {"Max", 5}},
-        QJsonObject{{"LotCode", "LT-OV-1006"}, {"ProductId", 1006}, {"QtyAvailable", 8}, {"ProductName", d.product(1006)->value("Name")}},
-        QJsonObject{{"LotCode", "LT-OV-1005"}, {"ProductId", 1005}, {"QtyAvailable", 12}, {"ProductName", d.product(1005)->value("Name")}, {"Max", 0}},
+        QJsonObject{{"LotCode", "LT-OV-1001"},
+                    {"ProductId", 1001},
+                    {"QtyAvailable", 20},
+                    {"ProductName", d.product(1001)->value("Name")},
+                    {"Max", 10}},
+        QJsonObject{{"LotCode", "LT-OV-1003"},
+                    {"ProductId", 1003},
+                    {"QtyAvailable", 0},
+                    {"ProductName", d.product(1003)->value("Name")},
+                    {"Max", 5}},
+        QJsonObject{{"LotCode", "LT-OV-1006"},
+                    {"ProductId", 1006},
+                    {"QtyAvailable", 8},
+                    {"ProductName", d.product(1006)->value("Name")}},
+        QJsonObject{{"LotCode", "LT-OV-1005"},
+                    {"ProductId", 1005},
+                    {"QtyAvailable", 12},
+                    {"ProductName", d.product(1005)->value("Name")},
+                    {"Max", 0}},
     };
     d.territories.append(ottawa);
     d.territories.append(outaouais);
@@ -662,7 +747,14 @@ void addOrderStartRep(Dataset &d, const QDateTime &now)
 
     // Two orders (one per territory) and a disbursement, so that every download of the rep has data.
     QRandomGenerator rng(3103);
-    struct OrderSeed { int hcpId; int territoryId; int daysAgo; const char *status; QList<QPair<int, int>> lines; };
+    struct OrderSeed
+    {
+        int hcpId;
+        int territoryId;
+        int daysAgo;
+        const char *status;
+        QList<QPair<int, int>> lines;
+    };
     const OrderSeed orders[] = {
         {40102, 13, 10, "Shipped", {{1001, 5}, {1003, 2}}},
         {40104, 14, 2, "New", {{1001, 3}}},
@@ -678,7 +770,8 @@ void addOrderStartRep(Dataset &d, const QDateTime &now)
         o.insert("refprefix", "SR");
         o.insert("shipping_instructions", QString());
         o.insert("shipping_carrierType", "Ground");
-        o.insert("shipping_trackingnumber", shipped ? QJsonValue(QStringLiteral("RX%1CA").arg(310300000 + orderId)) : QJsonValue());
+        o.insert("shipping_trackingnumber",
+                 shipped ? QJsonValue(QStringLiteral("RX%1CA").arg(310300000 + orderId)) : QJsonValue());
         o.insert("ShipAcknowledgementType", QJsonValue("email"));
         o.insert("SignatureRequestType", QJsonValue());
         o.insert("shipping_email", h.value("Email"));
@@ -694,9 +787,11 @@ void addOrderStartRep(Dataset &d, const QDateTime &now)
         o.insert("ChildrenOrders", QJsonArray());
         QJsonArray lines;
         for (const auto &[productId, quantity] : seed.lines)
-            lines.append(demoLineItem(d.product(productId).value_or(QJsonObject()), orderId, productId, quantity, false));
+            lines.append(
+                demoLineItem(d.product(productId).value_or(QJsonObject()), orderId, productId, quantity, false));
         o.insert("orderLineItems", lines);
-        d.orders.append(HeldOrder{HeldOrder::Kind::Order, r.userName, QString::number(seed.hcpId), {}, {}, seed.territoryId, o});
+        d.orders.append(
+            HeldOrder{HeldOrder::Kind::Order, r.userName, QString::number(seed.hcpId), {}, {}, seed.territoryId, o});
     }
     const QJsonObject h = *d.hcp(QStringLiteral("40103"));
     const int orderId = d.nextOrderId();
@@ -710,7 +805,8 @@ void addOrderStartRep(Dataset &d, const QDateTime &now)
     o.insert("datecreated", created.toString(kDateFormat));
     o.insert("datesigned", created.toString(kDateFormat));
     o.insert("ChildrenOrders", QJsonArray());
-    o.insert("orderLineItems", QJsonArray{demoLineItem(*d.product(1001), orderId, 1001, 2, true, QStringLiteral("LT-OV-1001"))});
+    o.insert("orderLineItems",
+             QJsonArray{demoLineItem(*d.product(1001), orderId, 1001, 2, true, QStringLiteral("LT-OV-1001"))});
     d.orders.append(HeldOrder{HeldOrder::Kind::Disbursement, r.userName, QStringLiteral("40103"), {}, {}, 13, o});
 }
 
@@ -718,8 +814,8 @@ void addOrderStartRep(Dataset &d, const QDateTime &now)
 
 bool GeneratorCounts::active() const
 {
-    return hcps > 0 || orders > 0 || lines > 0 || products > 0 || territories > 0 || allocations > 0
-        || fsas > 0 || lots > 0 || seed != 0;
+    return hcps > 0 || orders > 0 || lines > 0 || products > 0 || territories > 0 || allocations > 0 || fsas > 0
+           || lots > 0 || seed != 0;
 }
 
 GeneratorCounts demoCounts()
@@ -741,9 +837,14 @@ Dataset generateDataset(const GeneratorCounts &counts, const QDateTime &now)
 {
     const GeneratorCounts demo = demoCounts();
     GeneratorCounts c = counts;
-    for (auto [field, fallback] : {std::pair{&c.hcps, demo.hcps}, {&c.orders, demo.orders}, {&c.lines, demo.lines},
-                                   {&c.products, demo.products}, {&c.territories, demo.territories},
-                                   {&c.allocations, demo.allocations}, {&c.fsas, demo.fsas}, {&c.lots, demo.lots}})
+    for (auto [field, fallback] : {std::pair{&c.hcps, demo.hcps},
+                                   {&c.orders, demo.orders},
+                                   {&c.lines, demo.lines},
+                                   {&c.products, demo.products},
+                                   {&c.territories, demo.territories},
+                                   {&c.allocations, demo.allocations},
+                                   {&c.fsas, demo.fsas},
+                                   {&c.lots, demo.lots}})
         if (*field <= 0)
             *field = fallback;
     if (c.seed == 0)

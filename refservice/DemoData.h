@@ -8,16 +8,17 @@ namespace refservice {
 
 // Sizes of a generated dataset. A count of 0 takes the demo's size; the generator runs instead of
 // the demo as soon as any count or the seed is set.
-struct GeneratorCounts {
-    int hcps = 0;         // HCPs in all, spread over the territories
-    int orders = 0;       // orders per rep
-    int lines = 0;        // most line items per order
+struct GeneratorCounts
+{
+    int hcps = 0;   // HCPs in all, spread over the territories
+    int orders = 0; // orders per rep
+    int lines = 0;  // most line items per order
     int products = 0;
-    int territories = 0;  // shared out between the two reps
-    int allocations = 0;  // allocations per territory (at most the number of products)
-    int fsas = 0;         // postal areas per territory
-    int lots = 0;         // inventory lots per rep
-    quint32 seed = 0;     // 0 = the demo's seed
+    int territories = 0; // shared out between the two reps
+    int allocations = 0; // allocations per territory (at most the number of products)
+    int fsas = 0;        // postal areas per territory
+    int lots = 0;        // inventory lots per rep
+    quint32 seed = 0;    // 0 = the demo's seed
     bool active() const;
 };
 

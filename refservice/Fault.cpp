@@ -10,7 +10,8 @@ namespace {
 
 bool flag(const QString &value, bool *out)
 {
-    if (value.isEmpty() || value == QLatin1String("1") || value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
+    if (value.isEmpty() || value == QLatin1String("1")
+        || value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
         *out = true;
         return true;
     }

@@ -14,14 +14,15 @@ namespace refservice {
 // A fault applies per request received. QNetworkAccessManager resends a request on its own, up to
 // three times, when the connection closes before any answer: a drop that is to fail one call of
 // such a client needs remaining -1 (then clearFaults) or 4.
-struct Fault {
-    int delayMs = 0;                  // answer after this delay (never blocks the server's thread)
-    int status = 0;                   // 0 = the endpoint's own status
-    std::optional<QByteArray> body;   // replaces the endpoint's body
-    QByteArray contentType;           // with body; default "application/json"
-    bool truncate = false;            // announce the full length, send half, close
-    bool drop = false;                // close the connection without answering
-    int remaining = -1;               // how many requests it applies to; -1 = until cleared
+struct Fault
+{
+    int delayMs = 0;                // answer after this delay (never blocks the server's thread)
+    int status = 0;                 // 0 = the endpoint's own status
+    std::optional<QByteArray> body; // replaces the endpoint's body
+    QByteArray contentType;         // with body; default "application/json"
+    bool truncate = false;          // announce the full length, send half, close
+    bool drop = false;              // close the connection without answering
+    int remaining = -1;             // how many requests it applies to; -1 = until cleared
 
     // The faults tests reach most, by name: Fault::answering("{\"Territories\":null}").
     static Fault delayed(int ms);
@@ -34,9 +35,10 @@ struct Fault {
 };
 
 // One request as the service received it.
-struct ReceivedRequest {
-    QString path;                              // the URL path as received: "/Services/X", "/Account/SignIn"
-    QHash<QByteArray, QByteArray> headers;     // lower-case names
+struct ReceivedRequest
+{
+    QString path;                          // the URL path as received: "/Services/X", "/Account/SignIn"
+    QHash<QByteArray, QByteArray> headers; // lower-case names
     QByteArray body;
     QByteArray method;
 };

@@ -9,7 +9,8 @@ class Server;
 // Qt HttpServer's request parsing and TLS in front of the Server. The server writes its answers
 // to the socket itself: that is what lets a fault delay an answer without blocking, cut a body
 // short or close the connection without a word.
-class HttpFront : public QAbstractHttpServer {
+class HttpFront : public QAbstractHttpServer
+{
 public:
     HttpFront(Server *server, QObject *parent) : QAbstractHttpServer(parent), m_server(server) {}
 

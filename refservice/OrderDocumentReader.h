@@ -9,13 +9,15 @@
 namespace refservice {
 
 // One order document as the app posts it: value elements by name and the line items.
-struct OrderDocumentContent {
-    struct Line {
+struct OrderDocumentContent
+{
+    struct Line
+    {
         QString productId;
         QString quantity;
         QString lotCode;
     };
-    QHash<QString, QString> values;   // trimmed texts; a value of blanks reads as empty
+    QHash<QString, QString> values; // trimmed texts; a value of blanks reads as empty
     QList<Line> lines;
 
     QString value(const QString &name) const { return values.value(name); }

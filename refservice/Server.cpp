@@ -4,8 +4,8 @@
 #include "refservice/Service.h"
 
 #include <QFile>
-#include <QJsonDocument>
 #include <QHttpServerRequest>
+#include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QSslCertificate>
 #include <QSslKey>
@@ -21,34 +21,56 @@ namespace {
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    case 504: return "Gateway Timeout";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 408:
+        return "Request Timeout";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    case 504:
+        return "Gateway Timeout";
+    default:
+        return "Status";
     }
 }
 
 QByteArray methodName(QHttpServerRequest::Method method)
 {
     switch (method) {
-    case QHttpServerRequest::Method::Get: return "GET";
-    case QHttpServerRequest::Method::Post: return "POST";
-    case QHttpServerRequest::Method::Put: return "PUT";
-    case QHttpServerRequest::Method::Delete: return "DELETE";
-    case QHttpServerRequest::Method::Head: return "HEAD";
-    case QHttpServerRequest::Method::Options: return "OPTIONS";
-    case QHttpServerRequest::Method::Patch: return "PATCH";
-    default: return "OTHER";
+    case QHttpServerRequest::Method::Get:
+        return "GET";
+    case QHttpServerRequest::Method::Post:
+        return "POST";
+    case QHttpServerRequest::Method::Put:
+        return "PUT";
+    case QHttpServerRequest::Method::Delete:
+        return "DELETE";
+    case QHttpServerRequest::Method::Head:
+        return "HEAD";
+    case QHttpServerRequest::Method::Options:
+        return "OPTIONS";
+    case QHttpServerRequest::Method::Patch:
+        return "PATCH";
+    default:
+        return "OTHER";
     }
 }
 
@@ -111,7 +133,8 @@ bool Server::listen(quint16 port)
     const std::optional<QByteArray> certPem = readFile(m_options.certFile);
     const std::optional<QByteArray> keyPem = readFile(m_options.keyFile);
     if (!certPem || !keyPem)
-        return fail(QStringLiteral("cannot read the certificate %1 or the key %2").arg(m_options.certFile, m_options.keyFile));
+        return fail(
+            QStringLiteral("cannot read the certificate %1 or the key %2").arg(m_options.certFile, m_options.keyFile));
     const QSslCertificate cert(*certPem, QSsl::Pem);
     QSslKey key(*keyPem, QSsl::Rsa, QSsl::Pem);
     if (key.isNull())
@@ -221,7 +244,8 @@ QString Server::createSession(const QString &userName)
     QMutexLocker lock(&m_mutex);
     if (!m_service || !m_service->data().rep(userName))
         return {};
-    return Sessions::cookieText(m_service->sessions().create(m_service->data().rep(userName)->userName, m_clock->now()));
+    return Sessions::cookieText(
+        m_service->sessions().create(m_service->data().rep(userName)->userName, m_clock->now()));
 }
 
 void Server::advanceClock(std::chrono::milliseconds by)
@@ -346,7 +370,8 @@ ServerThread::ServerThread(Server::Options options) : m_server(new Server(std::m
 ServerThread::~ServerThread()
 {
     if (m_thread.isRunning()) {
-        QMetaObject::invokeMethod(m_server, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_server, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
     } else {
@@ -359,8 +384,8 @@ bool ServerThread::start(quint16 port)
     m_server->moveToThread(&m_thread);
     m_thread.start();
     bool ok = false;
-    QMetaObject::invokeMethod(m_server, [this, port, &ok] { ok = m_server->listen(port); },
-                              Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_server, [this, port, &ok] { ok = m_server->listen(port); }, Qt::BlockingQueuedConnection);
     return ok;
 }
 

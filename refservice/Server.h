@@ -24,14 +24,16 @@ class Service;
 
 // The reference service: a local HTTPS stand-in for the client firm's web service on 127.0.0.1.
 // Every public member may be called from any thread; the answers are made on the server's thread.
-class Server : public QObject {
+class Server : public QObject
+{
     Q_OBJECT
 public:
-    struct Options {
+    struct Options
+    {
         QString certFile, keyFile;
-        int sessionLifetimeSecs = 3600;   // sessions end after this long without an authenticated call
-        QString dataFile;                 // a dataset written by --write-data; empty = demo (or generate)
-        GeneratorCounts generate;         // used instead of the demo when active()
+        int sessionLifetimeSecs = 3600; // sessions end after this long without an authenticated call
+        QString dataFile;               // a dataset written by --write-data; empty = demo (or generate)
+        GeneratorCounts generate;       // used instead of the demo when active()
         // The service's time (sessions, the demo's dates, today's usage); empty = the system clock.
         // advanceClock() moves it forward from there.
         Clock::Source clock;
@@ -45,20 +47,20 @@ public:
     bool listen(quint16 port = 0);
     QString errorString() const;
     quint16 port() const;
-    QString host() const;                 // "127.0.0.1:PORT" (what the app's build settings take as host)
-    QString baseUrl() const;              // "https://127.0.0.1:PORT"
+    QString host() const;    // "127.0.0.1:PORT" (what the app's build settings take as host)
+    QString baseUrl() const; // "https://127.0.0.1:PORT"
 
     // Path as the app sends it: "Services/X", "/Account/SignIn", "/Content/Images/Pillbay.png".
     void setFault(const QString &path, const Fault &fault);
     void clearFaults();
 
-    QList<ReceivedRequest> requests() const;                  // every request received, in order
+    QList<ReceivedRequest> requests() const; // every request received, in order
     // The requests received on one path (named as setFault takes it).
     QList<ReceivedRequest> requests(const QString &path) const;
     void clearRequests();
 
-    void expireSessions();                                    // every session ends now
-    QString createSession(const QString &userName);           // returns the cookie text to send; empty for an unknown user
+    void expireSessions();                          // every session ends now
+    QString createSession(const QString &userName); // returns the cookie text to send; empty for an unknown user
 
     // The service's clock. A test ends a session by moving it past the lifetime instead of waiting:
     //     server->advanceClock(server->sessionLifetime() + std::chrono::seconds(1));
@@ -91,7 +93,8 @@ private:
 
 // Runs a Server on its own thread so that a test whose code blocks (a worker waiting for an answer)
 // still gets answers; all Server methods above are safe to call through it.
-class ServerThread {
+class ServerThread
+{
 public:
     explicit ServerThread(Server::Options options);
     ~ServerThread();

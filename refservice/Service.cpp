@@ -43,11 +43,12 @@ Answer Service::signInPage()
 {
     Answer a;
     a.contentType = "text/html; charset=utf-8";
-    a.body = "<!DOCTYPE html>\n<html lang=\"en\">\n<head><meta charset=\"utf-8\"><title>Sign in - Pillbay</title></head>\n"
-             "<body>\n<h1>Sign in</h1>\n<form method=\"post\" action=\"/Account/SignIn\">\n"
-             "<label>User name <input name=\"UserName\"></label>\n"
-             "<label>Password <input name=\"Password\" type=\"password\"></label>\n"
-             "<button type=\"submit\">Sign in</button>\n</form>\n</body>\n</html>\n";
+    a.body =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head><meta charset=\"utf-8\"><title>Sign in - Pillbay</title></head>\n"
+        "<body>\n<h1>Sign in</h1>\n<form method=\"post\" action=\"/Account/SignIn\">\n"
+        "<label>User name <input name=\"UserName\"></label>\n"
+        "<label>Password <input name=\"Password\" type=\"password\"></label>\n"
+        "<button type=\"submit\">Sign in</button>\n</form>\n</body>\n</html>\n";
     return a;
 }
 
@@ -86,9 +87,14 @@ const QStringList &Service::preparedPaths()
     // The downloads that answer the rep's data whatever the body; "GetClientById" depends on its
     // body and is small.
     static const QStringList paths = {
-        "/Services/GetActiveHcpsInARepsReach", "/Services/GetOrdersByRepId", "/Services/GetProductByUserId",
-        "/Services/GetAllocationByRepId",      "/Services/GetUserById",      "/Services/GetTerritoriesByUserId",
-        "/Services/GetFSAByUserId",            "/Services/GetDisbursementsByRepId",
+        "/Services/GetActiveHcpsInARepsReach",
+        "/Services/GetOrdersByRepId",
+        "/Services/GetProductByUserId",
+        "/Services/GetAllocationByRepId",
+        "/Services/GetUserById",
+        "/Services/GetTerritoriesByUserId",
+        "/Services/GetFSAByUserId",
+        "/Services/GetDisbursementsByRepId",
         "/Services/GetRepInventoryByRepId",
     };
     return paths;
@@ -154,7 +160,7 @@ Answer Service::handle(const QByteArray &method, const QString &path, const QByt
         return forgotPassword(body);
     // The sign-in screen asks for the client's configuration before anyone has signed in.
     if (path == QLatin1String("/Services/GetClientById")) {
-        m_sessions.userOf(cookieHeader, now());   // a live session sent along is renewed all the same
+        m_sessions.userOf(cookieHeader, now()); // a live session sent along is renewed all the same
         return clientById(body);
     }
 
@@ -194,7 +200,7 @@ Answer Service::forgotPassword(const QByteArray &body)
     const QJsonObject o = jsonBody(body);
     auto same = [&o](const char *key, const QString &value) {
         return !value.isEmpty()
-            && o.value(QLatin1String(key)).toString().trimmed().compare(value, Qt::CaseInsensitive) == 0;
+               && o.value(QLatin1String(key)).toString().trimmed().compare(value, Qt::CaseInsensitive) == 0;
     };
     for (const Rep &r : m_data.reps) {
         if (same("FirstName", r.firstName) && same("LastName", r.lastName) && same("EmailAddress", r.email))

@@ -18,11 +18,12 @@ namespace refservice {
 struct OrderDocumentContent;
 
 // One answer of the service before it travels.
-struct Answer {
+struct Answer
+{
     int status = 200;
     QByteArray contentType = "application/json; charset=utf-8";
     QByteArray body;
-    QList<QPair<QByteArray, QByteArray>> headers;   // extra fields, repeats allowed ("Set-Cookie")
+    QList<QPair<QByteArray, QByteArray>> headers; // extra fields, repeats allowed ("Set-Cookie")
 };
 
 // The endpoints of the client firm's web service over one dataset: sign-in and password recovery,
@@ -30,7 +31,8 @@ struct Answer {
 // The downloads of a rep's reference data answer bytes rendered once per data set (a large answer
 // then leaves at the speed of the connection); a created order or disbursement renders them anew.
 // Not thread-safe: the server calls it under its own lock.
-class Service {
+class Service
+{
 public:
     // `clock` is the service's time (sessions, today's date); none = the system clock.
     Service(Dataset data, int sessionLifetimeSecs, std::shared_ptr<Clock> clock = {});
@@ -98,7 +100,7 @@ private:
     Dataset m_data;
     Sessions m_sessions;
     std::shared_ptr<Clock> m_clock;
-    QHash<QString, Answer> m_prepared;   // by path and rep; emptied whenever the data set changes
+    QHash<QString, Answer> m_prepared; // by path and rep; emptied whenever the data set changes
 };
 
 // Answer helpers shared by the endpoint files.

@@ -49,7 +49,7 @@ int quantityOf(const QJsonObject &line)
 bool counts(const HeldOrder &o, const Rep &rep)
 {
     return o.kind == HeldOrder::Kind::Order && o.repUserName == rep.userName
-        && o.wire.value(QLatin1String("status")).toString() != QLatin1String("Cancelled");
+           && o.wire.value(QLatin1String("status")).toString() != QLatin1String("Cancelled");
 }
 
 } // namespace
@@ -87,8 +87,8 @@ QJsonObject Service::allocationAnswer(const Rep &rep, const QList<int> &territor
     QJsonArray list;
     for (int id : territoryIds) {
         if (const Territory *t = m_data.territory(id))
-            list.append(QJsonObject{{"Name", t->name}, {"AvailableOrderItems", t->offered},
-                                    {"Allocations", t->allocations}});
+            list.append(
+                QJsonObject{{"Name", t->name}, {"AvailableOrderItems", t->offered}, {"Allocations", t->allocations}});
     }
     answer.insert(QStringLiteral("Territories"), list);
     return answer;
@@ -178,8 +178,8 @@ Answer Service::ordersOfHcp(const Rep &, const QByteArray &body)
 
 Answer Service::onlineOrdersOfHcp(const Rep &, const QByteArray &body)
 {
-    return jsonAnswer(newestOf(m_data, idText(jsonBody(body).value(QLatin1String("hcpId"))),
-                               HeldOrder::Kind::Online, 10));
+    return jsonAnswer(
+        newestOf(m_data, idText(jsonBody(body).value(QLatin1String("hcpId"))), HeldOrder::Kind::Online, 10));
 }
 
 Answer Service::usageReport(const Rep &rep, const QByteArray &)
@@ -202,7 +202,8 @@ Answer Service::usageReport(const Rep &rep, const QByteArray &)
         QList<int> months(today.month(), 0);
         int ytd = 0;
         for (const HeldOrder &o : m_data.orders) {
-            const QDate created = QDateTime::fromString(o.wire.value(QLatin1String("datecreated")).toString(), kDateFormat).date();
+            const QDate created =
+                QDateTime::fromString(o.wire.value(QLatin1String("datecreated")).toString(), kDateFormat).date();
             if (!counts(o, rep) || created.year() != today.year() || created > today)
                 continue;
             for (const QJsonValue &l : o.wire.value(QLatin1String("orderLineItems")).toArray()) {
@@ -238,8 +239,8 @@ Answer Service::orderDetailsByProduct(const Rep &rep, const QByteArray &body)
 {
     const QJsonValue ids = jsonBody(body).value(QLatin1String("prodId"));
     QSet<int> wanted;
-    const QStringList parts = ids.isString() ? ids.toString().split(QLatin1Char(','), Qt::SkipEmptyParts)
-                                             : QStringList{idText(ids)};
+    const QStringList parts =
+        ids.isString() ? ids.toString().split(QLatin1Char(','), Qt::SkipEmptyParts) : QStringList{idText(ids)};
     for (const QString &p : parts) {
         bool ok = false;
         const int id = p.trimmed().toInt(&ok);
@@ -259,7 +260,8 @@ Answer Service::orderDetailsByProduct(const Rep &rep, const QByteArray &body)
                 continue;
             out.append(QJsonObject{
                 {"DateCreated", w.value(QLatin1String("datecreated"))},
-                {"Reference", w.value(QLatin1String("refprefix")).toString() + QString::number(w.value(QLatin1String("reference")).toInteger())},
+                {"Reference", w.value(QLatin1String("refprefix")).toString()
+                                  + QString::number(w.value(QLatin1String("reference")).toInteger())},
                 {"Territory", t ? t->name : QString()},
                 {"ProdCode", l.value(QLatin1String("Stored_Product_Code"))},
                 {"ProdName", l.value(QLatin1String("Stored_Product_Name"))},

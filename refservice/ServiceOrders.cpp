@@ -15,7 +15,8 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss");
 
 QString replyReference(const HeldOrder &o)
 {
-    return QStringLiteral("[%1:%2]").arg(o.wire.value(QLatin1String("refprefix")).toString())
+    return QStringLiteral("[%1:%2]")
+        .arg(o.wire.value(QLatin1String("refprefix")).toString())
         .arg(o.wire.value(QLatin1String("reference")).toInteger());
 }
 
@@ -76,10 +77,12 @@ QString Service::checkDocument(const Rep &rep, const OrderDocumentContent &doc, 
             continue;
         bool held = false;
         for (const QJsonValue &lot : rep.inventory)
-            held = held || (lot.toObject().value(QLatin1String("ProductId")).toInt() == productId
-                            && lot.toObject().value(QLatin1String("LotCode")).toString() == line.lotCode);
+            held = held
+                   || (lot.toObject().value(QLatin1String("ProductId")).toInt() == productId
+                       && lot.toObject().value(QLatin1String("LotCode")).toString() == line.lotCode);
         if (line.lotCode.isEmpty() || !held)
-            return QStringLiteral("LotCode %1 of product %2 is not in the rep's inventory").arg(line.lotCode, line.productId);
+            return QStringLiteral("LotCode %1 of product %2 is not in the rep's inventory")
+                .arg(line.lotCode, line.productId);
     }
     return {};
 }
@@ -136,7 +139,8 @@ void Service::consumeLot(Rep &rep, int productId, const QString &lotCode, int qu
         QJsonObject lot = rep.inventory[i].toObject();
         if (lot.value(QLatin1String("ProductId")).toInt() == productId
             && lot.value(QLatin1String("LotCode")).toString() == lotCode) {
-            lot.insert(QStringLiteral("QtyAvailable"), qMax(0, lot.value(QLatin1String("QtyAvailable")).toInt() - quantity));
+            lot.insert(QStringLiteral("QtyAvailable"),
+                       qMax(0, lot.value(QLatin1String("QtyAvailable")).toInt() - quantity));
             rep.inventory[i] = lot;
             return;
         }
@@ -157,14 +161,16 @@ Answer Service::create(const Rep &rep, const QByteArray &body, HeldOrder::Kind k
     }
     if (const HeldOrder *held = duplicateOf(*doc)) {
         qCInfo(lcRefService) << noun << "already held:" << replyReference(*held);
-        return textAnswer(QStringLiteral("DUPLICATE %1, already registered as %2").arg(noun.toLower(), replyReference(*held)));
+        return textAnswer(
+            QStringLiteral("DUPLICATE %1, already registered as %2").arg(noun.toLower(), replyReference(*held)));
     }
 
     const QJsonObject hcp = *m_data.hcp(doc->value(QStringLiteral("ShipToId")));
     const int hcpTerritory = m_data.territoryOfPostalCode(hcp.value(QLatin1String("PostalCode")).toString());
     const int sentTerritory = doc->value(QStringLiteral("TerritoryId")).toInt();
     const int territoryId = rep.territoryIds.contains(sentTerritory) ? sentTerritory : hcpTerritory;
-    QDateTime created = QDateTime::fromString(doc->value(QStringLiteral("DateCreated")), QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+    QDateTime created =
+        QDateTime::fromString(doc->value(QStringLiteral("DateCreated")), QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
     if (!created.isValid())
         created = now().toLocalTime();
 

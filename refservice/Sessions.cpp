@@ -18,8 +18,8 @@ QByteArray randomToken(int bytes)
 // and may carry stray blanks, so the name is searched for at any part boundary.
 QByteArray cookieValue(const QByteArray &header, const QByteArray &name)
 {
-    const QRegularExpression re(QStringLiteral("(?:^|[;,\\s])%1=([^;,\\s]+)")
-                                    .arg(QRegularExpression::escape(QString::fromLatin1(name))));
+    const QRegularExpression re(
+        QStringLiteral("(?:^|[;,\\s])%1=([^;,\\s]+)").arg(QRegularExpression::escape(QString::fromLatin1(name))));
     const QRegularExpressionMatch m = re.match(QString::fromLatin1(header));
     return m.hasMatch() ? m.captured(1).toLatin1() : QByteArray();
 }

@@ -12,13 +12,15 @@ namespace refservice {
 // sign-in and expects back in the "Cookie" header. A session ends after its lifetime without use
 // (each authenticated call renews it) or when all sessions are expired at once. Time comes from the
 // caller (the service's clock), so tests end sessions by moving that clock.
-class Sessions {
+class Sessions
+{
 public:
     explicit Sessions(int lifetimeSecs) : m_lifetimeSecs(lifetimeSecs) {}
 
-    struct Cookies {
-        QByteArray sessionId;    // value of "ASP.NET_SessionId"
-        QByteArray auth;         // value of ".ASPXAUTH"
+    struct Cookies
+    {
+        QByteArray sessionId; // value of "ASP.NET_SessionId"
+        QByteArray auth;      // value of ".ASPXAUTH"
     };
 
     Cookies create(const QString &userName, const QDateTime &now);
@@ -32,10 +34,11 @@ public:
     static QList<QByteArray> setCookieFields(const Cookies &cookies);
 
 private:
-    struct Entry {
+    struct Entry
+    {
         QString userName;
         QByteArray sessionId;
-        QDateTime expiry;        // the session is alive while the clock is before this
+        QDateTime expiry; // the session is alive while the clock is before this
     };
     int m_lifetimeSecs;
     QHash<QByteArray, Entry> m_byAuth;

@@ -11,7 +11,8 @@ using namespace refservice;
 
 namespace {
 
-struct CountOption {
+struct CountOption
+{
     const char *name;
     int GeneratorCounts::*field;
     const char *what;
@@ -42,21 +43,35 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("pillbay-refservice"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Local HTTPS stand-in for the client firm's web service (tests and demo)."));
+    parser.setApplicationDescription(
+        QStringLiteral("Local HTTPS stand-in for the client firm's web service (tests and demo)."));
     parser.addHelpOption();
     const QString certDir = QStringLiteral(PILLBAY_DEV_CERT_DIR);
-    QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1; 0 picks a free one."), QStringLiteral("N"), QStringLiteral("0"));
-    QCommandLineOption cert(QStringLiteral("cert"), QStringLiteral("Server certificate (PEM)."), QStringLiteral("FILE"), certDir + QStringLiteral("/server.crt"));
-    QCommandLineOption key(QStringLiteral("key"), QStringLiteral("Server private key (PEM)."), QStringLiteral("FILE"), certDir + QStringLiteral("/server.key"));
-    QCommandLineOption data(QStringLiteral("data"), QStringLiteral("Dataset file written by --write-data."), QStringLiteral("FILE"));
-    QCommandLineOption writeData(QStringLiteral("write-data"), QStringLiteral("Write the dataset to FILE and exit."), QStringLiteral("FILE"));
-    QCommandLineOption lifetime(QStringLiteral("session-lifetime"), QStringLiteral("Seconds a session lives without use."), QStringLiteral("SECS"), QStringLiteral("3600"));
+    QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1; 0 picks a free one."),
+                            QStringLiteral("N"), QStringLiteral("0"));
+    QCommandLineOption cert(QStringLiteral("cert"), QStringLiteral("Server certificate (PEM)."), QStringLiteral("FILE"),
+                            certDir + QStringLiteral("/server.crt"));
+    QCommandLineOption key(QStringLiteral("key"), QStringLiteral("Server private key (PEM)."), QStringLiteral("FILE"),
+                           certDir + QStringLiteral("/server.key"));
+    QCommandLineOption data(QStringLiteral("data"), QStringLiteral("Dataset file written by --write-data."),
+                            QStringLiteral("FILE"));
+    QCommandLineOption writeData(QStringLiteral("write-data"), QStringLiteral("Write the dataset to FILE and exit."),
+                                 QStringLiteral("FILE"));
+    QCommandLineOption lifetime(QStringLiteral("session-lifetime"),
+                                QStringLiteral("Seconds a session lives without use."), QStringLiteral("SECS"),
+                                QStringLiteral("3600"));
     QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the generator."), QStringLiteral("S"));
-    QCommandLineOption fault(QStringLiteral("fault"), QStringLiteral("A fault: PATH:delay=MS,status=N,type=MIME,truncate,drop,count=N,body=TEXT (body last). Repeatable."), QStringLiteral("SPEC"));
+    QCommandLineOption fault(
+        QStringLiteral("fault"),
+        QStringLiteral(
+            "A fault: PATH:delay=MS,status=N,type=MIME,truncate,drop,count=N,body=TEXT (body last). Repeatable."),
+        QStringLiteral("SPEC"));
     parser.addOptions({port, cert, key, data, writeData, lifetime, seed, fault});
     QList<QCommandLineOption> countOptions;
     for (const CountOption &c : kCounts)
-        countOptions.append(QCommandLineOption(QString::fromLatin1(c.name), QStringLiteral("Generate: %1.").arg(QLatin1String(c.what)), QStringLiteral("N")));
+        countOptions.append(QCommandLineOption(QString::fromLatin1(c.name),
+                                               QStringLiteral("Generate: %1.").arg(QLatin1String(c.what)),
+                                               QStringLiteral("N")));
     parser.addOptions(countOptions);
     parser.process(app);
 

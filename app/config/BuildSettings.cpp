@@ -68,8 +68,8 @@ const BuildSettings &BuildSettings::instance()
     QMutexLocker lock(&mutex);
     if (!current) {
         const QByteArray override = qgetenv("PILLBAY_BUILD_SETTINGS");
-        const QString path = override.isEmpty() ? QStringLiteral(":/config/build-settings.json")
-                                                : QString::fromLocal8Bit(override);
+        const QString path =
+            override.isEmpty() ? QStringLiteral(":/config/build-settings.json") : QString::fromLocal8Bit(override);
         QString error;
         current = fromJson(readFile(path), &error);
         if (!error.isEmpty())

@@ -13,14 +13,14 @@ public:
     QString testHost;          // "qa" service host, without scheme
     QString productionWebHost; // scheme and host watched by reachability and probed
     QString probePath;
-    QString makerWebHost;                    // privacy pages
-    QHash<QString, QString> userGuideHosts;  // by environment
-    QString supportSuffix;                   // completes a support mailbox name
+    QString makerWebHost;                   // privacy pages
+    QHash<QString, QString> userGuideHosts; // by environment
+    QString supportSuffix;                  // completes a support mailbox name
     QString courierSite;
     QString courierTrackingHost;
     QString productSite;
-    QString pinnedCertificate;               // file of the pinned leaf certificate (DER or PEM), may be empty
-    QStringList extraCaCertificates;         // PEM files trusted besides the system CAs (development CA only)
+    QString pinnedCertificate;       // file of the pinned leaf certificate (DER or PEM), may be empty
+    QStringList extraCaCertificates; // PEM files trusted besides the system CAs (development CA only)
 
     // The service host for an environment ("www" or "qa", any case); empty for any other.
     QString serviceHost(const QString &environment) const;

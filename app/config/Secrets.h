@@ -9,9 +9,9 @@
 class Secrets
 {
 public:
-    QString storagePassPhrase;           // 10 characters, lower-case letters and digits
-    QString cipherIV;                    // 32 upper-case hexadecimal digits
-    QHash<QString, QString> clientKeys;  // client code -> enciphered client id
+    QString storagePassPhrase;          // 10 characters, lower-case letters and digits
+    QString cipherIV;                   // 32 upper-case hexadecimal digits
+    QHash<QString, QString> clientKeys; // client code -> enciphered client id
 
     bool isValid() const { return !storagePassPhrase.isEmpty() && !cipherIV.isEmpty(); }
 

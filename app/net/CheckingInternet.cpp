@@ -10,10 +10,10 @@
 #include "platform/ui/Presenter.h"
 
 #include <QCoreApplication>
-#include <memory>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -34,7 +34,8 @@ CheckingInternet::Probe CheckingInternet::Probe::fromBuild()
 {
     const BuildSettings &settings = BuildSettings::instance();
     Probe p;
-    const QString path = settings.probePath.isEmpty() ? QStringLiteral("/Content/Images/Pillbay.png") : settings.probePath;
+    const QString path =
+        settings.probePath.isEmpty() ? QStringLiteral("/Content/Images/Pillbay.png") : settings.probePath;
     p.url = QUrl(settings.productionWebHost + path);
     p.trustRule = ServerTrust::hook();
     p.extraCaCertificates = ServiceTransport::loadCertificates(settings.extraCaCertificates);
@@ -69,10 +70,13 @@ void CheckingInternet::doDeepCheckingInternetService(bool prove, QObject *contex
     QPointer<QObject> target(context);
     if (QThread::currentThread() != thread()) {
         // The overlay and the probe belong to the UI thread.
-        QMetaObject::invokeMethod(this, [this, prove, target, continuation] {
-            if (target)
-                doDeepCheckingInternetService(prove, target, continuation);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, prove, target, continuation] {
+                if (target)
+                    doDeepCheckingInternetService(prove, target, continuation);
+            },
+            Qt::QueuedConnection);
         return;
     }
     // At launch the monitor may not have looked yet: its "not reachable" would only be its
@@ -143,7 +147,8 @@ int CheckingInternet::doDeepCheckingInternetServiceAndWait(bool prove)
 void CheckingInternet::executeChekingRequest(std::function<void()> done)
 {
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, [this, done] { executeChekingRequest(done); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, done] { executeChekingRequest(done); }, Qt::QueuedConnection);
         return;
     }
     if (done)

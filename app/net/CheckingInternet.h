@@ -78,7 +78,7 @@ private:
     Presenter *m_presenter;
     Probe m_probe;
     bool m_probing = false;
-    bool m_overlayShown = false; // by a proving decision, for the running probe
+    bool m_overlayShown = false;   // by a proving decision, for the running probe
     bool m_dismissPending = false; // the overlay's dismissal is scheduled
     QList<std::function<void()>> m_probeWaiters;
 };

@@ -14,13 +14,12 @@ const QColor kSyncOnlineBarTint = QColor::fromRgbF(0.67f, 0.96f, 0.54f);
 const QString kNoCloud = QStringLiteral("no_cloud.png");
 const QString kCloudConnect = QStringLiteral("cloud_connect.png");
 
-template<typename T, typename Signal>
-void assign(OfflineToolbar *toolbar, T &field, const T &value, Signal changed)
+template<typename T, typename Signal> void assign(OfflineToolbar *toolbar, T &field, const T &value, Signal changed)
 {
     if (field == value)
         return;
     field = value;
-    emit (toolbar->*changed)();
+    emit(toolbar->*changed)();
 }
 
 } // namespace
@@ -51,7 +50,8 @@ void OfflineToolbar::update(bool prove)
         prove = true;
     if (!prove) {
         const int status = m_checking->doDeepCheckingInternetService();
-        QMetaObject::invokeMethod(this, [this, status] { offlineToolbarUpdate(status); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, status] { offlineToolbarUpdate(status); }, Qt::QueuedConnection);
         return;
     }
     m_checking->doDeepCheckingInternetService(true, this, [this](int status) { offlineToolbarUpdate(status); });

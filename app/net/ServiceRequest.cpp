@@ -116,7 +116,8 @@ void serviceRequest(const QString &baseUrl, const ServiceCall &call, QObject *co
                    });
 }
 
-ServiceResponse serviceRequestAndWait(const QString &baseUrl, const ServiceCall &call, const ServiceTransport &transport)
+ServiceResponse serviceRequestAndWait(const QString &baseUrl, const ServiceCall &call,
+                                      const ServiceTransport &transport)
 {
     const QCoreApplication *app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread()) {

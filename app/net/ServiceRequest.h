@@ -23,12 +23,12 @@ struct ServiceResponse
 {
     ServiceOutcome outcome = ServiceOutcome::NoData;
     std::optional<QByteArray> data;
-    QByteArray body;          // as received; empty after a transport error
-    int statusCode = 0;       // 0 without an HTTP answer
+    QByteArray body;    // as received; empty after a transport error
+    int statusCode = 0; // 0 without an HTTP answer
     bool transportError = true;
     bool timedOut = false;
     QString errorString;
-    QByteArray setCookie;     // every "Set-Cookie" value joined with ", "; null when none
+    QByteArray setCookie; // every "Set-Cookie" value joined with ", "; null when none
 };
 
 // Where a call gets what is not part of the call: the session cookie, the trust rule of the

@@ -66,8 +66,7 @@ QByteArray AES256Encryption::fillDataArray_length_usingHexString(const QString &
     return buffer;
 }
 
-std::optional<QByteArray> AES256Encryption::encryptedDataWithHexKey_hexIV(const QByteArray &data,
-                                                                          const QString &hexKey,
+std::optional<QByteArray> AES256Encryption::encryptedDataWithHexKey_hexIV(const QByteArray &data, const QString &hexKey,
                                                                           const QString &hexIV)
 {
     const auto kv = keyAndVector(hexKey, hexIV);
@@ -76,8 +75,7 @@ std::optional<QByteArray> AES256Encryption::encryptedDataWithHexKey_hexIV(const 
     return Crypto::aes256CbcEncrypt(data, kv->key, kv->iv);
 }
 
-std::optional<QByteArray> AES256Encryption::originalDataWithHexKey_hexIV(const QByteArray &data,
-                                                                         const QString &hexKey,
+std::optional<QByteArray> AES256Encryption::originalDataWithHexKey_hexIV(const QByteArray &data, const QString &hexKey,
                                                                          const QString &hexIV)
 {
     const auto kv = keyAndVector(hexKey, hexIV);

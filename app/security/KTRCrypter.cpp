@@ -12,8 +12,8 @@ namespace {
 
 bool isBase64Alphabet(QChar c)
 {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'+'
-        || c == u'/' || c == u'=';
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'+' || c == u'/'
+           || c == u'=';
 }
 
 // Strict: only the alphabet, padded to whole quads; Qt then checks where the '=' stand.

@@ -101,8 +101,8 @@ std::optional<QHash<QString, QByteArray>> KeychainItemWrapper::secItemFormatToDi
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
         if (!it.value().isString())
             continue;
-        auto decoded = QByteArray::fromBase64Encoding(it.value().toString().toLatin1(),
-                                                      QByteArray::AbortOnBase64DecodingErrors);
+        auto decoded =
+            QByteArray::fromBase64Encoding(it.value().toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
             continue;
         // Keep empty values distinct from missing ones.

@@ -40,8 +40,7 @@ QByteArray ServerTrust::pinnedCertificateBytes(const QString &file)
 
 bool ServerTrust::URLSession_didReceiveChallenge_completionHandler(bool evaluationPassed, const QSslCertificate &leaf)
 {
-    const bool ok = accepts(evaluationPassed, leaf,
-                            pinnedCertificateBytes(BuildSettings::instance().pinnedCertificate),
+    const bool ok = accepts(evaluationPassed, leaf, pinnedCertificateBytes(BuildSettings::instance().pinnedCertificate),
                             QString::fromUtf8(BuildInfo::KTREnvironment));
     if (!ok)
         qCWarning(lcServerTrust) << "server certificate refused by the trust rule";

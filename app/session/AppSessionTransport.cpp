@@ -21,15 +21,18 @@ void AppSessionTransport::post(const QString &baseUrl, const QString &path, cons
     call.authenticated = authenticated;
     // The sign-in, recovery and configuration calls answer to the screens' trust rule.
     call.trustRule = true;
-    serviceRequest(baseUrl, call, this, [done = std::move(done)](const ServiceResponse &response) {
-        SessionReply reply;
-        reply.transportError = response.transportError;
-        reply.httpStatus = response.statusCode;
-        reply.body = response.body;
-        if (!response.setCookie.isNull())
-            reply.setCookies = {response.setCookie};
-        done(reply);
-    }, m_transport);
+    serviceRequest(
+        baseUrl, call, this,
+        [done = std::move(done)](const ServiceResponse &response) {
+            SessionReply reply;
+            reply.transportError = response.transportError;
+            reply.httpStatus = response.statusCode;
+            reply.body = response.body;
+            if (!response.setCookie.isNull())
+                reply.setCookies = {response.setCookie};
+            done(reply);
+        },
+        m_transport);
 }
 
 void AppSessionTransport::checkConnectivity(bool prove, std::function<void(int status)> done)

@@ -2,14 +2,14 @@
 
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
-#include "platform/net/ReachabilityMonitor.h"
 #include "app/security/KTRCrypter.h"
+#include "platform/net/ReachabilityMonitor.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ManagedObjectContext.h"
 
-#include <QJsonDocument>
 #include "app/session/SessionLogging.h"
+#include <QJsonDocument>
 
 #include <cmath>
 
@@ -22,7 +22,8 @@ const QList<Mapping> &table()
         {"Id", "clientid", F::Enciphered, {}, F::None},
         {"Name", "displayname", F::Text, {}, F::None},
         {"Configuration_Mobile", "configuration_mobile", F::Present, {}, F::None},
-        {"Options_OrderType_AllowsBackOrder", "opt_ordertype_allowsbackorder", F::Text, "globalClientOptionBO", F::Text},
+        {"Options_OrderType_AllowsBackOrder", "opt_ordertype_allowsbackorder", F::Text, "globalClientOptionBO",
+         F::Text},
         {"Options_OrderType_AllowsAllocationBackOrder", "opt_ordertype_allocationbo", F::Text,
          "globalClientOptionBO_Alloc", F::Text},
         {"login_msg_display", "login_msg_display", F::Text, "globalLoginMsgDisplay", F::Text},

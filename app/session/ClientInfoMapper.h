@@ -27,9 +27,9 @@ enum class Form {
 struct Mapping
 {
     QString serviceKey;
-    QString attribute;  // `ClientInfo` attribute; empty: none
+    QString attribute; // `ClientInfo` attribute; empty: none
     Form attributeForm;
-    QString property;   // state-record property; empty: none
+    QString property; // state-record property; empty: none
     Form propertyForm;
 };
 
@@ -53,9 +53,9 @@ QVariantMap stateValues(const QJsonObject &configuration);
 // Sets those properties on the state record; false when one of them is not a property of the record.
 bool applyToState(const QJsonObject &configuration, AppState &state);
 
-// The whole import, on the UI thread (the context's thread): deletes the `Rep` rows and the previous `ClientInfo` row, stores one new
-// `ClientInfo` row, sets the client options of the state record and saves. The state record is set
-// even when the store fails; the result says whether the store took the row.
+// The whole import, on the UI thread (the context's thread): deletes the `Rep` rows and the previous `ClientInfo` row,
+// stores one new `ClientInfo` row, sets the client options of the state record and saves. The state record is set even
+// when the store fails; the result says whether the store took the row.
 bool clientInfoImport(const QJsonObject &configuration, AppDelegate *app, ManagedObjectContext *context);
 
 } // namespace ClientInfoMapper

@@ -11,11 +11,11 @@ class AppState;
 // differently for a client firm starts from these values.
 struct ClientRow
 {
-    QString code;          // compared with the lower-cased `KTRClient`
-    QString clientName;    // becomes `globalClientName`
-    QString helpLetters;   // help page sections ("a" to "h" select; "i" to "m" select nothing)
-    QString multiCarrier;  // "YES" / "NO"
-    QString presetMode;    // "DISBURSEMENT" or null
+    QString code;         // compared with the lower-cased `KTRClient`
+    QString clientName;   // becomes `globalClientName`
+    QString helpLetters;  // help page sections ("a" to "h" select; "i" to "m" select nothing)
+    QString multiCarrier; // "YES" / "NO"
+    QString presetMode;   // "DISBURSEMENT" or null
 };
 
 // The per-client table. A row's client key is a setting of the build (the secrets file),

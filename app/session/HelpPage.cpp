@@ -20,7 +20,8 @@ const Texts &textsFor(const QString &language)
                        "resources to facilitate the IPAD sampling process:"),
         QStringLiteral("Click here to Access the IPAD user manual"),
         QStringLiteral("To contact us please use one of the links below:"),
-        QStringLiteral("Email Brenmoor for questions regarding your samples or application functionality and training:"),
+        QStringLiteral(
+            "Email Brenmoor for questions regarding your samples or application functionality and training:"),
         QStringLiteral("Email Canada, VOV for any questions relating to the IPAD device issues, suggestions or tips:"),
         QStringLiteral("If HELP desk cannot help you with an application issue you may contact the Brenmoor "
                        "application support team:"),
@@ -79,8 +80,8 @@ QString salesSupportAddress(const QString &clientName)
 QString userGuideUrl(const QString &environment, const QString &version, const QString &language)
 {
     const QString env = isTestEnvironment(environment) ? QStringLiteral("qa") : QStringLiteral("www");
-    const QString base =
-        QStringLiteral("https://") + BuildSettings::instance().userGuideHosts.value(env) + QStringLiteral("/media/user-guides/");
+    const QString base = QStringLiteral("https://") + BuildSettings::instance().userGuideHosts.value(env)
+                         + QStringLiteral("/media/user-guides/");
     return base + QStringLiteral("v") + version + textsFor(language).guideFile;
 }
 
@@ -104,9 +105,9 @@ QString build(const Inputs &in)
         return QCoreApplication::translate("HelpPage", english).toHtmlEscaped();
     };
     const QString marker = in.environment.toUpper() == QLatin1String("QA")
-        ? QStringLiteral("</br></br><span style='font-size:18px;color:#4BA100'>[%1]</span>")
-              .arg(word(QT_TRANSLATE_NOOP("HelpPage", "QA - Environment")))
-        : QString();
+                               ? QStringLiteral("</br></br><span style='font-size:18px;color:#4BA100'>[%1]</span>")
+                                     .arg(word(QT_TRANSLATE_NOOP("HelpPage", "QA - Environment")))
+                               : QString();
     const QString header =
         QStringLiteral("<body style='background-color:white;color:#000'><div> <p ><center><span "
                        "style='font-weight:bold;font-size:24px;color:#004050'> %1 %2</span> <span "
@@ -137,7 +138,8 @@ QString build(const Inputs &in)
 
 QColor barColor(const QString &environment)
 {
-    return isTestEnvironment(environment) ? QColor::fromRgbF(0.15f, 0.45f, 0.13f, 1) : QColor::fromRgbF(0, 0.25f, 0.31f, 1);
+    return isTestEnvironment(environment) ? QColor::fromRgbF(0.15f, 0.45f, 0.13f, 1)
+                                          : QColor::fromRgbF(0, 0.25f, 0.31f, 1);
 }
 
 QString logoName(const QString &clientName)

@@ -10,12 +10,12 @@ namespace HelpPage {
 
 struct Inputs
 {
-    QString helpLetters;  // `globalClientHomePage`; null includes every section
-    QString clientName;   // `globalClientName`
-    QString version;      // short version text
+    QString helpLetters; // `globalClientHomePage`; null includes every section
+    QString clientName;  // `globalClientName`
+    QString version;     // short version text
     QString buildNumber;
-    QString environment;  // `KTREnvironment`
-    QString language;     // first two letters of the first preferred language
+    QString environment; // `KTREnvironment`
+    QString language;    // first two letters of the first preferred language
 };
 
 // The section letters in page order.

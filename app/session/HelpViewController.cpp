@@ -15,9 +15,7 @@
 #include <QUrl>
 
 HelpViewController::HelpViewController(AppDelegate *app, QObject *parent)
-    : ViewController(app, parent),
-      m_app(app),
-      m_environment(QString::fromUtf8(BuildInfo::KTREnvironment)),
+    : ViewController(app, parent), m_app(app), m_environment(QString::fromUtf8(BuildInfo::KTREnvironment)),
       m_languages(PreferredLanguages::system())
 {
     if (app) {
@@ -118,8 +116,8 @@ void HelpViewController::linkActivated(const QString &url)
 {
     const QUrl target(url);
     const QString scheme = target.scheme().toLower();
-    if (!target.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")
-                              && scheme != QLatin1String("mailto")))
+    if (!target.isValid()
+        || (scheme != QLatin1String("https") && scheme != QLatin1String("http") && scheme != QLatin1String("mailto")))
         return;
     if (m_app && m_app->presenter())
         m_app->presenter()->openUrl(target);

@@ -4,10 +4,10 @@
 
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
-#include "platform/net/ReachabilityMonitor.h"
 #include "app/security/KTRCrypter.h"
 #include "app/session/ClientInfoMapper.h"
 #include "app/session/SessionLogging.h"
+#include "platform/net/ReachabilityMonitor.h"
 #include "platform/ui/Presenter.h"
 
 #include <QDir>

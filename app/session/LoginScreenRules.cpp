@@ -72,7 +72,8 @@ KeyboardLayout keyboardLayout(double heightChange)
 
 QString backgroundAtLoad(Qt::ScreenOrientation orientation, const QString &environment)
 {
-    return pictureFile(isPortrait(orientation) ? QStringLiteral("Default-Landscape") : QStringLiteral("Default-Portrait"),
+    return pictureFile(isPortrait(orientation) ? QStringLiteral("Default-Landscape")
+                                               : QStringLiteral("Default-Portrait"),
                        environment);
 }
 

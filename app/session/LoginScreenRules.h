@@ -19,8 +19,8 @@ inline constexpr int passwordTag = 12;
 inline const QString maskedPlaceholder = QStringLiteral("*************");
 
 // At load, from the remembered user name (deciphered; null when there is none) and the two options.
-LoginFields fieldsAtLoad(bool hasRememberedUser, const QString &rememberedUserName,
-                         const QString &rememberUsername, const QString &dontRememberPwd);
+LoginFields fieldsAtLoad(bool hasRememberedUser, const QString &rememberedUserName, const QString &rememberUsername,
+                         const QString &dontRememberPwd);
 // When the remember switch changes; `switchOn` is the switch's new position.
 LoginFields fieldsOnRemember(bool switchOn, bool hasRememberedUser, const QString &rememberedUserName,
                              const QString &rememberUsername);

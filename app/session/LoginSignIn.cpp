@@ -3,18 +3,18 @@
 #include "app/session/LoginViewController.h"
 
 #include "app/AppDelegate.h"
+#include "app/AppState.h"
 #include "app/TabBarController.h"
-#include "platform/net/ReachabilityMonitor.h"
 #include "app/security/KTRCrypter.h"
 #include "app/security/KeychainItemWrapper.h"
 #include "app/session/CredentialItem.h"
 #include "app/session/NewUserWipe.h"
 #include "app/session/SessionLogging.h"
 #include "app/ui/Messages.h"
+#include "platform/net/ReachabilityMonitor.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/Presenter.h"
-#include "app/AppState.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -107,8 +107,9 @@ void LoginViewController::sendDataToServer(const User &user)
                            {QStringLiteral("Password"), user.password},
                            {QStringLiteral("returnUrl"), QStringLiteral("Mobile")}};
     QPointer<LoginViewController> self(this);
-    transport().post(m_globalBaseUrl, QStringLiteral("/Account/SignIn"), QJsonDocument(body).toJson(QJsonDocument::Compact),
-                     false, [self, user](const SessionReply &reply) {
+    transport().post(m_globalBaseUrl, QStringLiteral("/Account/SignIn"),
+                     QJsonDocument(body).toJson(QJsonDocument::Compact), false,
+                     [self, user](const SessionReply &reply) {
                          if (self)
                              self->signInResponseHandler(reply, user);
                      });
@@ -118,8 +119,8 @@ void LoginViewController::signInResponseHandler(const SessionReply &reply, const
 {
     const QString cookie = SignInRules::buildSessionCookie(reply.setCookies);
     const std::optional<QString> clientId = KTRCrypter::deciphraData(m_globalClientId);
-    const auto verdict = SignInRules::classifyAnswer(reply.transportError, reply.httpStatus, reply.body,
-                                                     clientId.has_value(), cookie);
+    const auto verdict =
+        SignInRules::classifyAnswer(reply.transportError, reply.httpStatus, reply.body, clientId.has_value(), cookie);
     if (verdict != SignInRules::AnswerVerdict::Success) {
         setLoggedIn(false);
         if (verdict == SignInRules::AnswerVerdict::ConnectionError)
@@ -133,7 +134,8 @@ void LoginViewController::signInResponseHandler(const SessionReply &reply, const
 
     ManagedObjectContext *context = m_app->managedObjectContext();
     QString error;
-    const QList<ManagedObjectPtr> rows = context ? context->fetch(currentRepRequest(), &error) : QList<ManagedObjectPtr>();
+    const QList<ManagedObjectPtr> rows =
+        context ? context->fetch(currentRepRequest(), &error) : QList<ManagedObjectPtr>();
     if (!context || !error.isEmpty()) {
         qCWarning(lcSession) << "the credentials row could not be read:" << error;
         setLoggedIn(false);

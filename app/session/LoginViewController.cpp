@@ -2,7 +2,6 @@
 
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
-#include "platform/net/ReachabilityMonitor.h"
 #include "app/config/BuildInfo.h"
 #include "app/config/BuildSettings.h"
 #include "app/security/KTRCrypter.h"
@@ -12,6 +11,7 @@
 #include "app/session/LoginScreenRules.h"
 #include "app/ui/LocationIdentifier.h"
 #include "app/ui/Messages.h"
+#include "platform/net/ReachabilityMonitor.h"
 #include "platform/settings/PreferredLanguages.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/ui/Presenter.h"
@@ -19,11 +19,8 @@
 #include <QUrl>
 
 LoginViewController::LoginViewController(AppDelegate *app, QObject *parent)
-    : ViewController(app, parent),
-      m_app(app),
-      m_reader(::readClientDataFile),
-      m_client(QString::fromUtf8(BuildInfo::KTRClient)),
-      m_environment(QString::fromUtf8(BuildInfo::KTREnvironment)),
+    : ViewController(app, parent), m_app(app), m_reader(::readClientDataFile),
+      m_client(QString::fromUtf8(BuildInfo::KTRClient)), m_environment(QString::fromUtf8(BuildInfo::KTREnvironment)),
       m_languages(PreferredLanguages::system())
 {
 }
@@ -126,7 +123,7 @@ void LoginViewController::viewDidLoad()
     setActivity(false);
 
     if (TabBarController *tabs = m_app->tabBarController()) {
-        static const char *const titles[] = {QT_TR_NOOP("Home"), QT_TR_NOOP("Orders"), QT_TR_NOOP("HCPs"),
+        static const char *const titles[] = {QT_TR_NOOP("Home"), QT_TR_NOOP("Orders"),  QT_TR_NOOP("HCPs"),
                                              QT_TR_NOOP("Sync"), QT_TR_NOOP("Reports"), QT_TR_NOOP("Help")};
         for (TabItem *item : tabs->viewControllers()) {
             const int tag = item->tag();
@@ -144,7 +141,8 @@ void LoginViewController::viewDidLoad()
     UserDefaults &defaults = m_app->defaults();
     const QString environment = m_environment.toLower();
     if (environment == QLatin1String("www") || environment == QLatin1String("qa"))
-        defaults.setString(kBaseUrlKey, QStringLiteral("https://") + BuildSettings::instance().serviceHost(environment));
+        defaults.setString(kBaseUrlKey,
+                           QStringLiteral("https://") + BuildSettings::instance().serviceHost(environment));
     m_globalBaseUrl = defaults.stringForKey(kBaseUrlKey);
 
     ClientTable::apply(m_client, *m_app);
@@ -158,10 +156,9 @@ void LoginViewController::viewDidLoad()
     m_background = LoginScreenRules::backgroundAtLoad(Qt::ScreenOrientation(interfaceOrientation()), m_environment);
     emit imagesChanged();
 
-    const LoginFields fields =
-        LoginScreenRules::fieldsAtLoad(hasRememberedUser(), rememberedUserName(),
-                                       m_app->globalClientOptionRememberUsername(),
-                                       m_app->globalClientOptionDontRememberPwd());
+    const LoginFields fields = LoginScreenRules::fieldsAtLoad(hasRememberedUser(), rememberedUserName(),
+                                                              m_app->globalClientOptionRememberUsername(),
+                                                              m_app->globalClientOptionDontRememberPwd());
     m_fields = fields;
     emit fieldsChanged();
 
@@ -239,13 +236,15 @@ void LoginViewController::didRotateFromInterfaceOrientation(int)
 void LoginViewController::goPrivacyUrl()
 {
     if (m_app && m_app->presenter())
-        m_app->presenter()->openUrl(QUrl(BuildSettings::instance().makerWebHost + QStringLiteral("/en/privacy-policy/")));
+        m_app->presenter()->openUrl(
+            QUrl(BuildSettings::instance().makerWebHost + QStringLiteral("/en/privacy-policy/")));
 }
 
 void LoginViewController::goPolitiqueUrl()
 {
     if (m_app && m_app->presenter())
-        m_app->presenter()->openUrl(QUrl(BuildSettings::instance().makerWebHost + QStringLiteral("/fr/privacy-policy/")));
+        m_app->presenter()->openUrl(
+            QUrl(BuildSettings::instance().makerWebHost + QStringLiteral("/fr/privacy-policy/")));
 }
 
 void LoginViewController::forgotPassword()

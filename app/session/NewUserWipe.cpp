@@ -17,12 +17,22 @@ QStringList keptKeys()
 
 QStringList entities()
 {
-    return {QStringLiteral("ClientInfo"), QStringLiteral("Order"), QStringLiteral("Product"),
-            QStringLiteral("Allocation"), QStringLiteral("AllocationHeader"), QStringLiteral("TerritoryFSA"),
-            QStringLiteral("Territory"), QStringLiteral("Rep"), QStringLiteral("OrderTemplate"),
-            QStringLiteral("OrderTemplateLine"), QStringLiteral("Tokenized_Credentials"),
-            QStringLiteral("HealthCareProfessional"), QStringLiteral("RepInventory"), QStringLiteral("ActiveOrder"),
-            QStringLiteral("CRS_Hcp"), QStringLiteral("CRS_Order")};
+    return {QStringLiteral("ClientInfo"),
+            QStringLiteral("Order"),
+            QStringLiteral("Product"),
+            QStringLiteral("Allocation"),
+            QStringLiteral("AllocationHeader"),
+            QStringLiteral("TerritoryFSA"),
+            QStringLiteral("Territory"),
+            QStringLiteral("Rep"),
+            QStringLiteral("OrderTemplate"),
+            QStringLiteral("OrderTemplateLine"),
+            QStringLiteral("Tokenized_Credentials"),
+            QStringLiteral("HealthCareProfessional"),
+            QStringLiteral("RepInventory"),
+            QStringLiteral("ActiveOrder"),
+            QStringLiteral("CRS_Hcp"),
+            QStringLiteral("CRS_Order")};
 }
 
 bool run(UserDefaults &defaults, ManagedObjectContext *context, const QString &documentsDirectory)

@@ -24,7 +24,7 @@ QString supportAddress(const QString &clientName)
 bool entriesAreValid(const QString &firstName, const QString &lastName, const QString &email)
 {
     return !firstName.isEmpty() && !lastName.isEmpty() && !email.isEmpty()
-        && SharedUi::validateEmailWithString(email, SharedUi::EmailRule::Recovery);
+           && SharedUi::validateEmailWithString(email, SharedUi::EmailRule::Recovery);
 }
 
 Answer classifyAnswer(bool transportError, int httpStatus, const QByteArray &body)

@@ -84,7 +84,7 @@ void RecoveryViewController::doLayoutForOrientation(int orientation)
     const bool qa = m_environment == QLatin1String("qa");
     const bool portrait = orientation == Qt::PortraitOrientation || orientation == Qt::InvertedPortraitOrientation;
     m_background = (portrait ? QStringLiteral("Default-Portrait") : QStringLiteral("Default-Landscape"))
-        + (qa ? QStringLiteral("_qa") : QString()) + QStringLiteral(".png");
+                   + (qa ? QStringLiteral("_qa") : QString()) + QStringLiteral(".png");
     m_titleColor = qa ? QStringLiteral("custom-blue-brenmoor") : QStringLiteral("custom-white-universal");
     emit layoutChanged();
 }
@@ -151,13 +151,16 @@ void RecoveryViewController::recoveryResponseHandler(const SessionReply &reply)
         m_app->presenter()->dismissProgress();
     switch (RecoveryRules::classifyAnswer(reply.transportError, reply.httpStatus, reply.body)) {
     case RecoveryRules::Answer::UserNotFound:
-        message(tr("User not found!"), tr("It was not possible to find this user, please review your data and try again"));
+        message(tr("User not found!"),
+                tr("It was not possible to find this user, please review your data and try again"));
         break;
     case RecoveryRules::Answer::EmailSent:
-        messageAndClose(tr("Succeeded!"), tr("User found, we have sent you an email to your account to complete your request"));
+        messageAndClose(tr("Succeeded!"),
+                        tr("User found, we have sent you an email to your account to complete your request"));
         break;
     case RecoveryRules::Answer::Unknown:
-        messageAndClose(tr("Unknown Response!"), tr("It was not possible to get a response from the server, please try again later"));
+        messageAndClose(tr("Unknown Response!"),
+                        tr("It was not possible to get a response from the server, please try again later"));
         break;
     case RecoveryRules::Answer::Error:
         message(tr("Error!"), tr("An error has occurred, please try again later"));

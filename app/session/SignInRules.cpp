@@ -96,7 +96,8 @@ std::optional<AlertText> welcomeAlert(const QString &language, const QString &lo
         return std::nullopt;
     // The service's message is looked up like any other text; an unset message shows empty.
     const auto translated = [](const QString &text) {
-        return text.isEmpty() ? QString() : QCoreApplication::translate("LoginViewController", text.toUtf8().constData());
+        return text.isEmpty() ? QString()
+                              : QCoreApplication::translate("LoginViewController", text.toUtf8().constData());
     };
     if (language == QLatin1String("en"))
         return AlertText{QCoreApplication::translate("LoginViewController", "Welcome!"), translated(loginMsgEn)};

@@ -58,7 +58,6 @@ QString languageOf(const QStringList &preferredLanguages);
 AlertText newUserAlert(const QString &language);
 // The welcome alert, when it applies: display "1" or the client "bexton", in English or French only.
 std::optional<AlertText> welcomeAlert(const QString &language, const QString &loginMsgDisplay,
-                                      const QString &clientName, const QString &loginMsgEn,
-                                      const QString &loginMsgFr);
+                                      const QString &clientName, const QString &loginMsgEn, const QString &loginMsgFr);
 
 } // namespace SignInRules

@@ -81,14 +81,16 @@ void Application::wireWindow()
 
     m_lifecycle = std::make_unique<AppLifecycle>(m_app.get());
     auto landscape = [orientation] { return orientation() == int(Qt::LandscapeOrientation); };
-    connect(qApp, &QGuiApplication::applicationStateChanged, m_lifecycle.get(),
-            [this, landscape](Qt::ApplicationState state) { m_lifecycle->applicationStateChanged(state, landscape()); });
+    connect(
+        qApp, &QGuiApplication::applicationStateChanged, m_lifecycle.get(),
+        [this, landscape](Qt::ApplicationState state) { m_lifecycle->applicationStateChanged(state, landscape()); });
     // On a desktop a minimised window is the background.
-    connect(m_window, &QWindow::visibilityChanged, m_lifecycle.get(), [this, landscape](QWindow::Visibility visibility) {
-        const bool hidden = visibility == QWindow::Minimized || visibility == QWindow::Hidden;
-        m_lifecycle->applicationStateChanged(hidden ? Qt::ApplicationHidden : QGuiApplication::applicationState(),
-                                             landscape());
-    });
+    connect(m_window, &QWindow::visibilityChanged, m_lifecycle.get(),
+            [this, landscape](QWindow::Visibility visibility) {
+                const bool hidden = visibility == QWindow::Minimized || visibility == QWindow::Hidden;
+                m_lifecycle->applicationStateChanged(
+                    hidden ? Qt::ApplicationHidden : QGuiApplication::applicationState(), landscape());
+            });
 
     // The on-screen keyboard, told to the application's keyboard handler as it shows and hides.
     QInputMethod *keyboard = QGuiApplication::inputMethod();

@@ -16,10 +16,10 @@ class Storyboard;
 // What a test replaces in the composition; the application leaves it empty.
 struct ApplicationOptions
 {
-    UserDefaults *defaults = nullptr;             // the standard defaults when null
-    QString documentsDirectory;                   // the app's documents folder when empty
-    ReachabilityMonitor *reachability = nullptr;  // one for the production web host when null
-    int endingDurationMs = -1;                    // the overlay endings' time on screen; the default when < 0
+    UserDefaults *defaults = nullptr;            // the standard defaults when null
+    QString documentsDirectory;                  // the app's documents folder when empty
+    ReachabilityMonitor *reachability = nullptr; // one for the production web host when null
+    int endingDurationMs = -1;                   // the overlay endings' time on screen; the default when < 0
 };
 
 // The composition of the running application, shared by main and the end-to-end tests: the

@@ -2,16 +2,15 @@
 
 #include "app/AppDelegate.h"
 #include "app/KBKeyboardHandler.h"
-#include "app/shell/Storyboard.h"
 #include "app/session/HelpViewController.h"
 #include "app/session/LoginViewController.h"
 #include "app/session/RecoveryViewController.h"
+#include "app/shell/Storyboard.h"
 #include "browse/OrderViewController.h"
 #include "sync/screen/SyncViewController_iPad.h"
 
 namespace {
-template<typename Controller>
-Storyboard::ScreenFactory screen(const char *view)
+template<typename Controller> Storyboard::ScreenFactory screen(const char *view)
 {
     const QUrl url(QString::fromLatin1(view));
     return [url](AppDelegate *app) { return Storyboard::Screen{new Controller(app), url}; };

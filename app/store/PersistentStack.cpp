@@ -18,7 +18,8 @@ PersistentStack::~PersistentStack()
 
 QString PersistentStack::applicationDocumentsDirectory()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("Documents"));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("Documents"));
 }
 
 void PersistentStack::created(const QString &part)

@@ -21,8 +21,8 @@ QString trimSpacesAndTabs(const QString &text)
 bool validateEmailWithString(const QString &text, EmailRule rule)
 {
     if (rule == EmailRule::Recovery) {
-        static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
-            QStringLiteral("[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,4}")));
+        static const QRegularExpression pattern(
+            QRegularExpression::anchoredPattern(QStringLiteral("[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,4}")));
         return pattern.match(text).hasMatch();
     }
     if (text.isEmpty())

@@ -3,9 +3,7 @@
 #include "app/AppState.h"
 
 LocationTracker::LocationTracker(LocationProvider *provider, Updates updates, QObject *parent)
-    : QObject(parent)
-    , m_provider(provider)
-    , m_updates(updates)
+    : QObject(parent), m_provider(provider), m_updates(updates)
 {
     if (!provider)
         return;

@@ -20,14 +20,14 @@ void dismissSuccess(Presenter &presenter)
 void dismissNoRecords(Presenter &presenter, OverlayWording wording)
 {
     const char *text = wording == OverlayWording::HomeAndHcpDetail ? QT_TRANSLATE_NOOP("SharedUi", "No Orders Found!")
-                                                                     : QT_TRANSLATE_NOOP("SharedUi", "No Records Found!");
+                                                                   : QT_TRANSLATE_NOOP("SharedUi", "No Records Found!");
     presenter.endProgress(Presenter::Ending::Success, uiText(text));
 }
 
 void dismissError(Presenter &presenter, OverlayWording wording)
 {
     const char *text = wording == OverlayWording::HomeAndHcpDetail ? QT_TRANSLATE_NOOP("SharedUi", "Failed With Error")
-                                                                     : QT_TRANSLATE_NOOP("SharedUi", "Failed with Error");
+                                                                   : QT_TRANSLATE_NOOP("SharedUi", "Failed with Error");
     presenter.endProgress(Presenter::Ending::Error, uiText(text));
 }
 

@@ -31,7 +31,8 @@ int updateSyncBadge(const SyncBadgeSources &sources, SyncBadgeRule rule)
         return count;
     }
 
-    const bool keepCount = rule == SyncBadgeRule::StoreCount
+    const bool keepCount =
+        rule == SyncBadgeRule::StoreCount
         || (rule == SyncBadgeRule::StoreCountWhenOnline && sources.connectivity && sources.connectivity() != 0);
     if (keepCount && sources.state)
         sources.state->setNumberOfflineRecords(uint(count));

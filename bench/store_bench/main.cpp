@@ -22,18 +22,18 @@ namespace {
 constexpr int kRows = 100000;
 constexpr int kRuns = 3;
 
-const QStringList kTextKeys{"id", "identitymanagerid", "shiptoaddressid", "firstname", "lastname", "title",
-                            "language", "gender", "specialty", "specialty2", "facility", "department", "suite",
-                            "address1", "address2", "address3", "city", "province", "postal", "phone", "fax",
-                            "email", "clientid"};
+const QStringList kTextKeys{
+    "id",        "identitymanagerid", "shiptoaddressid", "firstname",  "lastname", "title",    "language", "gender",
+    "specialty", "specialty2",        "facility",        "department", "suite",    "address1", "address2", "address3",
+    "city",      "province",          "postal",          "phone",      "fax",      "email",    "clientid"};
 
 using Row = QStringList;
 
 QVector<Row> makeRows()
 {
     const QStringList first{"Anne", "Émile", "Jean", "Marie", "Noah", "Chloé", "Liam", "Zoë", "Raj", "Mei"};
-    const QStringList stems{"Tremb", "Gagn", "Roy", "Côt", "Bouch", "Gauth", "Morin", "Lav", "Fort", "Gir",
-                            "Smith", "Brown", "Wils", "Mart", "Thomps", "Whit", "Lefèb", "O'Br", "Nguy", "Pat"};
+    const QStringList stems{"Tremb", "Gagn",  "Roy",  "Côt",  "Bouch",  "Gauth", "Morin", "Lav",  "Fort", "Gir",
+                            "Smith", "Brown", "Wils", "Mart", "Thomps", "Whit",  "Lefèb", "O'Br", "Nguy", "Pat"};
     const QStringList ends{"lay", "on", "er", "é", "ard", "ier", "in", "oie", "son", "ault", "ez", "ley"};
     QRandomGenerator random(42);
     QVector<Row> rows;
@@ -42,15 +42,16 @@ QVector<Row> makeRows()
         Row r;
         r.reserve(kTextKeys.size());
         const QString last = stems[random.bounded(stems.size())] + ends[random.bounded(ends.size())]
-            + (random.bounded(10) == 0 ? QStringLiteral("-%1").arg(random.bounded(1000)) : QString());
+                             + (random.bounded(10) == 0 ? QStringLiteral("-%1").arg(random.bounded(1000)) : QString());
         r << QStringLiteral("PHL%1").arg(i) << QStringLiteral("IM%1").arg(i * 7) << QStringLiteral("SA%1").arg(i * 3)
           << first[random.bounded(first.size())] << last << QStringLiteral("Dr.") << QStringLiteral("EN")
           << QStringLiteral("F") << QStringLiteral("Cardiology") << QStringLiteral("Internal medicine")
           << QStringLiteral("Hôpital %1").arg(random.bounded(500)) << QStringLiteral("Dept %1").arg(random.bounded(40))
           << QStringLiteral("Suite %1").arg(random.bounded(900)) << QStringLiteral("%1 rue Principale").arg(i % 9999)
           << QString() << QString() << QStringLiteral("Montréal") << QStringLiteral("QC")
-          << QStringLiteral("H%1X %2Y%3").arg(i % 10).arg(i % 7).arg(i % 9) << QStringLiteral("514-555-%1").arg(i % 10000, 4, 10, QLatin1Char('0'))
-          << QStringLiteral("514-555-0000") << QStringLiteral("hcp%1@example.org").arg(i) << QStringLiteral("TEST123");
+          << QStringLiteral("H%1X %2Y%3").arg(i % 10).arg(i % 7).arg(i % 9)
+          << QStringLiteral("514-555-%1").arg(i % 10000, 4, 10, QLatin1Char('0')) << QStringLiteral("514-555-0000")
+          << QStringLiteral("hcp%1@example.org").arg(i) << QStringLiteral("TEST123");
         rows.append(r);
     }
     return rows;
@@ -173,7 +174,8 @@ int main(int argc, char **argv)
     int bareFound = 0;
     for (int run = 0; run < kRuns; ++run) {
         ctxSearch << searchThroughContext(dir.filePath(QStringLiteral("ctx0")), QStringLiteral("TREMB"), &ctxFound);
-        bareSearch << searchBare(dir.filePath(QStringLiteral("bare0/Pillbay_iOS.sqlite")), QStringLiteral("Tremb"), &bareFound);
+        bareSearch << searchBare(dir.filePath(QStringLiteral("bare0/Pillbay_iOS.sqlite")), QStringLiteral("Tremb"),
+                                 &bareFound);
     }
     const double ci = median(ctxInsert);
     const double bi = median(bareInsert);

@@ -269,7 +269,8 @@ int main(int argc, char **argv)
 
     // The floor, in the same process.
     QHash<QString, QByteArray> bodies;
-    const QByteArray clientBody = "{\"clientId\":\"" + crypter.decipher(kClientKey).value_or(QString()).toUtf8() + "\"}";
+    const QByteArray clientBody =
+        "{\"clientId\":\"" + crypter.decipher(kClientKey).value_or(QString()).toUtf8() + "\"}";
     const qint64 fetchNs = bareFetch(run.globalBaseUrl, cookie, clientBody, &bodies);
     const int files = int(downloadList(true).size()) - 1;
     const qint64 pbkdf2Ns = pbkdf2Floor(2 * files * 2);
@@ -281,10 +282,11 @@ int main(int argc, char **argv)
     for (const QByteArray &b : bodies)
         answerBytes += b.size();
     const ImportCounters &c = summary.counters;
-    std::printf("\ndata: %d HCPs, %d orders, %d disbursements, %d products, %d territories, %d allocations (last territory), "
-                "%d lots; %.1f MB of answers; %d rows\n",
-                c.tot_hcp, c.tot_orders, c.tot_disb, c.tot_prod, c.tot_terr, c.tot_alloc, c.tot_repinv,
-                double(answerBytes) / 1e6, rows);
+    std::printf(
+        "\ndata: %d HCPs, %d orders, %d disbursements, %d products, %d territories, %d allocations (last territory), "
+        "%d lots; %.1f MB of answers; %d rows\n",
+        c.tot_hcp, c.tot_orders, c.tot_disb, c.tot_prod, c.tot_terr, c.tot_alloc, c.tot_repinv,
+        double(answerBytes) / 1e6, rows);
     std::printf("\nrun (DataDownload)\n");
     std::printf("  requests (network)        %8.3f s\n", seconds(networkNs));
     std::printf("  checks, files written/read%8.3f s\n", seconds(downloadEnd - networkNs));

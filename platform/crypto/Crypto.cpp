@@ -28,8 +28,8 @@ const unsigned char *bytes(const QByteArray &data)
     return reinterpret_cast<const unsigned char *>(data.constData());
 }
 
-std::optional<QByteArray> runCipher(bool encrypt, const QByteArray &input, const QByteArray &key,
-                                    const QByteArray &iv, Padding padding)
+std::optional<QByteArray> runCipher(bool encrypt, const QByteArray &input, const QByteArray &key, const QByteArray &iv,
+                                    Padding padding)
 {
     if (key.size() != aesKeyLength || iv.size() != aesBlockLength || !fitsInt(input))
         return std::nullopt;
@@ -79,8 +79,9 @@ QByteArray sha256(const QByteArray &data)
 {
     QByteArray digest(sha256Length, Qt::Uninitialized);
     unsigned int length = 0;
-    if (EVP_Digest(data.constData(), size_t(data.size()), reinterpret_cast<unsigned char *>(digest.data()),
-                   &length, EVP_sha256(), nullptr) != 1
+    if (EVP_Digest(data.constData(), size_t(data.size()), reinterpret_cast<unsigned char *>(digest.data()), &length,
+                   EVP_sha256(), nullptr)
+            != 1
         || length != sha256Length)
         return {};
     return digest;
@@ -94,8 +95,8 @@ std::optional<QByteArray> hmacSha256(const QByteArray &key, const QByteArray &da
     static const unsigned char noKey = 0;
     QByteArray mac(sha256Length, Qt::Uninitialized);
     unsigned int length = 0;
-    if (!HMAC(EVP_sha256(), key.isEmpty() ? &noKey : bytes(key), int(key.size()), bytes(data),
-              size_t(data.size()), reinterpret_cast<unsigned char *>(mac.data()), &length)
+    if (!HMAC(EVP_sha256(), key.isEmpty() ? &noKey : bytes(key), int(key.size()), bytes(data), size_t(data.size()),
+              reinterpret_cast<unsigned char *>(mac.data()), &length)
         || length != sha256Length)
         return std::nullopt;
     return mac;

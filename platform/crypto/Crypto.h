@@ -19,18 +19,17 @@ enum class Padding {
 
 // AES-256 in CBC mode. Fails on a key that is not 32 bytes, a vector that is not 16 bytes, or
 // (without padding) an input that is not whole blocks.
-std::optional<QByteArray> aes256CbcEncrypt(const QByteArray &plain, const QByteArray &key,
-                                           const QByteArray &iv, Padding padding = Padding::Pkcs7);
+std::optional<QByteArray> aes256CbcEncrypt(const QByteArray &plain, const QByteArray &key, const QByteArray &iv,
+                                           Padding padding = Padding::Pkcs7);
 // Also fails on an input that is empty or not whole blocks, and on bad PKCS#7 padding.
-std::optional<QByteArray> aes256CbcDecrypt(const QByteArray &cipher, const QByteArray &key,
-                                           const QByteArray &iv, Padding padding = Padding::Pkcs7);
+std::optional<QByteArray> aes256CbcDecrypt(const QByteArray &cipher, const QByteArray &key, const QByteArray &iv,
+                                           Padding padding = Padding::Pkcs7);
 
 QByteArray sha256(const QByteArray &data);
 std::optional<QByteArray> hmacSha256(const QByteArray &key, const QByteArray &data);
 
 // PBKDF2 with HMAC-SHA1; rounds and length must be at least 1.
-std::optional<QByteArray> pbkdf2HmacSha1(const QByteArray &password, const QByteArray &salt, int rounds,
-                                         int length);
+std::optional<QByteArray> pbkdf2HmacSha1(const QByteArray &password, const QByteArray &salt, int rounds, int length);
 
 // Bytes from the system's cryptographically secure generator; nothing when it cannot deliver.
 std::optional<QByteArray> randomBytes(int count);

@@ -27,7 +27,7 @@ bool isHttpStatusError(QNetworkReply::NetworkError e)
 {
     return (e >= QNetworkReply::ContentAccessDenied && e <= QNetworkReply::UnknownContentError
             && e != QNetworkReply::ContentReSendError)
-        || (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
+           || (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
 }
 
 QSslConfiguration tlsConfiguration(const QList<QSslCertificate> &extraCas)
@@ -194,8 +194,7 @@ void HttpCall::onFinished()
     r.errorString = m_reply->errorString();
     r.timedOut = m_timedOut;
     r.trustRefused = m_trustRefused;
-    r.peerCertificate = m_peerCertificate.isNull() ? m_reply->sslConfiguration().peerCertificate()
-                                                   : m_peerCertificate;
+    r.peerCertificate = m_peerCertificate.isNull() ? m_reply->sslConfiguration().peerCertificate() : m_peerCertificate;
     if (m_timedOut) {
         r.error = QNetworkReply::TimeoutError;
         r.errorString = QStringLiteral("the request timed out");
@@ -212,8 +211,7 @@ void HttpCall::onFinished()
     if (!m_timedOut && !m_trustRefused && !m_resendStopped && !m_cancelled) {
         const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         r.statusCode = status.isValid() ? status.toInt() : 0;
-        r.transportError = r.error != QNetworkReply::NoError
-            && !(r.statusCode > 0 && isHttpStatusError(r.error));
+        r.transportError = r.error != QNetworkReply::NoError && !(r.statusCode > 0 && isHttpStatusError(r.error));
         if (r.statusCode > 0) {
             for (const auto &[name, value] : m_reply->rawHeaderPairs()) {
                 // Qt keeps several Set-Cookie fields as one value split by new lines.

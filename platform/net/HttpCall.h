@@ -56,6 +56,6 @@ private:
     bool m_cancelled = false;
     bool m_trustChecked = false;
     bool m_trustRefused = false;
-    int m_handshakes = 0;       // TLS handshakes for the current request (redirects start anew)
+    int m_handshakes = 0; // TLS handshakes for the current request (redirects start anew)
     bool m_resendStopped = false;
 };

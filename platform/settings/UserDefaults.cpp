@@ -44,8 +44,8 @@ QString preparePrivateFile(const QString &fileName)
 
 UserDefaults &UserDefaults::standard()
 {
-    static UserDefaults defaults(
-        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("settings.ini")));
+    static UserDefaults defaults(QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                                     .filePath(QStringLiteral("settings.ini")));
     return defaults;
 }
 

@@ -20,9 +20,9 @@ public:
     // A store at an explicit file, for tests.
     explicit UserDefaults(const QString &fileName);
 
-    QString stringForKey(const QString &key) const;     // null text when missing
-    qint64 integerForKey(const QString &key) const;     // 0 when missing or not a number
-    QDateTime dateForKey(const QString &key) const;     // invalid when missing or not a date
+    QString stringForKey(const QString &key) const; // null text when missing
+    qint64 integerForKey(const QString &key) const; // 0 when missing or not a number
+    QDateTime dateForKey(const QString &key) const; // invalid when missing or not a date
     QVariant objectForKey(const QString &key) const;
     bool contains(const QString &key) const;
 

@@ -49,8 +49,7 @@ void ManagedObject::setValue(const QString &key, const QVariant &value)
         return;
     }
     const int r = m_entity->relationshipIndex(key);
-    if (r >= 0 && !m_entity->relationships()[r].toMany
-        && (!value.isValid() || value.canConvert<ManagedObjectPtr>())) {
+    if (r >= 0 && !m_entity->relationships()[r].toMany && (!value.isValid() || value.canConvert<ManagedObjectPtr>())) {
         setToOneAt(r, value.value<ManagedObjectPtr>(), true);
         return;
     }
@@ -71,8 +70,8 @@ void ManagedObject::setValue(int attributeIndex, const QVariant &value)
     bool ok = true;
     QVariant converted = StoreValues::coerce(attr.type, value, &ok);
     if (!ok) {
-        qCWarning(lcStore).noquote() << "a value of the wrong type for" << m_entity->name() + QLatin1Char('.') + attr.name
-                                     << "is stored as null";
+        qCWarning(lcStore).noquote() << "a value of the wrong type for"
+                                     << m_entity->name() + QLatin1Char('.') + attr.name << "is stored as null";
     }
     const QVariant &current = m_values.at(attributeIndex);
     if (current.isValid() == converted.isValid() && (!current.isValid() || current == converted))
@@ -121,7 +120,8 @@ void ManagedObject::addObject(const QString &relationship, const ManagedObjectPt
         return;
     const RelationshipDescription &rel = m_entity->relationships()[r];
     if (object->entityName() != rel.destination) {
-        qCWarning(lcStore).noquote() << "a" << object->entityName() << "cannot join" << m_entity->name() + QLatin1Char('.') + rel.name;
+        qCWarning(lcStore).noquote() << "a" << object->entityName() << "cannot join"
+                                     << m_entity->name() + QLatin1Char('.') + rel.name;
         return;
     }
     object->setToOneAt(rel.inverseIndex, sharedFromThis(), true);
@@ -162,7 +162,8 @@ void ManagedObject::setToOneAt(int relationship, const ManagedObjectPtr &object,
 {
     const RelationshipDescription &rel = m_entity->relationships()[relationship];
     if (object && (object->entityName() != rel.destination || object->m_context != m_context)) {
-        qCWarning(lcStore).noquote() << "that object cannot be set as" << m_entity->name() + QLatin1Char('.') + rel.name;
+        qCWarning(lcStore).noquote() << "that object cannot be set as"
+                                     << m_entity->name() + QLatin1Char('.') + rel.name;
         return;
     }
     if (isDeleted())
@@ -174,8 +175,8 @@ void ManagedObject::setToOneAt(int relationship, const ManagedObjectPtr &object,
     m_toOne[relationship] = ToOne{object ? object->m_storeId : 0, object};
     if (!updateInverse)
         return;
-    const RelationshipDescription &inverse = object ? object->m_entity->relationships()[rel.inverseIndex]
-                                                    : old->m_entity->relationships()[rel.inverseIndex];
+    const RelationshipDescription &inverse =
+        object ? object->m_entity->relationships()[rel.inverseIndex] : old->m_entity->relationships()[rel.inverseIndex];
     if (inverse.toMany)
         return; // the to-many side is read from this column
     // One-to-one: the other sides follow.

@@ -6,8 +6,8 @@
 #include "platform/store/StoreValues.h"
 
 #include <QSet>
-#include <QThread>
 #include <QStringList>
+#include <QThread>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Transaction.h>
@@ -226,8 +226,8 @@ ManagedObjectPtr ManagedObjectContext::objectWithId(int entityIndex, qint64 stor
     const EntityDescription &entity = model().entityAt(entityIndex);
     QString error;
     bool ok = false;
-    const QList<ManagedObjectPtr> rows
-        = runSelect(entity, selectSql(entity) + QLatin1String(" WHERE \"Z_PK\" = ?"), {storeId}, &error, &ok);
+    const QList<ManagedObjectPtr> rows =
+        runSelect(entity, selectSql(entity) + QLatin1String(" WHERE \"Z_PK\" = ?"), {storeId}, &error, &ok);
     if (!ok && m_coordinator->isOpen())
         qCWarning(lcStore).noquote() << "a related" << entity.name() << "cannot be read:" << error;
     return rows.value(0);
@@ -247,10 +247,13 @@ QList<ManagedObjectPtr> ManagedObjectContext::relatedObjects(const ManagedObject
     if (parent.m_storeId) {
         QString error;
         bool ok = false;
-        const QString sql = selectSql(dest) + QStringLiteral(" WHERE %1 = ? ORDER BY \"Z_PK\"").arg(quoted(dest.relationships()[inverse].name));
+        const QString sql =
+            selectSql(dest)
+            + QStringLiteral(" WHERE %1 = ? ORDER BY \"Z_PK\"").arg(quoted(dest.relationships()[inverse].name));
         const QList<ManagedObjectPtr> rows = runSelect(dest, sql, {parent.m_storeId}, &error, &ok);
         if (!ok && m_coordinator->isOpen())
-            qCWarning(lcStore).noquote() << "the" << rel.name << "of a" << parent.entityName() << "cannot be read:" << error;
+            qCWarning(lcStore).noquote() << "the" << rel.name << "of a" << parent.entityName()
+                                         << "cannot be read:" << error;
         for (const ManagedObjectPtr &child : rows) {
             seen.insert(child.data());
             if (!child->isDeleted() && refersToParent(*child))

@@ -62,8 +62,8 @@ private:
     QList<ManagedObjectPtr> relatedObjects(const ManagedObject &parent, const RelationshipDescription &relationship);
     ManagedObjectPtr materialize(const EntityDescription &entity, sqlite3_stmt *stmt);
     QString selectSql(const EntityDescription &entity) const;
-    QList<ManagedObjectPtr> runSelect(const EntityDescription &entity, const QString &sql,
-                                      const QVariantList &binds, QString *error, bool *ok);
+    QList<ManagedObjectPtr> runSelect(const EntityDescription &entity, const QString &sql, const QVariantList &binds,
+                                      QString *error, bool *ok);
     bool deleteObjectNow(const ManagedObjectPtr &object);
     bool writeChanges(QString *error, QHash<ManagedObject *, qint64> *newIds);
     bool writeInsert(ManagedObject *object, QHash<ManagedObject *, qint64> *newIds, QList<ManagedObject *> &active,

@@ -88,7 +88,8 @@ bool ManagedObjectContext::writeRow(ManagedObject *object, const QHash<ManagedOb
         const ManagedObject::ToOne &t = object->m_toOne[r];
         qint64 id = t.storeId;
         if (t.object)
-            id = t.object->isDeleted() ? 0 : (t.object->m_storeId ? t.object->m_storeId : newIds.value(t.object.data(), 0));
+            id = t.object->isDeleted() ? 0
+                                       : (t.object->m_storeId ? t.object->m_storeId : newIds.value(t.object.data(), 0));
         if (id)
             sqlite3_bind_int64(stmt, index++, id);
         else

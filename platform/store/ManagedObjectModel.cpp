@@ -21,8 +21,8 @@ EntityDescription &EntityDescription::addAttribute(const QString &name, Attribut
     return *this;
 }
 
-EntityDescription &EntityDescription::addToOne(const QString &name, const QString &destination,
-                                               const QString &inverse, DeleteRule rule)
+EntityDescription &EntityDescription::addToOne(const QString &name, const QString &destination, const QString &inverse,
+                                               DeleteRule rule)
 {
     m_relationshipIndex.insert(name, int(m_relationships.size()));
     m_toOne.append(int(m_relationships.size()));
@@ -35,8 +35,8 @@ EntityDescription &EntityDescription::addToOne(const QString &name, const QStrin
     return *this;
 }
 
-EntityDescription &EntityDescription::addToMany(const QString &name, const QString &destination,
-                                                const QString &inverse, DeleteRule rule)
+EntityDescription &EntityDescription::addToMany(const QString &name, const QString &destination, const QString &inverse,
+                                                DeleteRule rule)
 {
     m_relationshipIndex.insert(name, int(m_relationships.size()));
     RelationshipDescription r;

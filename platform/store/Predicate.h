@@ -18,8 +18,7 @@ public:
     enum Option { NoOptions = 0x0, CaseInsensitive = 0x1, DiacriticInsensitive = 0x2 };
     Q_DECLARE_FLAGS(Options, Option)
 
-    enum class Kind { None, True, Compare, In, NoneIn, Contains, BeginsWith, EndsWith, Like, Matches,
-                      And, Or, Not };
+    enum class Kind { None, True, Compare, In, NoneIn, Contains, BeginsWith, EndsWith, Like, Matches, And, Or, Not };
     enum class Comparison { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
 
     // The empty predicate: every object matches.

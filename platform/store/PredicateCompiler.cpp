@@ -47,8 +47,7 @@ QVariant folded(const QVariant &stored, int flags)
 
 bool isTextKind(Kind k)
 {
-    return k == Kind::Contains || k == Kind::BeginsWith || k == Kind::EndsWith || k == Kind::Like
-        || k == Kind::Matches;
+    return k == Kind::Contains || k == Kind::BeginsWith || k == Kind::EndsWith || k == Kind::Like || k == Kind::Matches;
 }
 
 // The attribute a key ends at, and the to-one relationships it goes through.
@@ -185,8 +184,9 @@ struct Builder
                 alternatives << QStringLiteral("%1 IN (%2)").arg(lhs, marks.join(QLatin1Char(',')));
             if (hasNull)
                 alternatives << QStringLiteral("%1 IS NULL").arg(col);
-            const QString in = alternatives.isEmpty() ? QStringLiteral("0")
-                                                      : QStringLiteral("(%1)").arg(alternatives.join(QLatin1String(" OR ")));
+            const QString in = alternatives.isEmpty()
+                                   ? QStringLiteral("0")
+                                   : QStringLiteral("(%1)").arg(alternatives.join(QLatin1String(" OR ")));
             *sql = n.kind == Kind::In ? in : QStringLiteral("NOT COALESCE(%1, 0)").arg(in);
             return true;
         }
@@ -288,7 +288,7 @@ bool evaluateLeaf(const Predicate::Node &n, const ManagedObject &object)
             return n.comparison == Cmp::NotEqual;
         if (n.comparison == Cmp::Equal || n.comparison == Cmp::NotEqual) {
             const bool equal = (!v.isValid() || !lhs.isValid()) ? (v.isValid() == lhs.isValid())
-                                                                 : StoreValues::compareStored(lhs, v) == 0;
+                                                                : StoreValues::compareStored(lhs, v) == 0;
             return (n.comparison == Cmp::Equal) == equal;
         }
         if (!v.isValid() || !lhs.isValid())

@@ -19,8 +19,8 @@ struct Sql
 };
 
 // False (with the reason) for a key the entity does not know or an operation its type cannot take.
-bool where(const Predicate &predicate, const ManagedObjectModel &model, const EntityDescription &entity,
-           Sql *out, QString *error);
+bool where(const Predicate &predicate, const ManagedObjectModel &model, const EntityDescription &entity, Sql *out,
+           QString *error);
 bool orderBy(const QList<SortDescriptor> &sort, const EntityDescription &entity, QString *out, QString *error);
 
 bool evaluate(const Predicate &predicate, const ManagedObject &object);

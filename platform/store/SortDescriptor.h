@@ -7,9 +7,9 @@
 struct SortDescriptor
 {
     enum class Comparison {
-        Default,            // code-point order for text
-        CaseInsensitive,    // case folded
-        LocalizedStandard,  // natural order: "SR9" < "SR10", numbers by value, case-insensitive
+        Default,           // code-point order for text
+        CaseInsensitive,   // case folded
+        LocalizedStandard, // natural order: "SR9" < "SR10", numbers by value, case-insensitive
     };
 
     QString key;

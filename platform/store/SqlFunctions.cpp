@@ -50,7 +50,7 @@ void containsFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_int(ctx, TextFolding::containsUtf8(h, hb, n, nb, sqlite3_value_int(argv[2])));
 }
 
-template <bool (*Test)(QStringView, QStringView, int)>
+template<bool (*Test)(QStringView, QStringView, int)>
 void textTestFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (anyNull(argv, argc)) {
@@ -92,7 +92,7 @@ void matchesFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_int(ctx, TextFolding::matchesWholeText(text16(argv[0]), *re, flags));
 }
 
-template <int (*Compare)(QStringView, QStringView)>
+template<int (*Compare)(QStringView, QStringView)>
 int collation(void *, int aBytes, const void *a, int bBytes, const void *b)
 {
     return Compare(QStringView(static_cast<const QChar *>(a), aBytes / 2),
@@ -106,19 +106,27 @@ bool registerAll(sqlite3 *db)
     const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     const int det16 = SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     bool ok = true;
-    ok &= sqlite3_create_function_v2(db, "pb_fold", 2, det16, nullptr, foldFunction, nullptr, nullptr, nullptr) == SQLITE_OK;
-    ok &= sqlite3_create_function_v2(db, "pb_contains", 3, det, nullptr, containsFunction, nullptr, nullptr, nullptr) == SQLITE_OK;
+    ok &= sqlite3_create_function_v2(db, "pb_fold", 2, det16, nullptr, foldFunction, nullptr, nullptr, nullptr)
+          == SQLITE_OK;
+    ok &= sqlite3_create_function_v2(db, "pb_contains", 3, det, nullptr, containsFunction, nullptr, nullptr, nullptr)
+          == SQLITE_OK;
     ok &= sqlite3_create_function_v2(db, "pb_beginswith", 3, det16, nullptr, textTestFunction<TextFolding::beginsWith>,
-                                     nullptr, nullptr, nullptr) == SQLITE_OK;
+                                     nullptr, nullptr, nullptr)
+          == SQLITE_OK;
     ok &= sqlite3_create_function_v2(db, "pb_endswith", 3, det16, nullptr, textTestFunction<TextFolding::endsWith>,
-                                     nullptr, nullptr, nullptr) == SQLITE_OK;
+                                     nullptr, nullptr, nullptr)
+          == SQLITE_OK;
     ok &= sqlite3_create_function_v2(db, "pb_like", 3, det16, nullptr, textTestFunction<likeTest>, nullptr, nullptr,
-                                     nullptr) == SQLITE_OK;
-    ok &= sqlite3_create_function_v2(db, "pb_matches", 3, det16, nullptr, matchesFunction, nullptr, nullptr, nullptr) == SQLITE_OK;
+                                     nullptr)
+          == SQLITE_OK;
+    ok &= sqlite3_create_function_v2(db, "pb_matches", 3, det16, nullptr, matchesFunction, nullptr, nullptr, nullptr)
+          == SQLITE_OK;
     ok &= sqlite3_create_collation_v2(db, "PB_LOCALIZED", SQLITE_UTF16_ALIGNED, nullptr,
-                                      collation<TextFolding::localizedStandardCompare>, nullptr) == SQLITE_OK;
+                                      collation<TextFolding::localizedStandardCompare>, nullptr)
+          == SQLITE_OK;
     ok &= sqlite3_create_collation_v2(db, "PB_NOCASE", SQLITE_UTF16_ALIGNED, nullptr,
-                                      collation<TextFolding::caseInsensitiveCompare>, nullptr) == SQLITE_OK;
+                                      collation<TextFolding::caseInsensitiveCompare>, nullptr)
+          == SQLITE_OK;
     return ok;
 }
 

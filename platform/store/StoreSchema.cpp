@@ -90,12 +90,14 @@ bool prepare(SQLite::Database &db, const ManagedObjectModel &model, QString *err
                 QStringList defs{QStringLiteral("\"Z_PK\" INTEGER PRIMARY KEY")};
                 for (const Column &c : columns)
                     defs << columnSql(c);
-                statements << QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(e.name()), defs.join(QLatin1String(", ")));
+                statements
+                    << QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(e.name()), defs.join(QLatin1String(", ")));
             } else {
                 const QSet<QString> existing = existingColumns(db, e.name());
                 for (const Column &c : columns) {
                     if (!existing.contains(c.name))
-                        statements << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoted(e.name()), columnSql(c));
+                        statements
+                            << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoted(e.name()), columnSql(c));
                 }
             }
             statements << indexStatements(e);

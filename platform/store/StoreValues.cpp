@@ -259,7 +259,9 @@ int compareStored(const QVariant &a, const QVariant &b)
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     // SQLite's order across storage classes: numbers, then text, then blobs.
-    auto rank = [](const QVariant &v) { return v.typeId() == QMetaType::QString ? 1 : (v.typeId() == QMetaType::QByteArray ? 2 : 0); };
+    auto rank = [](const QVariant &v) {
+        return v.typeId() == QMetaType::QString ? 1 : (v.typeId() == QMetaType::QByteArray ? 2 : 0);
+    };
     if (rank(a) != rank(b) || aNum || bNum)
         return rank(a) < rank(b) ? -1 : (rank(a) > rank(b) ? 1 : 0);
     if (a.typeId() == QMetaType::QString)
@@ -282,7 +284,8 @@ QString sqlLiteral(AttributeType type, const QVariant &value)
     case QMetaType::Double:
         return QString::number(stored.toDouble(), 'g', 17);
     case QMetaType::QString:
-        return QLatin1Char('\'') + stored.toString().replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+        return QLatin1Char('\'') + stored.toString().replace(QLatin1Char('\''), QLatin1String("''"))
+               + QLatin1Char('\'');
     case QMetaType::QByteArray:
         return QStringLiteral("X'%1'").arg(QString::fromLatin1(stored.toByteArray().toHex()));
     default:

@@ -291,8 +291,7 @@ bool containsUtf8(const char *haystack, int haystackBytes, const char *needle, i
             n[i] = char16_t(static_cast<unsigned char>(needle[i]));
         return QStringView(h, hLength).contains(QStringView(n, needleBytes));
     }
-    return fold(QString::fromUtf8(haystack, haystackBytes), flags)
-        .contains(QString::fromUtf8(needle, needleBytes));
+    return fold(QString::fromUtf8(haystack, haystackBytes), flags).contains(QString::fromUtf8(needle, needleBytes));
 }
 
 bool wildcardMatch(QStringView text, QStringView pattern)

@@ -37,7 +37,6 @@ void AlertStack::clear()
     emit countChanged();
 }
 
-
 int AlertStack::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : count();

@@ -11,8 +11,7 @@ namespace {
 constexpr int defaultBannerMs = 3000;
 } // namespace
 
-QmlPresenter::QmlPresenter(QObject *parent)
-    : QObject(parent)
+QmlPresenter::QmlPresenter(QObject *parent) : QObject(parent)
 {
     m_bannerTimer.setSingleShot(true);
     connect(&m_bannerTimer, &QTimer::timeout, this, &QmlPresenter::hideBanner);

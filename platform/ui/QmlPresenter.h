@@ -45,8 +45,7 @@ public:
     void presentAlert(const QString &title, const QString &message, const QList<Action> &actions) override;
     void presentActionSheet(const QString &title, const QString &message, const QList<Action> &actions,
                             const QString &anchor = {}) override;
-    void showBanner(const QString &title, const QString &description, BannerType type,
-                    int durationMs = 3000) override;
+    void showBanner(const QString &title, const QString &description, BannerType type, int durationMs = 3000) override;
     void showProgress(const QString &status) override;
     void dismissProgress() override;
     void endProgress(Ending ending, const QString &text) override;

@@ -39,8 +39,8 @@ void RecordingPresenter::presentAlert(const QString &title, const QString &messa
     present({title, message, actions, false, {}, true});
 }
 
-void RecordingPresenter::presentActionSheet(const QString &title, const QString &message,
-                                            const QList<Action> &actions, const QString &anchor)
+void RecordingPresenter::presentActionSheet(const QString &title, const QString &message, const QList<Action> &actions,
+                                            const QString &anchor)
 {
     present({title, message, actions, true, anchor, true});
 }
@@ -80,8 +80,7 @@ QList<RecordingPresenter::Alert> RecordingPresenter::openAlerts() const
     return open;
 }
 
-void RecordingPresenter::showBanner(const QString &title, const QString &description, BannerType type,
-                                    int durationMs)
+void RecordingPresenter::showBanner(const QString &title, const QString &description, BannerType type, int durationMs)
 {
     m_banners.append({title, description, type, durationMs});
     m_log.append(QStringLiteral("banner %1 %2 %3 %4ms")
@@ -105,8 +104,8 @@ void RecordingPresenter::endProgress(Ending ending, const QString &text)
 {
     const bool success = ending == Ending::Success;
     m_overlays.append({success ? OverlayEvent::EndSuccess : OverlayEvent::EndError, text, {}, -1});
-    m_log.append(QStringLiteral("%1 %2").arg(success ? QStringLiteral("success") : QStringLiteral("error"),
-                                             quoted(text)));
+    m_log.append(
+        QStringLiteral("%1 %2").arg(success ? QStringLiteral("success") : QStringLiteral("error"), quoted(text)));
 }
 
 void RecordingPresenter::showSyncOverlay(const QString &title, const QString &detail, double progress)

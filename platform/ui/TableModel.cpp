@@ -216,9 +216,7 @@ QVariant TableModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> TableModel::roleNames() const
 {
-    return {{CellIdentifierRole, "cellIdentifier"}, {SectionRole, "section"},
-            {SectionKeyRole, "sectionKey"},         {SectionTitleRole, "sectionTitle"},
-            {RowInSectionRole, "rowInSection"},     {ValuesRole, "values"},
-            {EnabledRole, "enabledTags"},           {HiddenRole, "hiddenTags"},
-            {RowHeightRole, "rowHeight"}};
+    return {{CellIdentifierRole, "cellIdentifier"}, {SectionRole, "section"},           {SectionKeyRole, "sectionKey"},
+            {SectionTitleRole, "sectionTitle"},     {RowInSectionRole, "rowInSection"}, {ValuesRole, "values"},
+            {EnabledRole, "enabledTags"},           {HiddenRole, "hiddenTags"},         {RowHeightRole, "rowHeight"}};
 }

@@ -24,8 +24,8 @@ struct Keys
 std::optional<Keys> deriveKeys(const QString &password, const QByteArray &encryptionSalt, const QByteArray &hmacSalt)
 {
     const QByteArray secret = password.toUtf8();
-    const auto encryption = Crypto::pbkdf2HmacSha1(secret, encryptionSalt, EncryptedDataFile::pbkdf2Rounds,
-                                                   Crypto::aesKeyLength);
+    const auto encryption =
+        Crypto::pbkdf2HmacSha1(secret, encryptionSalt, EncryptedDataFile::pbkdf2Rounds, Crypto::aesKeyLength);
     const auto hmac = Crypto::pbkdf2HmacSha1(secret, hmacSalt, EncryptedDataFile::pbkdf2Rounds, Crypto::sha256Length);
     if (!encryption || !hmac)
         return std::nullopt;

@@ -14,13 +14,13 @@ class EncryptedDataFile
 {
 public:
     static constexpr char version = 3;
-    static constexpr char options = 1;          // bit 0: password-based, both salts follow
+    static constexpr char options = 1; // bit 0: password-based, both salts follow
     static constexpr int saltLength = 8;
     static constexpr int ivLength = 16;
     static constexpr int headerLength = 2 + 2 * saltLength + ivLength; // 34
     static constexpr int hmacLength = 32;
     static constexpr int minimumLength = headerLength + 16 + hmacLength; // 82
-    static constexpr int pbkdf2Rounds = 10000;  // part of the format; never lowered
+    static constexpr int pbkdf2Rounds = 10000;                           // part of the format; never lowered
 
     // The random values of one envelope; drawn afresh for every file unless a test injects them.
     struct Material

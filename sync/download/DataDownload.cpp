@@ -40,14 +40,10 @@ bool isJsonCollection(const QByteArray &body)
 QList<DataKind> downloadList(bool canDisburse)
 {
     QList<DataKind> list{
-        {"HCP", "Services/GetActiveHcpsInARepsReach", false},
-        {"ORDER", "Services/GetOrdersByRepId", false},
-        {"CLIENT", "Services/GetClientById", true},
-        {"PRODUCT", "Services/GetProductByUserId", false},
-        {"ALLOC", "Services/GetAllocationByRepId", false},
-        {"USER", "Services/GetUserById", false},
-        {"TERR", "Services/GetTerritoriesByUserId", false},
-        {"FSA", "Services/GetFSAByUserId", false},
+        {"HCP", "Services/GetActiveHcpsInARepsReach", false}, {"ORDER", "Services/GetOrdersByRepId", false},
+        {"CLIENT", "Services/GetClientById", true},           {"PRODUCT", "Services/GetProductByUserId", false},
+        {"ALLOC", "Services/GetAllocationByRepId", false},    {"USER", "Services/GetUserById", false},
+        {"TERR", "Services/GetTerritoriesByUserId", false},   {"FSA", "Services/GetFSAByUserId", false},
     };
     if (canDisburse) {
         list.append({"DISB", "Services/GetDisbursementsByRepId", false});
@@ -170,8 +166,9 @@ bool DataDownload::begin(const DownloadSettings &settings, Trigger trigger)
     progress(trigger == Trigger::AfterUpload ? syncText("Updating") : QStringLiteral("Connecting..."), QString());
     m_totTime = 0;
     if (trigger != Trigger::AfterUpload && m_services.defaults)
-        m_services.defaults->setString(QStringLiteral("KTR_Last_Sync_Date"),
-                                       QLocale::c().toString(m_services.now(), QStringLiteral("yyyy-MM-dd' 'HH:mm:ss")));
+        m_services.defaults->setString(
+            QStringLiteral("KTR_Last_Sync_Date"),
+            QLocale::c().toString(m_services.now(), QStringLiteral("yyyy-MM-dd' 'HH:mm:ss")));
     m_clock.start();
 
     // The run's connectivity check; the Reload button has just made one.
@@ -205,24 +202,28 @@ void DataDownload::grabDataFileSemaphore()
             setStop(&m_stopProcessMotion);
         if (stop_process_motion() == kStop)
             break;
-        QMetaObject::invokeMethod(this, [this, kind = entry.kind] { progress(syncText("Loading"), kind.toLower()); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, kind = entry.kind] { progress(syncText("Loading"), kind.toLower()); }, Qt::QueuedConnection);
         if (entry.kind == kPseudoKind) {
             // Reading and opening the files is the slow, store-free part of the import: done here.
-            const ImportFiles files = readImportFiles(m_settings.documentsDirectory, m_settings.storagePivot, canDisburse);
-            QMetaObject::invokeMethod(this, [this, files] { populate(files); }, Qt::QueuedConnection);
+            const ImportFiles files =
+                readImportFiles(m_settings.documentsDirectory, m_settings.storagePivot, canDisburse);
+            QMetaObject::invokeMethod(
+                this, [this, files] { populate(files); }, Qt::QueuedConnection);
             return;
         }
         dataKindDownloadTask(entry, cookie);
     }
-    QMetaObject::invokeMethod(this, [this] { dataDownloadSummary(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { dataDownloadSummary(); }, Qt::QueuedConnection);
 }
 
 void DataDownload::dataKindDownloadTask(const DataKind &entry, const QString &cookie)
 {
     DownloadRequest request;
     request.url = QUrl(QStringLiteral("%1/%2").arg(m_settings.globalBaseUrl, entry.path));
-    request.headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}, {"Cookie", cookie.toUtf8()}};
+    request.headers = {
+        {"Content-Type", "application/json"}, {"Accept", "application/json"}, {"Cookie", cookie.toUtf8()}};
     request.timeoutMs = m_settings.requestTimeoutMs;
     if (entry.sendsClientId) {
         const auto clientId = m_hooks.decipher ? m_hooks.decipher(m_settings.globalClientId) : std::nullopt;
@@ -271,7 +272,8 @@ void DataDownload::populate(const ImportFiles &files)
             m_counters = m_import->counters();
             if (!m_loadErrorMsg.isEmpty() && m_services.presenter)
                 m_services.presenter->presentAlert(
-                    syncText("Error"), QStringLiteral("An error has ocurred: %1").arg(m_loadErrorMsg.join(QLatin1Char('\n'))),
+                    syncText("Error"),
+                    QStringLiteral("An error has ocurred: %1").arg(m_loadErrorMsg.join(QLatin1Char('\n'))),
                     {{QStringLiteral("OK"), Presenter::ActionStyle::Default, {}}});
             dataDownloadSummary();
         });
@@ -320,9 +322,9 @@ void DataDownload::showInterruptedConnectionAlert()
         m_hooks.updateSyncBadge();
     if (!m_services.presenter)
         return;
-    m_services.presenter->presentAlert(syncText("INTERRUPTED CONNECTION"), syncText("Data sync could not complete - Please try again"),
-                                       {{QStringLiteral("OK"), Presenter::ActionStyle::Destructive,
-                                         m_hooks.interruptedConnectionOk}});
+    m_services.presenter->presentAlert(
+        syncText("INTERRUPTED CONNECTION"), syncText("Data sync could not complete - Please try again"),
+        {{QStringLiteral("OK"), Presenter::ActionStyle::Destructive, m_hooks.interruptedConnectionOk}});
 }
 
 void DataDownload::finishRun()

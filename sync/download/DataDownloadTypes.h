@@ -16,9 +16,9 @@
 // One entry of the download list: a data kind and the service path it comes from.
 struct DataKind
 {
-    QString kind;        // "HCP", "ORDER", ...; "Populating Client" for the import
-    QString path;        // "Services/..."; "Pop_HCP" for the import
-    bool sendsClientId;  // only CLIENT has a body
+    QString kind;       // "HCP", "ORDER", ...; "Populating Client" for the import
+    QString path;       // "Services/..."; "Pop_HCP" for the import
+    bool sendsClientId; // only CLIENT has a body
 };
 
 // The download list of one run: the eight fixed kinds, DISB and REPINV for a client that may
@@ -61,9 +61,9 @@ struct DownloadSettings
 // How a run ended.
 struct DownloadSummary
 {
-    bool interrupted = false;   // stop_process_motion was "STOP"
-    bool endedSession = false;  // ended_session_stop was "STOP"
-    double elapsedSeconds = 0;  // start to end, set when the run completed
+    bool interrupted = false;  // stop_process_motion was "STOP"
+    bool endedSession = false; // ended_session_stop was "STOP"
+    double elapsedSeconds = 0; // start to end, set when the run completed
     int tot_time = 0;
     QStringList requestedKinds; // the kinds a request was sent for, in order
     QStringList loadErrorMsg;

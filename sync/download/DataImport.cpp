@@ -34,15 +34,13 @@ ImportFiles readImportFiles(const QString &documentsDirectory, const QString &pa
     for (const ImportStep &step : importOrder(canDisburse)) {
         const QString kind = QLatin1String(step.kind);
         if (!files.contains(kind))
-            files.insert(kind, readDataFileAt(QDir(documentsDirectory).filePath(EncryptedDataFile::fileName(kind)),
-                                              passPhrase));
+            files.insert(
+                kind, readDataFileAt(QDir(documentsDirectory).filePath(EncryptedDataFile::fileName(kind)), passPhrase));
     }
     return files;
 }
 
-DataImport::DataImport(ImportServices services, QObject *parent) : QObject(parent), m_services(std::move(services))
-{
-}
+DataImport::DataImport(ImportServices services, QObject *parent) : QObject(parent), m_services(std::move(services)) {}
 
 std::optional<QJsonValue> DataImport::valueFor(const ImportStep &step)
 {
@@ -114,9 +112,8 @@ void DataImport::start(const ImportFiles &files, bool canDisburse, const ImportC
         } else if (name == QLatin1String("popAllocHdrData")) {
             m_steps.push_back(whole([&s](const QJsonValue &v) { DataImporters::popAllocHdrData(s, v.toObject()); }));
         } else if (name == QLatin1String("popProductData")) {
-            m_steps.push_back(whole([this](const QJsonValue &v) {
-                DataImporters::popProductData(m_services, v.toArray(), m_counters);
-            }));
+            m_steps.push_back(whole(
+                [this](const QJsonValue &v) { DataImporters::popProductData(m_services, v.toArray(), m_counters); }));
         } else if (name == QLatin1String("popClientData")) {
             m_steps.push_back(whole([&s](const QJsonValue &v) { DataImporters::popClientData(s, v.toObject()); }));
         } else if (name == QLatin1String("popAllocDetailData")) {
@@ -126,15 +123,13 @@ void DataImport::start(const ImportFiles &files, bool canDisburse, const ImportC
         } else if (name == QLatin1String("popRepData")) {
             m_steps.push_back(whole([&s](const QJsonValue &v) { DataImporters::popRepData(s, v.toObject()); }));
         } else if (name == QLatin1String("popTerrData")) {
-            m_steps.push_back(whole([this](const QJsonValue &v) {
-                DataImporters::popTerrData(m_services, v.toArray(), m_counters);
-            }));
+            m_steps.push_back(whole(
+                [this](const QJsonValue &v) { DataImporters::popTerrData(m_services, v.toArray(), m_counters); }));
         } else if (name == QLatin1String("popFsaData")) {
             m_steps.push_back(whole([&s](const QJsonValue &v) { DataImporters::popFsaData(s, v.toArray()); }));
         } else if (name == QLatin1String("popRepInv")) {
-            m_steps.push_back(whole([this](const QJsonValue &v) {
-                DataImporters::popRepInv(m_services, v.toArray(), m_counters);
-            }));
+            m_steps.push_back(
+                whole([this](const QJsonValue &v) { DataImporters::popRepInv(m_services, v.toArray(), m_counters); }));
         }
     }
     queueNext();
@@ -151,8 +146,8 @@ void DataImport::runNext()
         if (!m_stepClock.isValid())
             m_stepClock.start();
         if (m_steps[m_current]()) {
-            qCDebug(lcSyncDownload) << "import step" << m_names.value(int(m_current)) << "took"
-                                    << m_stepClock.elapsed() << "ms";
+            qCDebug(lcSyncDownload) << "import step" << m_names.value(int(m_current)) << "took" << m_stepClock.elapsed()
+                                    << "ms";
             m_stepClock.invalidate();
             ++m_current;
         }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sync/download/DataImporters.h"
 #include "sync/datafile/EncryptedDataFile.h"
+#include "sync/download/DataImporters.h"
 
 #include <QElapsedTimer>
 #include <QHash>

@@ -29,9 +29,9 @@ void replaceAll(const ImportServices &s, const QString &entity, const QJsonArray
 void insertOrder(const ImportServices &s, const QJsonObject &element, bool disbursement, const QDateTime &now)
 {
     ManagedObjectContext &context = *s.context;
-    const ManagedObjectPtr order = ImportStore::insert(
-        context, QStringLiteral("Order"),
-        disbursement ? ImportMapping::disbursementRow(element) : ImportMapping::orderRow(element));
+    const ManagedObjectPtr order =
+        ImportStore::insert(context, QStringLiteral("Order"),
+                            disbursement ? ImportMapping::disbursementRow(element) : ImportMapping::orderRow(element));
     if (!order)
         return;
     for (const QJsonObject &line : ImportMapping::lineItems(element)) {
@@ -66,7 +66,8 @@ void popAllocHdrData(const ImportServices &s, const QJsonObject &answer)
     ManagedObjectContext &context = *s.context;
     context.deleteAll(QStringLiteral("AllocationHeader"));
     ImportStore::save(context, "allocation header delete");
-    ImportStore::insert(context, QStringLiteral("AllocationHeader"), ImportMapping::allocationHeaderRow(answer, s.encipher));
+    ImportStore::insert(context, QStringLiteral("AllocationHeader"),
+                        ImportMapping::allocationHeaderRow(answer, s.encipher));
     ImportStore::save(context, "allocation header");
 
     const QString id = text(answer, "Id");
@@ -105,7 +106,8 @@ void popClientData(const ImportServices &s, const QJsonObject &configuration)
         s.state->setGlobalLoginMsgEn(ClientInfoMapper::textOf(configuration.value(QLatin1String("login_msg_en"))));
     }
 
-    const QString backOrder = ClientInfoMapper::textOf(configuration.value(QLatin1String("Options_OrderType_AllowsBackOrder")));
+    const QString backOrder =
+        ClientInfoMapper::textOf(configuration.value(QLatin1String("Options_OrderType_AllowsBackOrder")));
     const QString backOrderAllocation =
         ClientInfoMapper::textOf(configuration.value(QLatin1String("Options_OrderType_AllowsAllocationBackOrder")));
     if (const ManagedObjectPtr credentials = currentRepCredentials(context)) {
@@ -194,8 +196,8 @@ void begin(const ImportServices &s, const QJsonArray &orders, ImportCounters &co
     const auto options = Predicate::CaseInsensitive | Predicate::DiacriticInsensitive;
     const QString key = QStringLiteral("projectcode");
     const Predicate kept = Predicate::contains(key, QStringLiteral("DRAFT"), options)
-        || Predicate::contains(key, QStringLiteral("OFFLINE"), options)
-        || Predicate::contains(key, QStringLiteral("ERROR"), options);
+                           || Predicate::contains(key, QStringLiteral("OFFLINE"), options)
+                           || Predicate::contains(key, QStringLiteral("ERROR"), options);
     ImportStore::deleteAll(*s.context, QStringLiteral("Order"), !kept);
     ImportStore::save(*s.context, "order delete");
     counters.tot_orders = int(orders.size());

@@ -34,10 +34,10 @@ struct ImportCounters
 struct ImportServices
 {
     ManagedObjectContext *context = nullptr;
-    AppState *state = nullptr;         // the client import sets the client options
-    UserDefaults *defaults = nullptr;  // KTR_allocationid
-    Presenter *presenter = nullptr;    // the "No Territories defined" banner
-    ImportMapping::Encipher encipher;  // the local cipher for the enciphered ids
+    AppState *state = nullptr;        // the client import sets the client options
+    UserDefaults *defaults = nullptr; // KTR_allocationid
+    Presenter *presenter = nullptr;   // the "No Territories defined" banner
+    ImportMapping::Encipher encipher; // the local cipher for the enciphered ids
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 };
 

@@ -2,7 +2,6 @@
 
 #include "platform/settings/UserDefaults.h"
 
-
 namespace ImportMapping {
 
 using namespace ImportValues;
@@ -340,7 +339,7 @@ bool keptThroughImport(const QString &projectcode)
 {
     const QString folded = UserDefaults::fold(projectcode);
     return folded.contains(QLatin1String("draft")) || folded.contains(QLatin1String("offline"))
-        || folded.contains(QLatin1String("error"));
+           || folded.contains(QLatin1String("error"));
 }
 
 } // namespace ImportMapping

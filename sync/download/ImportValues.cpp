@@ -82,14 +82,23 @@ namespace {
 std::optional<int> abbreviationOffset(const QString &zone)
 {
     static const QHash<QString, int> offsets{
-        {"UTC", 0},           {"GMT", 0},           {"Z", 0},
-        {"NST", -(3 * 3600 + 1800)}, {"NDT", -(2 * 3600 + 1800)},
-        {"AST", -4 * 3600},   {"ADT", -3 * 3600},
-        {"EST", -5 * 3600},   {"EDT", -4 * 3600},
-        {"CST", -6 * 3600},   {"CDT", -5 * 3600},
-        {"MST", -7 * 3600},   {"MDT", -6 * 3600},
-        {"PST", -8 * 3600},   {"PDT", -7 * 3600},
-        {"AKST", -9 * 3600},  {"AKDT", -8 * 3600},
+        {"UTC", 0},
+        {"GMT", 0},
+        {"Z", 0},
+        {"NST", -(3 * 3600 + 1800)},
+        {"NDT", -(2 * 3600 + 1800)},
+        {"AST", -4 * 3600},
+        {"ADT", -3 * 3600},
+        {"EST", -5 * 3600},
+        {"EDT", -4 * 3600},
+        {"CST", -6 * 3600},
+        {"CDT", -5 * 3600},
+        {"MST", -7 * 3600},
+        {"MDT", -6 * 3600},
+        {"PST", -8 * 3600},
+        {"PDT", -7 * 3600},
+        {"AKST", -9 * 3600},
+        {"AKDT", -8 * 3600},
     };
     const auto it = offsets.constFind(zone.toUpper());
     if (it != offsets.constEnd())

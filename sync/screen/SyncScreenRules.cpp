@@ -149,8 +149,8 @@ QList<TableSection> pendingSections(const QList<PendingRow> &orders, const QDate
         for (const PendingRow::Line &line : order.lines) {
             TableRow row;
             row.cellIdentifier = lineCell;
-            const QString quantity = line.quantity.isValid() ? QLocale::c().toString(line.quantity.toLongLong())
-                                                             : QString();
+            const QString quantity =
+                line.quantity.isValid() ? QLocale::c().toString(line.quantity.toLongLong()) : QString();
             row.set(textTag, QStringLiteral("%1 [%2]").arg(line.productName, quantity));
             row.payload = order.objectId;
             section.rows.append(row);
@@ -160,8 +160,8 @@ QList<TableSection> pendingSections(const QList<PendingRow> &orders, const QDate
         summary.cellIdentifier = summaryCell;
         const QString state = order.projectcode == QLatin1String("ERROR") ? text("Error") : order.status;
         summary.set(textTag, state)
-            .set(detailTag, QStringLiteral("%1 %2").arg(daysOutstanding(order.datecreated, now))
-                                .arg(text("DAYS OUTSTANDING")));
+            .set(detailTag,
+                 QStringLiteral("%1 %2").arg(daysOutstanding(order.datecreated, now)).arg(text("DAYS OUTSTANDING")));
         if (!order.serviceReply.isEmpty()) {
             summary.set(replyTag, order.serviceReply);
             summary.height = 66; // room for the reply under the status

@@ -94,8 +94,7 @@ QString profileOverlayText(const QString &settings, const QString &profile, cons
 // Counters of the last download.
 struct SyncCounters
 {
-    qint64 totTime = 0, totHcp = 0, totProd = 0, totTerr = 0, totAlloc = 0, totOrders = 0, totDisb = 0,
-           totRepinv = 0;
+    qint64 totTime = 0, totHcp = 0, totProd = 0, totTerr = 0, totAlloc = 0, totOrders = 0, totDisb = 0, totRepinv = 0;
 };
 // The sync report's message.
 QString reportMessage(const SyncCounters &counters);

@@ -22,7 +22,6 @@
 
 Q_LOGGING_CATEGORY(lcSyncScreen, "pillbay.sync")
 
-
 namespace {
 
 const QString kLastSyncDate = QStringLiteral("KTR_Last_Sync_Date");
@@ -202,12 +201,13 @@ void SyncViewController_iPad::promptAutoSync()
         return;
     m_promptOpen = true;
     QPointer<SyncViewController_iPad> self(this);
-    presenter->presentAlert(SyncScreenRules::text("Synchronization required"),
-                            SyncScreenRules::text("Offline orders have been detected, the synchronization process is required"),
-                            {{SyncScreenRules::text("OK"), Presenter::ActionStyle::Default, [self] {
-                                  if (self)
-                                      self->autoSyncOkAction();
-                              }}});
+    presenter->presentAlert(
+        SyncScreenRules::text("Synchronization required"),
+        SyncScreenRules::text("Offline orders have been detected, the synchronization process is required"),
+        {{SyncScreenRules::text("OK"), Presenter::ActionStyle::Default, [self] {
+              if (self)
+                  self->autoSyncOkAction();
+          }}});
 }
 
 void SyncViewController_iPad::autoSyncOkAction()
@@ -294,7 +294,8 @@ void SyncViewController_iPad::executeSyncingProcess()
             return;
         if (!online) {
             if (Presenter *presenter = self->m_app->presenter()) {
-                presenter->presentAlert(SyncScreenRules::text("No internet connection"), SyncScreenRules::text("Internet connection is required to sync orders"),
+                presenter->presentAlert(SyncScreenRules::text("No internet connection"),
+                                        SyncScreenRules::text("Internet connection is required to sync orders"),
                                         {{QStringLiteral("OK"), Presenter::ActionStyle::Destructive, [self] {
                                               if (self)
                                                   self->noInternetOkAction();

@@ -62,10 +62,10 @@ public:
     // What tests replace; the application leaves it empty and gets the build's defaults.
     struct Options
     {
-        CheckingInternet *checking = nullptr;    // when null the screen makes its own from the build
-        std::function<QDateTime()> clock;        // now
+        CheckingInternet *checking = nullptr; // when null the screen makes its own from the build
+        std::function<QDateTime()> clock;     // now
         OrderUpload::Timing uploadTiming;
-        DownloadTransport downloadTransport;     // when empty the download's default
+        DownloadTransport downloadTransport; // when empty the download's default
     };
 
     explicit SyncViewController_iPad(AppDelegate *app, QObject *parent = nullptr);
@@ -75,8 +75,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear() override;
     void viewDidAppear() override;
-    
-    
+
     // Before a rotation the automatic-sync prompt is asked again; the Sync item follows the
     // view's width by itself.
     void willRotateToInterfaceOrientation_duration(int orientation, double duration) override;
@@ -188,8 +187,8 @@ private:
     QString m_globalClientOptionCanDisburse;
     QString m_storagePivot;
     QStringList m_syncOrdersToRemove;
-    QString m_uploadBaseUrl;   // fixed before the upload's worker starts
-    QList<qint64> m_uploadOrderIds; // the store ids of the upload's copies, in their order
+    QString m_uploadBaseUrl;                 // fixed before the upload's worker starts
+    QList<qint64> m_uploadOrderIds;          // the store ids of the upload's copies, in their order
     QHash<qint64, QString> m_serviceReplies; // by store id: the service's refusal, as the list shows it
     mutable QMutex m_cookieMutex;
     QString m_sessionCookie;

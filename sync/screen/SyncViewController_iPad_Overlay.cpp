@@ -13,7 +13,6 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcSyncScreen)
 
-
 FetchedResultsController *SyncViewController_iPad::fetchedResultsController()
 {
     if (m_fetchedResultsController)
@@ -80,10 +79,13 @@ void SyncViewController_iPad::dspProfile()
     if (!rows.isEmpty()) {
         const ManagedObjectPtr &row = rows.first();
         const auto value = [&row](const char *key) { return row->value(QLatin1String(key)).toString(); };
-        record = SyncScreenRules::CredentialsRecord{
-            row->value(QStringLiteral("last_data_sync_date")).toDateTime(),
-            value("received_hcp"), value("received_prod"), value("received_territory"),
-            value("received_alloc"), value("received_orders"), value("received_disb")};
+        record = SyncScreenRules::CredentialsRecord{row->value(QStringLiteral("last_data_sync_date")).toDateTime(),
+                                                    value("received_hcp"),
+                                                    value("received_prod"),
+                                                    value("received_territory"),
+                                                    value("received_alloc"),
+                                                    value("received_orders"),
+                                                    value("received_disb")};
     }
     const QString overlay =
         SyncScreenRules::profileOverlayText(settings, m_text, SyncScreenRules::recordsBlock(record));

@@ -1,7 +1,7 @@
 #include "sync/upload/OrderUpload.h"
 
-#include "sync/upload/OrderReply.h"
 #include "sync/screen/SyncScreenRules.h"
+#include "sync/upload/OrderReply.h"
 
 #include <QLoggingCategory>
 #include <QMetaObject>
@@ -16,12 +16,37 @@ namespace {
 const QStringList &copiedAttributes()
 {
     static const QStringList names = {
-        "status", "projectcode", "unique_reference", "iPadOrderId", "territoryid", "allocationid", "shiptoid",
-        "shipping_addressid", "datecreated", "shipping_facilityname", "shipping_firstname", "shipping_lastname",
-        "shipping_addressline1", "shipping_addressline2", "shipping_addressline3", "shipping_city",
-        "shipping_postalcode", "shipping_province", "shipping_status", "shipping_phone", "shipping_fax",
-        "shipping_email", "shipping_partner", "shipping_instructions", "shipping_type", "ship_acknowledgement_type",
-        "signature_request_type", "signature", "scheduled_order_months", "scheduled_order_times", "reference",
+        "status",
+        "projectcode",
+        "unique_reference",
+        "iPadOrderId",
+        "territoryid",
+        "allocationid",
+        "shiptoid",
+        "shipping_addressid",
+        "datecreated",
+        "shipping_facilityname",
+        "shipping_firstname",
+        "shipping_lastname",
+        "shipping_addressline1",
+        "shipping_addressline2",
+        "shipping_addressline3",
+        "shipping_city",
+        "shipping_postalcode",
+        "shipping_province",
+        "shipping_status",
+        "shipping_phone",
+        "shipping_fax",
+        "shipping_email",
+        "shipping_partner",
+        "shipping_instructions",
+        "shipping_type",
+        "ship_acknowledgement_type",
+        "signature_request_type",
+        "signature",
+        "scheduled_order_months",
+        "scheduled_order_times",
+        "reference",
     };
     return names;
 }
@@ -130,7 +155,8 @@ void OrderUpload::onUi(std::function<void()> work, bool wait)
     }
     auto done = std::make_shared<QSemaphore>();
     QMetaObject::invokeMethod(
-        this, [work = std::move(work), done] {
+        this,
+        [work = std::move(work), done] {
             work();
             done->release();
         },
@@ -150,7 +176,8 @@ bool OrderUpload::deepCheckOnUiThread()
     auto online = std::make_shared<std::atomic<bool>>(false);
     auto check = m_hooks.deepCheck;
     QMetaObject::invokeMethod(
-        this, [check, done, online] {
+        this,
+        [check, done, online] {
             check([done, online](bool result) {
                 *online = result;
                 done->release();
@@ -178,9 +205,8 @@ void OrderUpload::sendOrdertoPB(int index)
     const PendingOrder &order = m_orders.at(index);
     const OrderDocument::SyncContext context{m_hooks.uuid(), m_hooks.clock(), m_clientId};
     const OrderDocument::ValuePairs pairs = OrderDocument::syncValuePairs(order, context);
-    const QByteArray document = OrderDocument::writeOrderDocument(pairs, OrderDocument::syncScheduleTail(order),
-                                                                  OrderDocument::syncLineItems(order),
-                                                                  order.isDisbursement());
+    const QByteArray document = OrderDocument::writeOrderDocument(
+        pairs, OrderDocument::syncScheduleTail(order), OrderDocument::syncLineItems(order), order.isDisbursement());
     {
         QMutexLocker lock(&m_mutex);
         m_lastValuePairs = pairs;
@@ -206,11 +232,13 @@ void OrderUpload::sendOrdertoPB(int index)
             m_syncOrdersToRemove.append(unique);
     }
     // The service holds the order from now on: it leaves the store before anything else happens.
-    onUi([this, index, outcome, reply, remove, unique] {
-        if (remove && m_hooks.removeAccepted)
-            m_hooks.removeAccepted(unique);
-        emit orderFinished(index, outcome, reply);
-    }, true);
+    onUi(
+        [this, index, outcome, reply, remove, unique] {
+            if (remove && m_hooks.removeAccepted)
+                m_hooks.removeAccepted(unique);
+            emit orderFinished(index, outcome, reply);
+        },
+        true);
 }
 
 void OrderUpload::run()
@@ -235,16 +263,20 @@ void OrderUpload::run()
         return;
 
     const QStringList removed = syncOrdersToRemove();
-    onUi([this, removed] {
-        if (m_hooks.purge)
-            m_hooks.purge(removed);
-        if (m_hooks.handOver)
-            m_hooks.handOver();
-    }, true);
-    onUi([this, removed] {
-        if (m_hooks.updateBadge)
-            m_hooks.updateBadge();
-        m_running = false;
-        emit finished(removed);
-    }, false);
+    onUi(
+        [this, removed] {
+            if (m_hooks.purge)
+                m_hooks.purge(removed);
+            if (m_hooks.handOver)
+                m_hooks.handOver();
+        },
+        true);
+    onUi(
+        [this, removed] {
+            if (m_hooks.updateBadge)
+                m_hooks.updateBadge();
+            m_running = false;
+            emit finished(removed);
+        },
+        false);
 }

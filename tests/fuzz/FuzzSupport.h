@@ -9,8 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QStringDecoder>
 #include <QString>
+#include <QStringDecoder>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -72,7 +72,8 @@ inline QString utf16(const QByteArray &raw)
 // leading U+FEFF is kept as a character).
 inline bool survivesUtf8(const QString &text)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     const QString back = decoder(text.toUtf8());
     return !decoder.hasError() && back == text;
 }
@@ -81,8 +82,8 @@ inline bool survivesUtf8(const QString &text)
 
 // Checks a property of the code under test; a failure aborts with the detail, which libFuzzer
 // reports as a crash and keeps the input of.
-#define FUZZ_CHECK(condition, detail)                                                                  \
-    do {                                                                                               \
-        if (!(condition))                                                                              \
-            ::fuzz::fail(#condition, __FILE__, __LINE__, (detail));                                    \
+#define FUZZ_CHECK(condition, detail) \
+    do { \
+        if (!(condition)) \
+            ::fuzz::fail(#condition, __FILE__, __LINE__, (detail)); \
     } while (false)

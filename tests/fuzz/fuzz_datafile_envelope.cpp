@@ -13,10 +13,10 @@
 #include "sync/datafile/EncryptedDataFile.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -91,11 +91,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(plain, &error);
         const bool collection = error.error == QJsonParseError::NoError
-            && ((document.isArray() && !document.array().isEmpty())
-                || (document.isObject() && !document.object().isEmpty()));
+                                && ((document.isArray() && !document.array().isEmpty())
+                                    || (document.isObject() && !document.object().isEmpty()));
         if (collection) {
             FUZZ_CHECK(content.status == DataFileStatus::Ok, QString::fromUtf8(plain));
-            const QJsonValue expected = document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+            const QJsonValue expected =
+                document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
             FUZZ_CHECK(content.value == expected, QString::fromUtf8(plain));
         } else {
             FUZZ_CHECK(content.status == DataFileStatus::Invalid || content.status == DataFileStatus::Undecipherable,
@@ -134,7 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     const QByteArray iv = changed.mid(first, EncryptedDataFile::ivLength);
-    const QByteArray cipher = changed.mid(EncryptedDataFile::headerLength, signedLength - EncryptedDataFile::headerLength);
+    const QByteArray cipher =
+        changed.mid(EncryptedDataFile::headerLength, signedLength - EncryptedDataFile::headerLength);
     const auto expected = Crypto::aes256CbcDecrypt(cipher, encryptionKey, iv);
     FUZZ_CHECK(opened == expected, QString::fromLatin1(changed.toHex()));
     return 0;

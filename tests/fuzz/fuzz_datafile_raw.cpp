@@ -6,9 +6,9 @@
 #include "sync/datafile/EncryptedDataFile.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 namespace {
 QTemporaryDir *folder = nullptr;

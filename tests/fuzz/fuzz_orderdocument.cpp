@@ -71,7 +71,7 @@ std::optional<Element> parse(const QByteArray &document, QString *error)
 bool isXmlChar(char32_t c)
 {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
-        || (c >= 0x10000 && c <= 0x10FFFF);
+           || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
 // What a reader must get back: the value without the characters XML 1.0 does not allow.
@@ -108,7 +108,9 @@ QString show(const QString &text)
 {
     QString out;
     for (const QChar ch : text)
-        out += ch.unicode() >= 0x20 && ch.unicode() < 0x7F ? QString(ch) : QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QLatin1Char('0'));
+        out += ch.unicode() >= 0x20 && ch.unicode() < 0x7F
+                   ? QString(ch)
+                   : QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QLatin1Char('0'));
     return out;
 }
 
@@ -129,7 +131,8 @@ void checkDocument(const QByteArray &document, const OrderDocument::ValuePairs &
         const QString expected = allowedPart(value);
         if (next < children.size() && children.at(next).name == name) {
             FUZZ_CHECK(children.at(next).text == expected,
-                       QStringLiteral("%1: wrote \"%2\", read \"%3\"").arg(show(name), show(expected), show(children.at(next).text)));
+                       QStringLiteral("%1: wrote \"%2\", read \"%3\"")
+                           .arg(show(name), show(expected), show(children.at(next).text)));
             FUZZ_CHECK(children.at(next).children.isEmpty(), show(name));
             ++next;
         } else {
@@ -140,7 +143,8 @@ void checkDocument(const QByteArray &document, const OrderDocument::ValuePairs &
     QStringList fixed{QStringLiteral("IsDraft"), QStringLiteral("DateSigned")};
     QStringList fixedTexts{QString(), QString()};
     if (tail) {
-        fixed << QStringLiteral("ScheduledOrderMonths") << QStringLiteral("ScheduledOrderTimes") << QStringLiteral("DateSigned");
+        fixed << QStringLiteral("ScheduledOrderMonths") << QStringLiteral("ScheduledOrderTimes")
+              << QStringLiteral("DateSigned");
         fixedTexts << QString::number(tail->months) << QString::number(tail->times) << QString();
     }
     fixed << QStringLiteral("OrderLineItems");
@@ -169,9 +173,10 @@ void checkDocument(const QByteArray &document, const OrderDocument::ValuePairs &
         FUZZ_CHECK(item.children.size() == fields.size(), QString::number(item.children.size()));
         for (int f = 0; f < fields.size(); ++f) {
             FUZZ_CHECK(item.children.at(f).name == fields.at(f).first, show(item.children.at(f).name));
-            FUZZ_CHECK(item.children.at(f).text == allowedPart(fields.at(f).second),
-                       QStringLiteral("%1: wrote \"%2\", read \"%3\"")
-                           .arg(fields.at(f).first, show(allowedPart(fields.at(f).second)), show(item.children.at(f).text)));
+            FUZZ_CHECK(
+                item.children.at(f).text == allowedPart(fields.at(f).second),
+                QStringLiteral("%1: wrote \"%2\", read \"%3\"")
+                    .arg(fields.at(f).first, show(allowedPart(fields.at(f).second)), show(item.children.at(f).text)));
         }
     }
 }
@@ -187,15 +192,15 @@ QString consumeName(FuzzedDataProvider &in)
 {
     static const QStringList known = OrderDocument::orderEntryElementOrder();
     static const QStringList suffixes{QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral(" "),
-                                      QStringLiteral("\t"), QStringLiteral(":x"), QStringLiteral("\u00e9"),
-                                      QStringLiteral(">"), QStringLiteral("/")};
+                                      QStringLiteral("\t"), QStringLiteral(":x"),   QStringLiteral("\u00e9"),
+                                      QStringLiteral(">"),  QStringLiteral("/")};
     switch (in.ConsumeIntegralInRange<int>(0, 3)) {
     case 0:
     case 1:
         return known.at(in.ConsumeIntegralInRange<int>(0, int(known.size()) - 1));
     case 2:
         return known.at(in.ConsumeIntegralInRange<int>(0, int(known.size()) - 1))
-            + suffixes.at(in.ConsumeIntegralInRange<int>(0, int(suffixes.size()) - 1));
+               + suffixes.at(in.ConsumeIntegralInRange<int>(0, int(suffixes.size()) - 1));
     default:
         return consumeText(in, 8);
     }
@@ -239,24 +244,48 @@ void directWriter(FuzzedDataProvider &in)
         const QString quantity = consumeText(in, 8);
         lines.append({product, quantity, consumeText(in, 8)});
     }
-    checkDocument(OrderDocument::writeOrderDocument(pairs, tail, lines, disbursement), pairs, tail, lines, disbursement);
+    checkDocument(OrderDocument::writeOrderDocument(pairs, tail, lines, disbursement), pairs, tail, lines,
+                  disbursement);
 }
 
 void syncWriter(FuzzedDataProvider &in)
 {
-    static const QStringList attributes{
-        "status", "unique_reference", "iPadOrderId", "territoryid", "allocationid", "shiptoid", "shipping_addressid",
-        "datecreated", "shipping_facilityname", "shipping_firstname", "shipping_lastname", "shipping_addressline1",
-        "shipping_addressline2", "shipping_addressline3", "shipping_city", "shipping_postalcode", "shipping_province",
-        "shipping_status", "shipping_phone", "shipping_fax", "shipping_email", "shipping_partner",
-        "shipping_instructions", "shipping_type", "ship_acknowledgement_type", "signature_request_type", "signature",
-        "scheduled_order_months", "scheduled_order_times"};
+    static const QStringList attributes{"status",
+                                        "unique_reference",
+                                        "iPadOrderId",
+                                        "territoryid",
+                                        "allocationid",
+                                        "shiptoid",
+                                        "shipping_addressid",
+                                        "datecreated",
+                                        "shipping_facilityname",
+                                        "shipping_firstname",
+                                        "shipping_lastname",
+                                        "shipping_addressline1",
+                                        "shipping_addressline2",
+                                        "shipping_addressline3",
+                                        "shipping_city",
+                                        "shipping_postalcode",
+                                        "shipping_province",
+                                        "shipping_status",
+                                        "shipping_phone",
+                                        "shipping_fax",
+                                        "shipping_email",
+                                        "shipping_partner",
+                                        "shipping_instructions",
+                                        "shipping_type",
+                                        "ship_acknowledgement_type",
+                                        "signature_request_type",
+                                        "signature",
+                                        "scheduled_order_months",
+                                        "scheduled_order_times"};
     PendingOrder order;
     if (in.ConsumeBool())
         order.values.insert(QStringLiteral("status"), QStringLiteral("Disbursement"));
     const int count = in.ConsumeIntegralInRange<int>(0, 12);
     for (int i = 0; i < count; ++i)
-        order.values.insert(attributes.at(in.ConsumeIntegralInRange<int>(0, int(attributes.size()) - 1)), consumeValue(in));
+        order.values.insert(attributes.at(in.ConsumeIntegralInRange<int>(0, int(attributes.size()) - 1)),
+                            consumeValue(in));
     const int lineCount = in.ConsumeIntegralInRange<int>(0, 3);
     for (int i = 0; i < lineCount; ++i) {
         const QVariant product = consumeValue(in);

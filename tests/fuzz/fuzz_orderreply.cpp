@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const qsizetype open = text.indexOf(QLatin1Char('['));
         const qsizetype close = open < 0 ? -1 : text.indexOf(QLatin1Char(']'), open + 1);
         const bool shouldAccept = close > open && text.mid(open + 1, close - open - 1).contains(QLatin1Char(':'))
-            && !text.contains(QLatin1String("error"));
+                                  && !text.contains(QLatin1String("error"));
         FUZZ_CHECK(!shouldAccept, text);
     }
     FUZZ_CHECK(OrderReply::isDuplicate(text) == text.contains(QLatin1String("DUPLI")), text);

@@ -96,7 +96,7 @@ private slots:
         env.insert(QStringLiteral("LUPDATE"), QStringLiteral(LUPDATE));
         script.setProcessEnvironment(env);
         script.start(QStringLiteral("bash"), {QStringLiteral(PILLBAY_SOURCE_ROOT "/scripts/update-translations"),
-                                               QStringLiteral("--into"), refreshed});
+                                              QStringLiteral("--into"), refreshed});
         QVERIFY(script.waitForFinished(120000));
         QVERIFY2(script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0,
                  script.readAllStandardError().constData());
@@ -113,10 +113,10 @@ private slots:
             if (m.type == QLatin1String("vanished") || m.type == QLatin1String("obsolete"))
                 continue;
             // A blank translation is missing, unless the text itself is blank.
-            const bool blank = m.forms.isEmpty()
-                || std::any_of(m.forms.cbegin(), m.forms.cend(), [&](const QString &f) {
-                       return f.isEmpty() || (f.trimmed().isEmpty() && !m.source.trimmed().isEmpty());
-                   });
+            const bool blank =
+                m.forms.isEmpty() || std::any_of(m.forms.cbegin(), m.forms.cend(), [&](const QString &f) {
+                    return f.isEmpty() || (f.trimmed().isEmpty() && !m.source.trimmed().isEmpty());
+                });
             if (m.type == QLatin1String("unfinished") || blank)
                 left << m.name();
         }

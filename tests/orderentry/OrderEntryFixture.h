@@ -28,7 +28,8 @@ struct OrderEntryFixture
     {
         stack = std::make_unique<PersistentStack>(dir.filePath(QStringLiteral("store")));
         defaults = std::make_unique<UserDefaults>(dir.filePath(QStringLiteral("defaults.ini")));
-        order = std::make_unique<OrderInProgress>(state, *defaults, [this] { return now; }, QTimeZone(-5 * 3600));
+        order = std::make_unique<OrderInProgress>(
+            state, *defaults, [this] { return now; }, QTimeZone(-5 * 3600));
     }
 
     QString documents() const { return dir.path(); }
@@ -56,10 +57,15 @@ struct OrderEntryFixture
     ManagedObjectPtr allocation(const QString &territory, const QString &product, const QVariant &available,
                                 const QVariant &inventory = 100, const QVariant &orderMax = 10)
     {
-        return insert(QStringLiteral("Allocation"),
-                      {{"territoryid", territory}, {"territoryname", "Territory " + territory}, {"productid", product},
-                       {"productname", "Product " + product}, {"productdescription", "About " + product},
-                       {"max_computed", 200}, {"avail_allocation", available}, {"avail_inventory", inventory},
-                       {"lowlevelquantity", 5}, {"ordermax", orderMax}});
+        return insert(QStringLiteral("Allocation"), {{"territoryid", territory},
+                                                     {"territoryname", "Territory " + territory},
+                                                     {"productid", product},
+                                                     {"productname", "Product " + product},
+                                                     {"productdescription", "About " + product},
+                                                     {"max_computed", 200},
+                                                     {"avail_allocation", available},
+                                                     {"avail_inventory", inventory},
+                                                     {"lowlevelquantity", 5},
+                                                     {"ordermax", orderMax}});
     }
 };

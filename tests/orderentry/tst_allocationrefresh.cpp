@@ -55,10 +55,18 @@ class tst_allocationrefresh : public QObject
             refresh = std::make_unique<AllocationRefresh>(&f.context(), &f.state, &f.presenter,
                                                           AllocationRefresh::serviceSender(*f.defaults, transport));
             // The rows an earlier sync left, with the full field set.
-            f.insert("Allocation", {{"territoryid", "OLD"}, {"territoryname", "Earlier"}, {"productid", "9001"},
-                                    {"productname", "Kept"}, {"max_computed", 77}, {"avail_allocation", 12},
-                                    {"avail_inventory", 40}, {"lowlevelquantity", 3}, {"ordermax", 6},
-                                    {"totalmax", 77}, {"quantity_used", 65}, {"percentage_used", 84.4},
+            f.insert("Allocation", {{"territoryid", "OLD"},
+                                    {"territoryname", "Earlier"},
+                                    {"productid", "9001"},
+                                    {"productname", "Kept"},
+                                    {"max_computed", 77},
+                                    {"avail_allocation", 12},
+                                    {"avail_inventory", 40},
+                                    {"lowlevelquantity", 3},
+                                    {"ordermax", 6},
+                                    {"totalmax", 77},
+                                    {"quantity_used", 65},
+                                    {"percentage_used", 84.4},
                                     {"hasavailableinventory", 1}});
             QVERIFY(f.save());
         }
@@ -66,9 +74,8 @@ class tst_allocationrefresh : public QObject
         std::optional<AllocationRefresh::Outcome> run(Caller caller, const QString &hcpId = QString())
         {
             std::optional<AllocationRefresh::Outcome> outcome;
-            if (!refresh->getAllocationDetailData(caller, hcpId, [&](const AllocationRefresh::Outcome &o) {
-                    outcome = o;
-                }))
+            if (!refresh->getAllocationDetailData(caller, hcpId,
+                                                  [&](const AllocationRefresh::Outcome &o) { outcome = o; }))
                 return std::nullopt;
             if (!QTest::qWaitFor([&] { return outcome.has_value(); }, 30000))
                 return std::nullopt;
@@ -177,8 +184,8 @@ private slots:
         QTest::addColumn<Result>("result");
         QTest::addColumn<QString>("alert"); // empty: none
         const QList<QPair<const char *, Caller>> callers{{"order list", Caller::OrderViewController},
-                                                          {"HCP detail", Caller::HcpDetailController},
-                                                          {"template picker", Caller::TemplateSelection}};
+                                                         {"HCP detail", Caller::HcpDetailController},
+                                                         {"template picker", Caller::TemplateSelection}};
         for (const auto &[name, caller] : callers) {
             const bool orderList = caller == Caller::OrderViewController;
             QTest::addRow("%s: status 500", name) << caller << Fault::withStatus(500) << Result::NoData << QString();
@@ -243,11 +250,11 @@ private slots:
     void orderStartsOnTheService()
     {
         Rig rig(m_server->baseUrl(), m_cookie);
-        rig.f.insert("TerritoryFSA", {{"fsa", "K1A"}, {"territory_id", "13"}, {"fsaGrnShipDays", "1"},
-                                      {"fsaAirShipDays", "1"}});
-        const ManagedObjectPtr hcp = rig.f.insert("HealthCareProfessional",
-                                                  {{"lastname", "Kowalski"}, {"postal", "K1A 0B1"},
-                                                   {"shiptoaddressid", "80101"}, {"suite", "Suite 210"}});
+        rig.f.insert("TerritoryFSA",
+                     {{"fsa", "K1A"}, {"territory_id", "13"}, {"fsaGrnShipDays", "1"}, {"fsaAirShipDays", "1"}});
+        const ManagedObjectPtr hcp = rig.f.insert(
+            "HealthCareProfessional",
+            {{"lastname", "Kowalski"}, {"postal", "K1A 0B1"}, {"shiptoaddressid", "80101"}, {"suite", "Suite 210"}});
         QVERIFY(rig.f.save());
         ServiceTransport transport;
         const QString cookie = m_cookie;
@@ -264,14 +271,14 @@ private slots:
         OrderStart start(s);
 
         int done = 0;
-        QVERIFY(start.prepareOrderContext(OrderStart::Path::NewRequest, {}, [&](const OrderStart::Context &) { ++done; },
-                                          true));
+        QVERIFY(start.prepareOrderContext(
+            OrderStart::Path::NewRequest, {}, [&](const OrderStart::Context &) { ++done; }, true));
         QTRY_COMPARE_WITH_TIMEOUT(done, 1, 30000);
         QCOMPARE(rig.f.count("ActiveOrder"), 8);
 
         rig.f.state.setGlobalClientOptionAllocationByHcp("YES");
-        QVERIFY(start.prepareOrderContext(OrderStart::Path::FromHcp, hcp, [&](const OrderStart::Context &) { ++done; },
-                                          true));
+        QVERIFY(start.prepareOrderContext(
+            OrderStart::Path::FromHcp, hcp, [&](const OrderStart::Context &) { ++done; }, true));
         QTRY_COMPARE_WITH_TIMEOUT(done, 2, 30000);
         QCOMPARE(rig.f.count("ActiveOrder"), 6);
         QCOMPARE(rig.f.state.globalHcpDictionary().value("suite").toString(), QStringLiteral("Suite 210"));

@@ -63,7 +63,8 @@ struct FakeService
     {
         Pending p = pending.takeFirst();
         const ServiceResponse r = serviceResponseHandler(response);
-        QMetaObject::invokeMethod(p.context, [p, r] { p.completion(r); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            p.context, [p, r] { p.completion(r); }, Qt::QueuedConnection);
     }
 };
 
@@ -98,7 +99,8 @@ class tst_orderstart : public QObject
             s.connectivity = [this](QObject *context, std::function<void(bool)> then) {
                 ++connectivityAsks;
                 const bool r = reachable;
-                QMetaObject::invokeMethod(context, [then, r] { then(r); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    context, [then, r] { then(r); }, Qt::QueuedConnection);
             };
             s.send = service.sender();
             s.clock = [this] { return f.now; };
@@ -130,16 +132,22 @@ class tst_orderstart : public QObject
 
     static ManagedObjectPtr hcp(OrderEntryFixture &f, const QString &postal)
     {
-        return f.insert("HealthCareProfessional",
-                        {{"firstname", "Anne"}, {"lastname", "Roy"}, {"facility", "Clinic"}, {"suite", "200"},
-                         {"address1", "1 Main"}, {"city", "Ottawa"}, {"province", "ON"}, {"postal", postal},
-                         {"identitymanagerid", "P-9"}, {"shiptoaddressid", "A-77"}});
+        return f.insert("HealthCareProfessional", {{"firstname", "Anne"},
+                                                   {"lastname", "Roy"},
+                                                   {"facility", "Clinic"},
+                                                   {"suite", "200"},
+                                                   {"address1", "1 Main"},
+                                                   {"city", "Ottawa"},
+                                                   {"province", "ON"},
+                                                   {"postal", postal},
+                                                   {"identitymanagerid", "P-9"},
+                                                   {"shiptoaddressid", "A-77"}});
     }
 
     static void postalAreas(OrderEntryFixture &f)
     {
-        f.insert("TerritoryFSA", {{"fsa", "K1A"}, {"territory_id", "T1"}, {"fsaGrnShipDays", "2"},
-                                  {"fsaAirShipDays", "1"}});
+        f.insert("TerritoryFSA",
+                 {{"fsa", "K1A"}, {"territory_id", "T1"}, {"fsaGrnShipDays", "2"}, {"fsaAirShipDays", "1"}});
         QVERIFY(f.save());
     }
 
@@ -244,8 +252,8 @@ private slots:
         QTest::newRow("{}") << 200 << QByteArray("{}") << QString();
         QTest::newRow("null Territories") << 200 << QByteArray(R"({"Territories":null})") << QString();
         QTest::newRow("no Territories") << 200 << QByteArray(R"({"Other":1})") << QString();
-        QTest::newRow("empty Territories") << 200 << QByteArray(R"({"Territories":[]})")
-                                           << QStringLiteral("No territories defined");
+        QTest::newRow("empty Territories")
+            << 200 << QByteArray(R"({"Territories":[]})") << QStringLiteral("No territories defined");
         QTest::newRow("sign-in page") << 200 << QByteArray("<html><body>Sign in</body></html>")
                                       << QStringLiteral("Ended Session");
     }
@@ -304,9 +312,8 @@ private slots:
     {
         Rig rig;
         rig.service.autoAnswer = false;
-        QVERIFY(rig.start->prepareOrderContext(OrderStart::Path::NewRequest, {}, [&](const OrderStart::Context &) {
-            ++rig.doneCount;
-        }));
+        QVERIFY(rig.start->prepareOrderContext(OrderStart::Path::NewRequest, {},
+                                               [&](const OrderStart::Context &) { ++rig.doneCount; }));
         QTRY_COMPARE(rig.service.calls.size(), 1);
         QVERIFY(rig.start->isBusy());
         QVERIFY(!rig.start->prepareOrderContext(OrderStart::Path::NewRequest, {}, {}));
@@ -324,12 +331,24 @@ private slots:
         QTest::addColumn<QString>("shipTypeSelected");
         QTest::addColumn<QString>("shipDays");
         QTest::addColumn<QString>("territory");
-        QTest::newRow("ground, area found") << QVariant("Ground") << "K1A 0B1" << "ground" << "Ground" << " 2 day(s)"
+        QTest::newRow("ground, area found") << QVariant("Ground") << "K1A 0B1"
+                                            << "ground"
+                                            << "Ground"
+                                            << " 2 day(s)"
                                             << "T1";
-        QTest::newRow("air, area found") << QVariant("Air") << "K1A 0B1" << "air" << "Air" << " 1 day(s)" << "T1";
-        QTest::newRow("no carrier stored: air") << QVariant() << "K1A 0B1" << "air" << "Air" << " 1 day(s)" << "T1";
+        QTest::newRow("air, area found") << QVariant("Air") << "K1A 0B1"
+                                         << "air"
+                                         << "Air"
+                                         << " 1 day(s)"
+                                         << "T1";
+        QTest::newRow("no carrier stored: air") << QVariant() << "K1A 0B1"
+                                                << "air"
+                                                << "Air"
+                                                << " 1 day(s)"
+                                                << "T1";
         // Without a match the stored text stays and no estimate is made.
-        QTest::newRow("no area") << QVariant("Ground") << "V6B 1A1" << "Ground" << QString() << QString() << "T-DRAFT";
+        QTest::newRow("no area") << QVariant("Ground") << "V6B 1A1"
+                                 << "Ground" << QString() << QString() << "T-DRAFT";
     }
 
     void draftReopens()
@@ -345,11 +364,16 @@ private slots:
         postalAreas(rig.f);
         rig.f.allocation("T-DRAFT", "1001", 30);
         rig.f.allocation("T1", "1001", 99);
-        const ManagedObjectPtr draft = rig.f.insert(
-            "Order", {{"projectcode", "DRAFT"}, {"territoryid", "T-DRAFT"}, {"shipping_type", storedCarrier},
-                      {"shipping_instructions", "Back door"}, {"shipping_firstname", "Anne"},
-                      {"shipping_lastname", "Roy"}, {"shipping_suite", "Suite 200"}, {"shipping_postalcode", postal},
-                      {"shiptoid", "P-9"}, {"shipping_addressid", "A-77"}});
+        const ManagedObjectPtr draft = rig.f.insert("Order", {{"projectcode", "DRAFT"},
+                                                              {"territoryid", "T-DRAFT"},
+                                                              {"shipping_type", storedCarrier},
+                                                              {"shipping_instructions", "Back door"},
+                                                              {"shipping_firstname", "Anne"},
+                                                              {"shipping_lastname", "Roy"},
+                                                              {"shipping_suite", "Suite 200"},
+                                                              {"shipping_postalcode", postal},
+                                                              {"shiptoid", "P-9"},
+                                                              {"shipping_addressid", "A-77"}});
         draft->addObject("toOrderDetails",
                          rig.f.insert("OrderLineItem", {{"productid", "1001"}, {"quantityordered", 50}}));
         QVERIFY(rig.f.save());

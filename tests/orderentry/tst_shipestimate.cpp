@@ -84,17 +84,28 @@ private slots:
         QTest::addColumn<QString>("time2");
         QTest::addColumn<QByteArray>("zone");
         QTest::addColumn<bool>("later");
-        QTest::newRow("EST: a second before") << "13:59:59" << "14:00:00" << QByteArray("UTC-05:00") << false;
-        QTest::newRow("EST: equal") << "14:00:00" << "14:00:00" << QByteArray("UTC-05:00") << false;
-        QTest::newRow("EST: a second after") << "14:00:01" << "14:00:00" << QByteArray("UTC-05:00") << true;
-        QTest::newRow("Toronto: equal wall clock") << "14:00:00" << "14:00:00" << QByteArray("America/Toronto") << false;
-        QTest::newRow("Toronto: a second after") << "14:00:01" << "14:00:00" << QByteArray("America/Toronto") << true;
-        QTest::newRow("UTC: 19:00:00 is the cut-off") << "19:00:00" << "14:00:00" << QByteArray("UTC") << false;
-        QTest::newRow("UTC: 19:00:01") << "19:00:01" << "14:00:00" << QByteArray("UTC") << true;
-        QTest::newRow("Vancouver: 11:00:01") << "11:00:01" << "14:00:00" << QByteArray("America/Vancouver") << true;
-        QTest::newRow("Vancouver: 10:59:59") << "10:59:59" << "14:00:00" << QByteArray("America/Vancouver") << false;
-        QTest::newRow("bare hour cut-off") << "23:00:00" << "14" << QByteArray("UTC-05:00") << false;
-        QTest::newRow("present not a time") << "late" << "14:00:00" << QByteArray("UTC-05:00") << false;
+        QTest::newRow("EST: a second before") << "13:59:59"
+                                              << "14:00:00" << QByteArray("UTC-05:00") << false;
+        QTest::newRow("EST: equal") << "14:00:00"
+                                    << "14:00:00" << QByteArray("UTC-05:00") << false;
+        QTest::newRow("EST: a second after") << "14:00:01"
+                                             << "14:00:00" << QByteArray("UTC-05:00") << true;
+        QTest::newRow("Toronto: equal wall clock") << "14:00:00"
+                                                   << "14:00:00" << QByteArray("America/Toronto") << false;
+        QTest::newRow("Toronto: a second after") << "14:00:01"
+                                                 << "14:00:00" << QByteArray("America/Toronto") << true;
+        QTest::newRow("UTC: 19:00:00 is the cut-off") << "19:00:00"
+                                                      << "14:00:00" << QByteArray("UTC") << false;
+        QTest::newRow("UTC: 19:00:01") << "19:00:01"
+                                       << "14:00:00" << QByteArray("UTC") << true;
+        QTest::newRow("Vancouver: 11:00:01") << "11:00:01"
+                                             << "14:00:00" << QByteArray("America/Vancouver") << true;
+        QTest::newRow("Vancouver: 10:59:59") << "10:59:59"
+                                             << "14:00:00" << QByteArray("America/Vancouver") << false;
+        QTest::newRow("bare hour cut-off") << "23:00:00"
+                                           << "14" << QByteArray("UTC-05:00") << false;
+        QTest::newRow("present not a time") << "late"
+                                            << "14:00:00" << QByteArray("UTC-05:00") << false;
     }
 
     void laterThanCutOff()
@@ -121,28 +132,38 @@ private slots:
         const QDate winter(2024, 1, 15);
         const QDate july(2024, 7, 15);
         QTest::newRow("EST 13:59:59") << QDateTime(winter, QTime(13, 59, 59), est) << QByteArray("UTC-05:00")
-                                      << "14:00:00" << "1" << qint64(2);
+                                      << "14:00:00"
+                                      << "1" << qint64(2);
         QTest::newRow("EST 14:00:00") << QDateTime(winter, QTime(14, 0, 0), est) << QByteArray("UTC-05:00")
-                                      << "14:00:00" << "1" << qint64(2);
+                                      << "14:00:00"
+                                      << "1" << qint64(2);
         QTest::newRow("EST 14:00:01") << QDateTime(winter, QTime(14, 0, 1), est) << QByteArray("UTC-05:00")
-                                      << "14:00:00" << "1" << qint64(3);
+                                      << "14:00:00"
+                                      << "1" << qint64(3);
         // In July Toronto keeps daylight time, yet its wall clock meets the cut-off hour as in winter.
-        QTest::newRow("Toronto July 13:59:59") << QDateTime(july, QTime(13, 59, 59), toronto)
-                                               << QByteArray("America/Toronto") << "14:00:00" << "1" << qint64(2);
-        QTest::newRow("Toronto July 14:00:00") << QDateTime(july, QTime(14, 0, 0), toronto)
-                                               << QByteArray("America/Toronto") << "14:00:00" << "1" << qint64(2);
-        QTest::newRow("Toronto July 14:00:01") << QDateTime(july, QTime(14, 0, 1), toronto)
-                                               << QByteArray("America/Toronto") << "14:00:00" << "1" << qint64(3);
-        QTest::newRow("UTC device July 18:59:59") << QDateTime(july, QTime(18, 59, 59), utc) << QByteArray("UTC")
-                                                  << "14:00:00" << "1" << qint64(2);
-        QTest::newRow("UTC device July 19:00:01") << QDateTime(july, QTime(19, 0, 1), utc) << QByteArray("UTC")
-                                                  << "14:00:00" << "1" << qint64(3);
-        QTest::newRow("cut-off hour 0 is off") << QDateTime(winter, QTime(23, 0), est) << QByteArray("UTC-05:00")
-                                               << "00:30:00" << "1" << qint64(2);
+        QTest::newRow("Toronto July 13:59:59")
+            << QDateTime(july, QTime(13, 59, 59), toronto) << QByteArray("America/Toronto") << "14:00:00"
+            << "1" << qint64(2);
+        QTest::newRow("Toronto July 14:00:00")
+            << QDateTime(july, QTime(14, 0, 0), toronto) << QByteArray("America/Toronto") << "14:00:00"
+            << "1" << qint64(2);
+        QTest::newRow("Toronto July 14:00:01")
+            << QDateTime(july, QTime(14, 0, 1), toronto) << QByteArray("America/Toronto") << "14:00:00"
+            << "1" << qint64(3);
+        QTest::newRow("UTC device July 18:59:59")
+            << QDateTime(july, QTime(18, 59, 59), utc) << QByteArray("UTC") << "14:00:00"
+            << "1" << qint64(2);
+        QTest::newRow("UTC device July 19:00:01")
+            << QDateTime(july, QTime(19, 0, 1), utc) << QByteArray("UTC") << "14:00:00"
+            << "1" << qint64(3);
+        QTest::newRow("cut-off hour 0 is off")
+            << QDateTime(winter, QTime(23, 0), est) << QByteArray("UTC-05:00") << "00:30:00"
+            << "1" << qint64(2);
         QTest::newRow("no cut-off") << QDateTime(winter, QTime(23, 0), est) << QByteArray("UTC-05:00") << QString()
                                     << "1" << qint64(2);
-        QTest::newRow("negative days after") << QDateTime(winter, QTime(15, 0), est) << QByteArray("UTC-05:00")
-                                             << "14:00:00" << "-3" << qint64(-1);
+        QTest::newRow("negative days after")
+            << QDateTime(winter, QTime(15, 0), est) << QByteArray("UTC-05:00") << "14:00:00"
+            << "-3" << qint64(-1);
     }
 
     void estimate()

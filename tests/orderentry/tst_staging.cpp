@@ -209,8 +209,12 @@ private slots:
         QFETCH(QVariant, stagedInventory);
         QFETCH(QVariant, stagedOrderMax);
         OrderEntryFixture f;
-        f.insert("RepInventory", {{"lotcode", "LOT-7"}, {"productid", "1001"}, {"productname", "Name"},
-                                  {"productdescription", "Desc"}, {"qtyavailable", qtyavailable}, {"max", max}});
+        f.insert("RepInventory", {{"lotcode", "LOT-7"},
+                                  {"productid", "1001"},
+                                  {"productname", "Name"},
+                                  {"productdescription", "Desc"},
+                                  {"qtyavailable", qtyavailable},
+                                  {"max", max}});
         QVERIFY(f.save());
         QCOMPARE(Staging::updateActiveOrderRepInv(f.context()), 1);
         const ManagedObjectPtr row = f.rows("ActiveOrder").value(0);
@@ -236,15 +240,15 @@ private slots:
         QTest::addColumn<QVariant>("stagedInventory");
         QTest::newRow("12.7 reopens as 12") << QVariant(12.7) << QVariant(30) << QVariant(50) << QVariant(qint64(12))
                                             << QVariant(qint64(30)) << QVariant(qint64(50));
-        QTest::newRow("50 against 30 reopens as 30") << QVariant(50) << QVariant(30) << QVariant(50)
-                                                     << QVariant(qint64(30)) << QVariant(qint64(30))
-                                                     << QVariant(qint64(50));
-        QTest::newRow("against -5 reopens empty") << QVariant(50) << QVariant(-5) << QVariant(50) << QVariant()
-                                                  << QVariant() << QVariant(qint64(50));
+        QTest::newRow("50 against 30 reopens as 30")
+            << QVariant(50) << QVariant(30) << QVariant(50) << QVariant(qint64(30)) << QVariant(qint64(30))
+            << QVariant(qint64(50));
+        QTest::newRow("against -5 reopens empty")
+            << QVariant(50) << QVariant(-5) << QVariant(50) << QVariant() << QVariant() << QVariant(qint64(50));
         QTest::newRow("zero is kept") << QVariant(5) << QVariant(0) << QVariant(0) << QVariant(qint64(0))
                                       << QVariant(qint64(0)) << QVariant(qint64(0));
-        QTest::newRow("negative inventory goes") << QVariant(5) << QVariant(30) << QVariant(-1) << QVariant(qint64(5))
-                                                 << QVariant(qint64(30)) << QVariant();
+        QTest::newRow("negative inventory goes")
+            << QVariant(5) << QVariant(30) << QVariant(-1) << QVariant(qint64(5)) << QVariant(qint64(30)) << QVariant();
     }
 
     void draftLines()
@@ -292,10 +296,14 @@ private slots:
         QTest::addColumn<QString>("postal");
         QTest::addColumn<QString>("territory"); // null: no match
         QTest::addColumn<int>("matches");
-        QTest::newRow("seven characters match by prefix") << "K1A 0B1" << "T-K1A" << 1;
-        QTest::newRow("lower case") << "k1a 0b1" << "T-K1A" << 1;
-        QTest::newRow("the smallest fsa wins") << "M5V 2T6" << "T-M5" << 2;
-        QTest::newRow("three characters") << "H2X" << "T-H2X" << 1;
+        QTest::newRow("seven characters match by prefix") << "K1A 0B1"
+                                                          << "T-K1A" << 1;
+        QTest::newRow("lower case") << "k1a 0b1"
+                                    << "T-K1A" << 1;
+        QTest::newRow("the smallest fsa wins") << "M5V 2T6"
+                                               << "T-M5" << 2;
+        QTest::newRow("three characters") << "H2X"
+                                          << "T-H2X" << 1;
         QTest::newRow("no postal area") << "V6B 1A1" << QString() << 0;
         QTest::newRow("two characters") << "K1" << QString() << 0;
         QTest::newRow("empty") << "" << QString() << 0;
@@ -308,14 +316,14 @@ private slots:
         QFETCH(QString, territory);
         QFETCH(int, matches);
         OrderEntryFixture f;
-        f.insert("TerritoryFSA", {{"fsa", "K1A"}, {"territory_id", "T-K1A"}, {"fsaGrnShipDays", "2"},
-                                  {"fsaAirShipDays", "1"}});
-        f.insert("TerritoryFSA", {{"fsa", "M5V2"}, {"territory_id", "T-M5V2"}, {"fsaGrnShipDays", "4"},
-                                  {"fsaAirShipDays", "2"}});
-        f.insert("TerritoryFSA", {{"fsa", "M5V"}, {"territory_id", "T-M5"}, {"fsaGrnShipDays", "3"},
-                                  {"fsaAirShipDays", "1"}});
-        f.insert("TerritoryFSA", {{"fsa", "H2X"}, {"territory_id", "T-H2X"}, {"fsaGrnShipDays", "5"},
-                                  {"fsaAirShipDays", "3"}});
+        f.insert("TerritoryFSA",
+                 {{"fsa", "K1A"}, {"territory_id", "T-K1A"}, {"fsaGrnShipDays", "2"}, {"fsaAirShipDays", "1"}});
+        f.insert("TerritoryFSA",
+                 {{"fsa", "M5V2"}, {"territory_id", "T-M5V2"}, {"fsaGrnShipDays", "4"}, {"fsaAirShipDays", "2"}});
+        f.insert("TerritoryFSA",
+                 {{"fsa", "M5V"}, {"territory_id", "T-M5"}, {"fsaGrnShipDays", "3"}, {"fsaAirShipDays", "1"}});
+        f.insert("TerritoryFSA",
+                 {{"fsa", "H2X"}, {"territory_id", "T-H2X"}, {"fsaGrnShipDays", "5"}, {"fsaAirShipDays", "3"}});
         QVERIFY(f.save());
         f.order->setTerritoryId("EARLIER");
         f.order->setShipDays("9", "8");

@@ -73,8 +73,9 @@ TestClient::Reply TestClient::get(const QString &path, int timeoutMs)
 
 QString TestClient::signIn(const QString &userName, const QString &password)
 {
-    const QByteArray body = QJsonDocument(QJsonObject{{"UserName", userName}, {"Password", password},
-                                                      {"returnUrl", "Mobile"}}).toJson(QJsonDocument::Compact);
+    const QByteArray body =
+        QJsonDocument(QJsonObject{{"UserName", userName}, {"Password", password}, {"returnUrl", "Mobile"}})
+            .toJson(QJsonDocument::Compact);
     return appCookieText(post(QStringLiteral("/Account/SignIn"), body).setCookies);
 }
 
@@ -100,14 +101,16 @@ QString appCookieText(const QList<QByteArray> &setCookies)
 QByteArray orderDocument(const QList<QPair<QString, QString>> &values, const QList<DocumentLine> &lines)
 {
     auto esc = [](const QString &s) { return s.toHtmlEscaped().replace(QLatin1String("&quot;"), QLatin1String("\"")); };
-    QString xml = QStringLiteral("<?xml version=\"1.0\"?>\n<NewMobileOrderModel xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                                 "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n");
+    QString xml = QStringLiteral(
+        "<?xml version=\"1.0\"?>\n<NewMobileOrderModel xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n");
     for (const auto &[name, value] : values)
         if (!value.isEmpty())
             xml += QStringLiteral("<%1>%2</%1>\n").arg(name, esc(value));
     xml += QStringLiteral("<IsDraft xsi:nil=\"true\" />\n<DateSigned xsi:nil=\"true\" />\n<OrderLineItems>\n");
     for (const DocumentLine &l : lines) {
-        xml += QStringLiteral("<NewMobileOrderLineItem>\n<ProductId>%1</ProductId>\n<QuantityOrdered>%2</QuantityOrdered>\n")
+        xml += QStringLiteral(
+                   "<NewMobileOrderLineItem>\n<ProductId>%1</ProductId>\n<QuantityOrdered>%2</QuantityOrdered>\n")
                    .arg(esc(l.productId), esc(l.quantity));
         if (!l.lotCode.isNull())
             xml += QStringLiteral("<LotCode>%1</LotCode>\n").arg(esc(l.lotCode));
@@ -125,7 +128,10 @@ QList<QPair<QString, QString>> orderValuesFor(const QJsonObject &hcp, const QStr
         return v.isDouble() ? QString::number(v.toInteger()) : v.toString();
     };
     return {
-        {"UserId", uuid}, {"Token", uuid}, {"OwnerId", uuid}, {"CreatorId", uuid},
+        {"UserId", uuid},
+        {"Token", uuid},
+        {"OwnerId", uuid},
+        {"CreatorId", uuid},
         {"AppVersion", "v3.4.1b1"},
         {"iPadOrderId", iPadOrderId},
         {"TerritoryId", ""},

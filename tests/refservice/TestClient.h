@@ -12,14 +12,16 @@
 
 // A small HTTPS client for the reference service's tests: trusts the development CA only, keeps
 // no cookies of its own, and waits for each answer in a local event loop.
-class TestClient {
+class TestClient
+{
 public:
-    struct Reply {
+    struct Reply
+    {
         QNetworkReply::NetworkError error = QNetworkReply::NoError;
         int status = 0;
         QByteArray contentType;
         QByteArray body;
-        QList<QByteArray> setCookies;   // one entry per Set-Cookie field
+        QList<QByteArray> setCookies; // one entry per Set-Cookie field
         qint64 elapsedMs = 0;
         QJsonDocument json() const { return QJsonDocument::fromJson(body); }
     };
@@ -53,7 +55,12 @@ using testsupport::devServerOptions;
 
 // An order document in the form the order screen writes; `values` override or add elements (an
 // empty value leaves the element out) and `lines` are (product id, quantity, lot code) triples.
-struct DocumentLine { QString productId; QString quantity; QString lotCode; };
+struct DocumentLine
+{
+    QString productId;
+    QString quantity;
+    QString lotCode;
+};
 QByteArray orderDocument(const QList<QPair<QString, QString>> &values, const QList<DocumentLine> &lines);
 
 // The values of a valid order for the first HCP of `hcps` (an HCP download answer).

@@ -4,17 +4,17 @@
 #include "tst_suites.h"
 
 #include <QJsonArray>
-#include <climits>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QThread>
 #include <QTimeZone>
+#include <climits>
 
 using namespace refservice;
 
-using Availability = QHash<int, int>;   // product id -> available allocation
+using Availability = QHash<int, int>; // product id -> available allocation
 
 namespace {
 
@@ -36,7 +36,8 @@ bool isJsonCollection(const QByteArray &body)
 
 } // namespace
 
-class EndpointTests : public QObject {
+class EndpointTests : public QObject
+{
     Q_OBJECT
     std::unique_ptr<Server> server;
     std::unique_ptr<TestClient> client;
@@ -114,12 +115,29 @@ private slots:
     {
         QTest::addColumn<QJsonObject>("body");
         QTest::addColumn<bool>("found");
-        QTest::newRow("rep 1") << QJsonObject{{"FirstName", "John"}, {"LastName", "Smith"}, {"EmailAddress", "jsmith@demo-pharma.example.com"}} << true;
-        QTest::newRow("other case") << QJsonObject{{"FirstName", "MARIE"}, {"LastName", "tremblay"}, {"EmailAddress", "MTremblay@Demo-Pharma.Example.com"}} << true;
-        QTest::newRow("rep 3") << QJsonObject{{"FirstName", "Luc"}, {"LastName", "Gagnon"}, {"EmailAddress", "lgagnon@demo-pharma.example.com"}} << true;
-        QTest::newRow("the former address") << QJsonObject{{"FirstName", "John"}, {"LastName", "Smith"}, {"EmailAddress", "jsmith@demo-pharma.example"}} << false;
-        QTest::newRow("wrong e-mail") << QJsonObject{{"FirstName", "John"}, {"LastName", "Smith"}, {"EmailAddress", "john@elsewhere.example.com"}} << false;
-        QTest::newRow("names of two reps") << QJsonObject{{"FirstName", "John"}, {"LastName", "Tremblay"}, {"EmailAddress", "jsmith@demo-pharma.example.com"}} << false;
+        QTest::newRow("rep 1") << QJsonObject{{"FirstName", "John"},
+                                              {"LastName", "Smith"},
+                                              {"EmailAddress", "jsmith@demo-pharma.example.com"}}
+                               << true;
+        QTest::newRow("other case") << QJsonObject{{"FirstName", "MARIE"},
+                                                   {"LastName", "tremblay"},
+                                                   {"EmailAddress", "MTremblay@Demo-Pharma.Example.com"}}
+                                    << true;
+        QTest::newRow("rep 3") << QJsonObject{{"FirstName", "Luc"},
+                                              {"LastName", "Gagnon"},
+                                              {"EmailAddress", "lgagnon@demo-pharma.example.com"}}
+                               << true;
+        QTest::newRow("the former address")
+            << QJsonObject{{"FirstName", "John"}, {"LastName", "Smith"}, {"EmailAddress", "jsmith@demo-pharma.example"}}
+            << false;
+        QTest::newRow("wrong e-mail") << QJsonObject{{"FirstName", "John"},
+                                                     {"LastName", "Smith"},
+                                                     {"EmailAddress", "john@elsewhere.example.com"}}
+                                      << false;
+        QTest::newRow("names of two reps") << QJsonObject{{"FirstName", "John"},
+                                                          {"LastName", "Tremblay"},
+                                                          {"EmailAddress", "jsmith@demo-pharma.example.com"}}
+                                           << false;
         QTest::newRow("empty") << QJsonObject{} << false;
     }
 
@@ -139,15 +157,19 @@ private slots:
     // recovery then finds every demo rep.
     void demoAddressesPassTheFormRules()
     {
-        const QRegularExpression recoveryRule(QRegularExpression::anchoredPattern("[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,4}"));
-        const QRegularExpression orderScreenRule("^[A-Z0-9._%+-]+@[A-Z0-9.-]+\\.[A-Z]{2,4}$", QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpression recoveryRule(
+            QRegularExpression::anchoredPattern("[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,4}"));
+        const QRegularExpression orderScreenRule("^[A-Z0-9._%+-]+@[A-Z0-9.-]+\\.[A-Z]{2,4}$",
+                                                 QRegularExpression::CaseInsensitiveOption);
         const Dataset demo = demoDataset();
         QCOMPARE(demo.reps.size(), 3);
         for (const Rep &r : demo.reps) {
             QVERIFY2(recoveryRule.match(r.email).hasMatch(), qPrintable(r.email));
-            const TestClient::Reply reply = client->post("/Account/ForgotPassword",
-                json({{"FirstName", r.firstName}, {"LastName", r.lastName}, {"EmailAddress", r.email}}));
-            QVERIFY2(QString::fromUtf8(reply.body).toLower().contains("an email has been sent"), qPrintable(r.userName));
+            const TestClient::Reply reply =
+                client->post("/Account/ForgotPassword",
+                             json({{"FirstName", r.firstName}, {"LastName", r.lastName}, {"EmailAddress", r.email}}));
+            QVERIFY2(QString::fromUtf8(reply.body).toLower().contains("an email has been sent"),
+                     qPrintable(r.userName));
         }
         for (const Territory &t : demo.territories)
             for (const QJsonValue &m : t.team)
@@ -169,18 +191,29 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("cookie");
-        const QStringList paths = {"Services/GetActiveHcpsInARepsReach", "Services/GetOrdersByRepId",
-                                   "Services/GetProductByUserId", "Services/GetAllocationByRepId", "Services/GetUserById",
-                                   "Services/GetTerritoriesByUserId", "Services/GetFSAByUserId", "Services/GetDisbursementsByRepId",
-                                   "Services/GetRepInventoryByRepId", "Services/GetAllocationByRepAndHcpId",
-                                   "Services/GetOrdersByTerritoryId", "Services/GetLastPhysiciansOnlineOrders",
-                                   "Services/GetUsageReportData", "Services/GetTeamReport", "Services/OrderDetailsByProductReport",
-                                   "Services/CreateOrder", "Services/CreateDisbursement"};
+        const QStringList paths = {"Services/GetActiveHcpsInARepsReach",
+                                   "Services/GetOrdersByRepId",
+                                   "Services/GetProductByUserId",
+                                   "Services/GetAllocationByRepId",
+                                   "Services/GetUserById",
+                                   "Services/GetTerritoriesByUserId",
+                                   "Services/GetFSAByUserId",
+                                   "Services/GetDisbursementsByRepId",
+                                   "Services/GetRepInventoryByRepId",
+                                   "Services/GetAllocationByRepAndHcpId",
+                                   "Services/GetOrdersByTerritoryId",
+                                   "Services/GetLastPhysiciansOnlineOrders",
+                                   "Services/GetUsageReportData",
+                                   "Services/GetTeamReport",
+                                   "Services/OrderDetailsByProductReport",
+                                   "Services/CreateOrder",
+                                   "Services/CreateDisbursement"};
         for (const QString &p : paths) {
             QTest::addRow("%s without cookie", qPrintable(p)) << p << QString();
             QTest::addRow("%s empty cookie", qPrintable(p)) << p << QString("");
         }
-        QTest::newRow("made-up token") << "Services/GetOrdersByRepId" << "ASP.NET_SessionId=abc; Culture=en-CA; .ASPXAUTH=0123456789ABCDEF";
+        QTest::newRow("made-up token") << "Services/GetOrdersByRepId"
+                                       << "ASP.NET_SessionId=abc; Culture=en-CA; .ASPXAUTH=0123456789ABCDEF";
         QTest::newRow("auth token without its session id") << "Services/GetOrdersByRepId" << QString();
     }
 
@@ -205,7 +238,8 @@ private slots:
         QTest::addColumn<bool>("found");
         QTest::newRow("no cookie") << QString() << demoClientId() << true;
         QTest::newRow("empty cookie") << QString("") << demoClientId() << true;
-        QTest::newRow("made-up token") << "ASP.NET_SessionId=abc; Culture=en-CA; .ASPXAUTH=0123456789ABCDEF" << demoClientId() << true;
+        QTest::newRow("made-up token") << "ASP.NET_SessionId=abc; Culture=en-CA; .ASPXAUTH=0123456789ABCDEF"
+                                       << demoClientId() << true;
         QTest::newRow("ended session") << "ended" << demoClientId() << true;
         QTest::newRow("unknown client") << QString("") << "545B7677-A2D7-4354-864A-640683571C83" << false;
     }
@@ -238,7 +272,8 @@ private slots:
         QCOMPARE(o.value("Id").toString(), demoClientId());
         // The client option that adds the disbursement and inventory downloads: its text must be "1".
         const QJsonValue disburse = o.value("Options_FulfillmentType_CanDoDisbursement");
-        QCOMPARE(disburse.isDouble() ? QString::number(disburse.toInteger()) : disburse.toString(), QStringLiteral("1"));
+        QCOMPARE(disburse.isDouble() ? QString::number(disburse.toInteger()) : disburse.toString(),
+                 QStringLiteral("1"));
         QCOMPARE(o.value("ClientOptionOfflineModeAllowed").toString(), QStringLiteral("YES"));
     }
 
@@ -253,7 +288,8 @@ private slots:
                 const QJsonDocument d = reply.json();
                 QVERIFY2(d.isArray() ? !d.array().isEmpty() : !d.object().isEmpty(), qPrintable(r.userName + path));
             }
-            const QJsonDocument c = client->post("Services/GetClientById", json({{"clientId", demoClientId()}}), cookie).json();
+            const QJsonDocument c =
+                client->post("Services/GetClientById", json({{"clientId", demoClientId()}}), cookie).json();
             QVERIFY(!c.object().isEmpty());
         }
     }
@@ -272,14 +308,17 @@ private slots:
     // The service's clock moves instead of the test waiting.
     void sessionLifetime_data()
     {
-        QTest::addColumn<QList<int>>("advanceMs");   // the clock moves this much before each call
+        QTest::addColumn<QList<int>>("advanceMs"); // the clock moves this much before each call
         QTest::addColumn<QList<bool>>("alive");
-        QTest::addColumn<QString>("renewingPath");   // the call made between the moves
+        QTest::addColumn<QString>("renewingPath"); // the call made between the moves
         QTest::newRow("a moment before the end") << QList<int>{59999} << QList<bool>{true} << "Services/GetUserById";
         QTest::newRow("at the end") << QList<int>{60000} << QList<bool>{false} << "Services/GetUserById";
-        QTest::newRow("each call renews it") << QList<int>{50000, 50000, 50000} << QList<bool>{true, true, true} << "Services/GetUserById";
-        QTest::newRow("renewed by the client call") << QList<int>{50000, 50000} << QList<bool>{true, true} << "Services/GetClientById";
-        QTest::newRow("ended stays ended") << QList<int>{61000, 0} << QList<bool>{false, false} << "Services/GetUserById";
+        QTest::newRow("each call renews it")
+            << QList<int>{50000, 50000, 50000} << QList<bool>{true, true, true} << "Services/GetUserById";
+        QTest::newRow("renewed by the client call")
+            << QList<int>{50000, 50000} << QList<bool>{true, true} << "Services/GetClientById";
+        QTest::newRow("ended stays ended")
+            << QList<int>{61000, 0} << QList<bool>{false, false} << "Services/GetUserById";
     }
 
     void sessionLifetime()
@@ -303,7 +342,8 @@ private slots:
             QCOMPARE(before.msecsTo(shortLived.now()), qint64(advanceMs[i]));
             // The last call of a row is the session's test; the ones before renew it.
             const bool last = i == advanceMs.size() - 1;
-            const TestClient::Reply r = c.post(last ? QStringLiteral("Services/GetUserById") : renewingPath, body, cookie);
+            const TestClient::Reply r =
+                c.post(last ? QStringLiteral("Services/GetUserById") : renewingPath, body, cookie);
             QCOMPARE(r.status, 200);
             if (last || renewingPath == "Services/GetUserById")
                 QCOMPARE(isJsonCollection(r.body), bool(alive[i]));
@@ -340,7 +380,8 @@ private slots:
     {
         const QString cookie = server->createSession("mtremblay");
         QVERIFY(!cookie.isEmpty());
-        QCOMPARE(client->post("Services/GetUserById", {}, cookie).json().object().value("Name").toString(), QStringLiteral("Marie Tremblay"));
+        QCOMPARE(client->post("Services/GetUserById", {}, cookie).json().object().value("Name").toString(),
+                 QStringLiteral("Marie Tremblay"));
         QVERIFY(server->createSession("nobody").isEmpty());
     }
 
@@ -351,38 +392,84 @@ private slots:
         QTest::addColumn<bool>("array");
         QTest::addColumn<QStringList>("keys");
         QTest::newRow("HCPs") << "Services/GetActiveHcpsInARepsReach" << QByteArray() << true
-                              << QStringList{"FirstName", "LastName", "AddressId", "Id", "Phone", "Fax", "FacilityName", "Deparment",
-                                             "Suite", "AddressLine1", "AddressLine2", "AddressLine3", "Email", "City", "Province",
-                                             "PostalCode", "Title", "Language", "Gender", "PHLID", "Specialty", "Specialty2"};
+                              << QStringList{"FirstName",    "LastName",     "AddressId", "Id",     "Phone",
+                                             "Fax",          "FacilityName", "Deparment", "Suite",  "AddressLine1",
+                                             "AddressLine2", "AddressLine3", "Email",     "City",   "Province",
+                                             "PostalCode",   "Title",        "Language",  "Gender", "PHLID",
+                                             "Specialty",    "Specialty2"};
         QTest::newRow("orders") << "Services/GetOrdersByRepId" << QByteArray() << true
-                                << QStringList{"orderId", "reference", "refprefix", "shipping_facilityname", "shipping_firstname",
-                                               "shipping_lastname", "shipping_line1", "shipping_line2", "shipping_line3",
-                                               "shipping_postalcode", "shipping_city", "shipping_provinces", "shipping_instructions",
-                                               "shipping_carrierType", "shipping_trackingnumber", "ShipAcknowledgementType",
-                                               "SignatureRequestType", "shipping_email", "shipping_phone", "shipping_fax",
-                                               "shipping_phoneextension", "FormNumber", "status", "statusReason", "shipping_signature64",
-                                               "datecreated", "datesigned", "dateshipped", "ParentOrderNumber", "ChildrenOrders",
+                                << QStringList{"orderId",
+                                               "reference",
+                                               "refprefix",
+                                               "shipping_facilityname",
+                                               "shipping_firstname",
+                                               "shipping_lastname",
+                                               "shipping_line1",
+                                               "shipping_line2",
+                                               "shipping_line3",
+                                               "shipping_postalcode",
+                                               "shipping_city",
+                                               "shipping_provinces",
+                                               "shipping_instructions",
+                                               "shipping_carrierType",
+                                               "shipping_trackingnumber",
+                                               "ShipAcknowledgementType",
+                                               "SignatureRequestType",
+                                               "shipping_email",
+                                               "shipping_phone",
+                                               "shipping_fax",
+                                               "shipping_phoneextension",
+                                               "FormNumber",
+                                               "status",
+                                               "statusReason",
+                                               "shipping_signature64",
+                                               "datecreated",
+                                               "datesigned",
+                                               "dateshipped",
+                                               "ParentOrderNumber",
+                                               "ChildrenOrders",
                                                "orderLineItems"};
         QTest::newRow("client") << "Services/GetClientById" << json({{"clientId", demoClientId()}}) << false
-                                << QStringList{"Id", "Name", "Options_FulfillmentType_CanDoDisbursement", "ClientOptionOfflineModeAllowed",
-                                               "login_msg_en", "login_msg_fr", "MaxIdleTime", "EstimatedDeliveryHour",
-                                               "ClientOptionDontRememberPwd", "ClientOptionRememberUsername", "ClientOptionCanScheduleOrders"};
+                                << QStringList{"Id",
+                                               "Name",
+                                               "Options_FulfillmentType_CanDoDisbursement",
+                                               "ClientOptionOfflineModeAllowed",
+                                               "login_msg_en",
+                                               "login_msg_fr",
+                                               "MaxIdleTime",
+                                               "EstimatedDeliveryHour",
+                                               "ClientOptionDontRememberPwd",
+                                               "ClientOptionRememberUsername",
+                                               "ClientOptionCanScheduleOrders"};
         QTest::newRow("products") << "Services/GetProductByUserId" << QByteArray() << true
-                                  << QStringList{"Code", "Name", "Description", "LowLevelQuantity", "Type", "Status", "UnitMultiplier", "Id"};
+                                  << QStringList{"Code", "Name",   "Description",    "LowLevelQuantity",
+                                                 "Type", "Status", "UnitMultiplier", "Id"};
         QTest::newRow("allocation") << "Services/GetAllocationByRepId" << QByteArray() << false
-                                    << QStringList{"Id", "ClientId", "Name", "Description", "DateStart", "DateEnd", "Inactive", "Year", "Territories"};
+                                    << QStringList{"Id",      "ClientId", "Name", "Description", "DateStart",
+                                                   "DateEnd", "Inactive", "Year", "Territories"};
         QTest::newRow("user") << "Services/GetUserById" << QByteArray() << false << QStringList{"Id", "Name"};
-        QTest::newRow("territories") << "Services/GetTerritoriesByUserId" << QByteArray() << true << QStringList{"Id", "Name"};
+        QTest::newRow("territories") << "Services/GetTerritoriesByUserId" << QByteArray() << true
+                                     << QStringList{"Id", "Name"};
         QTest::newRow("postal areas") << "Services/GetFSAByUserId" << QByteArray() << true
                                       << QStringList{"FSA", "FSAGrnShipDays", "FSAAirShipDays", "TerritoryId"};
         QTest::newRow("disbursements") << "Services/GetDisbursementsByRepId" << QByteArray() << true
-                                       << QStringList{"orderId", "reference", "refprefix", "shipping_line1", "shipping_provinces",
-                                                      "FormNumber", "shipping_signature64", "datecreated", "datesigned", "orderLineItems"};
+                                       << QStringList{"orderId",
+                                                      "reference",
+                                                      "refprefix",
+                                                      "shipping_line1",
+                                                      "shipping_provinces",
+                                                      "FormNumber",
+                                                      "shipping_signature64",
+                                                      "datecreated",
+                                                      "datesigned",
+                                                      "orderLineItems"};
         QTest::newRow("inventory") << "Services/GetRepInventoryByRepId" << QByteArray() << true
                                    << QStringList{"LotCode", "ProductId", "QtyAvailable", "ProductName"};
         QTest::newRow("usage") << "Services/GetUsageReportData" << QByteArray() << true
-                               << QStringList{"ProductName", "YTDusage", "CurrentAllocationName", "CurrentAllocationUsage", "MonthUsage"};
-        QTest::newRow("team") << "Services/GetTeamReport" << QByteArray() << true << QStringList{"TerritoryName", "Members"};
+                               << QStringList{"ProductName", "YTDusage", "CurrentAllocationName",
+                                              "CurrentAllocationUsage", "MonthUsage"};
+        QTest::newRow("team") << "Services/GetTeamReport" << QByteArray() << true
+                              << QStringList{"TerritoryName", "Members"};
     }
 
     void answerShape()
@@ -405,7 +492,8 @@ private slots:
 
     void allocationLines()
     {
-        const QJsonArray territories = client->post("Services/GetAllocationByRepId", {}, smith).json().object().value("Territories").toArray();
+        const QJsonArray territories =
+            client->post("Services/GetAllocationByRepId", {}, smith).json().object().value("Territories").toArray();
         QVERIFY(!territories.isEmpty());
         int notOffered = 0;
         for (const QJsonValue &t : territories) {
@@ -414,11 +502,13 @@ private slots:
                 offered.insert(o.toObject().value("ProductId").toInt());
             for (const QJsonValue &a : t.toObject().value("Allocations").toArray()) {
                 const QJsonObject o = a.toObject();
-                for (const char *k : {"TerritoryId", "EntityName", "ProductId", "ProductName", "ProductDescription", "Max", "TotalMax",
-                                      "QuantityUsed", "PercentageUsed", "OrderMax", "AvailableAllocation", "AvailableInventory",
-                                      "LowLevelQuantity", "HasAvailableInventory"})
+                for (const char *k :
+                     {"TerritoryId", "EntityName", "ProductId", "ProductName", "ProductDescription", "Max", "TotalMax",
+                      "QuantityUsed", "PercentageUsed", "OrderMax", "AvailableAllocation", "AvailableInventory",
+                      "LowLevelQuantity", "HasAvailableInventory"})
                     QVERIFY2(o.contains(k), k);
-                QCOMPARE(o.value("AvailableAllocation").toInt(), o.value("TotalMax").toInt() - o.value("QuantityUsed").toInt());
+                QCOMPARE(o.value("AvailableAllocation").toInt(),
+                         o.value("TotalMax").toInt() - o.value("QuantityUsed").toInt());
                 notOffered += offered.contains(o.value("ProductId").toInt()) ? 0 : 1;
             }
         }
@@ -441,7 +531,8 @@ private slots:
             smithOrders.insert(o.toObject().value("orderId").toInt());
         for (const QJsonValue &o : client->post("Services/GetOrdersByRepId", {}, tremblay).json().array())
             QVERIFY(!smithOrders.contains(o.toObject().value("orderId").toInt()));
-        QCOMPARE(client->post("Services/GetUserById", {}, tremblay).json().object().value("Name").toString(), QStringLiteral("Marie Tremblay"));
+        QCOMPARE(client->post("Services/GetUserById", {}, tremblay).json().object().value("Name").toString(),
+                 QStringLiteral("Marie Tremblay"));
     }
 
     void demoContent()
@@ -452,7 +543,8 @@ private slots:
                 statuses.insert(o.toObject().value("status").toString());
                 QVERIFY(!o.toObject().value("orderLineItems").toArray().isEmpty());
             }
-            QCOMPARE(statuses, (QSet<QString>{"New", "Active", "ReadyForShipping", "SentToWarehouse", "OnHold", "Shipped", "Cancelled"}));
+            QCOMPARE(statuses, (QSet<QString>{"New", "Active", "ReadyForShipping", "SentToWarehouse", "OnHold",
+                                              "Shipped", "Cancelled"}));
             const QJsonArray disb = client->post("Services/GetDisbursementsByRepId", {}, cookie).json().array();
             QVERIFY(!disb.isEmpty());
             for (const QJsonValue &d : disb)
@@ -464,8 +556,9 @@ private slots:
         bool accented = false;
         for (const QString &cookie : {smith, tremblay})
             for (const QJsonValue &h : client->post("Services/GetActiveHcpsInARepsReach", {}, cookie).json().array())
-                accented = accented || h.toObject().value("FirstName").toString().contains(QRegularExpression("[éèëïôçÉ]"))
-                    || h.toObject().value("LastName").toString().contains(QRegularExpression("[éèëïôçÉ]"));
+                accented = accented
+                           || h.toObject().value("FirstName").toString().contains(QRegularExpression("[éèëïôçÉ]"))
+                           || h.toObject().value("LastName").toString().contains(QRegularExpression("[éèëïôçÉ]"));
         QVERIFY(accented);
     }
 
@@ -475,7 +568,8 @@ private slots:
         QTest::addColumn<bool>("found");
         QTest::newRow("demo id") << json({{"clientId", demoClientId()}}) << true;
         QTest::newRow("demo id in small letters") << json({{"clientId", demoClientId().toLower()}}) << true;
-        QTest::newRow("another development id") << json({{"clientId", "545B7677-A2D7-4354-864A-640683571C83"}}) << false;
+        QTest::newRow("another development id")
+            << json({{"clientId", "545B7677-A2D7-4354-864A-640683571C83"}}) << false;
         QTest::newRow("empty object") << QByteArray("{}") << false;
         QTest::newRow("no body") << QByteArray() << false;
     }
@@ -501,7 +595,7 @@ private slots:
         QTest::addColumn<QString>("territory");
         QTest::addColumn<int>("productId");
         QTest::addColumn<bool>("offered");
-        QTest::addColumn<int>("available");   // AvailableAllocation; INT_MIN = no allocation
+        QTest::addColumn<int>("available"); // AvailableAllocation; INT_MIN = no allocation
         QTest::addColumn<int>("stock");
         QTest::newRow("shared product, first territory") << "Ottawa Valley" << 1001 << true << 60 << 500;
         QTest::newRow("shared product, second territory") << "Outaouais" << 1001 << true << 70 << 300;
@@ -551,18 +645,21 @@ private slots:
     void orderStartRep()
     {
         QCOMPARE(client->post("Services/GetTerritoriesByUserId", {}, gagnon).json().array(),
-                 (QJsonArray{QJsonObject{{"Id", 13}, {"Name", "Ottawa Valley"}}, QJsonObject{{"Id", 14}, {"Name", "Outaouais"}}}));
+                 (QJsonArray{QJsonObject{{"Id", 13}, {"Name", "Ottawa Valley"}},
+                             QJsonObject{{"Id", 14}, {"Name", "Outaouais"}}}));
         QSet<QString> ids;
         for (const QJsonValue &h : client->post("Services/GetActiveHcpsInARepsReach", {}, gagnon).json().array())
             ids.insert(QString::number(h.toObject().value("AddressId").toInteger()));
         QCOMPARE(ids, (QSet<QString>{"80101", "80102", "80103", "80104", "80105"}));
         QSet<QString> fsas;
         for (const QJsonValue &f : client->post("Services/GetFSAByUserId", {}, gagnon).json().array())
-            fsas.insert(f.toObject().value("FSA").toString() + ':' + QString::number(f.toObject().value("TerritoryId").toInt()));
+            fsas.insert(f.toObject().value("FSA").toString() + ':'
+                        + QString::number(f.toObject().value("TerritoryId").toInt()));
         QCOMPARE(fsas, (QSet<QString>{"K1A:13", "K1P:13", "K2B:13", "J8T:14", "J8Y:14", "J9H:14"}));
         // The other reps' downloads do not change with the third one.
         QCOMPARE(client->post("Services/GetActiveHcpsInARepsReach", {}, smith).json().array().size()
-                     + client->post("Services/GetActiveHcpsInARepsReach", {}, tremblay).json().array().size(), 40);
+                     + client->post("Services/GetActiveHcpsInARepsReach", {}, tremblay).json().array().size(),
+                 40);
     }
 
     // The per-HCP allocations answer the HCP's territory only, in the shape of the rep's
@@ -571,15 +668,19 @@ private slots:
     {
         QTest::addColumn<QString>("user");
         QTest::addColumn<QJsonValue>("hcpId");
-        QTest::addColumn<QString>("territory");          // empty = the answer is JSON null
+        QTest::addColumn<QString>("territory");        // empty = the answer is JSON null
         QTest::addColumn<Availability>("differences"); // product -> available, where it differs from the territory's
-        QTest::newRow("an HCP of the rep") << "jsmith" << QJsonValue("first of jsmith") << "Toronto Central" << Availability{};
-        QTest::newRow("an HCP of the other rep") << "jsmith" << QJsonValue("first of mtremblay") << QString() << Availability{};
-        QTest::newRow("first territory of two") << "lgagnon" << QJsonValue("80102") << "Ottawa Valley" << Availability{};
+        QTest::newRow("an HCP of the rep")
+            << "jsmith" << QJsonValue("first of jsmith") << "Toronto Central" << Availability{};
+        QTest::newRow("an HCP of the other rep")
+            << "jsmith" << QJsonValue("first of mtremblay") << QString() << Availability{};
+        QTest::newRow("first territory of two")
+            << "lgagnon" << QJsonValue("80102") << "Ottawa Valley" << Availability{};
         QTest::newRow("second territory of two") << "lgagnon" << QJsonValue("80104") << "Outaouais" << Availability{};
-        QTest::newRow("HCP with its own allocations") << "lgagnon" << QJsonValue("80101") << "Ottawa Valley"
-                                                       << Availability{{1001, 6}, {1007, 8}};
-        QTest::newRow("id as a number") << "lgagnon" << QJsonValue(80101) << "Ottawa Valley" << Availability{{1001, 6}, {1007, 8}};
+        QTest::newRow("HCP with its own allocations")
+            << "lgagnon" << QJsonValue("80101") << "Ottawa Valley" << Availability{{1001, 6}, {1007, 8}};
+        QTest::newRow("id as a number") << "lgagnon" << QJsonValue(80101) << "Ottawa Valley"
+                                        << Availability{{1001, 6}, {1007, 8}};
         QTest::newRow("HCP id, not its address") << "lgagnon" << QJsonValue("40101") << QString() << Availability{};
         QTest::newRow("unknown") << "lgagnon" << QJsonValue("99999") << QString() << Availability{};
         QTest::newRow("no hcpId") << "lgagnon" << QJsonValue() << QString() << Availability{};
@@ -592,8 +693,12 @@ private slots:
         QFETCH(QString, territory);
         QFETCH(Availability, differences);
         if (hcpId.toString().startsWith("first of ")) {
-            const QJsonObject hcp = client->post("Services/GetActiveHcpsInARepsReach", {}, cookieOf(hcpId.toString().mid(9)))
-                                        .json().array().first().toObject();
+            const QJsonObject hcp =
+                client->post("Services/GetActiveHcpsInARepsReach", {}, cookieOf(hcpId.toString().mid(9)))
+                    .json()
+                    .array()
+                    .first()
+                    .toObject();
             hcpId = QString::number(hcp.value("AddressId").toInteger());
         }
         const QByteArray body = hcpId.isNull() ? QByteArray("{}") : json({{"hcpId", hcpId}});
@@ -625,7 +730,8 @@ private slots:
             const QJsonObject o = a.toObject();
             const int productId = o.value("ProductId").toInt();
             seen.insert(productId);
-            QCOMPARE(QStringList(o.keys()), QStringList(territoryAllocations.value(productId, territoryAllocations.begin().value()).keys()));
+            QCOMPARE(QStringList(o.keys()),
+                     QStringList(territoryAllocations.value(productId, territoryAllocations.begin().value()).keys()));
             if (differences.contains(productId))
                 QCOMPARE(o.value("AvailableAllocation").toInt(), differences.value(productId));
             else
@@ -643,11 +749,13 @@ private slots:
         QString busiest;
         for (const QJsonValue &h : hcps) {
             const QString id = QString::number(h.toObject().value("Id").toInteger());
-            const TestClient::Reply r = client->post("Services/GetOrdersByTerritoryId", json({{"hcpId", id}, {"limit", "5"}}), smith);
+            const TestClient::Reply r =
+                client->post("Services/GetOrdersByTerritoryId", json({{"hcpId", id}, {"limit", "5"}}), smith);
             const QJsonArray list = r.json().array();
             QVERIFY(list.size() <= 5);
             for (int i = 1; i < list.size(); ++i)
-                QVERIFY(list[i - 1].toObject().value("datecreated").toString() >= list[i].toObject().value("datecreated").toString());
+                QVERIFY(list[i - 1].toObject().value("datecreated").toString()
+                        >= list[i].toObject().value("datecreated").toString());
             for (const QJsonValue &o : list)
                 for (const char *k : {"datecreated", "refprefix", "reference", "status", "orderLineItems"})
                     QVERIFY(o.toObject().contains(k));
@@ -656,11 +764,17 @@ private slots:
                 busiest = id;
         }
         QVERIFY(perHcp.value(busiest) > 0);
-        const QJsonArray unlimited = client->post("Services/GetOrdersByTerritoryId", json({{"hcpId", busiest}}), smith).json().array();
+        const QJsonArray unlimited =
+            client->post("Services/GetOrdersByTerritoryId", json({{"hcpId", busiest}}), smith).json().array();
         QVERIFY(unlimited.size() >= perHcp.value(busiest));
-        const QJsonArray one = client->post("Services/GetOrdersByTerritoryId", json({{"hcpId", busiest}, {"limit", 1}}), smith).json().array();
+        const QJsonArray one =
+            client->post("Services/GetOrdersByTerritoryId", json({{"hcpId", busiest}, {"limit", 1}}), smith)
+                .json()
+                .array();
         QCOMPARE(one.size(), 1);
-        QCOMPARE(client->post("Services/GetOrdersByTerritoryId", json({{"hcpId", "999999"}, {"limit", "5"}}), smith).body, QByteArray("[]"));
+        QCOMPARE(
+            client->post("Services/GetOrdersByTerritoryId", json({{"hcpId", "999999"}, {"limit", "5"}}), smith).body,
+            QByteArray("[]"));
         Q_UNUSED(orders);
     }
 
@@ -669,13 +783,15 @@ private slots:
         int withOrders = 0;
         for (const QJsonValue &h : client->post("Services/GetActiveHcpsInARepsReach", {}, tremblay).json().array()) {
             const QString id = QString::number(h.toObject().value("Id").toInteger());
-            const QJsonArray list = client->post("Services/GetLastPhysiciansOnlineOrders", json({{"hcpId", id}}), tremblay).json().array();
+            const QJsonArray list =
+                client->post("Services/GetLastPhysiciansOnlineOrders", json({{"hcpId", id}}), tremblay).json().array();
             for (const QJsonValue &o : list)
                 QCOMPARE(o.toObject().value("refprefix").toString(), QStringLiteral("POL"));
             withOrders += list.isEmpty() ? 0 : 1;
         }
         QVERIFY(withOrders > 0);
-        QCOMPARE(client->post("Services/GetLastPhysiciansOnlineOrders", QByteArray("{}"), tremblay).body, QByteArray("[]"));
+        QCOMPARE(client->post("Services/GetLastPhysiciansOnlineOrders", QByteArray("{}"), tremblay).body,
+                 QByteArray("[]"));
     }
 
     void orderDetailsByProduct_data()
@@ -684,7 +800,9 @@ private slots:
         QTest::addColumn<bool>("some");
         QTest::newRow("none") << QJsonValue("") << false;
         QTest::newRow("unknown") << QJsonValue("1") << false;
-        QTest::newRow("every product") << QJsonValue("1001,1002,1003,1004,1005,1006,1007,1008,1009,1010,1011,1012,1013,1014,1015") << true;
+        QTest::newRow("every product") << QJsonValue(
+            "1001,1002,1003,1004,1005,1006,1007,1008,1009,1010,1011,1012,1013,1014,1015")
+                                       << true;
     }
 
     void orderDetailsByProduct()
@@ -700,9 +818,10 @@ private slots:
         if (some)
             QCOMPARE(int(lines.size()), expected);
         for (const QJsonValue &l : lines)
-            for (const char *k : {"DateCreated", "Reference", "Territory", "ProdCode", "ProdName", "ProdDesc", "QuantityOrdered", "ShipName",
-                                  "FinderID", "Status", "DetailsAddressLine1", "DetailsAddressLine2", "DetailsAddressLine3", "DetailsCity",
-                                  "DetailsProvince", "DetailsPostalcode", "DetailsFacilityName"})
+            for (const char *k :
+                 {"DateCreated", "Reference", "Territory", "ProdCode", "ProdName", "ProdDesc", "QuantityOrdered",
+                  "ShipName", "FinderID", "Status", "DetailsAddressLine1", "DetailsAddressLine2", "DetailsAddressLine3",
+                  "DetailsCity", "DetailsProvince", "DetailsPostalcode", "DetailsFacilityName"})
                 QVERIFY2(l.toObject().contains(k), k);
     }
 

@@ -34,7 +34,8 @@ Fault bodyFault(const QByteArray &body, const QByteArray &type = {})
 
 } // namespace
 
-class FaultTests : public QObject {
+class FaultTests : public QObject
+{
     Q_OBJECT
     std::unique_ptr<Server> server;
     std::unique_ptr<TestClient> client;
@@ -56,16 +57,22 @@ private slots:
         QTest::addColumn<QString>("faultPath");
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");     // empty = the endpoint's own JSON array
+        QTest::addColumn<QByteArray>("body"); // empty = the endpoint's own JSON array
         QTest::addColumn<QByteArray>("type");
-        QTest::newRow("status 500, own body") << "Services/GetOrdersByRepId" << statusFault(500) << 500 << QByteArray() << QByteArray("application/json");
-        QTest::newRow("status 404, path with slash") << "/Services/GetOrdersByRepId" << statusFault(404) << 404 << QByteArray() << QByteArray("application/json");
-        QTest::newRow("empty array") << "Services/GetOrdersByRepId" << bodyFault("[]") << 200 << QByteArray("[]") << QByteArray("application/json");
-        QTest::newRow("JSON null") << "Services/GetOrdersByRepId" << bodyFault("null") << 200 << QByteArray("null") << QByteArray("application/json");
-        QTest::newRow("HTML page") << "Services/GetOrdersByRepId" << bodyFault("<html>x</html>", "text/html") << 200 << QByteArray("<html>x</html>") << QByteArray("text/html");
+        QTest::newRow("status 500, own body")
+            << "Services/GetOrdersByRepId" << statusFault(500) << 500 << QByteArray() << QByteArray("application/json");
+        QTest::newRow("status 404, path with slash") << "/Services/GetOrdersByRepId" << statusFault(404) << 404
+                                                     << QByteArray() << QByteArray("application/json");
+        QTest::newRow("empty array") << "Services/GetOrdersByRepId" << bodyFault("[]") << 200 << QByteArray("[]")
+                                     << QByteArray("application/json");
+        QTest::newRow("JSON null") << "Services/GetOrdersByRepId" << bodyFault("null") << 200 << QByteArray("null")
+                                   << QByteArray("application/json");
+        QTest::newRow("HTML page") << "Services/GetOrdersByRepId" << bodyFault("<html>x</html>", "text/html") << 200
+                                   << QByteArray("<html>x</html>") << QByteArray("text/html");
         Fault both = bodyFault("oops", "text/plain");
         both.status = 503;
-        QTest::newRow("status and body") << "Services/GetOrdersByRepId" << both << 503 << QByteArray("oops") << QByteArray("text/plain");
+        QTest::newRow("status and body") << "Services/GetOrdersByRepId" << both << 503 << QByteArray("oops")
+                                         << QByteArray("text/plain");
     }
 
     void answerChanged()
@@ -99,9 +106,11 @@ private slots:
         QTest::newRow("status 500") << Fault::withStatus(500) << 500 << QByteArray("application/json");
         QTest::newRow("empty array") << Fault::answering("[]") << 200 << QByteArray("application/json");
         QTest::newRow("JSON null") << Fault::answering("null") << 200 << QByteArray("application/json");
-        QTest::newRow("null Territories") << Fault::answering(R"({"Territories":null})") << 200 << QByteArray("application/json");
+        QTest::newRow("null Territories")
+            << Fault::answering(R"({"Territories":null})") << 200 << QByteArray("application/json");
         QTest::newRow("sign-in page") << Fault::signInPage() << 200 << QByteArray("text/html");
-        QTest::newRow("plain text") << Fault::answering("Server Error", "text/plain") << 200 << QByteArray("text/plain");
+        QTest::newRow("plain text") << Fault::answering("Server Error", "text/plain") << 200
+                                    << QByteArray("text/plain");
         QTest::newRow("dropped") << Fault::dropped() << 0 << QByteArray();
     }
 
@@ -136,7 +145,8 @@ private slots:
     void faultOnSignIn()
     {
         server->setFault("/Account/SignIn", statusFault(500));
-        const TestClient::Reply r = client->post("/Account/SignIn", "{\"UserName\":\"jsmith\",\"Password\":\"Sample1!\",\"returnUrl\":\"Mobile\"}");
+        const TestClient::Reply r = client->post(
+            "/Account/SignIn", "{\"UserName\":\"jsmith\",\"Password\":\"Sample1!\",\"returnUrl\":\"Mobile\"}");
         QCOMPARE(r.status, 500);
     }
 
@@ -218,10 +228,21 @@ private slots:
     {
         QFETCH(Fault, fault);
         QFETCH(bool, stored);
-        const QJsonObject hcp = client->post("Services/GetActiveHcpsInARepsReach", {}, cookie).json().array().first().toObject();
-        const int product = server->allocationOf("mtremblay").value("Territories").toArray().first().toObject()
-                                .value("Allocations").toArray().first().toObject().value("ProductId").toInt();
-        const QByteArray doc = orderDocument(orderValuesFor(hcp, QUuid::createUuid().toString()), {{QString::number(product), "1", {}}});
+        const QJsonObject hcp =
+            client->post("Services/GetActiveHcpsInARepsReach", {}, cookie).json().array().first().toObject();
+        const int product = server->allocationOf("mtremblay")
+                                .value("Territories")
+                                .toArray()
+                                .first()
+                                .toObject()
+                                .value("Allocations")
+                                .toArray()
+                                .first()
+                                .toObject()
+                                .value("ProductId")
+                                .toInt();
+        const QByteArray doc =
+            orderDocument(orderValuesFor(hcp, QUuid::createUuid().toString()), {{QString::number(product), "1", {}}});
         const qsizetype before = server->ordersOf("mtremblay").size();
         server->setFault("Services/CreateOrder", fault);
         client->post("Services/CreateOrder", doc, cookie);
@@ -244,16 +265,24 @@ private slots:
         QTest::addColumn<bool>("drop");
         QTest::addColumn<int>("remaining");
         QTest::addColumn<QString>("body");
-        QTest::newRow("status") << "Services/GetOrdersByRepId:status=500" << true << "Services/GetOrdersByRepId" << 500 << 0 << false << false << -1 << QString();
-        QTest::newRow("delay and count") << "/Account/SignIn:delay=250,count=3" << true << "/Account/SignIn" << 0 << 250 << false << false << 3 << QString();
-        QTest::newRow("flags") << "Services/X:truncate,drop=1" << true << "Services/X" << 0 << 0 << true << true << -1 << QString();
-        QTest::newRow("body with commas") << "Services/X:status=200,body=[1,2,3]" << true << "Services/X" << 200 << 0 << false << false << -1 << QString("[1,2,3]");
+        QTest::newRow("status") << "Services/GetOrdersByRepId:status=500" << true << "Services/GetOrdersByRepId" << 500
+                                << 0 << false << false << -1 << QString();
+        QTest::newRow("delay and count") << "/Account/SignIn:delay=250,count=3" << true << "/Account/SignIn" << 0 << 250
+                                         << false << false << 3 << QString();
+        QTest::newRow("flags") << "Services/X:truncate,drop=1" << true << "Services/X" << 0 << 0 << true << true << -1
+                               << QString();
+        QTest::newRow("body with commas") << "Services/X:status=200,body=[1,2,3]" << true << "Services/X" << 200 << 0
+                                          << false << false << -1 << QString("[1,2,3]");
         QTest::newRow("no path") << ":status=500" << false << QString() << 0 << 0 << false << false << -1 << QString();
         QTest::newRow("no colon") << "Services/X" << false << QString() << 0 << 0 << false << false << -1 << QString();
-        QTest::newRow("status out of range") << "Services/X:status=42" << false << QString() << 0 << 0 << false << false << -1 << QString();
-        QTest::newRow("negative delay") << "Services/X:delay=-5" << false << QString() << 0 << 0 << false << false << -1 << QString();
-        QTest::newRow("unknown key") << "Services/X:speed=2" << false << QString() << 0 << 0 << false << false << -1 << QString();
-        QTest::newRow("count 0") << "Services/X:status=500,count=0" << false << QString() << 0 << 0 << false << false << -1 << QString();
+        QTest::newRow("status out of range")
+            << "Services/X:status=42" << false << QString() << 0 << 0 << false << false << -1 << QString();
+        QTest::newRow("negative delay") << "Services/X:delay=-5" << false << QString() << 0 << 0 << false << false << -1
+                                        << QString();
+        QTest::newRow("unknown key") << "Services/X:speed=2" << false << QString() << 0 << 0 << false << false << -1
+                                     << QString();
+        QTest::newRow("count 0") << "Services/X:status=500,count=0" << false << QString() << 0 << 0 << false << false
+                                 << -1 << QString();
     }
 
     void parseFaultSpec()

@@ -58,7 +58,8 @@ int allocationUsed(const QJsonObject &allocation, int productId)
 
 } // namespace
 
-class OrderTests : public QObject {
+class OrderTests : public QObject
+{
     Q_OBJECT
     std::unique_ptr<Server> server;
     std::unique_ptr<TestClient> client;
@@ -79,9 +80,17 @@ private slots:
         client = std::make_unique<TestClient>(server->baseUrl());
         cookie = client->signIn("jsmith", "Sample1!");
         hcp = client->post("Services/GetActiveHcpsInARepsReach", {}, cookie).json().array().first().toObject();
-        const QJsonObject firstAllocation = client->post("Services/GetAllocationByRepId", {}, cookie).json().object()
-                                                .value("Territories").toArray().first().toObject()
-                                                .value("Allocations").toArray().first().toObject();
+        const QJsonObject firstAllocation = client->post("Services/GetAllocationByRepId", {}, cookie)
+                                                .json()
+                                                .object()
+                                                .value("Territories")
+                                                .toArray()
+                                                .first()
+                                                .toObject()
+                                                .value("Allocations")
+                                                .toArray()
+                                                .first()
+                                                .toObject();
         product = firstAllocation.value("ProductId").toInt();
         QVERIFY(product != 0);
     }
@@ -91,7 +100,8 @@ private slots:
         const QString ipadId = newId();
         const int usedBefore = allocationUsed(server->allocationOf("jsmith"), product);
         const qsizetype before = server->ordersOf("jsmith").size();
-        const TestClient::Reply r = send(orderDocument(orderValuesFor(hcp, ipadId), {{QString::number(product), "4", {}}}));
+        const TestClient::Reply r =
+            send(orderDocument(orderValuesFor(hcp, ipadId), {{QString::number(product), "4", {}}}));
         QCOMPARE(r.status, 200);
         const QRegularExpressionMatch m = acceptedReference(r.body);
         QVERIFY2(m.hasMatch(), r.body.constData());
@@ -114,9 +124,13 @@ private slots:
         QVERIFY(!lines[0].toObject().value("Stored_Product_Name").toString().isEmpty());
         QCOMPARE(allocationUsed(server->allocationOf("jsmith"), product), usedBefore + 4);
         // The HCP's order history holds it.
-        const QJsonArray history = client->post("Services/GetOrdersByTerritoryId",
-                                                QJsonDocument(QJsonObject{{"hcpId", QString::number(hcp.value("Id").toInteger())}}).toJson(),
-                                                cookie).json().array();
+        const QJsonArray history =
+            client
+                ->post("Services/GetOrdersByTerritoryId",
+                       QJsonDocument(QJsonObject{{"hcpId", QString::number(hcp.value("Id").toInteger())}}).toJson(),
+                       cookie)
+                .json()
+                .array();
         QVERIFY(!findByReference(history, m.captured(2).toLongLong()).isEmpty());
         // The other rep does not see it.
         QVERIFY(findByReference(server->ordersOf("mtremblay"), m.captured(2).toLongLong()).isEmpty());
@@ -155,8 +169,10 @@ private slots:
 
     void differentOrdersAreNotDuplicates()
     {
-        const TestClient::Reply a = send(orderDocument(orderValuesFor(hcp, newId()), {{QString::number(product), "1", {}}}));
-        const TestClient::Reply b = send(orderDocument(orderValuesFor(hcp, newId()), {{QString::number(product), "1", {}}}));
+        const TestClient::Reply a =
+            send(orderDocument(orderValuesFor(hcp, newId()), {{QString::number(product), "1", {}}}));
+        const TestClient::Reply b =
+            send(orderDocument(orderValuesFor(hcp, newId()), {{QString::number(product), "1", {}}}));
         QVERIFY(acceptedReference(a.body).hasMatch());
         QVERIFY(acceptedReference(b.body).hasMatch());
         QVERIFY(acceptedReference(a.body).captured(2) != acceptedReference(b.body).captured(2));
@@ -169,21 +185,25 @@ private slots:
         const Values ok = orderValuesFor(hcp, newId());
         QTest::newRow("not XML") << QByteArray("{\"iPadOrderId\":\"x\"}");
         QTest::newRow("empty") << QByteArray();
-        QTest::newRow("other root") << QByteArray(orderDocument(ok, {{p, "1", {}}}).replace("NewMobileOrderModel", "Order"));
+        QTest::newRow("other root") << QByteArray(
+            orderDocument(ok, {{p, "1", {}}}).replace("NewMobileOrderModel", "Order"));
         QTest::newRow("cut short") << orderDocument(ok, {{p, "1", {}}}).left(300);
         QTest::newRow("no iPadOrderId") << orderDocument(with(ok, "iPadOrderId", ""), {{p, "1", {}}});
         QTest::newRow("blank iPadOrderId") << orderDocument(with(ok, "iPadOrderId", " "), {{p, "1", {}}});
         QTest::newRow("no ClientId") << orderDocument(with(ok, "ClientId", ""), {{p, "1", {}}});
-        QTest::newRow("enciphered ClientId") << orderDocument(with(ok, "ClientId", "qmcCMmzkeSf1xTA0rTk3QS5cw8fLbBAQ"), {{p, "1", {}}});
+        QTest::newRow("enciphered ClientId")
+            << orderDocument(with(ok, "ClientId", "qmcCMmzkeSf1xTA0rTk3QS5cw8fLbBAQ"), {{p, "1", {}}});
         QTest::newRow("no ShipToId") << orderDocument(with(ok, "ShipToId", ""), {{p, "1", {}}});
         QTest::newRow("unknown ShipToId") << orderDocument(with(ok, "ShipToId", "1"), {{p, "1", {}}});
         QTest::newRow("no line") << orderDocument(ok, {});
         QTest::newRow("quantity 0") << orderDocument(ok, {{p, "0", {}}});
         QTest::newRow("quantity not a number") << orderDocument(ok, {{p, "two", {}}});
         QTest::newRow("unknown product") << orderDocument(ok, {{"42", "1", {}}});
-        QTest::newRow("entity declaration") << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE NewMobileOrderModel [<!ENTITY x \"y\">]>\n")
-                                                   + orderDocument(ok, {{p, "1", {}}}).mid(22);
-        QTest::newRow("no OrderLineItems") << QByteArray(orderDocument(ok, {}).replace("<OrderLineItems>\n</OrderLineItems>\n", ""));
+        QTest::newRow("entity declaration")
+            << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE NewMobileOrderModel [<!ENTITY x \"y\">]>\n")
+                   + orderDocument(ok, {{p, "1", {}}}).mid(22);
+        QTest::newRow("no OrderLineItems")
+            << QByteArray(orderDocument(ok, {}).replace("<OrderLineItems>\n</OrderLineItems>\n", ""));
     }
 
     void refused()
@@ -201,9 +221,12 @@ private slots:
     void escapedValuesAreRead()
     {
         const Values v = with(orderValuesFor(hcp, newId()), "Shipping_FacilityName", "Smith & Jones <Clinic> Côté");
-        const QRegularExpressionMatch m = acceptedReference(send(orderDocument(v, {{QString::number(product), "2", {}}})).body);
+        const QRegularExpressionMatch m =
+            acceptedReference(send(orderDocument(v, {{QString::number(product), "2", {}}})).body);
         QVERIFY(m.hasMatch());
-        QCOMPARE(findByReference(server->ordersOf("jsmith"), m.captured(2).toLongLong()).value("shipping_facilityname").toString(),
+        QCOMPARE(findByReference(server->ordersOf("jsmith"), m.captured(2).toLongLong())
+                     .value("shipping_facilityname")
+                     .toString(),
                  QStringLiteral("Smith & Jones <Clinic> Côté"));
     }
 
@@ -214,12 +237,15 @@ private slots:
         Values v = with(orderValuesFor(hcp, newId()), "unique_reference", newId() + " - Offline");
         v = with(v, "Shipping_Fax", " ");
         QByteArray doc = orderDocument(v, {{QString::number(product), "3", {}}});
-        doc.replace("<OrderLineItems>", "<ScheduledOrderMonths>0</ScheduledOrderMonths>\n<ScheduledOrderTimes>0</ScheduledOrderTimes>\n"
-                                        "<DateSigned xsi:nil=\"true\" />\n<OrderLineItems>");
+        doc.replace("<OrderLineItems>",
+                    "<ScheduledOrderMonths>0</ScheduledOrderMonths>\n<ScheduledOrderTimes>0</ScheduledOrderTimes>\n"
+                    "<DateSigned xsi:nil=\"true\" />\n<OrderLineItems>");
         const TestClient::Reply r = client->post("Services/CreateOrder", doc, cookie, "text/html; charset=utf-8");
         const QRegularExpressionMatch m = acceptedReference(r.body);
         QVERIFY2(m.hasMatch(), r.body.constData());
-        QCOMPARE(findByReference(server->ordersOf("jsmith"), m.captured(2).toLongLong()).value("shipping_fax").toString(), QString());
+        QCOMPARE(
+            findByReference(server->ordersOf("jsmith"), m.captured(2).toLongLong()).value("shipping_fax").toString(),
+            QString());
     }
 
     void createDisbursement()
@@ -229,20 +255,22 @@ private slots:
         const QString lotCode = lot.value("LotCode").toString();
         const int available = lot.value("QtyAvailable").toInt();
         const qsizetype ordersBefore = server->ordersOf("jsmith").size();
-        const TestClient::Reply r = send(orderDocument(orderValuesFor(hcp, newId()), {{QString::number(productId), "1", lotCode}}),
-                                         "Services/CreateDisbursement");
+        const TestClient::Reply r =
+            send(orderDocument(orderValuesFor(hcp, newId()), {{QString::number(productId), "1", lotCode}}),
+                 "Services/CreateDisbursement");
         const QRegularExpressionMatch m = acceptedReference(r.body);
         QVERIFY2(m.hasMatch(), r.body.constData());
         QCOMPARE(m.captured(1), QStringLiteral("DB"));
-        const QJsonObject d = findByReference(client->post("Services/GetDisbursementsByRepId", {}, cookie).json().array(),
-                                              m.captured(2).toLongLong());
+        const QJsonObject d = findByReference(
+            client->post("Services/GetDisbursementsByRepId", {}, cookie).json().array(), m.captured(2).toLongLong());
         const QJsonObject line = d.value("orderLineItems").toArray().first().toObject();
         QCOMPARE(line.value("LotCode").toString(), lotCode);
         QCOMPARE(line.value("QuantityDisbursed").toInt(), 1);
         QCOMPARE(server->ordersOf("jsmith").size(), ordersBefore);
         const QJsonArray lots = client->post("Services/GetRepInventoryByRepId", {}, cookie).json().array();
         for (const QJsonValue &l : lots)
-            if (l.toObject().value("LotCode").toString() == lotCode && l.toObject().value("ProductId").toInt() == productId)
+            if (l.toObject().value("LotCode").toString() == lotCode
+                && l.toObject().value("ProductId").toInt() == productId)
                 QCOMPARE(l.toObject().value("QtyAvailable").toInt(), qMax(0, available - 1));
     }
 
@@ -259,9 +287,10 @@ private slots:
         QFETCH(QString, lotCode);
         const QJsonObject lot = server->inventoryOf("jsmith").first().toObject();
         const qsizetype held = server->disbursementsOf("jsmith").size();
-        const TestClient::Reply r = send(orderDocument(orderValuesFor(hcp, newId()),
-                                                       {{QString::number(lot.value("ProductId").toInt()), "1", lotCode}}),
-                                         "Services/CreateDisbursement");
+        const TestClient::Reply r =
+            send(orderDocument(orderValuesFor(hcp, newId()),
+                               {{QString::number(lot.value("ProductId").toInt()), "1", lotCode}}),
+                 "Services/CreateDisbursement");
         QVERIFY2(r.body.contains("error"), r.body.constData());
         QCOMPARE(server->disbursementsOf("jsmith").size(), held);
     }
@@ -319,7 +348,8 @@ private slots:
             return sum;
         };
         const int before = ytd();
-        Values v = with(orderValuesFor(hcp, newId()), "DateCreated", QDate::currentDate().toString("yyyy-MM-dd") + "T08:00:00Z");
+        Values v = with(orderValuesFor(hcp, newId()), "DateCreated",
+                        QDate::currentDate().toString("yyyy-MM-dd") + "T08:00:00Z");
         QVERIFY(acceptedReference(send(orderDocument(v, {{QString::number(product), "6", {}}})).body).hasMatch());
         QCOMPARE(ytd(), before + 6);
     }

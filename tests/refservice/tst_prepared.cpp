@@ -25,7 +25,8 @@ Answer post(Service &service, const QString &path, const QString &cookie, const 
 
 } // namespace
 
-class PreparedTests : public QObject {
+class PreparedTests : public QObject
+{
     Q_OBJECT
     const QDateTime now = QDateTime::currentDateTime();
 
@@ -68,7 +69,8 @@ private slots:
         QTest::newRow("order") << "/Services/CreateOrder"
                                << QStringList{"/Services/GetOrdersByRepId", "/Services/GetAllocationByRepId"};
         QTest::newRow("disbursement") << "/Services/CreateDisbursement"
-                                      << QStringList{"/Services/GetDisbursementsByRepId", "/Services/GetRepInventoryByRepId"};
+                                      << QStringList{"/Services/GetDisbursementsByRepId",
+                                                     "/Services/GetRepInventoryByRepId"};
     }
 
     void changedByCreation()
@@ -87,14 +89,25 @@ private slots:
         QVERIFY(post(service, createPath, cookie, "not an order").body.contains("error"));
         QCOMPARE(post(service, "/Services/GetOrdersByRepId", cookie).body.constData(), orders.constData());
 
-        const QJsonObject hcp = QJsonDocument::fromJson(before.value("/Services/GetActiveHcpsInARepsReach")).array().first().toObject();
+        const QJsonObject hcp =
+            QJsonDocument::fromJson(before.value("/Services/GetActiveHcpsInARepsReach")).array().first().toObject();
         const QJsonObject lot = service.data().rep("jsmith")->inventory.first().toObject();
         const bool disbursement = createPath.endsWith("CreateDisbursement");
         const int product = disbursement ? lot.value("ProductId").toInt()
-                                         : service.allocationOf("jsmith").value("Territories").toArray().first().toObject()
-                                               .value("Allocations").toArray().first().toObject().value("ProductId").toInt();
-        const QByteArray doc = orderDocument(orderValuesFor(hcp, QUuid::createUuid().toString()),
-                                             {{QString::number(product), "1", disbursement ? lot.value("LotCode").toString() : QString()}});
+                                         : service.allocationOf("jsmith")
+                                               .value("Territories")
+                                               .toArray()
+                                               .first()
+                                               .toObject()
+                                               .value("Allocations")
+                                               .toArray()
+                                               .first()
+                                               .toObject()
+                                               .value("ProductId")
+                                               .toInt();
+        const QByteArray doc = orderDocument(
+            orderValuesFor(hcp, QUuid::createUuid().toString()),
+            {{QString::number(product), "1", disbursement ? lot.value("LotCode").toString() : QString()}});
         const Answer created = post(service, createPath, cookie, doc);
         QVERIFY2(created.body.contains("created"), created.body.constData());
 

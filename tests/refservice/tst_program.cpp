@@ -29,7 +29,8 @@ quint16 startProgram(QProcess &p, const QStringList &args)
     QByteArray out;
     while (!out.contains('\n') && p.waitForReadyRead(5000))
         out += p.readAllStandardOutput();
-    const QRegularExpressionMatch m = QRegularExpression("^listening on https://127\\.0\\.0\\.1:(\\d+)\\n").match(QString::fromLatin1(out));
+    const QRegularExpressionMatch m =
+        QRegularExpression("^listening on https://127\\.0\\.0\\.1:(\\d+)\\n").match(QString::fromLatin1(out));
     return m.hasMatch() ? quint16(m.captured(1).toUInt()) : 0;
 }
 
@@ -52,7 +53,8 @@ QSet<QString> hcpNames(const Dataset &d)
 
 } // namespace
 
-class ProgramTests : public QObject {
+class ProgramTests : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -72,7 +74,8 @@ private slots:
     void faultFromCommandLine()
     {
         QProcess p;
-        const quint16 port = startProgram(p, QStringList{"--fault", "Services/GetOrdersByRepId:status=500,count=1"} + certArgs());
+        const quint16 port =
+            startProgram(p, QStringList{"--fault", "Services/GetOrdersByRepId:status=500,count=1"} + certArgs());
         QVERIFY(port != 0);
         TestClient c(QStringLiteral("https://127.0.0.1:%1").arg(port));
         const QString cookie = c.signIn("mtremblay", "Sample2!");

@@ -11,16 +11,21 @@ private slots:
     {
         QTest::addColumn<QString>("environment");
         QTest::addColumn<QString>("host");
-        QTest::newRow("www") << "www" << "prod.example";
-        QTest::newRow("QA upper case") << "QA" << "test.example";
-        QTest::newRow("other") << "dev" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("www") << "www"
+                             << "prod.example";
+        QTest::newRow("QA upper case") << "QA"
+                                       << "test.example";
+        QTest::newRow("other") << "dev"
+                               << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void serviceHostByEnvironment()
     {
         QFETCH(QString, environment);
         QFETCH(QString, host);
-        const BuildSettings s = BuildSettings::fromJson(R"({"productionHost":"prod.example","testHost":"test.example"})");
+        const BuildSettings s =
+            BuildSettings::fromJson(R"({"productionHost":"prod.example","testHost":"test.example"})");
         QCOMPARE(s.serviceHost(environment), host);
     }
     void compiledInSettingsLoad()

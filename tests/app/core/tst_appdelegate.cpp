@@ -93,8 +93,8 @@ private slots:
     void terminationKeepsFourKeys()
     {
         auto f = makeApp();
-        const QStringList keep = {"KTR_clientid", "KTR_token", "KTR_userid", "KTR_usernameKey", "LAST_USED",
-                                  "GLOBAL_TIMEOUT"};
+        const QStringList keep = {"KTR_clientid",    "KTR_token", "KTR_userid",
+                                  "KTR_usernameKey", "LAST_USED", "GLOBAL_TIMEOUT"};
         const QStringList gone = {"KTR_globalBaseUrl", "ktr_globalBaseUrl", "KTR_allocationid", "KTR_Last_Sync_Date"};
         for (const QString &k : keep + gone)
             f->defaults->setString(k, "v");
@@ -109,9 +109,13 @@ private slots:
     {
         auto f = makeApp();
         AppDelegate &a = *f->app;
-        const QStringList options = {a.globalClientOptionBO(), a.globalClientOptionCanDisburse(),
-                                     a.globalClientOptionDontRememberPwd(), a.globalClientAutoSync(),
-                                     a.globalClientId(), a.globalMode(), a.isInSyncingProcess()};
+        const QStringList options = {a.globalClientOptionBO(),
+                                     a.globalClientOptionCanDisburse(),
+                                     a.globalClientOptionDontRememberPwd(),
+                                     a.globalClientAutoSync(),
+                                     a.globalClientId(),
+                                     a.globalMode(),
+                                     a.isInSyncingProcess()};
         for (const QString &o : options)
             QVERIFY(o.isNull());
         QCOMPARE(a.numberOfflineRecords(), 0u);
@@ -124,10 +128,14 @@ private slots:
     {
         QTest::addColumn<QString>("environment");
         QTest::addColumn<QString>("asset");
-        QTest::newRow("qa") << "qa" << "custom-tavola-trueteal";
-        QTest::newRow("QA") << "QA" << "custom-tavola-trueteal";
-        QTest::newRow("www") << "www" << "custom-tavola-blackberry";
-        QTest::newRow("other") << "dev" << "custom-tavola-blackberry";
+        QTest::newRow("qa") << "qa"
+                            << "custom-tavola-trueteal";
+        QTest::newRow("QA") << "QA"
+                            << "custom-tavola-trueteal";
+        QTest::newRow("www") << "www"
+                             << "custom-tavola-blackberry";
+        QTest::newRow("other") << "dev"
+                               << "custom-tavola-blackberry";
     }
     void environmentColour()
     {

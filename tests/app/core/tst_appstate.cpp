@@ -77,11 +77,14 @@ private slots:
                 continue;
             QVariant seen;
             int signals_ = 0;
-            const QMetaObject::Connection c = connect(&state, p.notifySignal(), this, metaObject()->method(
-                metaObject()->indexOfSlot("noop()")));
+            const QMetaObject::Connection c =
+                connect(&state, p.notifySignal(), this, metaObject()->method(metaObject()->indexOfSlot("noop()")));
             QSignalSpy spy(&state, p.notifySignal());
             // Reading inside the handler would deadlock if the signal came under the lock.
-            m_read = [&] { seen = p.read(&state); ++signals_; };
+            m_read = [&] {
+                seen = p.read(&state);
+                ++signals_;
+            };
             QVERIFY2(p.write(&state, value), field.name);
             QVERIFY2(p.write(&state, value), field.name);
             QCOMPARE(spy.count(), 1);

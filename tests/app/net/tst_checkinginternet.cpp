@@ -82,8 +82,8 @@ void TestCheckingInternet::init()
     server()->clearRequests();
     m_state = std::make_unique<AppState>();
     m_state->setOfflineModeAllowed("YES");
-    m_monitor = std::make_unique<ReachabilityMonitor>(QUrl(server()->baseUrl()), nullptr,
-                                                      ReachabilityMonitor::Mode::Manual);
+    m_monitor =
+        std::make_unique<ReachabilityMonitor>(QUrl(server()->baseUrl()), nullptr, ReachabilityMonitor::Mode::Manual);
     m_monitor->setStatus(ReachabilityMonitor::ReachableViaWiFi);
     m_presenter = std::make_unique<RecordingPresenter>();
     make(probe());

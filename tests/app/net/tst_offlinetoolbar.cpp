@@ -69,8 +69,8 @@ void TestOfflineToolbar::init()
     m_checking.reset();
     m_state = std::make_unique<AppState>();
     m_state->setOfflineModeAllowed("YES");
-    m_monitor = std::make_unique<ReachabilityMonitor>(QUrl(server()->baseUrl()), nullptr,
-                                                      ReachabilityMonitor::Mode::Manual);
+    m_monitor =
+        std::make_unique<ReachabilityMonitor>(QUrl(server()->baseUrl()), nullptr, ReachabilityMonitor::Mode::Manual);
     m_monitor->setStatus(ReachabilityMonitor::ReachableViaWiFi);
     m_presenter = std::make_unique<RecordingPresenter>();
     CheckingInternet::Probe probe;
@@ -102,8 +102,10 @@ void TestOfflineToolbar::looks_data()
     const QColor offlineTint = rgb(0.4, 0, 0);
     for (auto [name, v] : {std::pair{"canonical", Variant::Canonical}, std::pair{"reports menu", Variant::ReportsMenu},
                            std::pair{"home", Variant::Home}}) {
-        QTest::addRow("%s online", name) << v << 1 << true << offlineBar << offlineTint << "no_cloud.png" << false << false;
-        QTest::addRow("%s offline", name) << v << 0 << false << offlineBar << offlineTint << "no_cloud.png" << false << false;
+        QTest::addRow("%s online", name) << v << 1 << true << offlineBar << offlineTint << "no_cloud.png" << false
+                                         << false;
+        QTest::addRow("%s offline", name)
+            << v << 0 << false << offlineBar << offlineTint << "no_cloud.png" << false << false;
     }
     QTest::newRow("sync online") << Variant::Sync << 1 << false << rgb(0.67, 0.96, 0.54) << rgb(0.06, 0.39, 0.68)
                                  << "cloud_connect.png" << true << true;

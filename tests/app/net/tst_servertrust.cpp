@@ -60,19 +60,45 @@ void TestServerTrust::rule_data()
     QTest::addColumn<QString>("environment");
     QTest::addColumn<bool>("accepted");
 
-    QTest::newRow("www, no pin") << true << "server" << "none" << "www" << true;
-    QTest::newRow("qa, no pin") << true << "server" << "none" << "qa" << true;
-    QTest::newRow("QA upper case") << true << "server" << "none" << "QA" << true;
-    QTest::newRow("Www mixed case") << true << "server" << "none" << "Www" << true;
-    QTest::newRow("other environment, no pin") << true << "server" << "none" << "prod" << false;
-    QTest::newRow("empty environment, no pin") << true << "server" << "none" << "" << false;
-    QTest::newRow("padded environment") << true << "server" << "none" << " qa" << false;
-    QTest::newRow("other environment, pin matches") << true << "server" << "server" << "demo" << true;
-    QTest::newRow("other environment, pin differs") << true << "server" << "other-server" << "demo" << false;
-    QTest::newRow("www, pin differs") << true << "server" << "other-server" << "www" << true;
-    QTest::newRow("verification failed, www") << false << "server" << "none" << "www" << false;
-    QTest::newRow("verification failed, pin matches") << false << "server" << "server" << "demo" << false;
-    QTest::newRow("no leaf, qa") << true << "" << "none" << "qa" << false;
+    QTest::newRow("www, no pin") << true << "server"
+                                 << "none"
+                                 << "www" << true;
+    QTest::newRow("qa, no pin") << true << "server"
+                                << "none"
+                                << "qa" << true;
+    QTest::newRow("QA upper case") << true << "server"
+                                   << "none"
+                                   << "QA" << true;
+    QTest::newRow("Www mixed case") << true << "server"
+                                    << "none"
+                                    << "Www" << true;
+    QTest::newRow("other environment, no pin") << true << "server"
+                                               << "none"
+                                               << "prod" << false;
+    QTest::newRow("empty environment, no pin") << true << "server"
+                                               << "none"
+                                               << "" << false;
+    QTest::newRow("padded environment") << true << "server"
+                                        << "none"
+                                        << " qa" << false;
+    QTest::newRow("other environment, pin matches") << true << "server"
+                                                    << "server"
+                                                    << "demo" << true;
+    QTest::newRow("other environment, pin differs") << true << "server"
+                                                    << "other-server"
+                                                    << "demo" << false;
+    QTest::newRow("www, pin differs") << true << "server"
+                                      << "other-server"
+                                      << "www" << true;
+    QTest::newRow("verification failed, www") << false << "server"
+                                              << "none"
+                                              << "www" << false;
+    QTest::newRow("verification failed, pin matches") << false << "server"
+                                                      << "server"
+                                                      << "demo" << false;
+    QTest::newRow("no leaf, qa") << true << ""
+                                 << "none"
+                                 << "qa" << false;
 }
 
 void TestServerTrust::rule()
@@ -122,12 +148,17 @@ void TestServerTrust::againstServers_data()
 
     for (const char *env : {"www", "qa", "QA", "demo"}) {
         const bool known = QByteArray(env).toLower() == "www" || QByteArray(env).toLower() == "qa";
-        QTest::addRow("dev CA, no pin, %s", env) << "server" << "none" << env << known;
-        QTest::addRow("dev CA, pinned leaf, %s", env) << "server" << "server" << env << true;
-        QTest::addRow("dev CA, other pin, %s", env) << "server" << "other-server" << env << known;
+        QTest::addRow("dev CA, no pin, %s", env) << "server"
+                                                 << "none" << env << known;
+        QTest::addRow("dev CA, pinned leaf, %s", env) << "server"
+                                                      << "server" << env << true;
+        QTest::addRow("dev CA, other pin, %s", env) << "server"
+                                                    << "other-server" << env << known;
         // A certificate from an unrelated CA never passes, not even when it is the pinned one.
-        QTest::addRow("unrelated CA, no pin, %s", env) << "other-server" << "none" << env << false;
-        QTest::addRow("unrelated CA, pinned, %s", env) << "other-server" << "other-server" << env << false;
+        QTest::addRow("unrelated CA, no pin, %s", env) << "other-server"
+                                                       << "none" << env << false;
+        QTest::addRow("unrelated CA, pinned, %s", env) << "other-server"
+                                                       << "other-server" << env << false;
     }
 }
 

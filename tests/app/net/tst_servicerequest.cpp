@@ -37,12 +37,15 @@ Ended send(const QString &baseUrl, const ServiceCall &call, const ServiceTranspo
     QElapsedTimer clock;
     clock.start();
     QObject context;
-    serviceRequest(baseUrl, call, &context, [ended, clock](const ServiceResponse &r) {
-        ++ended->calls;
-        ended->response = r;
-        ended->thread = QThread::currentThread();
-        ended->elapsedMs = clock.elapsed();
-    }, t);
+    serviceRequest(
+        baseUrl, call, &context,
+        [ended, clock](const ServiceResponse &r) {
+            ++ended->calls;
+            ended->response = r;
+            ended->thread = QThread::currentThread();
+            ended->elapsedMs = clock.elapsed();
+        },
+        t);
     (void)QTest::qWaitFor([&] { return ended->calls > 0; }, waitMs);
     QTest::qWait(100);
     return *ended;
@@ -106,10 +109,14 @@ void TestServiceRequest::joinsUrls_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("url");
 
-    QTest::newRow("service") << "Services/GetTeamReport" << "https://h.example/Services/GetTeamReport";
-    QTest::newRow("call report") << "CreateCallReport" << "https://h.example/CreateCallReport";
-    QTest::newRow("account") << "/Account/SignIn" << "https://h.example/Account/SignIn";
-    QTest::newRow("forgot password") << "/Account/ForgotPassword" << "https://h.example/Account/ForgotPassword";
+    QTest::newRow("service") << "Services/GetTeamReport"
+                             << "https://h.example/Services/GetTeamReport";
+    QTest::newRow("call report") << "CreateCallReport"
+                                 << "https://h.example/CreateCallReport";
+    QTest::newRow("account") << "/Account/SignIn"
+                             << "https://h.example/Account/SignIn";
+    QTest::newRow("forgot password") << "/Account/ForgotPassword"
+                                     << "https://h.example/Account/ForgotPassword";
 }
 
 void TestServiceRequest::joinsUrls()
@@ -135,17 +142,18 @@ void TestServiceRequest::callTable_data()
     const QByteArray text = "text/html; charset=utf-8";
     using B = std::optional<QByteArray>;
     QTest::newRow("sign-in") << ServiceCall::signIn("jsmith", "pw\"1") << "/Account/SignIn"
-                             << B(R"({"Password":"pw\"1","UserName":"jsmith","returnUrl":"Mobile"})") << json
-                             << false << 60000 << true;
-    QTest::newRow("forgot password") << ServiceCall::forgotPassword("Jo", "Smith", "j@x.ca") << "/Account/ForgotPassword"
+                             << B(R"({"Password":"pw\"1","UserName":"jsmith","returnUrl":"Mobile"})") << json << false
+                             << 60000 << true;
+    QTest::newRow("forgot password") << ServiceCall::forgotPassword("Jo", "Smith", "j@x.ca")
+                                     << "/Account/ForgotPassword"
                                      << B(R"({"EmailAddress":"j@x.ca","FirstName":"Jo","LastName":"Smith"})") << json
                                      << false << 60000 << true;
-    QTest::newRow("client") << ServiceCall::getClientById("K1") << "Services/GetClientById"
-                            << B(R"({"clientId":"K1"})") << json << true << 60000 << true;
-    QTest::newRow("client without key") << ServiceCall::getClientById(QString()) << "Services/GetClientById"
-                                        << B("{}") << json << true << 60000 << true;
-    QTest::newRow("download") << ServiceCall::dataDownload("Services/GetProductByUserId") << "Services/GetProductByUserId"
-                              << B() << json << true << 600000 << false;
+    QTest::newRow("client") << ServiceCall::getClientById("K1") << "Services/GetClientById" << B(R"({"clientId":"K1"})")
+                            << json << true << 60000 << true;
+    QTest::newRow("client without key") << ServiceCall::getClientById(QString()) << "Services/GetClientById" << B("{}")
+                                        << json << true << 60000 << true;
+    QTest::newRow("download") << ServiceCall::dataDownload("Services/GetProductByUserId")
+                              << "Services/GetProductByUserId" << B() << json << true << 600000 << false;
     QTest::newRow("order upload") << ServiceCall::orderUpload("Services/CreateOrder", "<x/>") << "Services/CreateOrder"
                                   << B("<x/>") << text << true << 60000 << true;
     QTest::newRow("order submit") << ServiceCall::orderSubmit("Services/CreateDisbursement", "<x/>")
@@ -159,8 +167,9 @@ void TestServiceRequest::callTable_data()
                                        << true << 60000 << false;
     QTest::newRow("inventory") << ServiceCall::getRepInventoryByRepId() << "Services/GetRepInventoryByRepId" << B()
                                << json << true << 60000 << false;
-    QTest::newRow("order history") << ServiceCall::getOrdersByTerritoryId("P9", "5") << "Services/GetOrdersByTerritoryId"
-                                   << B(R"({"hcpId":"P9","limit":"5"})") << json << true << 60000 << false;
+    QTest::newRow("order history") << ServiceCall::getOrdersByTerritoryId("P9", "5")
+                                   << "Services/GetOrdersByTerritoryId" << B(R"({"hcpId":"P9","limit":"5"})") << json
+                                   << true << 60000 << false;
     QTest::newRow("online history") << ServiceCall::getLastPhysiciansOnlineOrders("P9")
                                     << "Services/GetLastPhysiciansOnlineOrders" << B(R"({"hcpId":"P9"})") << json
                                     << true << 60000 << false;
@@ -168,10 +177,10 @@ void TestServiceRequest::callTable_data()
                                   << true << 180000 << false;
     QTest::newRow("team report") << ServiceCall::getTeamReport() << "Services/GetTeamReport" << B() << json << true
                                  << 60000 << false;
-    QTest::newRow("orders by facility") << ServiceCall::orderDetailsByProductReport("1,2")
-                                        << "Services/OrderDetailsByProductReport"
-                                        << B(QJsonDocument(QJsonObject{{"prodId", "1,2"}}).toJson(QJsonDocument::Indented))
-                                        << json << true << 60000 << true;
+    QTest::newRow("orders by facility")
+        << ServiceCall::orderDetailsByProductReport("1,2") << "Services/OrderDetailsByProductReport"
+        << B(QJsonDocument(QJsonObject{{"prodId", "1,2"}}).toJson(QJsonDocument::Indented)) << json << true << 60000
+        << true;
 }
 
 void TestServiceRequest::callTable()
@@ -319,20 +328,20 @@ void TestServiceRequest::headersReceived_data()
 
     const QByteArray json = "application/json";
     const QByteArray text = "text/html; charset=utf-8";
-    QTest::newRow("sign-in, never a cookie") << ServiceCall::signIn("nobody", "x") << "S=1" << "/Account/SignIn"
-                                             << json << false;
+    QTest::newRow("sign-in, never a cookie") << ServiceCall::signIn("nobody", "x") << "S=1"
+                                             << "/Account/SignIn" << json << false;
     QTest::newRow("recovery, never a cookie") << ServiceCall::forgotPassword("a", "b", "c@d.ef") << "S=1"
                                               << "/Account/ForgotPassword" << json << false;
-    QTest::newRow("before any sign-in") << ServiceCall::getClientById("K") << "" << "/Services/GetClientById" << json
-                                        << true;
+    QTest::newRow("before any sign-in") << ServiceCall::getClientById("K") << ""
+                                        << "/Services/GetClientById" << json << true;
     QTest::newRow("download") << ServiceCall::dataDownload("Services/GetUserById") << "S=1; Culture=en-CA; A=2"
                               << "/Services/GetUserById" << json << true;
     QTest::newRow("order upload") << ServiceCall::orderUpload("Services/CreateOrder", "<o/>") << "S=1"
                                   << "/Services/CreateOrder" << text << true;
-    QTest::newRow("call report") << ServiceCall::createCallReport("bytes") << "S=1" << "/CreateCallReport" << json
-                                 << true;
-    QTest::newRow("usage report") << ServiceCall::getUsageReportData() << "" << "/Services/GetUsageReportData" << json
-                                  << true;
+    QTest::newRow("call report") << ServiceCall::createCallReport("bytes") << "S=1"
+                                 << "/CreateCallReport" << json << true;
+    QTest::newRow("usage report") << ServiceCall::getUsageReportData() << ""
+                                  << "/Services/GetUsageReportData" << json << true;
 }
 
 void TestServiceRequest::headersReceived()
@@ -365,7 +374,8 @@ void TestServiceRequest::sessionAnswersAndEnds()
     Ended e = send(server()->baseUrl(), ServiceCall::getAllocationByRepId(), transport(cookie));
     QCOMPARE(e.calls, 1);
     QCOMPARE(e.response.outcome, ServiceOutcome::Answer);
-    QVERIFY(QJsonDocument::fromJson(*e.response.data).isObject() || QJsonDocument::fromJson(*e.response.data).isArray());
+    QVERIFY(QJsonDocument::fromJson(*e.response.data).isObject()
+            || QJsonDocument::fromJson(*e.response.data).isArray());
 
     // Once the session is over the service answers with its sign-in page.
     server()->expireSessions();
@@ -404,16 +414,20 @@ void TestServiceRequest::completionOnCallersThread()
     auto seenThread = std::make_shared<std::atomic<QThread *>>(nullptr);
     const QString base = server()->baseUrl();
     QMetaObject::invokeMethod(&context, [&context, calls, seenThread, base] {
-        serviceRequest(base, ServiceCall::getTeamReport(), &context, [calls, seenThread](const ServiceResponse &r) {
-            if (r.outcome == ServiceOutcome::Answer)
-                seenThread->store(QThread::currentThread());
-            ++*calls;
-        }, transport());
+        serviceRequest(
+            base, ServiceCall::getTeamReport(), &context,
+            [calls, seenThread](const ServiceResponse &r) {
+                if (r.outcome == ServiceOutcome::Answer)
+                    seenThread->store(QThread::currentThread());
+                ++*calls;
+            },
+            transport());
     });
     QTRY_COMPARE(calls->load(), 1);
     QCOMPARE(seenThread->load(), &worker);
-    QMetaObject::invokeMethod(&context, [&context] { context.moveToThread(QCoreApplication::instance()->thread()); },
-                              Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        &context, [&context] { context.moveToThread(QCoreApplication::instance()->thread()); },
+        Qt::BlockingQueuedConnection);
     worker.quit();
     worker.wait();
 }

@@ -132,7 +132,8 @@ private slots:
 
         const Item reloaded(id);
         QCOMPARE(Item::sessionCookie(id), QStringLiteral("cookie-before"));
-        QCOMPARE(reloaded.objectForKey(Item::kSecAttrService).value_or("<nil>"), QByteArray(BuildInfo::bundleIdentifier));
+        QCOMPARE(reloaded.objectForKey(Item::kSecAttrService).value_or("<nil>"),
+                 QByteArray(BuildInfo::bundleIdentifier));
         QCOMPARE(reloaded.objectForKey(Item::kSecAttrAccount).value_or("<nil>"), QByteArray("ENCIPHERED-USER=="));
         QCOMPARE(reloaded.objectForKey(Item::kSecValueData).value_or("<nil>"), QByteArray("ENCIPHERED-PASSWORD=="));
         QCOMPARE(reloaded.objectForKey(Item::kSecAttrLabel).value_or("<nil>"), QByteArray(""));
@@ -218,10 +219,10 @@ private slots:
         QTest::newRow("empty") << QByteArray() << false << QStringList();
         QTest::newRow("not JSON") << QByteArray("{comment") << false << QStringList();
         QTest::newRow("array") << QByteArray("[\"Y29va2ll\"]") << false << QStringList();
-        QTest::newRow("number field dropped") << QByteArray(R"({"comment":5,"account":"YQ=="})") << true
-                                              << QStringList{"account"};
-        QTest::newRow("bad Base64 field dropped") << QByteArray(R"({"comment":"*+*","account":"YQ=="})") << true
-                                                  << QStringList{"account"};
+        QTest::newRow("number field dropped")
+            << QByteArray(R"({"comment":5,"account":"YQ=="})") << true << QStringList{"account"};
+        QTest::newRow("bad Base64 field dropped")
+            << QByteArray(R"({"comment":"*+*","account":"YQ=="})") << true << QStringList{"account"};
     }
     void itemFormatRejects()
     {

@@ -31,8 +31,8 @@ QByteArray readSourceFile(const char *relative)
 // Base64 of raw bytes enciphered under the fixture key, bypassing the text layer.
 QString fixtureCipherOfBytes(const QByteArray &bytes)
 {
-    const auto cipher = AES256Encryption::encryptedDataWithHexKey_hexIV(
-        bytes, KTRCrypter::generateKeySha256(fixturePhrase), fixtureIv);
+    const auto cipher =
+        AES256Encryption::encryptedDataWithHexKey_hexIV(bytes, KTRCrypter::generateKeySha256(fixturePhrase), fixtureIv);
     return cipher ? QString::fromLatin1(cipher->toBase64()) : QString();
 }
 
@@ -48,8 +48,10 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("cipher");
-        QTest::newRow("empty text") << "" << "Im5R2Y3wJ2fzNpwFUF67yg==";
-        QTest::newRow("user name") << "rep@example.ca" << "Zkp4F+V4gAFTQoKM8ojzyg==";
+        QTest::newRow("empty text") << ""
+                                    << "Im5R2Y3wJ2fzNpwFUF67yg==";
+        QTest::newRow("user name") << "rep@example.ca"
+                                   << "Zkp4F+V4gAFTQoKM8ojzyg==";
     }
     void knownAnswers()
     {
@@ -108,8 +110,10 @@ private slots:
         QTest::newRow("not Latin-1") << QString::fromUtf8("Zkp4F+V4gAFTQoKM8ojzyé==");
         QTest::newRow("15 bytes") << QString::fromLatin1(QByteArray(15, 'x').toBase64());
         QTest::newRow("17 bytes") << QString::fromLatin1(QByteArray(17, 'x').toBase64());
-        QTest::newRow("one block short of the text") << QString::fromLatin1(QByteArray::fromBase64(good.toLatin1()).left(16).toBase64());
-        QTest::newRow("wrong key") << KTRCrypter("otherphrase", fixtureIv).encipher("rep@example.ca").value_or(QString());
+        QTest::newRow("one block short of the text")
+            << QString::fromLatin1(QByteArray::fromBase64(good.toLatin1()).left(16).toBase64());
+        QTest::newRow("wrong key")
+            << KTRCrypter("otherphrase", fixtureIv).encipher("rep@example.ca").value_or(QString());
         QTest::newRow("padding ok, not UTF-8") << fixtureCipherOfBytes("\xff\xfe\xfd");
         QTest::newRow("padding ok, truncated sequence") << fixtureCipherOfBytes("abc\xc3");
         QTest::newRow("padding ok, encoded surrogate") << fixtureCipherOfBytes("\xed\xa0\x80");
@@ -149,7 +153,9 @@ private slots:
         // The dev secrets and the plain ids behind them are kept side by side in config/.
         const QByteArray secretsJson = readSourceFile("config/secrets.dev.json");
         const QJsonObject ids = QJsonDocument::fromJson(readSourceFile("config/client-ids.dev.json"))
-                                    .object().value("clientIds").toObject();
+                                    .object()
+                                    .value("clientIds")
+                                    .toObject();
         QVERIFY(!secretsJson.isEmpty());
         QVERIFY(ids.contains("demo"));
         Secrets::setInstance(Secrets::fromJson(secretsJson));
@@ -175,7 +181,8 @@ private slots:
         secrets.storagePassPhrase = fixturePhrase;
         secrets.cipherIV = fixtureIv;
         Secrets::setInstance(secrets);
-        QCOMPARE(KTRCrypter::enciphraData("rep@example.ca").value_or("<nil>"), QStringLiteral("Zkp4F+V4gAFTQoKM8ojzyg=="));
+        QCOMPARE(KTRCrypter::enciphraData("rep@example.ca").value_or("<nil>"),
+                 QStringLiteral("Zkp4F+V4gAFTQoKM8ojzyg=="));
     }
 
     void concurrentUseGivesTheSameAnswers()
@@ -215,9 +222,12 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("digest");
-        QTest::newRow("ascii") << "fixture42" << "1246fba07371b92ee7bd2908f49be22980161c7ad4db5df7a4281cba93642a67";
-        QTest::newRow("empty") << "" << "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
-        QTest::newRow("UTF-8 bytes") << QString::fromUtf8("é") << "4a99557e4033c3539de2eb65472017cad5f9557f7a0625a09f1c3f6e2ba69c4c";
+        QTest::newRow("ascii") << "fixture42"
+                               << "1246fba07371b92ee7bd2908f49be22980161c7ad4db5df7a4281cba93642a67";
+        QTest::newRow("empty") << ""
+                               << "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+        QTest::newRow("UTF-8 bytes") << QString::fromUtf8("é")
+                                     << "4a99557e4033c3539de2eb65472017cad5f9557f7a0625a09f1c3f6e2ba69c4c";
     }
     void generateKeySha256()
     {
@@ -253,8 +263,10 @@ private slots:
         QTest::addColumn<QString>("hex");
         QTest::addColumn<int>("length");
         QTest::addColumn<QByteArray>("buffer");
-        QTest::newRow("key plus one") << QString(64, QLatin1Char('f')) << 33 << QByteArray(32, '\xff') + QByteArray(1, '\0');
-        QTest::newRow("vector plus one") << fixtureIv << 17 << QByteArray::fromHex("000102030405060708090a0b0c0d0e0f00");
+        QTest::newRow("key plus one") << QString(64, QLatin1Char('f')) << 33
+                                      << QByteArray(32, '\xff') + QByteArray(1, '\0');
+        QTest::newRow("vector plus one") << fixtureIv << 17
+                                         << QByteArray::fromHex("000102030405060708090a0b0c0d0e0f00");
         QTest::newRow("short text zero-filled") << "ab" << 3 << QByteArray("\xab\0\0", 3);
         QTest::newRow("long text cut") << "a1b2c3" << 2 << QByteArray("\xa1\xb2");
         QTest::newRow("no room") << "ab" << 0 << QByteArray();

@@ -80,7 +80,8 @@ struct LoginRig : TestDevice
             auto transport = std::make_unique<FakeTransport>();
             net = transport.get();
             net->replies.insert(QStringLiteral("Services/GetClientById"), FakeTransport::text("<html>Sign in</html>"));
-            net->replies.insert(QStringLiteral("/Account/SignIn"), FakeTransport::text("ok", 200, sessionCookies("s1")));
+            net->replies.insert(QStringLiteral("/Account/SignIn"),
+                                FakeTransport::text("ok", 200, sessionCookies("s1")));
             login->setTransport(std::move(transport));
         }
         login->setBundleKeys(client, environment);

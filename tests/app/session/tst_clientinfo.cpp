@@ -87,8 +87,8 @@ private slots:
         QTest::newRow("text huge") << QByteArray(R"({"k":1e300})") << Form::Text << "1e+300";
         QTest::newRow("text huge negative") << QByteArray(R"({"k":-1e300})") << Form::Text << "-1e+300";
         QTest::newRow("text past 64 bits") << QByteArray(R"({"k":1e19})") << Form::Text << "1e+19";
-        QTest::newRow("text lowest 64-bit") << QByteArray(R"({"k":-9223372036854775808})") << Form::Text
-                                            << "-9223372036854775808";
+        QTest::newRow("text lowest 64-bit")
+            << QByteArray(R"({"k":-9223372036854775808})") << Form::Text << "-9223372036854775808";
         QTest::newRow("text true") << QByteArray(R"({"k":true})") << Form::Text << "1";
         QTest::newRow("text false") << QByteArray(R"({"k":false})") << Form::Text << "0";
         QTest::newRow("text null") << QByteArray(R"({"k":null})") << Form::Text << QString();
@@ -152,9 +152,11 @@ private slots:
         QTest::addColumn<QString>("property");
         QTest::addColumn<QString>("value");
         QTest::newRow("offline YES") << QByteArray(R"({"ClientOptionOfflineModeAllowed":"YES"})")
-                                     << "offlineModeAllowed" << "YES";
-        QTest::newRow("offline 1 stays 1") << QByteArray(R"({"ClientOptionOfflineModeAllowed":1})")
-                                           << "offlineModeAllowed" << "1";
+                                     << "offlineModeAllowed"
+                                     << "YES";
+        QTest::newRow("offline 1 stays 1")
+            << QByteArray(R"({"ClientOptionOfflineModeAllowed":1})") << "offlineModeAllowed"
+            << "1";
         QTest::newRow("auto sync string") << QByteArray(R"({"GlobalClientAutoSync":"true"})") << "globalClientAutoSync"
                                           << "true";
         QTest::newRow("auto sync bool") << QByteArray(R"({"GlobalClientAutoSync":true})") << "globalClientAutoSync"
@@ -163,11 +165,13 @@ private slots:
                                          << defaultLoginMsgEn;
         QTest::newRow("french default replaces the service's")
             << QByteArray(R"({"login_msg_fr":"Salut"})") << "globalLoginMsgFr" << defaultLoginMsgFr;
-        QTest::newRow("null english is no value") << QByteArray(R"({"login_msg_en":null,"login_msg_fr":"Salut"})")
-                                                  << "globalLoginMsgFr" << defaultLoginMsgFr;
+        QTest::newRow("null english is no value")
+            << QByteArray(R"({"login_msg_en":null,"login_msg_fr":"Salut"})") << "globalLoginMsgFr" << defaultLoginMsgFr;
         QTest::newRow("messages given") << QByteArray(R"({"login_msg_en":"Hi","login_msg_fr":"Salut"})")
-                                        << "globalLoginMsgFr" << "Salut";
-        QTest::newRow("remember missing") << QByteArray(R"({})") << "globalClientOptionRememberUsername" << "NO";
+                                        << "globalLoginMsgFr"
+                                        << "Salut";
+        QTest::newRow("remember missing") << QByteArray(R"({})") << "globalClientOptionRememberUsername"
+                                          << "NO";
     }
     void stateEdges()
     {
@@ -185,9 +189,11 @@ private slots:
         QCOMPARE(attributes.value(QStringLiteral("login_msg_fr")).toString(), QStringLiteral("Salut"));
         QVERIFY(attributes.value(QStringLiteral("login_msg_en")).toString().isNull());
         QVERIFY(!attributes.contains(QStringLiteral("configuration_mobile")));
-        QVERIFY(!attributeValues(parse(R"({"Configuration_Mobile":null})")).contains(QStringLiteral("configuration_mobile")));
-        QCOMPARE(attributeValues(parse(R"({"Configuration_Mobile":"x"})")).value(QStringLiteral("configuration_mobile")),
-                 QVariant(QStringLiteral("x")));
+        QVERIFY(!attributeValues(parse(R"({"Configuration_Mobile":null})"))
+                     .contains(QStringLiteral("configuration_mobile")));
+        QCOMPARE(
+            attributeValues(parse(R"({"Configuration_Mobile":"x"})")).value(QStringLiteral("configuration_mobile")),
+            QVariant(QStringLiteral("x")));
     }
 
     void importStoresOneRowAndNoRep()
@@ -196,13 +202,14 @@ private slots:
         s.context->insertObject(QStringLiteral("Rep"));
         QVERIFY(s.context->save());
         QVERIFY(clientInfoImport(everyKey(), nullptr, s.context.get()));
-        QVERIFY(clientInfoImport(parse(R"({"Name":"Second","ClientOptionDontRememberPwd":1})"), nullptr,
-                                 s.context.get()));
+        QVERIFY(
+            clientInfoImport(parse(R"({"Name":"Second","ClientOptionDontRememberPwd":1})"), nullptr, s.context.get()));
         QCOMPARE(count(*s.context, "Rep"), 0);
         QCOMPARE(count(*s.context, "ClientInfo"), 1);
         const auto rows = s.context->fetch(FetchRequest(QStringLiteral("ClientInfo")));
         QCOMPARE(rows.first()->value(QStringLiteral("displayname")).toString(), QStringLiteral("Second"));
-        QCOMPARE(rows.first()->value(QStringLiteral("client_option_dont_remember_pwd")).toString(), QStringLiteral("YES"));
+        QCOMPARE(rows.first()->value(QStringLiteral("client_option_dont_remember_pwd")).toString(),
+                 QStringLiteral("YES"));
         QVERIFY(rows.first()->value(QStringLiteral("login_msg_en")).isNull());
     }
 

@@ -13,9 +13,10 @@ Q_DECLARE_METATYPE(ClientDataFile::Status)
 namespace {
 const QString kOk = QStringLiteral("OK");
 // Every entity a new rep's sign-in empties (the credentials row is replaced, not emptied).
-const QStringList kWipedEntities{"ClientInfo", "Order", "Product", "Allocation", "AllocationHeader", "TerritoryFSA",
-                                 "Territory", "Rep", "OrderTemplate", "OrderTemplateLine", "HealthCareProfessional",
-                                 "RepInventory", "ActiveOrder", "CRS_Hcp", "CRS_Order"};
+const QStringList kWipedEntities{
+    "ClientInfo",  "Order",   "Product",       "Allocation",        "AllocationHeader",       "TerritoryFSA",
+    "Territory",   "Rep",     "OrderTemplate", "OrderTemplateLine", "HealthCareProfessional", "RepInventory",
+    "ActiveOrder", "CRS_Hcp", "CRS_Order"};
 
 bool touch(const QString &path)
 {
@@ -39,9 +40,12 @@ private slots:
     {
         QTest::addColumn<QString>("environment");
         QTest::addColumn<QString>("baseUrl");
-        QTest::newRow("www") << "www" << "https://prod.example.test";
-        QTest::newRow("QA") << "QA" << "https://qa.example.test";
-        QTest::newRow("other keeps the stored value") << "dev" << "https://kept.example.test";
+        QTest::newRow("www") << "www"
+                             << "https://prod.example.test";
+        QTest::newRow("QA") << "QA"
+                            << "https://qa.example.test";
+        QTest::newRow("other keeps the stored value") << "dev"
+                                                      << "https://kept.example.test";
     }
     void loadPreparesTheScreen()
     {
@@ -86,11 +90,12 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("applied");
-        QTest::newRow("transport error") << true << 0 << QByteArray() << "Error!" << "Connection is not available" << false;
+        QTest::newRow("transport error") << true << 0 << QByteArray() << "Error!"
+                                         << "Connection is not available" << false;
         QTest::newRow("status 500") << false << 500 << QByteArray(R"({"Name":"x"})") << "Error!"
                                     << "Connection is not available" << false;
-        QTest::newRow("JSON null") << false << 200 << QByteArray("null") << "Invalid data" << "Invalid client data"
-                                   << false;
+        QTest::newRow("JSON null") << false << 200 << QByteArray("null") << "Invalid data"
+                                   << "Invalid client data" << false;
         QTest::newRow("empty array") << false << 200 << QByteArray("[]") << QString() << QString() << false;
         QTest::newRow("empty object") << false << 200 << QByteArray("{}") << QString() << QString() << false;
         QTest::newRow("sign-in page") << false << 200 << QByteArray("<html>Sign in</html>") << QString() << QString()
@@ -170,8 +175,8 @@ private slots:
         QTest::newRow("unreadable") << S::Unreadable << QByteArray() << QString() << false;
         QTest::newRow("does not open") << S::Undecipherable << QByteArray() << "Error reading Client's Data from file"
                                        << false;
-        QTest::newRow("not a collection") << S::Invalid << QByteArray() << "Client's Data from file could not be validated"
-                                          << false;
+        QTest::newRow("not a collection")
+            << S::Invalid << QByteArray() << "Client's Data from file could not be validated" << false;
         QTest::newRow("an array") << S::Ok << QByteArray("[1]") << "Client's Data from file could not be validated"
                                   << false;
         QTest::newRow("configuration") << S::Ok << QByteArray(R"({"ClientOptionDontRememberPwd":"1"})") << QString()
@@ -314,21 +319,30 @@ private slots:
         QTest::addColumn<QString>("client");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
-        QTest::newRow("transport") << true << 0 << QByteArray() << true << "demo" << "Error!"
+        QTest::newRow("transport") << true << 0 << QByteArray() << true << "demo"
+                                   << "Error!"
                                    << "Connection is not available";
-        QTest::newRow("status 500") << false << 500 << QByteArray("ok") << true << "demo" << "Error!"
+        QTest::newRow("status 500") << false << 500 << QByteArray("ok") << true << "demo"
+                                    << "Error!"
                                     << "Connection is not available";
-        QTest::newRow("token") << false << 200 << QByteArray("token") << true << "demo" << "Invalid Login"
+        QTest::newRow("token") << false << 200 << QByteArray("token") << true << "demo"
+                               << "Invalid Login"
                                << "User not found";
-        QTest::newRow("Broken") << false << 200 << QByteArray("Broken") << true << "demo" << "Invalid Login"
+        QTest::newRow("Broken") << false << 200 << QByteArray("Broken") << true << "demo"
+                                << "Invalid Login"
                                 << "User not found";
         QTest::newRow("service refusal") << false << 200 << QByteArray("Invalid user name or password.") << false
-                                         << "demo" << "Invalid Login" << "User not found";
-        QTest::newRow("no cookie") << false << 200 << QByteArray("ok") << false << "demo" << "Invalid Login"
+                                         << "demo"
+                                         << "Invalid Login"
+                                         << "User not found";
+        QTest::newRow("no cookie") << false << 200 << QByteArray("ok") << false << "demo"
+                                   << "Invalid Login"
                                    << "User not found";
-        QTest::newRow("not UTF-8") << false << 200 << QByteArray("ok\xc3\x28") << true << "demo" << "Invalid Login"
+        QTest::newRow("not UTF-8") << false << 200 << QByteArray("ok\xc3\x28") << true << "demo"
+                                   << "Invalid Login"
                                    << "User not found";
-        QTest::newRow("no client key") << false << 200 << QByteArray("ok") << true << "zem" << "Invalid Login"
+        QTest::newRow("no client key") << false << 200 << QByteArray("ok") << true << "zem"
+                                       << "Invalid Login"
                                        << "User not found";
     }
     void refusedAnswers()
@@ -363,9 +377,15 @@ private slots:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
-        QTest::newRow("online, nothing typed") << 1 << "" << "" << "Login requires valid User Credentials";
-        QTest::newRow("online, no password") << 1 << "jsmith" << "" << "Login requires valid User Credentials";
-        QTest::newRow("offline, no user") << 0 << "" << "pw" << "Offline Login requires previous User Credentials";
+        QTest::newRow("online, nothing typed") << 1 << ""
+                                               << ""
+                                               << "Login requires valid User Credentials";
+        QTest::newRow("online, no password") << 1 << "jsmith"
+                                             << ""
+                                             << "Login requires valid User Credentials";
+        QTest::newRow("offline, no user") << 0 << ""
+                                          << "pw"
+                                          << "Offline Login requires previous User Credentials";
     }
     void missingCredentials()
     {
@@ -394,7 +414,8 @@ private slots:
         QVERIFY(rig.context().save());
 
         rig.fresh();
-        rig.net->replies.insert(QStringLiteral("/Account/SignIn"), FakeTransport::text("ok", 200, sessionCookies("s2")));
+        rig.net->replies.insert(QStringLiteral("/Account/SignIn"),
+                                FakeTransport::text("ok", 200, sessionCookies("s2")));
         QVERIFY(rig.load());
         QVERIFY(rig.signIn(QStringLiteral(" jsmith"), QStringLiteral("pw")));
         // A change of case is the same rep: nothing wiped, no new-user alert.
@@ -446,7 +467,8 @@ private slots:
 
         rig.fresh();
         rig.login->setPreferredLanguages(PreferredLanguages::fromSystemNames({language}));
-        rig.net->replies.insert(QStringLiteral("/Account/SignIn"), FakeTransport::text("ok", 200, sessionCookies("s2")));
+        rig.net->replies.insert(QStringLiteral("/Account/SignIn"),
+                                FakeTransport::text("ok", 200, sessionCookies("s2")));
         QVERIFY(rig.load());
         QVERIFY(rig.signIn(QStringLiteral("mtremblay"), QStringLiteral("pw2")));
 
@@ -458,7 +480,8 @@ private slots:
         QVERIFY(!QFile::exists(docs.filePath("dataHCP.pbdata")));
         QVERIFY(!QFile::exists(docs.filePath("dataCLIENT.pbdata")));
         QVERIFY(QFile::exists(docs.filePath("notes.txt")));
-        QCOMPARE(rig.defaults->stringForKey(LoginViewController::kBaseUrlKey), QStringLiteral("https://qa.example.test"));
+        QCOMPARE(rig.defaults->stringForKey(LoginViewController::kBaseUrlKey),
+                 QStringLiteral("https://qa.example.test"));
         QCOMPARE(rig.defaults->stringForKey(LoginViewController::kClientIdKey), enc(kClientPlainId));
         QCOMPARE(rig.defaults->stringForKey(QStringLiteral("KTR_token")), QStringLiteral("t"));
         QCOMPARE(rig.defaults->stringForKey(QStringLiteral("LAST_USED")), QStringLiteral("kept"));
@@ -491,11 +514,14 @@ private slots:
         QVERIFY(rig.load());
         QVERIFY(rig.signIn(QStringLiteral("jsmith"), QStringLiteral("pw")));
         for (const char *code : {"OFFLINE", "ERROR", "DRAFT"})
-            rig.context().insertObject(QStringLiteral("Order"))->setValue(QStringLiteral("projectcode"), QString::fromLatin1(code));
+            rig.context()
+                .insertObject(QStringLiteral("Order"))
+                ->setValue(QStringLiteral("projectcode"), QString::fromLatin1(code));
         QVERIFY(rig.context().save());
 
         rig.fresh();
-        rig.net->replies.insert(QStringLiteral("/Account/SignIn"), FakeTransport::text("ok", 200, sessionCookies("s2")));
+        rig.net->replies.insert(QStringLiteral("/Account/SignIn"),
+                                FakeTransport::text("ok", 200, sessionCookies("s2")));
         QVERIFY(rig.load());
         rig.login->setUserName(QStringLiteral("mtremblay"));
         rig.login->setPassword(QStringLiteral("pw2"));
@@ -533,12 +559,30 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("password");
-        QTest::newRow("on, password kept") << true << "NO" << "NO" << "jsmith" << "jsmith" << "pw";
-        QTest::newRow("on, both kept") << true << "YES" << "NO" << "jsmith" << "jsmith" << "pw";
-        QTest::newRow("on, user only") << true << "YES" << "YES" << "jsmith" << "old" << "";
-        QTest::newRow("on, neither") << true << "NO" << "YES" << "old" << "old" << "";
+        QTest::newRow("on, password kept") << true << "NO"
+                                           << "NO"
+                                           << "jsmith"
+                                           << "jsmith"
+                                           << "pw";
+        QTest::newRow("on, both kept") << true << "YES"
+                                       << "NO"
+                                       << "jsmith"
+                                       << "jsmith"
+                                       << "pw";
+        QTest::newRow("on, user only") << true << "YES"
+                                       << "YES"
+                                       << "jsmith"
+                                       << "old"
+                                       << "";
+        QTest::newRow("on, neither") << true << "NO"
+                                     << "YES"
+                                     << "old"
+                                     << "old"
+                                     << "";
         // Turned off before this sign-in: its completion forgets the remembered rep.
-        QTest::newRow("off") << false << "YES" << "NO" << QString() << "" << "";
+        QTest::newRow("off") << false << "YES"
+                             << "NO" << QString() << ""
+                             << "";
     }
     void finishingStep()
     {
@@ -622,12 +666,16 @@ private slots:
         QTest::addColumn<bool>("otherRepRecorded");
         QTest::addColumn<bool>("signedIn");
         QTest::addColumn<QString>("message");
-        QTest::newRow("match") << "jsmith" << "pw" << false << true << QString();
-        QTest::newRow("remembered, nothing typed") << "" << "" << false << true << QString();
-        QTest::newRow("wrong password") << "jsmith" << "nope" << false << false << "Invalid User Name or Password";
-        QTest::newRow("other rep") << "mtremblay" << "pw" << false << false << "Invalid User Name or Password";
-        QTest::newRow("device recorded another rep") << "jsmith" << "pw" << true << false
-                                                     << "Invalid User Name or Password";
+        QTest::newRow("match") << "jsmith"
+                               << "pw" << false << true << QString();
+        QTest::newRow("remembered, nothing typed") << ""
+                                                   << "" << false << true << QString();
+        QTest::newRow("wrong password") << "jsmith"
+                                        << "nope" << false << false << "Invalid User Name or Password";
+        QTest::newRow("other rep") << "mtremblay"
+                                   << "pw" << false << false << "Invalid User Name or Password";
+        QTest::newRow("device recorded another rep") << "jsmith"
+                                                     << "pw" << true << false << "Invalid User Name or Password";
     }
     void offlineSignIn()
     {
@@ -680,18 +728,26 @@ private slots:
         QTest::addColumn<bool>("configured");
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<QString>("message");
-        QTest::newRow("configured, English") << "demo" << "en-CA" << true << QStringList{"Welcome!"} << "Hello";
-        QTest::newRow("configured, French") << "demo" << "fr-CA" << true << QStringList{"Bienvenue!"} << "Bonjour";
-        QTest::newRow("configured, German") << "demo" << "de-DE" << true << QStringList{} << QString();
-        QTest::newRow("configured, C locale") << "demo" << "C" << true << QStringList{"Welcome!"} << "Hello";
-        QTest::newRow("configured, POSIX locale") << "demo" << "POSIX" << true << QStringList{"Welcome!"} << "Hello";
-        QTest::newRow("configured, C.UTF-8 locale") << "demo" << "C.UTF-8" << true << QStringList{"Welcome!"}
-                                                    << "Hello";
-        QTest::newRow("configured, fr_CA") << "demo" << "fr_CA" << true << QStringList{"Bienvenue!"} << "Bonjour";
-        QTest::newRow("configured, no language named") << "demo" << "" << true << QStringList{"Welcome!"} << "Hello";
-        QTest::newRow("bexton before any configuration") << "bexton" << "en-CA" << false << QStringList{"Welcome!"}
-                                                         << "";
-        QTest::newRow("demo before any configuration") << "demo" << "en-CA" << false << QStringList{} << QString();
+        QTest::newRow("configured, English") << "demo"
+                                             << "en-CA" << true << QStringList{"Welcome!"} << "Hello";
+        QTest::newRow("configured, French") << "demo"
+                                            << "fr-CA" << true << QStringList{"Bienvenue!"} << "Bonjour";
+        QTest::newRow("configured, German") << "demo"
+                                            << "de-DE" << true << QStringList{} << QString();
+        QTest::newRow("configured, C locale") << "demo"
+                                              << "C" << true << QStringList{"Welcome!"} << "Hello";
+        QTest::newRow("configured, POSIX locale") << "demo"
+                                                  << "POSIX" << true << QStringList{"Welcome!"} << "Hello";
+        QTest::newRow("configured, C.UTF-8 locale") << "demo"
+                                                    << "C.UTF-8" << true << QStringList{"Welcome!"} << "Hello";
+        QTest::newRow("configured, fr_CA") << "demo"
+                                           << "fr_CA" << true << QStringList{"Bienvenue!"} << "Bonjour";
+        QTest::newRow("configured, no language named") << "demo"
+                                                       << "" << true << QStringList{"Welcome!"} << "Hello";
+        QTest::newRow("bexton before any configuration") << "bexton"
+                                                         << "en-CA" << false << QStringList{"Welcome!"} << "";
+        QTest::newRow("demo before any configuration") << "demo"
+                                                       << "en-CA" << false << QStringList{} << QString();
     }
     void welcomeAlert()
     {
@@ -703,8 +759,9 @@ private slots:
         LoginRig rig;
         rig.fresh(client);
         if (configured) {
-            rig.net->replies.insert(QStringLiteral("Services/GetClientById"),
-                                    FakeTransport::text(R"({"login_msg_display":"1","login_msg_en":"Hello","login_msg_fr":"Bonjour"})"));
+            rig.net->replies.insert(
+                QStringLiteral("Services/GetClientById"),
+                FakeTransport::text(R"({"login_msg_display":"1","login_msg_en":"Hello","login_msg_fr":"Bonjour"})"));
             QVERIFY(rig.load());
             rig.fresh(client); // the screen takes the messages the earlier load left
         }

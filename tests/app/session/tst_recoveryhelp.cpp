@@ -14,7 +14,8 @@ class tst_recoveryhelp : public QObject
     static HelpPage::Inputs inputs(const QString &letters, const QString &language = QStringLiteral("en"),
                                    const QString &environment = QStringLiteral("www"))
     {
-        return {letters, QStringLiteral("Brenmoor"), QStringLiteral("3.4.1"), QStringLiteral("7"), environment, language};
+        return {letters, QStringLiteral("Brenmoor"), QStringLiteral("3.4.1"), QStringLiteral("7"), environment,
+                language};
     }
 
 private slots:
@@ -26,15 +27,33 @@ private slots:
         QTest::addColumn<QString>("last");
         QTest::addColumn<QString>("email");
         QTest::addColumn<bool>("valid");
-        QTest::newRow("plain") << "Jane" << "Smith" << "jane.smith@example.ca" << true;
-        QTest::newRow("four-letter domain") << "Jane" << "Smith" << "j+s@mail.info" << true;
-        QTest::newRow("six-letter domain") << "Jane" << "Smith" << "jane@example.museum" << false;
-        QTest::newRow("one-letter domain") << "Jane" << "Smith" << "jane@example.c" << false;
-        QTest::newRow("spaces around") << "Jane" << "Smith" << " jane@example.ca " << false;
-        QTest::newRow("no at") << "Jane" << "Smith" << "jane.example.ca" << false;
-        QTest::newRow("first name missing") << "" << "Smith" << "jane@example.ca" << false;
-        QTest::newRow("last name missing") << "Jane" << "" << "jane@example.ca" << false;
-        QTest::newRow("email missing") << "Jane" << "Smith" << "" << false;
+        QTest::newRow("plain") << "Jane"
+                               << "Smith"
+                               << "jane.smith@example.ca" << true;
+        QTest::newRow("four-letter domain") << "Jane"
+                                            << "Smith"
+                                            << "j+s@mail.info" << true;
+        QTest::newRow("six-letter domain") << "Jane"
+                                           << "Smith"
+                                           << "jane@example.museum" << false;
+        QTest::newRow("one-letter domain") << "Jane"
+                                           << "Smith"
+                                           << "jane@example.c" << false;
+        QTest::newRow("spaces around") << "Jane"
+                                       << "Smith"
+                                       << " jane@example.ca " << false;
+        QTest::newRow("no at") << "Jane"
+                               << "Smith"
+                               << "jane.example.ca" << false;
+        QTest::newRow("first name missing") << ""
+                                            << "Smith"
+                                            << "jane@example.ca" << false;
+        QTest::newRow("last name missing") << "Jane"
+                                           << ""
+                                           << "jane@example.ca" << false;
+        QTest::newRow("email missing") << "Jane"
+                                       << "Smith"
+                                       << "" << false;
     }
     void entries()
     {
@@ -52,10 +71,11 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<A>("answer");
         QTest::newRow("not found") << false << 200 << QByteArray("The user could not be found.") << A::UserNotFound;
-        QTest::newRow("not found in capitals") << false << 200 << QByteArray("USER COULD NOT BE FOUND") << A::UserNotFound;
+        QTest::newRow("not found in capitals")
+            << false << 200 << QByteArray("USER COULD NOT BE FOUND") << A::UserNotFound;
         QTest::newRow("mixed case") << false << 200 << QByteArray("Could Not Be Found") << A::UserNotFound;
-        QTest::newRow("both phrases") << false << 200
-                                      << QByteArray("an email has been sent... no: could not be found") << A::UserNotFound;
+        QTest::newRow("both phrases") << false << 200 << QByteArray("an email has been sent... no: could not be found")
+                                      << A::UserNotFound;
         QTest::newRow("sent") << false << 200 << QByteArray("An email has been sent to your account.") << A::EmailSent;
         QTest::newRow("other text") << false << 200 << QByteArray("Thank you") << A::Unknown;
         QTest::newRow("empty") << false << 200 << QByteArray() << A::Unknown;
@@ -77,14 +97,22 @@ private slots:
         QTest::addColumn<QString>("recovery");
         QTest::addColumn<QString>("helpClient");
         QTest::addColumn<QString>("helpSales");
-        QTest::newRow("demo") << "Brenmoor" << "Brenmoor@support.example.test" << "Brenmoor@support.example.test"
+        QTest::newRow("demo") << "Brenmoor"
+                              << "Brenmoor@support.example.test"
+                              << "Brenmoor@support.example.test"
                               << "salessupport@support.example.test";
-        QTest::newRow("bexton") << "bexton" << "sorvane@support.example.test" << "bexton@support.example.test"
+        QTest::newRow("bexton") << "bexton"
+                                << "sorvane@support.example.test"
+                                << "bexton@support.example.test"
                                 << "salessupport@support.example.test";
-        QTest::newRow("ridadazorizevora") << "ridadazorizevora" << "hornvale@support.example.test"
-                                          << "hornvale@support.example.test" << "hornvale@support.example.test";
-        QTest::newRow("Bexton is not bexton") << "Bexton" << "Bexton@support.example.test"
-                                              << "Bexton@support.example.test" << "salessupport@support.example.test";
+        QTest::newRow("ridadazorizevora") << "ridadazorizevora"
+                                          << "hornvale@support.example.test"
+                                          << "hornvale@support.example.test"
+                                          << "hornvale@support.example.test";
+        QTest::newRow("Bexton is not bexton") << "Bexton"
+                                              << "Bexton@support.example.test"
+                                              << "Bexton@support.example.test"
+                                              << "salessupport@support.example.test";
     }
     void supportAddresses()
     {
@@ -98,10 +126,14 @@ private slots:
     {
         QTest::addColumn<QString>("letters");
         QTest::addColumn<QString>("sections");
-        QTest::newRow("abcdeijklm") << "abcdeijklm" << "abcde";
-        QTest::newRow("abcdefghiklm") << "abcdefghiklm" << "abcdefgh";
-        QTest::newRow("letters out of order") << "hca" << "ach";
-        QTest::newRow("none of a to h") << "ijklm" << "";
+        QTest::newRow("abcdeijklm") << "abcdeijklm"
+                                    << "abcde";
+        QTest::newRow("abcdefghiklm") << "abcdefghiklm"
+                                      << "abcdefgh";
+        QTest::newRow("letters out of order") << "hca"
+                                              << "ach";
+        QTest::newRow("none of a to h") << "ijklm"
+                                        << "";
         QTest::newRow("unset") << QString() << "abcdefgh";
     }
     void helpSections()
@@ -142,13 +174,13 @@ private slots:
     void helpPageExactForOneSection()
     {
         const QString page = HelpPage::build(inputs(QStringLiteral("e")));
-        QCOMPARE(page,
-                 QStringLiteral("<body style='background-color:white;color:#000'><div> <p ><center><span "
-                                "style='font-weight:bold;font-size:24px;color:#004050'> Version 3.4.1</span> <span "
-                                "style='font-weight:thin;font-size:16px;color:#004050'>&nbsp; &nbsp; Build Number 007 "
-                                "&nbsp; &nbsp; </span></center></p></br> <p><ul><li><a "
-                                "href='mailto:Brenmoor@support.example.test'>Brenmoor@support.example.test</a></li></ul></p>"
-                                " </div></body>"));
+        QCOMPARE(page, QStringLiteral(
+                           "<body style='background-color:white;color:#000'><div> <p ><center><span "
+                           "style='font-weight:bold;font-size:24px;color:#004050'> Version 3.4.1</span> <span "
+                           "style='font-weight:thin;font-size:16px;color:#004050'>&nbsp; &nbsp; Build Number 007 "
+                           "&nbsp; &nbsp; </span></center></p></br> <p><ul><li><a "
+                           "href='mailto:Brenmoor@support.example.test'>Brenmoor@support.example.test</a></li></ul></p>"
+                           " </div></body>"));
     }
 
     void helpLanguages_data()
@@ -156,11 +188,14 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("welcome");
         QTest::addColumn<QString>("guide");
-        QTest::newRow("fr") << "fr" << "Bienvenue sur la page d'accueil"
+        QTest::newRow("fr") << "fr"
+                            << "Bienvenue sur la page d'accueil"
                             << "https://guides.example.test/media/user-guides/v3.4.1/PBR_Sampling_IPAD_FR.pdf";
-        QTest::newRow("de") << "de" << "Welcome to the IPAD sampling"
+        QTest::newRow("de") << "de"
+                            << "Welcome to the IPAD sampling"
                             << "https://guides.example.test/media/user-guides/v3.4.1/PBR_Sampling_IPAD_EN.pdf";
-        QTest::newRow("en") << "en" << "Welcome to the IPAD sampling"
+        QTest::newRow("en") << "en"
+                            << "Welcome to the IPAD sampling"
                             << "https://guides.example.test/media/user-guides/v3.4.1/PBR_Sampling_IPAD_EN.pdf";
     }
     void helpLanguages()

@@ -15,7 +15,8 @@ class tst_recoveryhelpscreens : public QObject
         LoginRig rig;
         RecoveryViewController *screen = nullptr;
         FakeTransport *net = nullptr;
-        explicit Recovery(const QString &client = QStringLiteral("Brenmoor"), const QString &environment = QStringLiteral("qa"))
+        explicit Recovery(const QString &client = QStringLiteral("Brenmoor"),
+                          const QString &environment = QStringLiteral("qa"))
         {
             rig.app->setGlobalClientName(client);
             rig.defaults->setString(LoginViewController::kBaseUrlKey, QStringLiteral("https://qa.example.test"));
@@ -49,14 +50,18 @@ private slots:
         QTest::addColumn<QString>("support");
         QTest::addColumn<QString>("background");
         QTest::addColumn<QString>("colour");
-        QTest::newRow("demo, qa, landscape") << "Brenmoor" << "qa" << int(Qt::LandscapeOrientation)
-                                             << "Brenmoor@support.example.test" << "Default-Landscape_qa.png"
+        QTest::newRow("demo, qa, landscape") << "Brenmoor"
+                                             << "qa" << int(Qt::LandscapeOrientation) << "Brenmoor@support.example.test"
+                                             << "Default-Landscape_qa.png"
                                              << "custom-blue-brenmoor";
-        QTest::newRow("bexton, www, portrait") << "bexton" << "www" << int(Qt::PortraitOrientation)
-                                               << "sorvane@support.example.test" << "Default-Portrait.png"
-                                               << "custom-white-universal";
-        QTest::newRow("QA is not qa here") << "zem" << "QA" << int(Qt::LandscapeOrientation)
-                                           << "zem@support.example.test" << "Default-Landscape.png"
+        QTest::newRow("bexton, www, portrait")
+            << "bexton"
+            << "www" << int(Qt::PortraitOrientation) << "sorvane@support.example.test"
+            << "Default-Portrait.png"
+            << "custom-white-universal";
+        QTest::newRow("QA is not qa here") << "zem"
+                                           << "QA" << int(Qt::LandscapeOrientation) << "zem@support.example.test"
+                                           << "Default-Landscape.png"
                                            << "custom-white-universal";
     }
     void recoveryLoad()
@@ -85,12 +90,12 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("closes");
         const QStringList ok{"Jane", "Smith", "jane@example.ca"};
-        QTest::newRow("no network, empty form") << 0 << QStringList{"", "", ""} << false << 200 << QByteArray() << false
-                                                << "Network issue" << "No internet detected, plase try again later"
-                                                << false;
-        QTest::newRow("entry missing") << 1 << QStringList{"Jane", "", "jane@example.ca"} << false << 200 << QByteArray()
-                                       << false << "Invalid data" << "Please provide all the required information"
-                                       << false;
+        QTest::newRow("no network, empty form")
+            << 0 << QStringList{"", "", ""} << false << 200 << QByteArray() << false << "Network issue"
+            << "No internet detected, plase try again later" << false;
+        QTest::newRow("entry missing") << 1 << QStringList{"Jane", "", "jane@example.ca"} << false << 200
+                                       << QByteArray() << false << "Invalid data"
+                                       << "Please provide all the required information" << false;
         QTest::newRow("six-letter domain") << 1 << QStringList{"Jane", "Smith", "jane@example.museum"} << false << 200
                                            << QByteArray() << false << "Invalid data"
                                            << "Please provide all the required information" << false;
@@ -106,7 +111,8 @@ private slots:
                                       << "It was not possible to get a response from the server, please try again later"
                                       << true;
         QTest::newRow("status 500") << 1 << ok << false << 500 << QByteArray("an email has been sent") << true
-                                    << "Error!" << "An error has occurred, please try again later" << false;
+                                    << "Error!"
+                                    << "An error has occurred, please try again later" << false;
         QTest::newRow("transport") << 1 << ok << true << 0 << QByteArray() << true << "Error!"
                                    << "An error has occurred, please try again later" << false;
     }
@@ -138,8 +144,9 @@ private slots:
             QCOMPARE(post.path, QStringLiteral("/Account/ForgotPassword"));
             QCOMPARE(post.baseUrl, QStringLiteral("https://qa.example.test"));
             QVERIFY(!post.authenticated);
-            QCOMPARE(post.body, QJsonObject({{"FirstName", entries.at(0)}, {"LastName", entries.at(1)},
-                                             {"EmailAddress", entries.at(2)}}));
+            QCOMPARE(post.body,
+                     QJsonObject(
+                         {{"FirstName", entries.at(0)}, {"LastName", entries.at(1)}, {"EmailAddress", entries.at(2)}}));
             QCOMPARE(r.rig.presenter.overlays().first().event, RecordingPresenter::OverlayEvent::Show);
             QCOMPARE(r.rig.presenter.overlays().last().event, RecordingPresenter::OverlayEvent::Dismiss);
             QVERIFY(!r.screen->requesting());

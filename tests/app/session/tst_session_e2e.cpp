@@ -1,11 +1,11 @@
 #include "LoginRig.h"
 
 #include "app/config/BuildSettings.h"
+#include "app/session/ClientDataFileReader.h"
 #include "refservice/DemoData.h"
 #include "refservice/Server.h"
-#include "tests/support/DevService.h"
-#include "app/session/ClientDataFileReader.h"
 #include "sync/datafile/EncryptedDataFile.h"
+#include "tests/support/DevService.h"
 
 #include <QDir>
 #include <QtTest>
@@ -33,9 +33,9 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         useLoginFixture();
         Secrets s = Secrets::instance();
-        s.clientKeys.insert(QStringLiteral("demo"), KTRCrypter(s.storagePassPhrase, s.cipherIV)
-                                                        .encipher(refservice::demoClientId())
-                                                        .value_or(QString()));
+        s.clientKeys.insert(
+            QStringLiteral("demo"),
+            KTRCrypter(s.storagePassPhrase, s.cipherIV).encipher(refservice::demoClientId()).value_or(QString()));
         Secrets::setInstance(s);
 
         m_service = testsupport::startDevService();

@@ -27,7 +27,8 @@ class tst_sessionviews : public QObject
     std::unique_ptr<QObject> load(const char *view, QObject *controller)
     {
         QQmlComponent component(&m_engine, QUrl(QStringLiteral("qrc:/Pillbay/Session/") + QLatin1String(view)));
-        std::unique_ptr<QObject> root(component.createWithInitialProperties({{"controller", QVariant::fromValue(controller)}}));
+        std::unique_ptr<QObject> root(
+            component.createWithInitialProperties({{"controller", QVariant::fromValue(controller)}}));
         if (!root)
             qWarning() << component.errorString();
         return root;
@@ -37,7 +38,7 @@ class tst_sessionviews : public QObject
     static void appear(ViewController *screen, QSize size = QSize(1024, 768))
     {
         screen->setInterfaceOrientation(size.width() >= size.height() ? Qt::LandscapeOrientation
-                                                                       : Qt::PortraitOrientation);
+                                                                      : Qt::PortraitOrientation);
         screen->beginAppearanceTransition(true);
         screen->endAppearanceTransition();
     }
@@ -204,7 +205,8 @@ private slots:
         rig.fresh(QStringLiteral("demo"), environment);
         rig.app->setGlobalClientName(QStringLiteral("Brenmoor"));
         rig.app->setGlobalClientHomePage(QStringLiteral("abcdefgh"));
-        const QString shot = QString::fromLatin1(QTest::currentDataTag()).replace(QStringLiteral(", "), QStringLiteral("-"));
+        const QString shot =
+            QString::fromLatin1(QTest::currentDataTag()).replace(QStringLiteral(", "), QStringLiteral("-"));
         RecoveryViewController recovery(rig.app.get());
         recovery.setEnvironment(environment);
         HelpViewController help(rig.app.get());

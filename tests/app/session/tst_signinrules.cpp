@@ -23,23 +23,74 @@ private slots:
         QTest::addColumn<QString>("letters");
         QTest::addColumn<QString>("multi");
         QTest::addColumn<bool>("disbursement");
-        QTest::newRow("DEMO in capitals") << "DEMO" << "Brenmoor" << "abcdeijklm" << "YES" << false;
-        QTest::newRow("veloran") << "veloran" << "veloran" << "abcdeijklm" << "NO" << false;
-        QTest::newRow("pelmora") << "pelmora" << "pelmora" << "abcdefghiklm" << "YES" << false;
-        QTest::newRow("quill") << "quill" << "quill" << "abcdeijklm" << "YES" << false;
-        QTest::newRow("tamsor") << "tamsor" << "tamsor" << "abcdeijklm" << "NO" << false;
-        QTest::newRow("rulvex") << "Rulvex" << "rulvex" << "abcdeijklm" << "YES" << true;
-        QTest::newRow("bexton") << "bexton" << "bexton" << "abcdeijklm" << "NO" << false;
-        QTest::newRow("ridadazorizevora") << "ridadazorizevora" << "ridadazorizevora" << "abcdeijklm" << "NO" << false;
-        QTest::newRow("zem") << "zem" << "zem" << "abcdeijklm" << "NO" << false;
-        QTest::newRow("corvitane") << "corvitane" << "corvitane" << "abcdeijklm" << "YES" << true;
-        QTest::newRow("plimer") << "plimer" << "plimer" << "abcdeijklm" << "NO" << false;
-        QTest::newRow("wextor") << "wextor" << "wextor" << "abcdefghiklm" << "YES" << false;
-        QTest::newRow("fyrdale") << "fyrdale" << "fyrdale" << "abcdefghiklm" << "YES" << false;
-        QTest::newRow("nolabrix") << "nolabrix" << "nolabrix" << "abcdefghiklm" << "NO" << false;
-        QTest::newRow("ublor") << "ublor" << "ublor" << "abcdefghiklm" << "NO" << false;
-        QTest::newRow("derevin") << "derevin" << "derevin" << "abcdeijklm" << "YES" << true;
-        QTest::newRow("mekhal") << "mekhal" << "mekhal" << "abcdeijklm" << "NO" << false;
+        QTest::newRow("DEMO in capitals") << "DEMO"
+                                          << "Brenmoor"
+                                          << "abcdeijklm"
+                                          << "YES" << false;
+        QTest::newRow("veloran") << "veloran"
+                                 << "veloran"
+                                 << "abcdeijklm"
+                                 << "NO" << false;
+        QTest::newRow("pelmora") << "pelmora"
+                                 << "pelmora"
+                                 << "abcdefghiklm"
+                                 << "YES" << false;
+        QTest::newRow("quill") << "quill"
+                               << "quill"
+                               << "abcdeijklm"
+                               << "YES" << false;
+        QTest::newRow("tamsor") << "tamsor"
+                                << "tamsor"
+                                << "abcdeijklm"
+                                << "NO" << false;
+        QTest::newRow("rulvex") << "Rulvex"
+                                << "rulvex"
+                                << "abcdeijklm"
+                                << "YES" << true;
+        QTest::newRow("bexton") << "bexton"
+                                << "bexton"
+                                << "abcdeijklm"
+                                << "NO" << false;
+        QTest::newRow("ridadazorizevora") << "ridadazorizevora"
+                                          << "ridadazorizevora"
+                                          << "abcdeijklm"
+                                          << "NO" << false;
+        QTest::newRow("zem") << "zem"
+                             << "zem"
+                             << "abcdeijklm"
+                             << "NO" << false;
+        QTest::newRow("corvitane") << "corvitane"
+                                   << "corvitane"
+                                   << "abcdeijklm"
+                                   << "YES" << true;
+        QTest::newRow("plimer") << "plimer"
+                                << "plimer"
+                                << "abcdeijklm"
+                                << "NO" << false;
+        QTest::newRow("wextor") << "wextor"
+                                << "wextor"
+                                << "abcdefghiklm"
+                                << "YES" << false;
+        QTest::newRow("fyrdale") << "fyrdale"
+                                 << "fyrdale"
+                                 << "abcdefghiklm"
+                                 << "YES" << false;
+        QTest::newRow("nolabrix") << "nolabrix"
+                                  << "nolabrix"
+                                  << "abcdefghiklm"
+                                  << "NO" << false;
+        QTest::newRow("ublor") << "ublor"
+                               << "ublor"
+                               << "abcdefghiklm"
+                               << "NO" << false;
+        QTest::newRow("derevin") << "derevin"
+                                 << "derevin"
+                                 << "abcdeijklm"
+                                 << "YES" << true;
+        QTest::newRow("mekhal") << "mekhal"
+                                << "mekhal"
+                                << "abcdeijklm"
+                                << "NO" << false;
     }
     void clientTable()
     {
@@ -101,20 +152,30 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("switchOn");
         const QString mask = QStringLiteral("*************");
-        QTest::newRow("nothing remembered") << false << "YES" << "YES" << "user name" << "password" << false;
+        QTest::newRow("nothing remembered") << false << "YES"
+                                            << "YES"
+                                            << "user name"
+                                            << "password" << false;
         QTest::newRow("remembered, options unset") << true << QString() << QString() << mask << mask << true;
-        QTest::newRow("remembered, username NO") << true << "NO" << "NO" << mask << mask << true;
-        QTest::newRow("remembered, username YES") << true << "YES" << "NO" << "jsmith" << mask << true;
-        QTest::newRow("remembered, no password kept") << true << "NO" << "YES" << mask << "password" << true;
-        QTest::newRow("remembered, both") << true << "YES" << "YES" << "jsmith" << "password" << true;
+        QTest::newRow("remembered, username NO") << true << "NO"
+                                                 << "NO" << mask << mask << true;
+        QTest::newRow("remembered, username YES") << true << "YES"
+                                                  << "NO"
+                                                  << "jsmith" << mask << true;
+        QTest::newRow("remembered, no password kept") << true << "NO"
+                                                      << "YES" << mask << "password" << true;
+        QTest::newRow("remembered, both") << true << "YES"
+                                          << "YES"
+                                          << "jsmith"
+                                          << "password" << true;
     }
     void placeholdersAtLoad()
     {
         QFETCH(bool, remembered);
         QFETCH(QString, rememberUsername);
         QFETCH(QString, dontRememberPwd);
-        const LoginFields f = LoginScreenRules::fieldsAtLoad(remembered, remembered ? QStringLiteral("jsmith") : QString(),
-                                                             rememberUsername, dontRememberPwd);
+        const LoginFields f = LoginScreenRules::fieldsAtLoad(
+            remembered, remembered ? QStringLiteral("jsmith") : QString(), rememberUsername, dontRememberPwd);
         QTEST(f.userPlaceholder, "user");
         QTEST(f.passwordPlaceholder, "password");
         QTEST(f.rememberOn, "switchOn");
@@ -129,19 +190,27 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("rememberOn");
         const QString mask = QStringLiteral("*************");
-        QTest::newRow("on, remembered, username YES") << true << true << "YES" << "jsmith" << "password" << true;
+        QTest::newRow("on, remembered, username YES") << true << true << "YES"
+                                                      << "jsmith"
+                                                      << "password" << true;
         QTest::newRow("on, remembered, username NO") << true << true << "NO" << mask << mask << true;
-        QTest::newRow("on, nothing remembered") << true << false << "YES" << "user name" << "password" << true;
-        QTest::newRow("off, remembered") << false << true << "YES" << "user name" << "password" << false;
-        QTest::newRow("off, nothing remembered") << false << false << "NO" << "user name" << "password" << false;
+        QTest::newRow("on, nothing remembered") << true << false << "YES"
+                                                << "user name"
+                                                << "password" << true;
+        QTest::newRow("off, remembered") << false << true << "YES"
+                                         << "user name"
+                                         << "password" << false;
+        QTest::newRow("off, nothing remembered") << false << false << "NO"
+                                                 << "user name"
+                                                 << "password" << false;
     }
     void rememberRule()
     {
         QFETCH(bool, switchOn);
         QFETCH(bool, remembered);
         QFETCH(QString, rememberUsername);
-        const LoginFields f = LoginScreenRules::fieldsOnRemember(switchOn, remembered, QStringLiteral("jsmith"),
-                                                                 rememberUsername);
+        const LoginFields f =
+            LoginScreenRules::fieldsOnRemember(switchOn, remembered, QStringLiteral("jsmith"), rememberUsername);
         QTEST(f.userPlaceholder, "user");
         QTEST(f.passwordPlaceholder, "password");
         QTEST(f.rememberOn, "rememberOn");
@@ -178,13 +247,17 @@ private slots:
         QTest::addColumn<QString>("environment");
         QTest::addColumn<QString>("atLoad");
         QTest::addColumn<QString>("afterRotation");
-        QTest::newRow("portrait www") << int(Qt::PortraitOrientation) << "www" << "Default-Landscape.png"
+        QTest::newRow("portrait www") << int(Qt::PortraitOrientation) << "www"
+                                      << "Default-Landscape.png"
                                       << "Default-Portrait.png";
-        QTest::newRow("landscape www") << int(Qt::LandscapeOrientation) << "www" << "Default-Portrait.png"
+        QTest::newRow("landscape www") << int(Qt::LandscapeOrientation) << "www"
+                                       << "Default-Portrait.png"
                                        << "Default-Landscape.png";
-        QTest::newRow("upside down QA") << int(Qt::InvertedPortraitOrientation) << "QA" << "Default-Landscape_qa.png"
+        QTest::newRow("upside down QA") << int(Qt::InvertedPortraitOrientation) << "QA"
+                                        << "Default-Landscape_qa.png"
                                         << "Default-Portrait_qa.png";
-        QTest::newRow("unknown qa") << int(Qt::PrimaryOrientation) << "qa" << "Default-Portrait_qa.png" << QString();
+        QTest::newRow("unknown qa") << int(Qt::PrimaryOrientation) << "qa"
+                                    << "Default-Portrait_qa.png" << QString();
     }
     void backgrounds()
     {
@@ -204,13 +277,34 @@ private slots:
         QTest::addColumn<QString>("dontRememberPwd");
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
-        QTest::newRow("both typed win") << "typed" << "pw" << true << true << "NO" << "typed" << "pw";
-        QTest::newRow("remembered user and password") << "" << "" << true << true << "NO" << "kept" << "keptpw";
-        QTest::newRow("typed user ignored") << "typed" << "" << true << true << "NO" << "kept" << "keptpw";
-        QTest::newRow("password not kept: typed one") << "" << "pw" << true << true << "YES" << "kept" << "pw";
-        QTest::newRow("password not kept, none typed") << "" << "" << true << true << "YES" << "kept" << "";
-        QTest::newRow("switch off") << "typed" << "" << false << true << "NO" << "" << "";
-        QTest::newRow("nothing remembered") << "" << "pw" << true << false << "NO" << "" << "";
+        QTest::newRow("both typed win") << "typed"
+                                        << "pw" << true << true << "NO"
+                                        << "typed"
+                                        << "pw";
+        QTest::newRow("remembered user and password") << ""
+                                                      << "" << true << true << "NO"
+                                                      << "kept"
+                                                      << "keptpw";
+        QTest::newRow("typed user ignored") << "typed"
+                                            << "" << true << true << "NO"
+                                            << "kept"
+                                            << "keptpw";
+        QTest::newRow("password not kept: typed one") << ""
+                                                      << "pw" << true << true << "YES"
+                                                      << "kept"
+                                                      << "pw";
+        QTest::newRow("password not kept, none typed") << ""
+                                                       << "" << true << true << "YES"
+                                                       << "kept"
+                                                       << "";
+        QTest::newRow("switch off") << "typed"
+                                    << "" << false << true << "NO"
+                                    << ""
+                                    << "";
+        QTest::newRow("nothing remembered") << ""
+                                            << "pw" << true << false << "NO"
+                                            << ""
+                                            << "";
     }
     void credentialChoice()
     {
@@ -336,11 +430,24 @@ private slots:
         QTest::addColumn<bool>("shown");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
-        QTest::newRow("en, display 1") << "en" << "1" << "demo" << true << "Welcome!" << "hello";
-        QTest::newRow("fr, display 1") << "fr" << "1" << "demo" << true << "Bienvenue!" << "bonjour";
-        QTest::newRow("de, display 1") << "de" << "1" << "demo" << false << "" << "";
-        QTest::newRow("en, display 0") << "en" << "0" << "demo" << false << "" << "";
-        QTest::newRow("bexton without display") << "en" << QString() << "Bexton" << true << "Welcome!" << "hello";
+        QTest::newRow("en, display 1") << "en"
+                                       << "1"
+                                       << "demo" << true << "Welcome!"
+                                       << "hello";
+        QTest::newRow("fr, display 1") << "fr"
+                                       << "1"
+                                       << "demo" << true << "Bienvenue!"
+                                       << "bonjour";
+        QTest::newRow("de, display 1") << "de"
+                                       << "1"
+                                       << "demo" << false << ""
+                                       << "";
+        QTest::newRow("en, display 0") << "en"
+                                       << "0"
+                                       << "demo" << false << ""
+                                       << "";
+        QTest::newRow("bexton without display") << "en" << QString() << "Bexton" << true << "Welcome!"
+                                                << "hello";
     }
     void welcomeAlert()
     {
@@ -348,8 +455,8 @@ private slots:
         QFETCH(QString, display);
         QFETCH(QString, client);
         QFETCH(bool, shown);
-        const auto alert = SignInRules::welcomeAlert(language, display, client, QStringLiteral("hello"),
-                                                     QStringLiteral("bonjour"));
+        const auto alert =
+            SignInRules::welcomeAlert(language, display, client, QStringLiteral("hello"), QStringLiteral("bonjour"));
         QCOMPARE(alert.has_value(), shown);
         if (alert) {
             QTEST(alert->title, "title");
@@ -360,8 +467,8 @@ private slots:
     void welcomeAlertBeforeAnyConfiguration()
     {
         // First sign-in after launch: the screen's copies are unset; only bexton sees an empty welcome.
-        const auto alert = SignInRules::welcomeAlert(QStringLiteral("en"), QString(), QStringLiteral("bexton"), QString(),
-                                                     QString());
+        const auto alert =
+            SignInRules::welcomeAlert(QStringLiteral("en"), QString(), QStringLiteral("bexton"), QString(), QString());
         QVERIFY(alert);
         QVERIFY(alert->message.isEmpty());
         QVERIFY(!SignInRules::welcomeAlert(QStringLiteral("en"), QString(), QStringLiteral("Brenmoor"), QString(),

@@ -35,7 +35,9 @@ namespace {
 class ProbeScreen : public ViewController
 {
 public:
-    ProbeScreen(AppDelegate *app, const QString &name, QStringList *log) : ViewController(app), m_name(name), m_log(log) {}
+    ProbeScreen(AppDelegate *app, const QString &name, QStringList *log) : ViewController(app), m_name(name), m_log(log)
+    {
+    }
     void viewDidLoad() override { note("load"); }
     void viewWillAppear() override { note("willAppear"); }
     void viewDidAppear() override { note("didAppear"); }
@@ -104,10 +106,7 @@ private:
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
     }
-    void tapTab(int tag)
-    {
-        tap(item(QStringLiteral("tab%1").arg(tag)));
-    }
+    void tapTab(int tag) { tap(item(QStringLiteral("tab%1").arg(tag))); }
     void type(const QString &text)
     {
         for (const QChar c : text)
@@ -165,7 +164,8 @@ private:
             order->setValue(QStringLiteral("status"), QStringLiteral("New"));
             order->setValue(QStringLiteral("orderid"), QStringLiteral("unassigned"));
             order->setValue(QStringLiteral("unique_reference"), QUuid::createUuid().toString(QUuid::WithoutBraces));
-            order->setValue(QStringLiteral("iPadOrderId"), QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+            order->setValue(QStringLiteral("iPadOrderId"),
+                            QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
             order->setValue(QStringLiteral("shiptoid"), hcp);
             order->setValue(QStringLiteral("shipping_firstname"), QStringLiteral("Pending-") + reference);
             order->setValue(QStringLiteral("shipping_lastname"), QStringLiteral("Lee"));
@@ -210,15 +210,18 @@ private slots:
         m_application = std::make_unique<Application>(composition);
         // Probe screens beside the application's own: the Reports tab and three transitions.
         m_application->storyboard().registerTab(5, [this](AppDelegate *) {
-            return Storyboard::Screen{probe(QStringLiteral("A")), QUrl(QStringLiteral("qrc:/Pillbay/App/PendingScreen.qml"))};
+            return Storyboard::Screen{probe(QStringLiteral("A")),
+                                      QUrl(QStringLiteral("qrc:/Pillbay/App/PendingScreen.qml"))};
         });
         const QUrl probeView(QStringLiteral("qrc:/Pillbay/App/PendingScreen.qml"));
-        m_application->storyboard().registerSegue(QStringLiteral("_probePush"), Storyboard::Kind::Push, [this, probeView](AppDelegate *) {
-            return Storyboard::Screen{probe(QStringLiteral("B")), probeView};
-        });
-        m_application->storyboard().registerSegue(QStringLiteral("_probeModal"), Storyboard::Kind::Modal, [this, probeView](AppDelegate *) {
-            return Storyboard::Screen{probe(QStringLiteral("M")), probeView};
-        });
+        m_application->storyboard().registerSegue(QStringLiteral("_probePush"), Storyboard::Kind::Push,
+                                                  [this, probeView](AppDelegate *) {
+                                                      return Storyboard::Screen{probe(QStringLiteral("B")), probeView};
+                                                  });
+        m_application->storyboard().registerSegue(QStringLiteral("_probeModal"), Storyboard::Kind::Modal,
+                                                  [this, probeView](AppDelegate *) {
+                                                      return Storyboard::Screen{probe(QStringLiteral("M")), probeView};
+                                                  });
         m_application->storyboard().registerSegue(QStringLiteral("_probeUnwind"), Storyboard::Kind::Unwind);
         QVERIFY(m_application->launch());
         m_window = m_application->window();
@@ -365,7 +368,8 @@ private slots:
         QVERIFY(context->count(FetchRequest(QStringLiteral("RepInventory"))) > 0);
         // Both pending orders went up: no badge, in the presenter and on the bar.
         FetchRequest pending(QStringLiteral("Order"));
-        pending.setPredicate(Predicate::in(QStringLiteral("projectcode"), {QStringLiteral("OFFLINE"), QStringLiteral("ERROR")}));
+        pending.setPredicate(
+            Predicate::in(QStringLiteral("projectcode"), {QStringLiteral("OFFLINE"), QStringLiteral("ERROR")}));
         QTRY_COMPARE(context->count(pending), 0);
         QTRY_VERIFY(presenter().tabBadge(4).isEmpty());
         QTRY_COMPARE(drawnBadge(4), QString());

@@ -31,10 +31,10 @@ private slots:
         for (const EntityDescription &e : model->entities())
             names << e.name();
         names.sort();
-        QCOMPARE(names, (QStringList{"ActiveOrder", "Allocation", "AllocationHeader", "CRS_Hcp", "CRS_Order",
-                                     "ClientInfo", "HealthCareProfessional", "Order", "OrderLineItem", "OrderTemplate",
-                                     "OrderTemplateLine", "Product", "Rep", "RepInventory", "Territory", "TerritoryFSA",
-                                     "Tokenized_Credentials"}));
+        QCOMPARE(names,
+                 (QStringList{"ActiveOrder", "Allocation", "AllocationHeader", "CRS_Hcp", "CRS_Order", "ClientInfo",
+                              "HealthCareProfessional", "Order", "OrderLineItem", "OrderTemplate", "OrderTemplateLine",
+                              "Product", "Rep", "RepInventory", "Territory", "TerritoryFSA", "Tokenized_Credentials"}));
         QCOMPARE(model->name(), QStringLiteral("Pillbay_iOS"));
         QCOMPARE(model->entity("HealthCareProfessional")->attributes().size(), 24);
         QCOMPARE(model->entity("Order")->attributes().size(), 44);
@@ -47,16 +47,24 @@ private slots:
         QTest::addColumn<QString>("entity");
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("type");
-        QTest::newRow("phlid") << "HealthCareProfessional" << "phlid" << int(AttributeType::Integer);
-        QTest::newRow("percentage_used") << "Allocation" << "percentage_used" << int(AttributeType::Real);
-        QTest::newRow("stored_xml") << "Order" << "stored_xml" << int(AttributeType::Bytes);
-        QTest::newRow("datesigned") << "Order" << "datesigned" << int(AttributeType::Date);
-        QTest::newRow("quantityordered") << "OrderLineItem" << "quantityordered" << int(AttributeType::Integer);
-        QTest::newRow("sync_data_report") << "Tokenized_Credentials" << "sync_data_report"
-                                          << int(AttributeType::TextList);
-        QTest::newRow("rel_date") << "CRS_Order" << "rel_date" << int(AttributeType::Date);
-        QTest::newRow("max") << "RepInventory" << "max" << int(AttributeType::Integer);
-        QTest::newRow("enciphered clientid") << "Rep" << "clientid" << int(AttributeType::Text);
+        QTest::newRow("phlid") << "HealthCareProfessional"
+                               << "phlid" << int(AttributeType::Integer);
+        QTest::newRow("percentage_used") << "Allocation"
+                                         << "percentage_used" << int(AttributeType::Real);
+        QTest::newRow("stored_xml") << "Order"
+                                    << "stored_xml" << int(AttributeType::Bytes);
+        QTest::newRow("datesigned") << "Order"
+                                    << "datesigned" << int(AttributeType::Date);
+        QTest::newRow("quantityordered") << "OrderLineItem"
+                                         << "quantityordered" << int(AttributeType::Integer);
+        QTest::newRow("sync_data_report") << "Tokenized_Credentials"
+                                          << "sync_data_report" << int(AttributeType::TextList);
+        QTest::newRow("rel_date") << "CRS_Order"
+                                  << "rel_date" << int(AttributeType::Date);
+        QTest::newRow("max") << "RepInventory"
+                             << "max" << int(AttributeType::Integer);
+        QTest::newRow("enciphered clientid") << "Rep"
+                                             << "clientid" << int(AttributeType::Text);
     }
 
     void attributeTypes()
@@ -107,8 +115,8 @@ private slots:
     {
         PersistentStack stack(freshFolder());
         ManagedObjectContext *ctx = stack.managedObjectContext();
-        const QStringList lastNames{"O'Brien", "allen", "Émile", "Adams", "", "𝒜ngel", "Olsen",
-                                    QStringLiteral("E\u0301ric")};
+        const QStringList lastNames{"O'Brien", "allen", "Émile", "Adams",
+                                    "",        "𝒜ngel", "Olsen", QStringLiteral("E\u0301ric")};
         for (const QString &name : lastNames)
             ctx->insertObject(QStringLiteral("HealthCareProfessional"))->setValue(QStringLiteral("lastname"), name);
         ctx->insertObject(QStringLiteral("HealthCareProfessional"));
@@ -130,8 +138,12 @@ private slots:
         QTest::addColumn<QString>("header");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("lines");
-        QTest::newRow("order") << "Order" << "OrderLineItem" << "toOrderDetails";
-        QTest::newRow("template") << "OrderTemplate" << "OrderTemplateLine" << "toOrdTempDetails";
+        QTest::newRow("order") << "Order"
+                               << "OrderLineItem"
+                               << "toOrderDetails";
+        QTest::newRow("template") << "OrderTemplate"
+                                  << "OrderTemplateLine"
+                                  << "toOrdTempDetails";
     }
 
     void deletingAnOrderOrTemplateDeletesItsLines()

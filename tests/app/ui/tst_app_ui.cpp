@@ -30,8 +30,9 @@ class MarkingTranslator : public QTranslator
 public:
     QString translate(const char *context, const char *sourceText, const char *, int) const override
     {
-        return QLatin1String(context) == QLatin1String("SharedUi") ? QStringLiteral("FR:") + QString::fromUtf8(sourceText)
-                                                                   : QString();
+        return QLatin1String(context) == QLatin1String("SharedUi")
+                   ? QStringLiteral("FR:") + QString::fromUtf8(sourceText)
+                   : QString();
     }
     bool isEmpty() const override { return false; }
 };
@@ -132,8 +133,7 @@ void TestAppUi::basicMessageHooksRunInOrder()
     RecordingPresenter p;
     QStringList order;
     basicMessage(p, "Sync", "Done", "OK",
-                 {[&] { order << "before:" + QString::number(p.alerts().size()); },
-                  [&] { order << "button"; }});
+                 {[&] { order << "before:" + QString::number(p.alerts().size()); }, [&] { order << "button"; }});
     QCOMPARE(order, QStringList{"before:0"});
     QVERIFY(p.press("OK"));
     QVERIFY(!p.press("OK"));
@@ -154,7 +154,8 @@ void TestAppUi::basicMessageAfterDismissingDismissesFirst()
 {
     RecordingPresenter p;
     int alertsWhenDismissed = -1;
-    basicMessageAfterDismissing(p, [&] { alertsWhenDismissed = int(p.alerts().size()); }, "HCP", "No HCP", "OK");
+    basicMessageAfterDismissing(
+        p, [&] { alertsWhenDismissed = int(p.alerts().size()); }, "HCP", "No HCP", "OK");
     QCOMPARE(alertsWhenDismissed, 0);
     QCOMPARE(p.alerts().size(), 1);
 }
@@ -234,10 +235,18 @@ void TestAppUi::overlayEndings()
     QFETCH(QString, text);
     RecordingPresenter p;
     switch (operation) {
-    case 0: dismiss(p); break;
-    case 1: dismissSuccess(p); break;
-    case 2: dismissNoRecords(p, OverlayWording(wording)); break;
-    default: dismissError(p, OverlayWording(wording)); break;
+    case 0:
+        dismiss(p);
+        break;
+    case 1:
+        dismissSuccess(p);
+        break;
+    case 2:
+        dismissNoRecords(p, OverlayWording(wording));
+        break;
+    default:
+        dismissError(p, OverlayWording(wording));
+        break;
     }
     QCOMPARE(p.overlays().size(), 1);
     QCOMPARE(int(p.overlays().first().event), event);
@@ -385,7 +394,12 @@ void TestAppUi::updateSyncBadgeRules()
     state.setNumberOfflineRecords(99);
     p.setTabBadge(syncTabTag, "7");
     int asked = 0;
-    const SyncBadgeSources sources{&p, [&] { ++asked; return count; }, &state, [&] { return connectivity; }};
+    const SyncBadgeSources sources{&p,
+                                   [&] {
+                                       ++asked;
+                                       return count;
+                                   },
+                                   &state, [&] { return connectivity; }};
 
     QCOMPARE(updateSyncBadge(sources, SyncBadgeRule(rule)), count);
     QCOMPARE(asked, 1);
@@ -420,7 +434,8 @@ void TestAppUi::pendingOrdersAreCountedInTheStore_data()
     QTest::newRow("empty store") << QStringList{} << QStringList{} << 0 << "";
     QTest::newRow("only downloaded, drafts and temporary")
         << QStringList{none, "DRAFT", "TEMP"} << QStringList{} << 0 << "";
-    QTest::newRow("offline and error count") << QStringList{"OFFLINE", "ERROR", "DRAFT", none} << QStringList{} << 2 << "2";
+    QTest::newRow("offline and error count")
+        << QStringList{"OFFLINE", "ERROR", "DRAFT", none} << QStringList{} << 2 << "2";
     QTest::newRow("case matters") << QStringList{"offline", "Error", "OFFLINE"} << QStringList{} << 1 << "1";
     QTest::newRow("twelve, some not yet saved")
         << QStringList(8, "OFFLINE") << QStringList{"ERROR", "ERROR", "OFFLINE", "OFFLINE", "DRAFT"} << 12 << "12";
@@ -473,7 +488,13 @@ void TestAppUi::queuedBadgeRunsOnTheUiThread()
     ThreadRecordingPresenter p;
     QObject screen;
     QList<QThread *> countThreads;
-    SyncBadgeSources sources{&p, [&] { countThreads << QThread::currentThread(); return 2; }, nullptr, {}};
+    SyncBadgeSources sources{&p,
+                             [&] {
+                                 countThreads << QThread::currentThread();
+                                 return 2;
+                             },
+                             nullptr,
+                             {}};
 
     QThread *worker = QThread::create([&] { updateSyncBadgeQueued(&screen, sources); });
     worker->start();

@@ -84,7 +84,6 @@ class tst_keychain : public QObject
         SecretStore::setBackend(std::move(fake));
     }
 
-
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
@@ -185,9 +184,8 @@ private slots:
         m_failing = true;
         static QStringList messages;
         messages.clear();
-        const auto previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
-            messages << text;
-        });
+        const auto previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &text) { messages << text; });
         SecretStore::write("svc", "s3cr3t-cookie");
         SecretStore::read("svc");
         qInstallMessageHandler(previous);

@@ -43,8 +43,8 @@ Outcome run(const HttpRequest &request, int waitMs = 10000)
     return *outcome;
 }
 
-HttpRequest post(const QString &url, QList<HttpHeader> headers = {{"Content-Type", "application/json"},
-                                                                 {"Accept", "application/json"}})
+HttpRequest post(const QString &url,
+                 QList<HttpHeader> headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}})
 {
     HttpRequest r;
     r.url = QUrl(url);
@@ -93,8 +93,8 @@ void TestHttpCall::sendsExactHeaders_data()
     QTest::newRow("null cookie value") << QList<HttpHeader>{json, accept, {"Cookie", QByteArray()}} << true
                                        << QByteArray("");
     QTest::newRow("session cookie")
-        << QList<HttpHeader>{json, accept, {"Cookie", "ASP.NET_SessionId=abc; Culture=en-CA; .ASPXAUTH=F00"}}
-        << true << QByteArray("ASP.NET_SessionId=abc; Culture=en-CA; .ASPXAUTH=F00");
+        << QList<HttpHeader>{json, accept, {"Cookie", "ASP.NET_SessionId=abc; Culture=en-CA; .ASPXAUTH=F00"}} << true
+        << QByteArray("ASP.NET_SessionId=abc; Culture=en-CA; .ASPXAUTH=F00");
     QTest::newRow("no cookie field") << QList<HttpHeader>{json, accept} << false << QByteArray();
 }
 
@@ -144,10 +144,11 @@ void TestHttpCall::joinsSetCookieValues_data()
     QTest::newRow("none") << QList<QByteArray>{"X-Other: 1"} << QByteArray() << 0;
     QTest::newRow("one") << QList<QByteArray>{"Set-Cookie: ASP.NET_SessionId=s1; path=/; HttpOnly"}
                          << QByteArray("ASP.NET_SessionId=s1; path=/; HttpOnly") << 1;
-    QTest::newRow("two, in order")
-        << QList<QByteArray>{"Set-Cookie: ASP.NET_SessionId=s1; path=/; HttpOnly",
-                             "set-cookie: .ASPXAUTH=A1B2; path=/; HttpOnly"}
-        << QByteArray("ASP.NET_SessionId=s1; path=/; HttpOnly, .ASPXAUTH=A1B2; path=/; HttpOnly") << 2;
+    QTest::newRow("two, in order") << QList<QByteArray>{"Set-Cookie: ASP.NET_SessionId=s1; path=/; HttpOnly",
+                                                        "set-cookie: .ASPXAUTH=A1B2; path=/; HttpOnly"}
+                                   << QByteArray(
+                                          "ASP.NET_SessionId=s1; path=/; HttpOnly, .ASPXAUTH=A1B2; path=/; HttpOnly")
+                                   << 2;
 }
 
 void TestHttpCall::joinsSetCookieValues()
@@ -383,12 +384,18 @@ void TestHttpCall::tlsTrust_data()
     QTest::addColumn<bool>("hookCalled");
     QTest::addColumn<bool>("requestSeen");
 
-    QTest::newRow("dev CA trusted, no hook") << "server" << "ca.crt" << -1 << true << false << true;
-    QTest::newRow("dev CA trusted, hook accepts") << "server" << "ca.crt" << 1 << true << true << true;
-    QTest::newRow("dev CA trusted, hook refuses") << "server" << "ca.crt" << 0 << false << true << false;
-    QTest::newRow("CA not trusted") << "server" << "" << 1 << false << false << false;
-    QTest::newRow("unrelated CA") << "other-server" << "ca.crt" << 1 << false << false << false;
-    QTest::newRow("unrelated CA, itself trusted") << "other-server" << "other-ca.crt" << -1 << true << false << true;
+    QTest::newRow("dev CA trusted, no hook") << "server"
+                                             << "ca.crt" << -1 << true << false << true;
+    QTest::newRow("dev CA trusted, hook accepts") << "server"
+                                                  << "ca.crt" << 1 << true << true << true;
+    QTest::newRow("dev CA trusted, hook refuses") << "server"
+                                                  << "ca.crt" << 0 << false << true << false;
+    QTest::newRow("CA not trusted") << "server"
+                                    << "" << 1 << false << false << false;
+    QTest::newRow("unrelated CA") << "other-server"
+                                  << "ca.crt" << 1 << false << false << false;
+    QTest::newRow("unrelated CA, itself trusted") << "other-server"
+                                                  << "other-ca.crt" << -1 << true << false << true;
 }
 
 void TestHttpCall::tlsTrust()

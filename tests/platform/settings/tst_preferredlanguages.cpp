@@ -40,7 +40,9 @@ private slots:
         QTest::newRow("en_US") << "en_US" << QString() << "en";
         QTest::newRow("de_DE stays German") << "de_DE.UTF-8" << QString() << "de";
         QTest::newRow("empty") << "" << QString() << "en";
-        QTest::newRow("LANGUAGE=fr under C") << "C.UTF-8" << "fr" << "fr";
+        QTest::newRow("LANGUAGE=fr under C") << "C.UTF-8"
+                                             << "fr"
+                                             << "fr";
     }
     void systemLocale()
     {

@@ -70,8 +70,9 @@ private slots:
         const auto restoreMask = qScopeGuard([oldMask] { ::umask(oldMask); });
         if (existing) {
             QVERIFY(QDir().mkpath(folder));
-            QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                      | QFileDevice::ReadOther | QFileDevice::ExeOther));
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                      | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                      | QFileDevice::ExeOther));
             QFile f(file);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("[General]\nKTR_clientid=kept\n");
@@ -117,7 +118,8 @@ private slots:
         QFETCH(bool, removed);
         UserDefaults d(nextFile());
         d.setString(key, "v");
-        const QStringList gone = d.removeKeysWithPrefix("KTR_", {"KTR_clientid", "KTR_token", "KTR_userid", "KTR_usernameKey"});
+        const QStringList gone =
+            d.removeKeysWithPrefix("KTR_", {"KTR_clientid", "KTR_token", "KTR_userid", "KTR_usernameKey"});
         QCOMPARE(gone.contains(key), removed);
         QCOMPARE(d.contains(key), !removed);
     }

@@ -52,8 +52,7 @@ struct OpenStore
     std::unique_ptr<ManagedObjectContext> context;
 
     OpenStore(const QString &path, int version = 1, bool withNickname = false)
-        : model(makeTestModel(version, withNickname)),
-          coordinator(std::make_unique<PersistentStoreCoordinator>(*model))
+        : model(makeTestModel(version, withNickname)), coordinator(std::make_unique<PersistentStoreCoordinator>(*model))
     {
         coordinator->addStore(path);
         context = std::make_unique<ManagedObjectContext>(coordinator.get());

@@ -26,9 +26,11 @@ struct Person
 };
 
 const Person kPeople[] = {
-    {"Émile Zola", "Montréal", 10}, {"emile", "montreal", 2},   {"ADAMS", "Ottawa", 30},
-    {"O'Brien", "Québec", 5},       {"50% off", "Toronto", -1}, {"under_score", nullptr, 0},
-    {"back\\slash", "Laval", 100},  {"SR9", "x", 9},            {nullptr, "Nowhere", QVariant()},
+    {"Émile Zola", "Montréal", 10},   {"emile", "montreal", 2},
+    {"ADAMS", "Ottawa", 30},          {"O'Brien", "Québec", 5},
+    {"50% off", "Toronto", -1},       {"under_score", nullptr, 0},
+    {"back\\slash", "Laval", 100},    {"SR9", "x", 9},
+    {nullptr, "Nowhere", QVariant()},
 };
 
 void addPeople(ManagedObjectContext &ctx)
@@ -62,7 +64,9 @@ QStringList fetchNames(ManagedObjectContext &ctx, const Predicate &p)
 
 mode_t modeOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     ::stat(QFile::encodeName(path).constData(), &st);
     return st.st_mode & 0777;
 }
@@ -93,9 +97,9 @@ private slots:
         QTest::newRow("==[d] accent") << P::equals("name", "Emile Zola", P::DiacriticInsensitive)
                                       << QStringList{"Émile Zola"};
         QTest::newRow("== nil") << P::equals("name", QVariant()) << QStringList{"<null>"};
-        QTest::newRow("!= keeps null city") << P::notEquals("city", "Ottawa")
-                                            << QStringList{"50% off", "<null>", "O'Brien", "SR9", "back\\slash",
-                                                           "emile", "under_score", "Émile Zola"};
+        QTest::newRow("!= keeps null city")
+            << P::notEquals("city", "Ottawa")
+            << QStringList{"50% off", "<null>", "O'Brien", "SR9", "back\\slash", "emile", "under_score", "Émile Zola"};
         QTest::newRow("< skips null") << P::lessThan("n", 5) << QStringList{"50% off", "emile", "under_score"};
         QTest::newRow(">=") << P::greaterThanOrEqual("n", 10) << QStringList{"ADAMS", "back\\slash", "Émile Zola"};
         QTest::newRow("<= text number") << P::lessThanOrEqual("n", "0") << QStringList{"50% off", "under_score"};
@@ -108,21 +112,21 @@ private slots:
                                             << QStringList{"<null>", "O'Brien", "emile", "under_score", "Émile Zola"};
         QTest::newRow("contains") << P::contains("name", "mile") << QStringList{"emile", "Émile Zola"};
         QTest::newRow("contains[cd]") << P::contains("name", "EMILE", CD) << QStringList{"emile", "Émile Zola"};
-        QTest::newRow("contains[c] keeps accents") << P::contains("name", "EMILE", P::CaseInsensitive)
-                                                   << QStringList{"emile"};
-        QTest::newRow("contains[d] keeps case") << P::contains("name", "émile", P::DiacriticInsensitive)
-                                                << QStringList{"emile"};
-        QTest::newRow("contains[cd] accent in text") << P::contains("city", "MONTREAL", CD)
-                                                     << QStringList{"emile", "Émile Zola"};
+        QTest::newRow("contains[c] keeps accents")
+            << P::contains("name", "EMILE", P::CaseInsensitive) << QStringList{"emile"};
+        QTest::newRow("contains[d] keeps case")
+            << P::contains("name", "émile", P::DiacriticInsensitive) << QStringList{"emile"};
+        QTest::newRow("contains[cd] accent in text")
+            << P::contains("city", "MONTREAL", CD) << QStringList{"emile", "Émile Zola"};
         QTest::newRow("contains[cd] accent in both") << P::contains("city", "québ", CD) << QStringList{"O'Brien"};
         QTest::newRow("% is plain") << P::contains("name", "%", CD) << QStringList{"50% off"};
         QTest::newRow("_ is plain") << P::contains("name", "_", CD) << QStringList{"under_score"};
         QTest::newRow("backslash is plain") << P::contains("name", "\\", CD) << QStringList{"back\\slash"};
         QTest::newRow("quote") << P::contains("name", "'b", CD) << QStringList{"O'Brien"};
         QTest::newRow("injection text") << P::contains("name", "x'); DROP TABLE \"Person\"; --", CD) << QStringList{};
-        QTest::newRow("empty text matches non-null") << P::contains("city", "", CD)
-                                                     << QStringList{"50% off", "<null>", "ADAMS", "O'Brien", "SR9",
-                                                                    "back\\slash", "emile", "Émile Zola"};
+        QTest::newRow("empty text matches non-null")
+            << P::contains("city", "", CD)
+            << QStringList{"50% off", "<null>", "ADAMS", "O'Brien", "SR9", "back\\slash", "emile", "Émile Zola"};
         QTest::newRow("beginswith[c]") << P::beginsWith("name", "o'b", P::CaseInsensitive) << QStringList{"O'Brien"};
         QTest::newRow("endswith[c]") << P::endsWith("name", "ZOLA", P::CaseInsensitive) << QStringList{"Émile Zola"};
         QTest::newRow("like *") << P::like("name", "*mile*") << QStringList{"emile", "Émile Zola"};
@@ -140,9 +144,9 @@ private slots:
         QTest::newRow("AND OR") << ((P::greaterThan("n", 5) && P::contains("city", "o", P::CaseInsensitive))
                                     || P::equals("name", "SR9"))
                                 << QStringList{"ADAMS", "SR9", "Émile Zola"};
-        QTest::newRow("empty predicate") << P() << QStringList{"50% off", "<null>", "ADAMS", "O'Brien",
-                                                                            "SR9", "back\\slash", "emile",
-                                                                            "under_score", "Émile Zola"};
+        QTest::newRow("empty predicate") << P()
+                                         << QStringList{"50% off",     "<null>", "ADAMS",       "O'Brien",   "SR9",
+                                                        "back\\slash", "emile",  "under_score", "Émile Zola"};
     }
 
     // Each predicate gives the same rows while the objects are pending (evaluated in memory) and once
@@ -219,9 +223,11 @@ private slots:
                                                   QStringLiteral("ze"), QStringLiteral("ess"), QStringLiteral("ss")}) {
                         const QByteArray h = text.toUtf8();
                         const QByteArray n = needle.toUtf8();
-                        QVERIFY2(TextFolding::containsUtf8(h.constData(), int(h.size()), n.constData(), int(n.size()), flags)
-                                     == folded.contains(needle),
-                                 qPrintable(QStringLiteral("U+%1 flags %2 needle %3").arg(uint(cp), 4, 16).arg(flags).arg(needle)));
+                        QVERIFY2(
+                            TextFolding::containsUtf8(h.constData(), int(h.size()), n.constData(), int(n.size()), flags)
+                                == folded.contains(needle),
+                            qPrintable(
+                                QStringLiteral("U+%1 flags %2 needle %3").arg(uint(cp), 4, 16).arg(flags).arg(needle)));
                     }
                 }
             }
@@ -457,7 +463,9 @@ private slots:
         QFETCH(QByteArray, content);
         const QString path = freshPath();
         if (content.isEmpty()) {
-            { OpenStore store(path); }
+            {
+                OpenStore store(path);
+            }
             SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
             db.exec("PRAGMA user_version = 9");
         } else {
@@ -509,7 +517,8 @@ private slots:
             QCOMPARE(adams[0]->value(QStringLiteral("nickname")).toString(), QStringLiteral("none"));
             QCOMPARE(adams[0]->value(QStringLiteral("visits")).toLongLong(), 7);
             QCOMPARE(v2.context->count(FetchRequest(QStringLiteral("Person"))), int(std::size(kPeople)));
-            v2.context->insertObject(QStringLiteral("Visit"))->setValue(QStringLiteral("when"), QDateTime::currentDateTimeUtc());
+            v2.context->insertObject(QStringLiteral("Visit"))
+                ->setValue(QStringLiteral("when"), QDateTime::currentDateTimeUtc());
             QVERIFY(v2.context->save());
         }
         SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);

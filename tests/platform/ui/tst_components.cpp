@@ -118,11 +118,16 @@ void TestPlatformUi::assetPaths_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("path");
-    QTest::newRow("without suffix") << "button_back" << ":/assets/button_back.png";
-    QTest::newRow("with suffix") << "no_cloud.png" << ":/assets/no_cloud.png";
-    QTest::newRow("client logo") << "logo_Brenmoor_blk.png" << ":/assets/logo_Brenmoor_blk.png";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("no way out of the folder") << "../config/secrets" << "";
+    QTest::newRow("without suffix") << "button_back"
+                                    << ":/assets/button_back.png";
+    QTest::newRow("with suffix") << "no_cloud.png"
+                                 << ":/assets/no_cloud.png";
+    QTest::newRow("client logo") << "logo_Brenmoor_blk.png"
+                                 << ":/assets/logo_Brenmoor_blk.png";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("no way out of the folder") << "../config/secrets"
+                                              << "";
 }
 
 void TestPlatformUi::assetPaths()
@@ -165,10 +170,18 @@ void TestPlatformUi::themeBarColorByEnvironment_data()
     QTest::addColumn<QString>("environment");
     QTest::addColumn<QString>("asset");
     QTest::addColumn<QString>("colour");
-    QTest::newRow("qa") << "qa" << "custom-tavola-trueteal" << "#00827f";
-    QTest::newRow("QA upper case") << "QA" << "custom-tavola-trueteal" << "#00827f";
-    QTest::newRow("www") << "www" << "custom-tavola-blackberry" << "#4a2545";
-    QTest::newRow("unset") << "" << "custom-tavola-blackberry" << "#4a2545";
+    QTest::newRow("qa") << "qa"
+                        << "custom-tavola-trueteal"
+                        << "#00827f";
+    QTest::newRow("QA upper case") << "QA"
+                                   << "custom-tavola-trueteal"
+                                   << "#00827f";
+    QTest::newRow("www") << "www"
+                         << "custom-tavola-blackberry"
+                         << "#4a2545";
+    QTest::newRow("unset") << ""
+                           << "custom-tavola-blackberry"
+                           << "#4a2545";
 }
 
 void TestPlatformUi::themeBarColorByEnvironment()
@@ -186,7 +199,8 @@ QtObject {
     readonly property color bar: Theme.barColor
     Component.onCompleted: Theme.environment = env
 }
-)", {{"env", environment}}));
+)",
+                       {{"env", environment}}));
     QCOMPARE(scene.root->property("current").toString(), asset);
     QCOMPARE(scene.root->property("bar").value<QColor>(), QColor(colour));
 }
@@ -201,15 +215,15 @@ QtObject {
     function colour(name: string): color { return Theme.colorAsset(name) }
 }
 )"));
-    const QStringList names{"custom-tavola-blackberry", "custom-tavola-trueteal", "custom-tavola-regalpurple",
-                            "custom-tavola-vividplum", "custom-tavola-freshcoral", "custom-tavola-morningmist",
-                            "custom-blue-brenmoor", "custom-white-universal", "custom-white-uiversal",
-                            "custom-text-universal", "custom-black-universal", "custom-gray-universal",
+    const QStringList names{"custom-tavola-blackberry",    "custom-tavola-trueteal",    "custom-tavola-regalpurple",
+                            "custom-tavola-vividplum",     "custom-tavola-freshcoral",  "custom-tavola-morningmist",
+                            "custom-blue-brenmoor",        "custom-white-universal",    "custom-white-uiversal",
+                            "custom-text-universal",       "custom-black-universal",    "custom-gray-universal",
                             "custom-light-gray-universal", "custom-dark-gray-universal"};
     const auto colour = [&](const QString &name) {
         QColor result;
-        const bool called = QMetaObject::invokeMethod(scene.root.get(), "colour", Q_RETURN_ARG(QColor, result),
-                                                      Q_ARG(QString, name));
+        const bool called =
+            QMetaObject::invokeMethod(scene.root.get(), "colour", Q_RETURN_ARG(QColor, result), Q_ARG(QString, name));
         return called ? result : QColor();
     };
     for (const QString &name : names) {
@@ -227,8 +241,7 @@ void TestPlatformUi::alertIsDrawnAndItsButtonWorks()
     Scene scene;
     QVERIFY(scene.load(layerScene, {{"presenter", QVariant::fromValue(&presenter)}}));
     int logins = 0;
-    presenter.presentAlert("Ended Session", "Session has expired",
-                           {{"Login", Style::Destructive, [&] { ++logins; }}});
+    presenter.presentAlert("Ended Session", "Session has expired", {{"Login", Style::Destructive, [&] { ++logins; }}});
     QTRY_VERIFY(scene.find("alertBox"));
     QQuickItem *box = scene.find("alertBox");
     QVERIFY(box->isVisible());
@@ -255,7 +268,8 @@ void TestPlatformUi::stackedAlertsDimOnlyOnce()
     QTRY_COMPARE(scene.findAll("alertBox").size(), 1);
     const int once = grey(scene.grab("alert-one.png"), 5, 700);
 
-    presenter.presentAlert("Idle Session", "Session has expired due to inactivity", {{"Login", Style::Destructive, {}}});
+    presenter.presentAlert("Idle Session", "Session has expired due to inactivity",
+                           {{"Login", Style::Destructive, {}}});
     QTRY_COMPARE(scene.findAll("alertBox").size(), 2);
     const int twice = grey(scene.grab("alert-stacked.png"), 5, 700);
     QVERIFY2(std::abs(once - twice) <= 3, qPrintable(QString("%1 vs %2").arg(once).arg(twice)));
@@ -263,7 +277,8 @@ void TestPlatformUi::stackedAlertsDimOnlyOnce()
     // The newest is on top: its button takes the tap.
     scene.click(scene.find("alertButton_Login"));
     QCOMPARE(presenter.alerts()->count(), 1);
-    QCOMPARE(presenter.alerts()->data(presenter.alerts()->index(0), AlertStack::TitleRole).toString(), QString("First"));
+    QCOMPARE(presenter.alerts()->data(presenter.alerts()->index(0), AlertStack::TitleRole).toString(),
+             QString("First"));
 }
 
 void TestPlatformUi::syncOverlayIsDrawn()
@@ -313,9 +328,9 @@ void TestPlatformUi::actionSheetTapOutsideCancels()
     Scene scene;
     QVERIFY(scene.load(layerScene, {{"presenter", QVariant::fromValue(&presenter)}}));
     int picked = 0, cancelled = 0;
-    presenter.presentActionSheet("Scope", "", {{"Pick", Style::Default, [&] { ++picked; }},
-                                               {"Cancel", Style::Cancel, [&] { ++cancelled; }}},
-                                 "anchorButton");
+    presenter.presentActionSheet(
+        "Scope", "", {{"Pick", Style::Default, [&] { ++picked; }}, {"Cancel", Style::Cancel, [&] { ++cancelled; }}},
+        "anchorButton");
     QTRY_VERIFY(scene.find("sheetBox"));
     QQuickItem *box = scene.find("sheetBox");
     // A popover below its anchor, the cancel action not drawn as a button.
@@ -372,7 +387,8 @@ Item {
         barTint: Qt.rgba(0.67, 0.96, 0.54, 1)
     }
 }
-)", {{"hiddenBar", hidden}, {"sync", showsSyncItem}, {"touches", userInteraction}}));
+)",
+                       {{"hiddenBar", hidden}, {"sync", showsSyncItem}, {"touches", userInteraction}}));
     QQuickItem *toolbar = scene.find("toolbar");
     QVERIFY(toolbar);
     QCOMPARE(toolbar->isVisible(), !hidden);
@@ -414,7 +430,8 @@ Item {
         cells: ({ "_custom": customCell })
     }
 }
-)", {{"table", QVariant::fromValue(&model)}}));
+)",
+                       {{"table", QVariant::fromValue(&model)}}));
     QTRY_VERIFY(scene.find("cell__custom"));
     QVERIFY(scene.find("cell__plain"));
     QCOMPARE(scene.find("cell__custom")->height(), 80.0);

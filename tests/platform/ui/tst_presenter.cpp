@@ -74,7 +74,9 @@ void TestPlatformUi::pressingRunsHandlerOnceAndCloses()
 void TestPlatformUi::handlerMayPresentTheNextAlert()
 {
     QmlPresenter p;
-    p.presentAlert("Ask", "", {{"Next", Style::Default, [&p] { p.presentAlert("Answer", "", {{"OK", Style::Default, {}}}); }}});
+    p.presentAlert("Ask", "", {{"Next", Style::Default, [&p] {
+                                    p.presentAlert("Answer", "", {{"OK", Style::Default, {}}});
+                                }}});
     QVERIFY(p.trigger(idAt(p, 0), 0));
     QCOMPARE(p.alerts()->count(), 1);
     QCOMPARE(titleAt(p, 0), QString("Answer"));
@@ -216,9 +218,12 @@ void TestPlatformUi::overlayEndings_data()
     QTest::addColumn<int>("ending");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("mark");
-    QTest::newRow("success") << int(Presenter::Ending::Success) << "Loading Complete!" << "success";
-    QTest::newRow("no records") << int(Presenter::Ending::Success) << "No Records Found!" << "success";
-    QTest::newRow("error") << int(Presenter::Ending::Error) << "Failed with Error" << "error";
+    QTest::newRow("success") << int(Presenter::Ending::Success) << "Loading Complete!"
+                             << "success";
+    QTest::newRow("no records") << int(Presenter::Ending::Success) << "No Records Found!"
+                                << "success";
+    QTest::newRow("error") << int(Presenter::Ending::Error) << "Failed with Error"
+                           << "error";
 }
 
 void TestPlatformUi::overlayEndings()

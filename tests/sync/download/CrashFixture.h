@@ -50,33 +50,45 @@ inline QByteArray body(const QString &kind, int version, int hcps = 4000)
     };
     if (kind == QLatin1String("HCP"))
         return list(hcps, [](int i) {
-            return QJsonObject{{"FirstName", QStringLiteral("F%1").arg(i)}, {"LastName", QStringLiteral("L%1").arg(i)},
-                               {"Id", QStringLiteral("P%1").arg(i)}, {"AddressId", i}, {"City", "Toronto"},
-                               {"PostalCode", "M5V 1A1"}, {"AddressLine1", "1 King St"}};
+            return QJsonObject{{"FirstName", QStringLiteral("F%1").arg(i)},
+                               {"LastName", QStringLiteral("L%1").arg(i)},
+                               {"Id", QStringLiteral("P%1").arg(i)},
+                               {"AddressId", i},
+                               {"City", "Toronto"},
+                               {"PostalCode", "M5V 1A1"},
+                               {"AddressLine1", "1 King St"}};
         });
     if (kind == QLatin1String("ORDER") || kind == QLatin1String("DISB"))
         return list(kind == QLatin1String("ORDER") ? 800 : 100, [](int i) {
             QJsonArray lines;
             for (int l = 0; l < 3; ++l)
-                lines.append(QJsonObject{{"Orderid", i}, {"ProductId", l + 1}, {"quantityordered", 2}, {"QuantityDisbursed", 1}});
-            return QJsonObject{{"orderId", i}, {"reference", 1000 + i}, {"status", "Shipped"},
-                               {"datecreated", "2024-01-02T03:04:05"}, {"orderLineItems", lines}};
+                lines.append(QJsonObject{
+                    {"Orderid", i}, {"ProductId", l + 1}, {"quantityordered", 2}, {"QuantityDisbursed", 1}});
+            return QJsonObject{{"orderId", i},
+                               {"reference", 1000 + i},
+                               {"status", "Shipped"},
+                               {"datecreated", "2024-01-02T03:04:05"},
+                               {"orderLineItems", lines}};
         });
     if (kind == QLatin1String("ALLOC")) {
         QJsonArray allocations, offered;
         for (int p = 1; p <= 100; ++p) {
             offered.append(QJsonObject{{"ProductId", p}});
-            allocations.append(QJsonObject{{"TerritoryId", 1}, {"ProductId", p}, {"Max", 10}, {"AvailableAllocation", 5}});
+            allocations.append(
+                QJsonObject{{"TerritoryId", 1}, {"ProductId", p}, {"Max", 10}, {"AvailableAllocation", 5}});
         }
-        return object({{"Id", 7}, {"Territories", QJsonArray{QJsonObject{{"Name", "T"}, {"AvailableOrderItems", offered},
-                                                                          {"Allocations", allocations}}}}});
+        return object(
+            {{"Id", 7},
+             {"Territories",
+              QJsonArray{QJsonObject{{"Name", "T"}, {"AvailableOrderItems", offered}, {"Allocations", allocations}}}}});
     }
     if (kind == QLatin1String("CLIENT"))
         return object({{"Id", "client"}, {"Name", "Demo"}});
     if (kind == QLatin1String("USER"))
         return object({{"Id", "rep"}, {"Name", "Jo"}});
     return list(200, [](int i) {
-        return QJsonObject{{"Id", i}, {"Name", QStringLiteral("N%1").arg(i)}, {"FSA", "M5V"}, {"LotCode", "L"}, {"ProductId", i}};
+        return QJsonObject{
+            {"Id", i}, {"Name", QStringLiteral("N%1").arg(i)}, {"FSA", "M5V"}, {"LotCode", "L"}, {"ProductId", i}};
     });
 }
 

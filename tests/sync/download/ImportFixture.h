@@ -8,8 +8,8 @@
 #include "platform/settings/UserDefaults.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/RecordingPresenter.h"
-#include "sync/download/DataImporters.h"
 #include "sync/datafile/EncryptedDataFile.h"
+#include "sync/download/DataImporters.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -41,21 +41,22 @@ private slots:
             << QByteArray(R"({"Territories":[{"AvailableOrderItems":[{"ProductId":1},{"ProductId":2}],
                  "Allocations":[{"TerritoryId":1,"ProductId":1},{"TerritoryId":1,"ProductId":2},{"TerritoryId":1,"ProductId":3}]}]})")
             << QStringList{"1@1", "2@1"} << 3 << 0 << true;
-        QTest::newRow("last territory empty") << QByteArray(kTwoTerritories) << QStringList{"1@10", "2@10"} << 0 << 1 << true;
+        QTest::newRow("last territory empty")
+            << QByteArray(kTwoTerritories) << QStringList{"1@10", "2@10"} << 0 << 1 << true;
         QTest::newRow("number and text ids match")
             << QByteArray(R"({"Territories":[{"AvailableOrderItems":[{"ProductId":"7"},{"ProductId":8}],
                  "Allocations":[{"TerritoryId":1,"ProductId":7},{"TerritoryId":1,"ProductId":"8"}]}]})")
             << QStringList{"7@1", "8@1"} << 2 << 0 << true;
-        QTest::newRow("nothing offered")
-            << QByteArray(R"({"Territories":[{"AvailableOrderItems":[],"Allocations":[{"TerritoryId":1,"ProductId":1}]}]})")
-            << QStringList{} << 1 << 0 << true;
-        QTest::newRow("same product in two territories")
-            << QByteArray(R"({"Territories":[{"AvailableOrderItems":[{"ProductId":1}],"Allocations":[{"TerritoryId":1,"ProductId":1}]},
+        QTest::newRow("nothing offered") << QByteArray(
+            R"({"Territories":[{"AvailableOrderItems":[],"Allocations":[{"TerritoryId":1,"ProductId":1}]}]})")
+                                         << QStringList{} << 1 << 0 << true;
+        QTest::newRow("same product in two territories") << QByteArray(
+            R"({"Territories":[{"AvailableOrderItems":[{"ProductId":1}],"Allocations":[{"TerritoryId":1,"ProductId":1}]},
                  {"AvailableOrderItems":[{"ProductId":1}],"Allocations":[{"TerritoryId":2,"ProductId":1}]}]})")
-            << QStringList{"1@1", "1@2"} << 1 << 0 << true;
-        QTest::newRow("null ids never match")
-            << QByteArray(R"({"Territories":[{"AvailableOrderItems":[{"ProductId":null}],"Allocations":[{"TerritoryId":1,"ProductId":null}]}]})")
-            << QStringList{} << 1 << 0 << true;
+                                                         << QStringList{"1@1", "1@2"} << 1 << 0 << true;
+        QTest::newRow("null ids never match") << QByteArray(
+            R"({"Territories":[{"AvailableOrderItems":[{"ProductId":null}],"Allocations":[{"TerritoryId":1,"ProductId":null}]}]})")
+                                              << QStringList{} << 1 << 0 << true;
         QTest::newRow("no territories") << QByteArray(R"({"Territories":[]})") << QStringList{} << 0 << 0 << false;
         QTest::newRow("territories null") << QByteArray(R"({"Territories":null})") << QStringList{} << 0 << 0 << false;
         QTest::newRow("territories absent") << QByteArray(R"({"Id":1})") << QStringList{} << 0 << 0 << false;
@@ -104,7 +105,8 @@ private slots:
         QFETCH(QString, attribute);
         QFETCH(QVariant, expected);
         const ImportRow row = AllocationMapper::allocationRow(
-            jsonObject(R"({"TerritoryId":10,"EntityName":"North","ProductId":7,"ProductName":"P","ProductDescription":"D",
+            jsonObject(
+                R"({"TerritoryId":10,"EntityName":"North","ProductId":7,"ProductName":"P","ProductDescription":"D",
                 "Max":50,"TotalMax":50,"QuantityUsed":52,"PercentageUsed":104.5,"OrderMax":-1,"AvailableAllocation":-2,
                 "AvailableInventory":9,"LowLevelQuantity":4,"HasAvailableInventory":true})"),
             AllocationMapper::Fields(fields));
@@ -135,7 +137,8 @@ private slots:
         int saves = 0;
         QObject::connect(&f.context(), &ManagedObjectContext::objectsDidChange,
                          [&](const StoreChanges &c) { saves += c.inserted.value("Allocation").size(); });
-        AllocationMapper::popAllocDetailData(f.context(), f.documents(), kFixturePass, &messages, &counters, &f.presenter);
+        AllocationMapper::popAllocDetailData(f.context(), f.documents(), kFixturePass, &messages, &counters,
+                                             &f.presenter);
         QVERIFY(messages.isEmpty());
         QCOMPARE(counters.tot_alloc, 0);
         QCOMPARE(counters.noAllocationFound, 1);
@@ -166,7 +169,8 @@ private slots:
         f.writeRawFile("ALLOC", answer);
         QStringList messages;
         AllocationMapper::Counters counters{4, 0};
-        AllocationMapper::popAllocDetailData(f.context(), f.documents(), kFixturePass, &messages, &counters, &f.presenter);
+        AllocationMapper::popAllocDetailData(f.context(), f.documents(), kFixturePass, &messages, &counters,
+                                             &f.presenter);
         QCOMPARE(f.count("Allocation"), 0);
         QCOMPARE(f.presenter.banners().size(), 1);
         QCOMPARE(f.presenter.banners()[0].title, QStringLiteral("Attention"));
@@ -185,8 +189,9 @@ private slots:
                                 << QStringList{"dataALLOC.pbdata File From Server Could Not Be Validated"};
         QTest::newRow("territories a text") << QByteArray(R"({"Territories":"x"})")
                                             << QStringList{"dataALLOC.pbdata File From Server Could Not Be Validated"};
-        QTest::newRow("allocations not objects") << QByteArray(R"({"Territories":[{"Allocations":[1]}]})")
-                                                 << QStringList{"dataALLOC.pbdata File From Server Could Not Be Validated"};
+        QTest::newRow("allocations not objects")
+            << QByteArray(R"({"Territories":[{"Allocations":[1]}]})")
+            << QStringList{"dataALLOC.pbdata File From Server Could Not Be Validated"};
     }
 
     void syncImportOfAnUnusableFileChangesNothing()
@@ -233,8 +238,7 @@ private slots:
     {
         ImportFixture f;
         const int n = AllocationMapper::insertAllocations(
-            f.context(),
-            jsonObject(R"({"Territories":[{"AvailableOrderItems":[{"ProductId":1}],
+            f.context(), jsonObject(R"({"Territories":[{"AvailableOrderItems":[{"ProductId":1}],
                 "Allocations":[{"ProductId":1,"Max":9,"QuantityUsed":2,"AvailableAllocation":-1,"TotalMax":9}]}]})"),
             AllocationMapper::Fields::Report);
         QCOMPARE(n, 1);

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,7 +83,8 @@ private slots:
         QVERIFY(writeDataFile(dir.path(), "HCP", body, kPass));
         const QString path = dir.filePath("dataHCP.pbdata");
         const QByteArray file = readAll(path);
-        QCOMPARE(file.size(), EncryptedDataFile::headerLength + (body.size() / 16 + 1) * 16 + EncryptedDataFile::hmacLength);
+        QCOMPARE(file.size(),
+                 EncryptedDataFile::headerLength + (body.size() / 16 + 1) * 16 + EncryptedDataFile::hmacLength);
         QCOMPARE(EncryptedDataFile::open(file, kPass).value_or("-"), body);
         QStringList messages;
         const auto value = readDataFile(dir.path(), "dataHCP.pbdata", kPass, &messages);
@@ -113,7 +114,9 @@ private slots:
         QVERIFY(writeDataFile(dir.path(), "PRODUCT", QByteArray(4000, ' ') + "[1]", kPass));
         QVERIFY(writeDataFile(dir.path(), "PRODUCT", "[2]", kPass));
         const QString path = dir.filePath("dataPRODUCT.pbdata");
-        struct stat info {};
+        struct stat info
+        {
+        };
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
         QCOMPARE(info.st_mode & 0777, mode_t(0600));
         QCOMPARE(QFileInfo(path).size(), qint64(EncryptedDataFile::minimumLength));
@@ -129,10 +132,10 @@ private slots:
 
     void tamper_data()
     {
-        QTest::addColumn<int>("offset");    // byte to change; -1 = no single-byte change
-        QTest::addColumn<char>("value");    // the new byte (xor mask when set is false)
+        QTest::addColumn<int>("offset"); // byte to change; -1 = no single-byte change
+        QTest::addColumn<char>("value"); // the new byte (xor mask when set is false)
         QTest::addColumn<bool>("set");
-        QTest::addColumn<int>("keep");      // bytes kept from the start; -1 = all
+        QTest::addColumn<int>("keep"); // bytes kept from the start; -1 = all
         QTest::addColumn<QString>("password");
         QTest::addColumn<QByteArray>("append");
 
@@ -155,7 +158,8 @@ private slots:
         QTest::newRow("header only") << -1 << char(0) << false << ct << kPass << QByteArray();
         QTest::newRow("empty file") << -1 << char(0) << false << 0 << kPass << QByteArray();
         QTest::newRow("extra byte") << -1 << char(0) << false << -1 << kPass << QByteArray("x");
-        QTest::newRow("wrong pass phrase") << -1 << char(0) << false << -1 << QStringLiteral("fixture-pasz") << QByteArray();
+        QTest::newRow("wrong pass phrase")
+            << -1 << char(0) << false << -1 << QStringLiteral("fixture-pasz") << QByteArray();
         QTest::newRow("empty pass phrase") << -1 << char(0) << false << -1 << QString() << QByteArray();
     }
 
@@ -242,10 +246,7 @@ private slots:
         QCOMPARE(messages, QStringList{"dataUSER.pbdata File Not Sent From Server"});
     }
 
-    void fileNames()
-    {
-        QCOMPARE(EncryptedDataFile::fileName("REPINV"), QStringLiteral("dataREPINV.pbdata"));
-    }
+    void fileNames() { QCOMPARE(EncryptedDataFile::fileName("REPINV"), QStringLiteral("dataREPINV.pbdata")); }
 };
 
 QTEST_GUILESS_MAIN(TestDataFile)

@@ -20,10 +20,10 @@ namespace {
 const QString kDemoClientKey = QStringLiteral("qmcCMmzkeSf1xTA0rTk3QS5cw8fLbBAQECNjs6UShV5N5MjUlaK2HHMZGEP66jP2");
 const QString kDemoClientId = QStringLiteral("448B88DA-7C31-4056-9EC9-CC4C5B3C4924");
 
-const QStringList kEightPaths{"/Services/GetActiveHcpsInARepsReach", "/Services/GetOrdersByRepId",
-                              "/Services/GetClientById",              "/Services/GetProductByUserId",
-                              "/Services/GetAllocationByRepId",       "/Services/GetUserById",
-                              "/Services/GetTerritoriesByUserId",     "/Services/GetFSAByUserId"};
+const QStringList kEightPaths{
+    "/Services/GetActiveHcpsInARepsReach", "/Services/GetOrdersByRepId",     "/Services/GetClientById",
+    "/Services/GetProductByUserId",        "/Services/GetAllocationByRepId", "/Services/GetUserById",
+    "/Services/GetTerritoriesByUserId",    "/Services/GetFSAByUserId"};
 
 QString cert(const char *file)
 {
@@ -78,7 +78,9 @@ class TestDownload : public QObject
             hooks.decipher = [c](const QString &t) { return c.decipher(t); };
             download = std::make_unique<DataDownload>(f.services(), hooks);
             QObject::connect(download.get(), &DataDownload::progressChanged,
-                             [this](const QString &l, const QString &d) { progress.append({l, d}); });
+                             [this](const QString &l, const QString &d) {
+                                 progress.append({l, d});
+                             });
             settings.globalBaseUrl = baseUrl;
             settings.globalClientId = kDemoClientKey;
             settings.globalClientOptionCanDisburse = canDisburse ? "YES" : "NO";
@@ -137,7 +139,8 @@ private slots:
 
         QStringList expected = kEightPaths;
         if (canDisburse)
-            expected << "/Services/GetDisbursementsByRepId" << "/Services/GetRepInventoryByRepId";
+            expected << "/Services/GetDisbursementsByRepId"
+                     << "/Services/GetRepInventoryByRepId";
         const QList<ReceivedRequest> requests = m_server->requests();
         QCOMPARE(paths(requests), expected);
         for (const ReceivedRequest &r : requests) {
@@ -174,7 +177,8 @@ private slots:
         QCOMPARE(run.progress.last().first, QStringLiteral("Reload Initiated"));
         QVERIFY(QRegularExpression("^\\d+\\.\\d{6} sec$").match(run.progress.last().second).hasMatch());
         QCOMPARE(run.download->tot_time(), int(summary.elapsedSeconds));
-        QVERIFY(QDateTime::fromString(run.f.defaults->stringForKey("KTR_Last_Sync_Date"), "yyyy-MM-dd HH:mm:ss").isValid());
+        QVERIFY(
+            QDateTime::fromString(run.f.defaults->stringForKey("KTR_Last_Sync_Date"), "yyyy-MM-dd HH:mm:ss").isValid());
         QVERIFY(run.f.presenter.alerts().isEmpty());
         QCOMPARE(run.f.presenter.overlays().last().event, RecordingPresenter::OverlayEvent::SyncHide);
 
@@ -219,21 +223,29 @@ private slots:
         QTest::addColumn<int>("requests");
         QTest::addColumn<bool>("endedSession");
 
-        QTest::newRow("500 on the first kind") << "Services/GetActiveHcpsInARepsReach"
-                                               << Fault{0, 500, QByteArray("{\"error\":1}"), {}, false, false, -1} << 1 << false;
-        QTest::newRow("404 on the allocations") << "Services/GetAllocationByRepId"
-                                                << Fault{0, 404, QByteArray("[]"), {}, false, false, -1} << 5 << false;
-        QTest::newRow("dropped connection") << "Services/GetProductByUserId" << Fault{0, 0, {}, {}, false, true, -1} << 4 << false;
-        QTest::newRow("truncated answer") << "Services/GetUserById" << Fault{0, 0, {}, {}, true, false, -1} << 6 << false;
-        QTest::newRow("time-out") << "Services/GetOrdersByRepId" << Fault{3000, 0, {}, {}, false, false, -1} << 2 << false;
+        QTest::newRow("500 on the first kind")
+            << "Services/GetActiveHcpsInARepsReach" << Fault{0, 500, QByteArray("{\"error\":1}"), {}, false, false, -1}
+            << 1 << false;
+        QTest::newRow("404 on the allocations")
+            << "Services/GetAllocationByRepId" << Fault{0, 404, QByteArray("[]"), {}, false, false, -1} << 5 << false;
+        QTest::newRow("dropped connection")
+            << "Services/GetProductByUserId" << Fault{0, 0, {}, {}, false, true, -1} << 4 << false;
+        QTest::newRow("truncated answer")
+            << "Services/GetUserById" << Fault{0, 0, {}, {}, true, false, -1} << 6 << false;
+        QTest::newRow("time-out") << "Services/GetOrdersByRepId" << Fault{3000, 0, {}, {}, false, false, -1} << 2
+                                  << false;
         const QStringList kinds{"HCP", "ORDER", "CLIENT", "PRODUCT", "ALLOC", "USER", "TERR", "FSA"};
         for (int i = 0; i < kEightPaths.size(); ++i)
             QTest::newRow(qPrintable("HTML on " + kinds[i]))
-                << kEightPaths[i].mid(1) << Fault{0, 0, QByteArray("<html><body>Sign in</body></html>"), "text/html", false, false, -1}
-                << i + 1 << true;
-        QTest::newRow("null") << "Services/GetClientById" << Fault{0, 0, QByteArray("null"), {}, false, false, -1} << 3 << true;
-        QTest::newRow("a number") << "Services/GetTerritoriesByUserId" << Fault{0, 0, QByteArray("12"), {}, false, false, -1} << 7 << true;
-        QTest::newRow("empty body") << "Services/GetFSAByUserId" << Fault{0, 0, QByteArray(""), {}, false, false, -1} << 8 << true;
+                << kEightPaths[i].mid(1)
+                << Fault{0, 0, QByteArray("<html><body>Sign in</body></html>"), "text/html", false, false, -1} << i + 1
+                << true;
+        QTest::newRow("null") << "Services/GetClientById" << Fault{0, 0, QByteArray("null"), {}, false, false, -1} << 3
+                              << true;
+        QTest::newRow("a number") << "Services/GetTerritoriesByUserId"
+                                  << Fault{0, 0, QByteArray("12"), {}, false, false, -1} << 7 << true;
+        QTest::newRow("empty body") << "Services/GetFSAByUserId" << Fault{0, 0, QByteArray(""), {}, false, false, -1}
+                                    << 8 << true;
     }
 
     void faults()
@@ -393,7 +405,8 @@ private slots:
         if (!online) {
             QTRY_COMPARE(run.f.presenter.alerts().size(), 1);
             QCOMPARE(run.f.presenter.alerts().first().title, QStringLiteral("Connection Required"));
-            QCOMPARE(run.f.presenter.alerts().first().message, QStringLiteral("Internet connection is required to use this app!"));
+            QCOMPARE(run.f.presenter.alerts().first().message,
+                     QStringLiteral("Internet connection is required to use this app!"));
             QVERIFY(!run.download->isRunning());
             QVERIFY(run.f.state.isInSyncingProcess().isNull());
             QVERIFY(m_server->requests().isEmpty());

@@ -121,8 +121,9 @@ private slots:
             f.insert("OrderLineItem", {{"orderid", "old"}})->setObject("toOrderHeader", old);
         QVERIFY(f.save());
         ImportCounters counters;
-        DataImporters::popOrderData(f.services(), jsonArray(R"([{"orderId":"new","orderLineItems":[{"Orderid":"new","ProductId":1}]}])"),
-                                    counters);
+        DataImporters::popOrderData(
+            f.services(), jsonArray(R"([{"orderId":"new","orderLineItems":[{"Orderid":"new","ProductId":1}]}])"),
+            counters);
         QCOMPARE(texts(f.rows("Order"), "orderid"), (kept ? QStringList{"new", "old"} : QStringList{"new"}));
         QCOMPARE(f.count("OrderLineItem"), kept ? 4 : 1); // the old lines go with their order
         QCOMPARE(counters.tot_orders, 1);
@@ -170,7 +171,8 @@ private slots:
             {"orderId":"E","shipping_line2":"","shipping_instructions":"","shipping_carrierType":"","status":"",
              "shipping_line3":null,"orderLineItems":[{"ProductId":1,"Stored_Product_Name":""}]}])"),
                                     counters);
-        DataImporters::popHcpData(f.services(), jsonArray(R"([{"FirstName":"Ann","LastName":"","Email":null}])"), counters);
+        DataImporters::popHcpData(f.services(), jsonArray(R"([{"FirstName":"Ann","LastName":"","Email":null}])"),
+                                  counters);
         f.stack.reset(); // read back from the file, not from the context's objects
         f.stack = std::make_unique<PersistentStack>(f.dir.filePath(QStringLiteral("store")));
         const auto noValue = [](const QVariant &v) { return !v.isValid() || v.isNull(); };
@@ -196,7 +198,8 @@ private slots:
         ImportFixture f;
         ImportCounters counters;
         DataImporters::popOrderData(f.services(), jsonArray(R"([{"orderId":"O1"}])"), counters);
-        DataImporters::popDisbData(f.services(), jsonArray(R"([{"orderId":"D1","reference":77,"status":"New","ChildrenOrders":[4,5],
+        DataImporters::popDisbData(f.services(),
+                                   jsonArray(R"([{"orderId":"D1","reference":77,"status":"New","ChildrenOrders":[4,5],
             "orderLineItems":[{"ProductId":3,"QuantityDisbursed":2,"LotCode":null},{"ProductId":3,"QuantityDisbursed":1,"LotCode":"L-7"}]}])"),
                                    counters);
         QCOMPARE(counters.tot_disb, 1);
@@ -223,10 +226,15 @@ private slots:
         ImportCounters counters;
         const ImportServices s = f.services();
         DataImporters::popProductData(s, jsonArray(R"([{"Id":1,"Code":"C1"},{"Id":"2","Code":"C2"}])"), counters);
-        DataImporters::popTerrData(s, jsonArray(R"([{"Id":10,"Name":"North"},{"Id":11,"Name":"South"},{"Id":12,"Name":"East"}])"), counters);
-        DataImporters::popFsaData(s, jsonArray(R"([{"FSA":"M5V","FSAGrnShipDays":2,"FSAAirShipDays":1,"TerritoryId":10}])"));
-        DataImporters::popRepInv(s, jsonArray(R"([{"LotCode":"L1","ProductId":1,"QtyAvailable":5},{"LotCode":"L2","ProductId":2,"QtyAvailable":0,"Max":10}])"),
-                                 counters);
+        DataImporters::popTerrData(
+            s, jsonArray(R"([{"Id":10,"Name":"North"},{"Id":11,"Name":"South"},{"Id":12,"Name":"East"}])"), counters);
+        DataImporters::popFsaData(
+            s, jsonArray(R"([{"FSA":"M5V","FSAGrnShipDays":2,"FSAAirShipDays":1,"TerritoryId":10}])"));
+        DataImporters::popRepInv(
+            s,
+            jsonArray(
+                R"([{"LotCode":"L1","ProductId":1,"QtyAvailable":5},{"LotCode":"L2","ProductId":2,"QtyAvailable":0,"Max":10}])"),
+            counters);
         DataImporters::popRepData(s, jsonObject(R"({"Id":"rep-guid","Name":"Jo Smith"})"));
         QCOMPARE(texts(f.rows("Product"), "id"), (QStringList{"1", "2"}));
         QCOMPARE(counters.tot_prod, 2);
@@ -243,7 +251,8 @@ private slots:
         const auto rep = f.rows("Rep");
         QCOMPARE(rep.size(), 1);
         QCOMPARE(rep[0]->value("firstname").toString(), QStringLiteral("Jo Smith"));
-        QCOMPARE(f.crypter.decipher(rep[0]->value("clientid").toString()).value_or(QString()), QStringLiteral("rep-guid"));
+        QCOMPARE(f.crypter.decipher(rep[0]->value("clientid").toString()).value_or(QString()),
+                 QStringLiteral("rep-guid"));
     }
 
     void allocationHeaderImport()
@@ -252,13 +261,16 @@ private slots:
         f.insert("AllocationHeader", {{"id", "old"}});
         f.insert("Tokenized_Credentials", {{"id", "current_rep"}});
         QVERIFY(f.save());
-        DataImporters::popAllocHdrData(f.services(), jsonObject(R"({"Id":31,"ClientId":"client-guid","Name":"2019","Description":"Annual",
+        DataImporters::popAllocHdrData(
+            f.services(), jsonObject(R"({"Id":31,"ClientId":"client-guid","Name":"2019","Description":"Annual",
             "DateStart":"Tue, 1 Jan 2019 00:00:00 EST","DateEnd":"bad","Inactive":false,"Year":null,"Territories":[]})"));
         const auto headers = f.rows("AllocationHeader");
         QCOMPARE(headers.size(), 1);
         QCOMPARE(headers[0]->value("id").toString(), QStringLiteral("31"));
-        QCOMPARE(f.crypter.decipher(headers[0]->value("clientid").toString()).value_or(QString()), QStringLiteral("client-guid"));
-        QCOMPARE(headers[0]->value("datestart").toDateTime().toUTC(), QDateTime(QDate(2019, 1, 1), QTime(5, 0), QTimeZone::utc()));
+        QCOMPARE(f.crypter.decipher(headers[0]->value("clientid").toString()).value_or(QString()),
+                 QStringLiteral("client-guid"));
+        QCOMPARE(headers[0]->value("datestart").toDateTime().toUTC(),
+                 QDateTime(QDate(2019, 1, 1), QTime(5, 0), QTimeZone::utc()));
         QVERIFY(headers[0]->value("dateend").isNull());
         QVERIFY(headers[0]->value("year").isNull());
         QCOMPARE(headers[0]->value("inactive").toInt(), 0);
@@ -281,7 +293,8 @@ private slots:
         f.insert("Rep", {{"firstname", "old"}});
         f.insert("Tokenized_Credentials", {{"id", "current_rep"}});
         QVERIFY(f.save());
-        const QJsonObject config = jsonObject(R"({"Id":"client-guid","Name":"Demo","Options_OrderType_AllowsBackOrder":1,
+        const QJsonObject config =
+            jsonObject(R"({"Id":"client-guid","Name":"Demo","Options_OrderType_AllowsBackOrder":1,
             "Options_OrderType_AllowsAllocationBackOrder":"0","login_msg_fr":"Bonjour","ClientOptionDontRememberPwd":"1",
             "Options_FulfillmentType_CanDoDisbursement":1,"GlobalClientAutoSync":"true"})");
         DataImporters::popClientData(f.services(), config);
@@ -314,10 +327,10 @@ private slots:
             "Allocations":[{"TerritoryId":9,"ProductId":1,"Max":10},{"TerritoryId":9,"ProductId":2,"Max":4}]}]})"));
         f.writeFile("HCP", hcps(3));
         f.writeFile("ORDER", jsonArray(R"([{"orderId":"O1"}])"));
-        f.writeRawFile("PRODUCT", "[]");                     // written, but nothing to import
+        f.writeRawFile("PRODUCT", "[]"); // written, but nothing to import
         f.writeFile("CLIENT", jsonObject(R"({"Id":"c","Name":"Demo"})"));
-        f.writeFile("USER", jsonArray(R"([{"Id":"u"}])"));   // an object is expected
-        f.writeRawFile("TERR", "<html>sign in</html>");      // (never written by the download)
+        f.writeFile("USER", jsonArray(R"([{"Id":"u"}])")); // an object is expected
+        f.writeRawFile("TERR", "<html>sign in</html>");    // (never written by the download)
         f.writeFile("REPINV", jsonArray(R"([{"LotCode":"L"}])"));
         f.writeFile("DISB", jsonArray(R"([{"orderId":"D"}])"));
         // No FSA file at all.
@@ -329,9 +342,9 @@ private slots:
             QVERIFY(import.isRunning());
             QVERIFY(done.wait(10000));
             QCOMPARE(import.loadErrorMsg(), (QStringList{"dataPRODUCT.pbdata File From Server Could Not Be Validated",
-                                                          "dataUSER.pbdata File From Server Could Not Be Validated",
-                                                          "dataTERR.pbdata Error Reading File From Server",
-                                                          "dataTERR.pbdata File From Server Could Not Be Validated"}));
+                                                         "dataUSER.pbdata File From Server Could Not Be Validated",
+                                                         "dataTERR.pbdata Error Reading File From Server",
+                                                         "dataTERR.pbdata File From Server Could Not Be Validated"}));
             QCOMPARE(import.counters().tot_hcp, 3);
             QCOMPARE(import.counters().tot_alloc, 2);
             QCOMPARE(import.counters().tot_prod, 0);

@@ -48,8 +48,20 @@ public:
 };
 
 // The mappings whose texts are copied as the JSON gives them.
-enum class Mapping { Hcp, Order, Disbursement, OrderLine, DisbursementLine, Product, Territory, Fsa, Inventory, Rep,
-                     AllocationHeader, Allocation };
+enum class Mapping {
+    Hcp,
+    Order,
+    Disbursement,
+    OrderLine,
+    DisbursementLine,
+    Product,
+    Territory,
+    Fsa,
+    Inventory,
+    Rep,
+    AllocationHeader,
+    Allocation
+};
 
 ImportRow mapped(Mapping mapping, const QJsonObject &o)
 {
@@ -163,8 +175,10 @@ private slots:
         QTest::addColumn<QJsonValue>("value");
         QTest::addColumn<QDateTime>("expected");
         const QTimeZone deviceZone = QTimeZone::systemTimeZone(); // America/Toronto under ctest
-        QTest::newRow("winter") << QJsonValue("2019-01-15T08:30:00") << QDateTime(QDate(2019, 1, 15), QTime(8, 30), deviceZone);
-        QTest::newRow("summer") << QJsonValue("2019-07-01T23:59:59") << QDateTime(QDate(2019, 7, 1), QTime(23, 59, 59), deviceZone);
+        QTest::newRow("winter") << QJsonValue("2019-01-15T08:30:00")
+                                << QDateTime(QDate(2019, 1, 15), QTime(8, 30), deviceZone);
+        QTest::newRow("summer") << QJsonValue("2019-07-01T23:59:59")
+                                << QDateTime(QDate(2019, 7, 1), QTime(23, 59, 59), deviceZone);
         QTest::newRow("fraction of a second") << QJsonValue("2019-01-15T08:30:00.123") << QDateTime();
         QTest::newRow("space instead of T") << QJsonValue("2019-01-15 08:30:00") << QDateTime();
         QTest::newRow("no time") << QJsonValue("2019-01-15") << QDateTime();
@@ -189,13 +203,20 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDateTime>("utc"); // invalid: no date
-        QTest::newRow("EST") << "Tue, 1 Jan 2019 00:00:00 EST" << QDateTime(QDate(2019, 1, 1), QTime(5, 0), QTimeZone::utc());
-        QTest::newRow("EDT") << "Mon, 1 Jul 2019 12:00:00 EDT" << QDateTime(QDate(2019, 7, 1), QTime(16, 0), QTimeZone::utc());
-        QTest::newRow("PST") << "Tue, 31 Dec 2019 23:59:59 PST" << QDateTime(QDate(2020, 1, 1), QTime(7, 59, 59), QTimeZone::utc());
-        QTest::newRow("GMT") << "Tue, 1 Jan 2019 00:00:00 GMT" << QDateTime(QDate(2019, 1, 1), QTime(0, 0), QTimeZone::utc());
-        QTest::newRow("GMT offset") << "Tue, 1 Jan 2019 00:00:00 GMT-05:00" << QDateTime(QDate(2019, 1, 1), QTime(5, 0), QTimeZone::utc());
-        QTest::newRow("plain offset") << "Tue, 1 Jan 2019 00:00:00 +0130" << QDateTime(QDate(2018, 12, 31), QTime(22, 30), QTimeZone::utc());
-        QTest::newRow("two-digit day") << "Thu, 31 Jan 2019 10:00:00 EST" << QDateTime(QDate(2019, 1, 31), QTime(15, 0), QTimeZone::utc());
+        QTest::newRow("EST") << "Tue, 1 Jan 2019 00:00:00 EST"
+                             << QDateTime(QDate(2019, 1, 1), QTime(5, 0), QTimeZone::utc());
+        QTest::newRow("EDT") << "Mon, 1 Jul 2019 12:00:00 EDT"
+                             << QDateTime(QDate(2019, 7, 1), QTime(16, 0), QTimeZone::utc());
+        QTest::newRow("PST") << "Tue, 31 Dec 2019 23:59:59 PST"
+                             << QDateTime(QDate(2020, 1, 1), QTime(7, 59, 59), QTimeZone::utc());
+        QTest::newRow("GMT") << "Tue, 1 Jan 2019 00:00:00 GMT"
+                             << QDateTime(QDate(2019, 1, 1), QTime(0, 0), QTimeZone::utc());
+        QTest::newRow("GMT offset") << "Tue, 1 Jan 2019 00:00:00 GMT-05:00"
+                                    << QDateTime(QDate(2019, 1, 1), QTime(5, 0), QTimeZone::utc());
+        QTest::newRow("plain offset") << "Tue, 1 Jan 2019 00:00:00 +0130"
+                                      << QDateTime(QDate(2018, 12, 31), QTime(22, 30), QTimeZone::utc());
+        QTest::newRow("two-digit day") << "Thu, 31 Jan 2019 10:00:00 EST"
+                                       << QDateTime(QDate(2019, 1, 31), QTime(15, 0), QTimeZone::utc());
         QTest::newRow("unknown zone") << "Tue, 1 Jan 2019 00:00:00 XYZ" << QDateTime();
         QTest::newRow("no zone") << "Tue, 1 Jan 2019 00:00:00" << QDateTime();
         QTest::newRow("service date format") << "2019-01-01T00:00:00" << QDateTime();
@@ -255,8 +276,10 @@ private slots:
         QTest::newRow("phone kept") << "Phone" << QJsonValue("555-0100") << "phone" << QVariant("555-0100");
         QTest::newRow("fax null") << "Fax" << QJsonValue(QJsonValue::Null) << "fax" << space;
         QTest::newRow("fax empty stays empty") << "Fax" << QJsonValue("") << "fax" << QVariant("");
-        QTest::newRow("department (service spelling)") << "Deparment" << QJsonValue("Cardio") << "department" << QVariant("Cardio");
-        QTest::newRow("department correct spelling ignored") << "Department" << QJsonValue("Cardio") << "department" << QVariant();
+        QTest::newRow("department (service spelling)")
+            << "Deparment" << QJsonValue("Cardio") << "department" << QVariant("Cardio");
+        QTest::newRow("department correct spelling ignored")
+            << "Department" << QJsonValue("Cardio") << "department" << QVariant();
         QTest::newRow("PHLID is the id") << "PHLID" << QJsonValue(88412) << "id" << QVariant("88412");
         QTest::newRow("person id") << "Id" << QJsonValue("a-b-c") << "identitymanagerid" << QVariant("a-b-c");
         QTest::newRow("address id") << "AddressId" << QJsonValue(77) << "shiptoaddressid" << QVariant("77");
@@ -283,27 +306,43 @@ private slots:
         QTest::addColumn<QString>("attribute");
         QTest::addColumn<QVariant>("expected");
         QTest::addColumn<bool>("set"); // false: the attribute is not written at all
-        QTest::newRow("air has no tracking") << QByteArray(R"({"shipping_carrierType":"Air","shipping_trackingnumber":"T1"})")
-                                             << "trackingnumbers" << QVariant() << false;
-        QTest::newRow("ground keeps tracking") << QByteArray(R"({"shipping_carrierType":"Ground","shipping_trackingnumber":"T1"})")
-                                               << "trackingnumbers" << QVariant("T1") << true;
-        QTest::newRow("air (other case) keeps tracking") << QByteArray(R"({"shipping_carrierType":"AIR","shipping_trackingnumber":"T1"})")
-                                                         << "trackingnumbers" << QVariant("T1") << true;
-        QTest::newRow("carrier type") << QByteArray(R"({"shipping_carrierType":"Air"})") << "shipping_type" << QVariant("Air") << true;
-        QTest::newRow("reference number as text") << QByteArray(R"({"reference":100234})") << "reference" << QVariant("100234") << true;
-        QTest::newRow("reference null is empty") << QByteArray(R"({"reference":null})") << "reference" << QVariant() << true;
-        QTest::newRow("ack null") << QByteArray(R"({"ShipAcknowledgementType":null})") << "ship_acknowledgement_type" << QVariant("") << true;
+        QTest::newRow("air has no tracking")
+            << QByteArray(R"({"shipping_carrierType":"Air","shipping_trackingnumber":"T1"})") << "trackingnumbers"
+            << QVariant() << false;
+        QTest::newRow("ground keeps tracking")
+            << QByteArray(R"({"shipping_carrierType":"Ground","shipping_trackingnumber":"T1"})") << "trackingnumbers"
+            << QVariant("T1") << true;
+        QTest::newRow("air (other case) keeps tracking")
+            << QByteArray(R"({"shipping_carrierType":"AIR","shipping_trackingnumber":"T1"})") << "trackingnumbers"
+            << QVariant("T1") << true;
+        QTest::newRow("carrier type") << QByteArray(R"({"shipping_carrierType":"Air"})") << "shipping_type"
+                                      << QVariant("Air") << true;
+        QTest::newRow("reference number as text")
+            << QByteArray(R"({"reference":100234})") << "reference" << QVariant("100234") << true;
+        QTest::newRow("reference null is empty")
+            << QByteArray(R"({"reference":null})") << "reference" << QVariant() << true;
+        QTest::newRow("ack null") << QByteArray(R"({"ShipAcknowledgementType":null})") << "ship_acknowledgement_type"
+                                  << QVariant("") << true;
         QTest::newRow("ack absent") << QByteArray(R"({})") << "ship_acknowledgement_type" << QVariant("") << true;
-        QTest::newRow("ack given") << QByteArray(R"({"ShipAcknowledgementType":"Email"})") << "ship_acknowledgement_type" << QVariant("Email") << true;
-        QTest::newRow("signature request absent") << QByteArray(R"({})") << "signature_request_type" << QVariant("") << true;
-        QTest::newRow("status reason null") << QByteArray(R"({"statusReason":null})") << "statusreason" << QVariant() << false;
-        QTest::newRow("status reason") << QByteArray(R"({"statusReason":"Stock"})") << "statusreason" << QVariant("Stock") << true;
-        QTest::newRow("province key") << QByteArray(R"({"shipping_provinces":"ON"})") << "shipping_province" << QVariant("ON") << true;
-        QTest::newRow("line 2 key") << QByteArray(R"({"shipping_line2":"Suite 5"})") << "shipping_addressline2" << QVariant("Suite 5") << true;
-        QTest::newRow("signature") << QByteArray(R"({"shipping_signature64":"c2ln"})") << "signature" << QVariant("c2ln") << true;
+        QTest::newRow("ack given") << QByteArray(R"({"ShipAcknowledgementType":"Email"})")
+                                   << "ship_acknowledgement_type" << QVariant("Email") << true;
+        QTest::newRow("signature request absent")
+            << QByteArray(R"({})") << "signature_request_type" << QVariant("") << true;
+        QTest::newRow("status reason null")
+            << QByteArray(R"({"statusReason":null})") << "statusreason" << QVariant() << false;
+        QTest::newRow("status reason") << QByteArray(R"({"statusReason":"Stock"})") << "statusreason"
+                                       << QVariant("Stock") << true;
+        QTest::newRow("province key") << QByteArray(R"({"shipping_provinces":"ON"})") << "shipping_province"
+                                      << QVariant("ON") << true;
+        QTest::newRow("line 2 key") << QByteArray(R"({"shipping_line2":"Suite 5"})") << "shipping_addressline2"
+                                    << QVariant("Suite 5") << true;
+        QTest::newRow("signature") << QByteArray(R"({"shipping_signature64":"c2ln"})") << "signature"
+                                   << QVariant("c2ln") << true;
         QTest::newRow("datesigned null") << QByteArray(R"({"datesigned":null})") << "datesigned" << QVariant() << false;
-        QTest::newRow("bad datecreated") << QByteArray(R"({"datecreated":"yesterday"})") << "datecreated" << QVariant() << true;
-        QTest::newRow("no project code") << QByteArray(R"({"projectcode":"OFFLINE"})") << "projectcode" << QVariant() << false;
+        QTest::newRow("bad datecreated") << QByteArray(R"({"datecreated":"yesterday"})") << "datecreated" << QVariant()
+                                         << true;
+        QTest::newRow("no project code") << QByteArray(R"({"projectcode":"OFFLINE"})") << "projectcode" << QVariant()
+                                         << false;
     }
 
     void orderRow()
@@ -322,31 +361,54 @@ private slots:
         QTest::addColumn<Mapping>("mapping");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("attribute");
-        QTest::newRow("hcp last name") << Mapping::Hcp << "LastName" << "lastname";
-        QTest::newRow("hcp e-mail") << Mapping::Hcp << "Email" << "email";
-        QTest::newRow("hcp specialty") << Mapping::Hcp << "Specialty" << "specialty";
-        QTest::newRow("order facility") << Mapping::Order << "shipping_facilityname" << "shipping_facilityname";
-        QTest::newRow("order line 2") << Mapping::Order << "shipping_line2" << "shipping_addressline2";
-        QTest::newRow("order carrier") << Mapping::Order << "shipping_carrierType" << "shipping_type";
-        QTest::newRow("order tracking") << Mapping::Order << "shipping_trackingnumber" << "trackingnumbers";
-        QTest::newRow("order instructions") << Mapping::Order << "shipping_instructions" << "shipping_instructions";
-        QTest::newRow("order status") << Mapping::Order << "status" << "status";
-        QTest::newRow("order status reason") << Mapping::Order << "statusReason" << "statusreason";
-        QTest::newRow("order signature") << Mapping::Order << "shipping_signature64" << "signature";
-        QTest::newRow("disbursement form") << Mapping::Disbursement << "FormNumber" << "formnumber";
-        QTest::newRow("disbursement phone") << Mapping::Disbursement << "shipping_phone" << "shipping_phone";
-        QTest::newRow("line product name") << Mapping::OrderLine << "Stored_Product_Name" << "stored_product_name";
+        QTest::newRow("hcp last name") << Mapping::Hcp << "LastName"
+                                       << "lastname";
+        QTest::newRow("hcp e-mail") << Mapping::Hcp << "Email"
+                                    << "email";
+        QTest::newRow("hcp specialty") << Mapping::Hcp << "Specialty"
+                                       << "specialty";
+        QTest::newRow("order facility") << Mapping::Order << "shipping_facilityname"
+                                        << "shipping_facilityname";
+        QTest::newRow("order line 2") << Mapping::Order << "shipping_line2"
+                                      << "shipping_addressline2";
+        QTest::newRow("order carrier") << Mapping::Order << "shipping_carrierType"
+                                       << "shipping_type";
+        QTest::newRow("order tracking") << Mapping::Order << "shipping_trackingnumber"
+                                        << "trackingnumbers";
+        QTest::newRow("order instructions") << Mapping::Order << "shipping_instructions"
+                                            << "shipping_instructions";
+        QTest::newRow("order status") << Mapping::Order << "status"
+                                      << "status";
+        QTest::newRow("order status reason") << Mapping::Order << "statusReason"
+                                             << "statusreason";
+        QTest::newRow("order signature") << Mapping::Order << "shipping_signature64"
+                                         << "signature";
+        QTest::newRow("disbursement form") << Mapping::Disbursement << "FormNumber"
+                                           << "formnumber";
+        QTest::newRow("disbursement phone") << Mapping::Disbursement << "shipping_phone"
+                                            << "shipping_phone";
+        QTest::newRow("line product name") << Mapping::OrderLine << "Stored_Product_Name"
+                                           << "stored_product_name";
         QTest::newRow("disbursement line code") << Mapping::DisbursementLine << "Stored_Product_Code"
                                                 << "stored_product_code";
-        QTest::newRow("product description") << Mapping::Product << "Description" << "product_description";
-        QTest::newRow("territory name") << Mapping::Territory << "Name" << "name";
-        QTest::newRow("fsa") << Mapping::Fsa << "FSA" << "fsa";
-        QTest::newRow("inventory lot") << Mapping::Inventory << "LotCode" << "lotcode";
-        QTest::newRow("rep name") << Mapping::Rep << "Name" << "firstname";
-        QTest::newRow("allocation header name") << Mapping::AllocationHeader << "Name" << "name";
-        QTest::newRow("allocation header year") << Mapping::AllocationHeader << "Year" << "year";
-        QTest::newRow("allocation product name") << Mapping::Allocation << "ProductName" << "productname";
-        QTest::newRow("allocation territory name") << Mapping::Allocation << "EntityName" << "territoryname";
+        QTest::newRow("product description") << Mapping::Product << "Description"
+                                             << "product_description";
+        QTest::newRow("territory name") << Mapping::Territory << "Name"
+                                        << "name";
+        QTest::newRow("fsa") << Mapping::Fsa << "FSA"
+                             << "fsa";
+        QTest::newRow("inventory lot") << Mapping::Inventory << "LotCode"
+                                       << "lotcode";
+        QTest::newRow("rep name") << Mapping::Rep << "Name"
+                                  << "firstname";
+        QTest::newRow("allocation header name") << Mapping::AllocationHeader << "Name"
+                                                << "name";
+        QTest::newRow("allocation header year") << Mapping::AllocationHeader << "Year"
+                                                << "year";
+        QTest::newRow("allocation product name") << Mapping::Allocation << "ProductName"
+                                                 << "productname";
+        QTest::newRow("allocation territory name") << Mapping::Allocation << "EntityName"
+                                                   << "territoryname";
     }
 
     void emptyTextIsCopiedAsGiven()
@@ -383,12 +445,15 @@ private slots:
 
     void orderDates()
     {
-        const ImportRow row = ImportMapping::orderRow(
-            obj(R"({"datecreated":"2024-03-05T14:00:00","datesigned":"2024-03-05T15:00:00","dateshipped":"2024-03-06T09:00:00"})"));
+        const ImportRow row = ImportMapping::orderRow(obj(
+            R"({"datecreated":"2024-03-05T14:00:00","datesigned":"2024-03-05T15:00:00","dateshipped":"2024-03-06T09:00:00"})"));
         const QTimeZone deviceZone = QTimeZone::systemTimeZone(); // America/Toronto under ctest
-        QCOMPARE(valueOf(row, "datecreated").toDateTime().toUTC(), QDateTime(QDate(2024, 3, 5), QTime(14, 0), deviceZone).toUTC());
-        QCOMPARE(valueOf(row, "datesigned").toDateTime().toUTC(), QDateTime(QDate(2024, 3, 5), QTime(15, 0), deviceZone).toUTC());
-        QCOMPARE(valueOf(row, "dateshipped").toDateTime().toUTC(), QDateTime(QDate(2024, 3, 6), QTime(9, 0), deviceZone).toUTC());
+        QCOMPARE(valueOf(row, "datecreated").toDateTime().toUTC(),
+                 QDateTime(QDate(2024, 3, 5), QTime(14, 0), deviceZone).toUTC());
+        QCOMPARE(valueOf(row, "datesigned").toDateTime().toUTC(),
+                 QDateTime(QDate(2024, 3, 5), QTime(15, 0), deviceZone).toUTC());
+        QCOMPARE(valueOf(row, "dateshipped").toDateTime().toUTC(),
+                 QDateTime(QDate(2024, 3, 6), QTime(9, 0), deviceZone).toUTC());
     }
 
     void relatedOrders_data()
@@ -396,13 +461,22 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("order");
         QTest::addColumn<QString>("disbursement");
-        QTest::newRow("parent and children") << QByteArray(R"({"ParentOrderNumber":123,"ChildrenOrders":[4,5]})")
-                                             << "PARENT: 123 CHILDS: 4, 5" << "4, 5";
-        QTest::newRow("parent only") << QByteArray(R"({"ParentOrderNumber":"123","ChildrenOrders":[]})") << "PARENT: 123 " << "";
-        QTest::newRow("children only") << QByteArray(R"({"ParentOrderNumber":null,"ChildrenOrders":["A7"]})") << "CHILDS: A7" << "A7";
-        QTest::newRow("nothing") << QByteArray(R"({})") << "" << "";
-        QTest::newRow("children not a list") << QByteArray(R"({"ChildrenOrders":"4,5"})") << "" << "";
-        QTest::newRow("odd children left out") << QByteArray(R"({"ChildrenOrders":[4,null,{"x":1},6]})") << "CHILDS: 4, 6" << "4, 6";
+        QTest::newRow("parent and children")
+            << QByteArray(R"({"ParentOrderNumber":123,"ChildrenOrders":[4,5]})") << "PARENT: 123 CHILDS: 4, 5"
+            << "4, 5";
+        QTest::newRow("parent only") << QByteArray(R"({"ParentOrderNumber":"123","ChildrenOrders":[]})")
+                                     << "PARENT: 123 "
+                                     << "";
+        QTest::newRow("children only") << QByteArray(R"({"ParentOrderNumber":null,"ChildrenOrders":["A7"]})")
+                                       << "CHILDS: A7"
+                                       << "A7";
+        QTest::newRow("nothing") << QByteArray(R"({})") << ""
+                                 << "";
+        QTest::newRow("children not a list") << QByteArray(R"({"ChildrenOrders":"4,5"})") << ""
+                                             << "";
+        QTest::newRow("odd children left out")
+            << QByteArray(R"({"ChildrenOrders":[4,null,{"x":1},6]})") << "CHILDS: 4, 6"
+            << "4, 6";
     }
 
     void relatedOrders()
@@ -419,8 +493,8 @@ private slots:
 
     void disbursementRow()
     {
-        const ImportRow row = ImportMapping::disbursementRow(
-            obj(R"({"orderId":"D-9","reference":55,"status":"Shipped","shipping_line1":"1 Main","shipping_carrierType":"Air"})"));
+        const ImportRow row = ImportMapping::disbursementRow(obj(
+            R"({"orderId":"D-9","reference":55,"status":"Shipped","shipping_line1":"1 Main","shipping_carrierType":"Air"})"));
         QCOMPARE(valueOf(row, "id"), QVariant("D-9"));
         QVERIFY(!hasAttribute(row, "orderid"));
         QCOMPARE(valueOf(row, "reference"), QVariant("55"));
@@ -437,14 +511,14 @@ private slots:
         QTest::addColumn<QVariant>("lot"); // invalid: not written
         QTest::newRow("order line") << QByteArray(R"({"ProductId":7,"quantityordered":3,"LotCode":"L1"})") << false
                                     << QVariant(qint64(3)) << QVariant();
-        QTest::newRow("disbursed with lot") << QByteArray(R"({"ProductId":"7","QuantityDisbursed":2,"LotCode":"L1"})") << true
-                                            << QVariant(qint64(2)) << QVariant("L1");
+        QTest::newRow("disbursed with lot") << QByteArray(R"({"ProductId":"7","QuantityDisbursed":2,"LotCode":"L1"})")
+                                            << true << QVariant(qint64(2)) << QVariant("L1");
         QTest::newRow("null lot") << QByteArray(R"({"ProductId":7,"QuantityDisbursed":2,"LotCode":null})") << true
                                   << QVariant(qint64(2)) << QVariant(" ");
         QTest::newRow("absent lot") << QByteArray(R"({"ProductId":7,"QuantityDisbursed":2})") << true
                                     << QVariant(qint64(2)) << QVariant(" ");
-        QTest::newRow("disbursement ignores quantityordered") << QByteArray(R"({"quantityordered":9})") << true
-                                                              << QVariant() << QVariant(" ");
+        QTest::newRow("disbursement ignores quantityordered")
+            << QByteArray(R"({"quantityordered":9})") << true << QVariant() << QVariant(" ");
     }
 
     void lineRows()
@@ -500,13 +574,16 @@ private slots:
         QTest::newRow("lines null") << QByteArray(R"([{"orderLineItems":null}])") << array << true;
         QTest::newRow("object") << QByteArray(R"({"Id":1})") << object << true;
         QTest::newRow("list where an object is read") << QByteArray(R"([{"Id":1}])") << object << false;
-        QTest::newRow("allocation") << QByteArray(R"({"Territories":[{"AvailableOrderItems":[],"Allocations":[]}]})") << alloc << true;
+        QTest::newRow("allocation") << QByteArray(R"({"Territories":[{"AvailableOrderItems":[],"Allocations":[]}]})")
+                                    << alloc << true;
         QTest::newRow("allocation without territories") << QByteArray(R"({"Id":1})") << alloc << true;
         QTest::newRow("territories null") << QByteArray(R"({"Territories":null})") << alloc << true;
         QTest::newRow("territories a text") << QByteArray(R"({"Territories":"none"})") << alloc << false;
         QTest::newRow("territory a number") << QByteArray(R"({"Territories":[3]})") << alloc << false;
-        QTest::newRow("allocations an object") << QByteArray(R"({"Territories":[{"Allocations":{}}]})") << alloc << false;
-        QTest::newRow("offered items numbers") << QByteArray(R"({"Territories":[{"AvailableOrderItems":[1,2]}]})") << alloc << false;
+        QTest::newRow("allocations an object")
+            << QByteArray(R"({"Territories":[{"Allocations":{}}]})") << alloc << false;
+        QTest::newRow("offered items numbers")
+            << QByteArray(R"({"Territories":[{"AvailableOrderItems":[1,2]}]})") << alloc << false;
         QTest::newRow("allocation answer a list") << QByteArray(R"([{"Territories":[]}])") << alloc << false;
     }
 
@@ -529,27 +606,33 @@ private slots:
         QCOMPARE(valueOf(header, "clientid"), QVariant("enc(C-1)"));
         QCOMPARE(valueOf(header, "allocdescription"), QVariant("Year"));
         QCOMPARE(valueOf(header, "inactive"), QVariant(qint64(0)));
-        QCOMPARE(valueOf(header, "datestart").toDateTime().toUTC(), QDateTime(QDate(2019, 1, 1), QTime(5, 0), QTimeZone::utc()));
+        QCOMPARE(valueOf(header, "datestart").toDateTime().toUTC(),
+                 QDateTime(QDate(2019, 1, 1), QTime(5, 0), QTimeZone::utc()));
         QCOMPARE(valueOf(header, "dateend"), QVariant());
         QVERIFY(!hasAttribute(header, "year"));
-        QCOMPARE(valueOf(ImportMapping::allocationHeaderRow(obj(R"({"Year":2019})"), encipher), "year"), QVariant("2019"));
+        QCOMPARE(valueOf(ImportMapping::allocationHeaderRow(obj(R"({"Year":2019})"), encipher), "year"),
+                 QVariant("2019"));
         // A cipher that fails leaves the id empty rather than storing it in the clear.
         const auto failing = [](const QString &) -> std::optional<QString> { return std::nullopt; };
         QCOMPARE(valueOf(ImportMapping::repRow(obj(R"({"Id":"R-1","Name":"Jo"})"), failing), "clientid"), QVariant());
-        QCOMPARE(valueOf(ImportMapping::repRow(obj(R"({"Id":"R-1","Name":"Jo"})"), encipher), "clientid"), QVariant("enc(R-1)"));
+        QCOMPARE(valueOf(ImportMapping::repRow(obj(R"({"Id":"R-1","Name":"Jo"})"), encipher), "clientid"),
+                 QVariant("enc(R-1)"));
 
-        const ImportRow lot = ImportMapping::repInventoryRow(obj(R"({"LotCode":"L9","ProductId":3,"QtyAvailable":"12","ProductName":"P"})"));
+        const ImportRow lot = ImportMapping::repInventoryRow(
+            obj(R"({"LotCode":"L9","ProductId":3,"QtyAvailable":"12","ProductName":"P"})"));
         QCOMPARE(valueOf(lot, "productid"), QVariant("3"));
         QCOMPARE(valueOf(lot, "qtyavailable"), QVariant(qint64(12)));
         QCOMPARE(valueOf(lot, "max"), QVariant());
-        const ImportRow fsa = ImportMapping::fsaRow(obj(R"({"FSA":"M5V","FSAGrnShipDays":2,"FSAAirShipDays":1,"TerritoryId":9})"));
+        const ImportRow fsa =
+            ImportMapping::fsaRow(obj(R"({"FSA":"M5V","FSAGrnShipDays":2,"FSAAirShipDays":1,"TerritoryId":9})"));
         QCOMPARE(valueOf(fsa, "territory_id"), QVariant("9"));
         QCOMPARE(valueOf(fsa, "fsaGrnShipDays"), QVariant("2"));
         const ImportRow product = ImportMapping::productRow(obj(R"({"Id":5,"Description":"D","UnitMultiplier":10})"));
         QCOMPARE(valueOf(product, "id"), QVariant("5"));
         QCOMPARE(valueOf(product, "product_description"), QVariant("D"));
         QCOMPARE(valueOf(product, "unitmultiplier"), QVariant(qint64(10)));
-        QCOMPARE(valueOf(ImportMapping::territoryRow(obj(R"({"Id":4,"Name":"North"})")), "territory_id"), QVariant("4"));
+        QCOMPARE(valueOf(ImportMapping::territoryRow(obj(R"({"Id":4,"Name":"North"})")), "territory_id"),
+                 QVariant("4"));
     }
 };
 

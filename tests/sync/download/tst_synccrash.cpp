@@ -82,9 +82,11 @@ private slots:
             for (const ManagedObjectPtr &order : orders)
                 QVERIFY2(order->objects("toOrderDetails").size() == CrashFixture::linesPerOrder, qPrintable(why));
             for (const QString &kind : CrashFixture::kinds())
-                QVERIFY2(readDataFileAt(QDir(dir.path()).filePath(EncryptedDataFile::fileName(kind)), CrashFixture::pass())
-                                 .status == DataFileStatus::Ok,
-                         qPrintable(why + " " + kind));
+                QVERIFY2(
+                    readDataFileAt(QDir(dir.path()).filePath(EncryptedDataFile::fileName(kind)), CrashFixture::pass())
+                            .status
+                        == DataFileStatus::Ok,
+                    qPrintable(why + " " + kind));
         }
     }
 
@@ -109,9 +111,10 @@ private slots:
                 const int version = first.toObject().value("Version").toInt(-1);
                 QVERIFY2(version == 0 || version == 1, qPrintable(why));
                 const QByteArray expected = bodies[version].value(kind);
-                QVERIFY2(QJsonDocument::fromJson(expected).toJson() == (content.value.isArray()
-                                                                         ? QJsonDocument(content.value.toArray())
-                                                                         : QJsonDocument(content.value.toObject())).toJson(),
+                QVERIFY2(QJsonDocument::fromJson(expected).toJson()
+                             == (content.value.isArray() ? QJsonDocument(content.value.toArray())
+                                                         : QJsonDocument(content.value.toObject()))
+                                    .toJson(),
                          qPrintable(why));
             }
         }

@@ -4,8 +4,8 @@
 #include "tests/sync/upload/SyncRig.h"
 
 #include "platform/store/FetchedResultsController.h"
-#include "sync/download/DataDownload.h"
 #include "sync/datafile/EncryptedDataFile.h"
+#include "sync/download/DataDownload.h"
 #include "sync/screen/SyncScreenRules.h"
 
 #include <QAbstractItemModelTester>
@@ -58,8 +58,7 @@ struct ViewRig
         window.show();
     }
 
-    template <typename T = QQuickItem>
-    T *find(const char *name) const
+    template<typename T = QQuickItem> T *find(const char *name) const
     {
         return view ? view->findChild<T *>(QLatin1String(name)) : nullptr;
     }
@@ -82,9 +81,12 @@ int alertsTitled(const SyncRig &rig, const QString &title)
 // The download, when the test lets one start, runs against a closed port and ends at once.
 bool waitForSyncEnd(SyncRig &rig)
 {
-    return QTest::qWaitFor([&] { return rig.app->isInSyncingProcess().isNull() && !DataDownload::anyRunning()
-                                        && !rig.screen->upload()->isRunning(); },
-                           20000);
+    return QTest::qWaitFor(
+        [&] {
+            return rig.app->isInSyncingProcess().isNull() && !DataDownload::anyRunning()
+                   && !rig.screen->upload()->isRunning();
+        },
+        20000);
 }
 
 } // namespace
@@ -166,7 +168,8 @@ void tst_SyncScreen::appearingMessages_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("loaded, online") << "AL-1" << true << "" << "";
+    QTest::newRow("loaded, online") << "AL-1" << true << ""
+                                    << "";
     QTest::newRow("loaded, offline") << "AL-1" << false << "Syncing of Data Requires An Internet Connection"
                                      << "Internet connection is required to load data";
     QTest::newRow("first start, offline") << "" << false << "Initial Load Requires An Internet Connection"
@@ -216,7 +219,8 @@ void tst_SyncScreen::autoSyncPrompt_data()
     QTest::newRow("offline") << false << 2 << 2u << "true" << QString() << false;
     QTest::newRow("auto sync off") << true << 2 << 2u << "false" << QString() << false;
     QTest::newRow("auto sync 1 is not TRUE") << true << 2 << 2u << "1" << QString() << false;
-    QTest::newRow("sync running") << true << 2 << 2u << "true" << "YES" << false;
+    QTest::newRow("sync running") << true << 2 << 2u << "true"
+                                  << "YES" << false;
 }
 
 void tst_SyncScreen::autoSyncPrompt()
@@ -377,7 +381,8 @@ void tst_SyncScreen::reloadOfflineAsksForAConnection()
 void tst_SyncScreen::pendingTableFollowsTheStore()
 {
     SyncRig rig(QStringLiteral("https://127.0.0.1:9"), true, fixedClock());
-    QAbstractItemModelTester tester(rig.screen->pendingOrders(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester tester(rig.screen->pendingOrders(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     ManagedObjectPtr b = rig.addOrder("200", "ERROR", "New", "40001", {{"1002", 4, {}, "Beta"}});
     rig.addOrder("100", "OFFLINE", "Disbursement", "40001", {{"1001", 2, "L1", "Alpha"}, {"1003", 1, "L2", "Gamma"}});
     rig.addOrder("050", QString(), "Shipped", "40001", {{"1001", 2, {}, {}}}); // downloaded: not pending
@@ -566,7 +571,8 @@ void tst_SyncScreen::viewLoadsAndForwards()
     engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Pillbay/Sync/SyncView.qml")));
     QVERIFY2(component.status() == QQmlComponent::Ready, qPrintable(component.errorString()));
-    std::unique_ptr<QObject> object(component.createWithInitialProperties({{"controller", QVariant::fromValue(rig.screen.get())}}));
+    std::unique_ptr<QObject> object(
+        component.createWithInitialProperties({{"controller", QVariant::fromValue(rig.screen.get())}}));
     QVERIFY2(object, qPrintable(component.errorString()));
     auto *view = qobject_cast<QQuickItem *>(object.get());
     QVERIFY(view);

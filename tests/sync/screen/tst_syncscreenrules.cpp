@@ -69,7 +69,8 @@ void tst_SyncScreenRules::dataLoadedMessage_data()
     QTest::addColumn<QString>("title"); // empty: no message
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("loaded, online") << true << true << "" << "";
+    QTest::newRow("loaded, online") << true << true << ""
+                                    << "";
     QTest::newRow("loaded, offline") << true << false << "Syncing of Data Requires An Internet Connection"
                                      << "Internet connection is required to load data";
     QTest::newRow("first start, offline") << false << false << "Initial Load Requires An Internet Connection"
@@ -140,7 +141,8 @@ void tst_SyncScreenRules::daysOutstanding_data()
     QTest::addColumn<QDateTime>("now");
     QTest::addColumn<qint64>("days");
 
-    QTest::newRow("yesterday 23:59, this morning") << local(2024, 5, 1, 23, 59) << local(2024, 5, 2, 10, 0) << qint64(0);
+    QTest::newRow("yesterday 23:59, this morning")
+        << local(2024, 5, 1, 23, 59) << local(2024, 5, 2, 10, 0) << qint64(0);
     QTest::newRow("one minute short of a day") << local(2024, 5, 1, 23, 59) << local(2024, 5, 2, 23, 58) << qint64(0);
     QTest::newRow("exactly one day") << local(2024, 5, 1, 23, 59) << local(2024, 5, 2, 23, 59) << qint64(1);
     QTest::newRow("three days and a bit") << local(2024, 5, 1, 8, 0) << local(2024, 5, 4, 8, 1) << qint64(3);
@@ -199,9 +201,15 @@ void tst_SyncScreenRules::pendingSummary_data()
     QTest::addColumn<QString>("projectcode");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("error order") << "ERROR" << "New" << "Error";
-    QTest::newRow("offline order") << "OFFLINE" << "New" << "New";
-    QTest::newRow("offline disbursement") << "OFFLINE" << "Disbursement" << "Disbursement";
+    QTest::newRow("error order") << "ERROR"
+                                 << "New"
+                                 << "Error";
+    QTest::newRow("offline order") << "OFFLINE"
+                                   << "New"
+                                   << "New";
+    QTest::newRow("offline disbursement") << "OFFLINE"
+                                          << "Disbursement"
+                                          << "Disbursement";
 }
 
 void tst_SyncScreenRules::pendingSummary()
@@ -242,16 +250,20 @@ void tst_SyncScreenRules::serviceReplyLine_data()
 {
     QTest::addColumn<QString>("reply");
     QTest::addColumn<QString>("line");
-    QTest::newRow("plain") << "Order error: unknown ShipToId" << "Order error: unknown ShipToId";
-    QTest::newRow("line breaks and runs of space") << "  Order error:\r\n  bad\tline  " << "Order error: bad line";
+    QTest::newRow("plain") << "Order error: unknown ShipToId"
+                           << "Order error: unknown ShipToId";
+    QTest::newRow("line breaks and runs of space") << "  Order error:\r\n  bad\tline  "
+                                                   << "Order error: bad line";
     QTest::newRow("sign-in page") << "<!DOCTYPE html>\n<html><body><h1>Sign In</h1><p>User name</p></body></html>"
                                   << "Sign In User name";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("markup only") << "<html></html>" << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("markup only") << "<html></html>"
+                                 << "";
     QTest::newRow("long") << QString(250, QChar('x')) << QString(199, QChar('x')) + QChar(0x2026);
     const QString pill = QString::fromUtf8("\xF0\x9F\x92\x8A");
-    QTest::newRow("never half a character") << QString(198, QChar('x')) + pill + QString(10, QChar('y'))
-                                            << QString(198, QChar('x')) + QChar(0x2026);
+    QTest::newRow("never half a character")
+        << QString(198, QChar('x')) + pill + QString(10, QChar('y')) << QString(198, QChar('x')) + QChar(0x2026);
 }
 
 void tst_SyncScreenRules::serviceReplyLine()
@@ -341,7 +353,7 @@ void tst_SyncScreenRules::recordsBlock()
 {
     QFETCH(QDateTime, synced);
     QFETCH(QString, shown);
-    CredentialsRecord record{synced, "hcps: 3", "products: 4", "territory(s): 1", "allocated product: 9",
+    CredentialsRecord record{synced,      "hcps: 3",        "products: 4", "territory(s): 1", "allocated product: 9",
                              "orders: 2", "disbursement: 0"};
     QCOMPARE(SyncScreenRules::recordsBlock(record),
              QString("RECORDS RECIEVED\n\n LAST SYNC:  Time: %1\n hcps: 3\n products: 4\n territory(s): 1\n"
@@ -371,15 +383,18 @@ void tst_SyncScreenRules::report()
     counters.totOrders = 7;
     counters.totDisb = 2;
     counters.totRepinv = 5;
-    QCOMPARE(reportMessage(counters),
-             QString("Total Time:12(s)\nHcp(s):150\nProduct(s):20\nTerritory(s):3\nAllocated Product(s):40\nOrder(s):7"));
+    QCOMPARE(
+        reportMessage(counters),
+        QString("Total Time:12(s)\nHcp(s):150\nProduct(s):20\nTerritory(s):3\nAllocated Product(s):40\nOrder(s):7"));
     QCOMPARE(syncDataReport(counters), (QStringList{"total time 12", "hcp(s) 150", "prod(s) 20", "territory(s) 3",
                                                     "allocated product(s) 40", "order(s) 7"}));
-    const QList<QPair<QString, QString>> expected = {
-        {"received_hcp", "hcps: 150"},          {"received_prod", "products: 20"},
-        {"received_territory", "territory(s): 3"}, {"received_alloc", "allocated product: 40"},
-        {"received_orders", "orders: 7"},       {"received_disb", "disbursement: 2"},
-        {"received_repinv", "rep inventory: 5"}};
+    const QList<QPair<QString, QString>> expected = {{"received_hcp", "hcps: 150"},
+                                                     {"received_prod", "products: 20"},
+                                                     {"received_territory", "territory(s): 3"},
+                                                     {"received_alloc", "allocated product: 40"},
+                                                     {"received_orders", "orders: 7"},
+                                                     {"received_disb", "disbursement: 2"},
+                                                     {"received_repinv", "rep inventory: 5"}};
     QCOMPARE(receivedTexts(counters), expected);
 }
 

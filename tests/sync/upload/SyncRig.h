@@ -188,7 +188,8 @@ struct SyncRig
 
     QList<ManagedObjectPtr> pendingOrders()
     {
-        return orders(Predicate::in(QStringLiteral("projectcode"), {QStringLiteral("OFFLINE"), QStringLiteral("ERROR")}));
+        return orders(
+            Predicate::in(QStringLiteral("projectcode"), {QStringLiteral("OFFLINE"), QStringLiteral("ERROR")}));
     }
 
     // The sync overlay's details in the order they were shown.

@@ -212,24 +212,39 @@ void tst_OrderDocument::escapeXml_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("plain") << "Ann" << "Ann";
-    QTest::newRow("ampersand") << "Smith & Sons" << "Smith &amp; Sons";
-    QTest::newRow("angles") << "<b>x</b>" << "&lt;b&gt;x&lt;/b&gt;";
-    QTest::newRow("entity text stays literal") << "&amp;" << "&amp;amp;";
-    QTest::newRow("quotes kept") << "O'Neil \"Jr\"" << "O'Neil \"Jr\"";
-    QTest::newRow("tab and line feed kept") << "a\tb\nc" << "a\tb\nc";
-    QTest::newRow("carriage return as a reference") << "c\rd" << "c&#13;d";
-    QTest::newRow("CR LF keeps its CR") << "c\r\nd" << "c&#13;\nd";
-    QTest::newRow("U+FEFF kept") << QString(QChar(0xFEFF)) + "a" + QChar(0xFEFF) << QString(QChar(0xFEFF)) + "a" + QChar(0xFEFF);
+    QTest::newRow("plain") << "Ann"
+                           << "Ann";
+    QTest::newRow("ampersand") << "Smith & Sons"
+                               << "Smith &amp; Sons";
+    QTest::newRow("angles") << "<b>x</b>"
+                            << "&lt;b&gt;x&lt;/b&gt;";
+    QTest::newRow("entity text stays literal") << "&amp;"
+                                               << "&amp;amp;";
+    QTest::newRow("quotes kept") << "O'Neil \"Jr\""
+                                 << "O'Neil \"Jr\"";
+    QTest::newRow("tab and line feed kept") << "a\tb\nc"
+                                            << "a\tb\nc";
+    QTest::newRow("carriage return as a reference") << "c\rd"
+                                                    << "c&#13;d";
+    QTest::newRow("CR LF keeps its CR") << "c\r\nd"
+                                        << "c&#13;\nd";
+    QTest::newRow("U+FEFF kept") << QString(QChar(0xFEFF)) + "a" + QChar(0xFEFF)
+                                 << QString(QChar(0xFEFF)) + "a" + QChar(0xFEFF);
     QTest::newRow("control characters dropped") << QString("a") + QChar(0x01) + "b" + QChar(0x1F) + QChar(0x0B) + "c"
                                                 << "abc";
-    QTest::newRow("nul dropped") << QString("x") + QChar(0) + "y" << "xy";
-    QTest::newRow("accents kept") << "Montréal Œuvre" << "Montréal Œuvre";
-    QTest::newRow("astral pair kept") << QString::fromUtf8("pill \xF0\x9F\x92\x8A") << QString::fromUtf8("pill \xF0\x9F\x92\x8A");
-    QTest::newRow("lone high surrogate dropped") << QString("a") + QChar(0xD83D) + "b" << "ab";
+    QTest::newRow("nul dropped") << QString("x") + QChar(0) + "y"
+                                 << "xy";
+    QTest::newRow("accents kept") << "Montréal Œuvre"
+                                  << "Montréal Œuvre";
+    QTest::newRow("astral pair kept") << QString::fromUtf8("pill \xF0\x9F\x92\x8A")
+                                      << QString::fromUtf8("pill \xF0\x9F\x92\x8A");
+    QTest::newRow("lone high surrogate dropped") << QString("a") + QChar(0xD83D) + "b"
+                                                 << "ab";
     QTest::newRow("lone low surrogate dropped") << QString("a") + QChar(0xDC8A) << "a";
-    QTest::newRow("noncharacters dropped") << QString("a") + QChar(0xFFFE) + QChar(0xFFFF) + "b" << "ab";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("noncharacters dropped") << QString("a") + QChar(0xFFFE) + QChar(0xFFFF) + "b"
+                                           << "ab";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void tst_OrderDocument::escapeXml()
@@ -260,27 +275,37 @@ void tst_OrderDocument::valuesComeBackFromTheDocument_data()
     QTest::addColumn<QString>("expected"); // what a parser reads back
 
     const QChar bom(0xFEFF);
-    QTest::newRow("plain") << "Ring twice" << "Ring twice";
-    QTest::newRow("markup characters") << "A & B <c> \"d\" 'e'" << "A & B <c> \"d\" 'e'";
-    QTest::newRow("carriage return") << "line 1\rline 2" << "line 1\rline 2";
-    QTest::newRow("CR LF") << "line 1\r\nline 2\r\n" << "line 1\r\nline 2\r\n";
-    QTest::newRow("lone CR at the end") << "x\r" << "x\r";
-    QTest::newRow("line feed and tab") << "a\n\tb" << "a\n\tb";
+    QTest::newRow("plain") << "Ring twice"
+                           << "Ring twice";
+    QTest::newRow("markup characters") << "A & B <c> \"d\" 'e'"
+                                       << "A & B <c> \"d\" 'e'";
+    QTest::newRow("carriage return") << "line 1\rline 2"
+                                     << "line 1\rline 2";
+    QTest::newRow("CR LF") << "line 1\r\nline 2\r\n"
+                           << "line 1\r\nline 2\r\n";
+    QTest::newRow("lone CR at the end") << "x\r"
+                                        << "x\r";
+    QTest::newRow("line feed and tab") << "a\n\tb"
+                                       << "a\n\tb";
     QTest::newRow("U+FEFF alone") << QString(bom) << QString(bom);
-    QTest::newRow("U+FEFF first, inside and last") << bom + QString("a") + bom + "b" + bom
-                                                   << bom + QString("a") + bom + "b" + bom;
-    QTest::newRow("astral and accents") << QString::fromUtf8("Montr\xC3\xA9" "al \xF0\x9F\x92\x8A")
-                                        << QString::fromUtf8("Montr\xC3\xA9" "al \xF0\x9F\x92\x8A");
-    QTest::newRow("reference text stays text") << "&#13;&amp;" << "&#13;&amp;";
-    QTest::newRow("forbidden characters dropped") << QString("a") + QChar(0x01) + QChar(0xFFFE) + "b" << "ab";
+    QTest::newRow("U+FEFF first, inside and last")
+        << bom + QString("a") + bom + "b" + bom << bom + QString("a") + bom + "b" + bom;
+    QTest::newRow("astral and accents") << QString::fromUtf8("Montr\xC3\xA9"
+                                                             "al \xF0\x9F\x92\x8A")
+                                        << QString::fromUtf8("Montr\xC3\xA9"
+                                                             "al \xF0\x9F\x92\x8A");
+    QTest::newRow("reference text stays text") << "&#13;&amp;"
+                                               << "&#13;&amp;";
+    QTest::newRow("forbidden characters dropped") << QString("a") + QChar(0x01) + QChar(0xFFFE) + "b"
+                                                  << "ab";
 }
 
 void tst_OrderDocument::valuesComeBackFromTheDocument()
 {
     QFETCH(QString, value);
     QFETCH(QString, expected);
-    const QByteArray doc = OrderDocument::writeOrderDocument({{"ShippingInstructions", value}}, std::nullopt,
-                                                             {{"P-1", "2", value}}, true);
+    const QByteArray doc =
+        OrderDocument::writeOrderDocument({{"ShippingInstructions", value}}, std::nullopt, {{"P-1", "2", value}}, true);
     QXmlStreamReader reader(doc);
     QStringList found;
     while (!reader.atEnd()) {
@@ -345,18 +370,21 @@ void tst_OrderDocument::syncAttributeRules_data()
 
     QTest::newRow("absent fax sends one space") << "shipping_fax" << QVariant() << "Shipping_Fax"
                                                 << "<Shipping_Fax> </Shipping_Fax>";
-    QTest::newRow("empty e-mail left out") << "shipping_email" << QVariant("") << "Shipping_Email" << "";
+    QTest::newRow("empty e-mail left out") << "shipping_email" << QVariant("") << "Shipping_Email"
+                                           << "";
     QTest::newRow("text value") << "shipping_city" << QVariant("Québec") << "Shipping_City"
                                 << "<Shipping_City>Québec</Shipping_City>";
-    QTest::newRow("suite never sent") << "shipping_suite" << QVariant("Suite 9") << "Shipping_Suite" << "";
+    QTest::newRow("suite never sent") << "shipping_suite" << QVariant("Suite 9") << "Shipping_Suite"
+                                      << "";
     QTest::newRow("absent unique reference") << "unique_reference" << QVariant() << "unique_reference"
                                              << "<unique_reference>  - Offline</unique_reference>";
     QTest::newRow("unique reference tagged offline") << "unique_reference" << QVariant("U-1") << "unique_reference"
                                                      << "<unique_reference>U-1 - Offline</unique_reference>";
     QTest::newRow("absent created date") << "datecreated" << QVariant() << "DateCreated"
                                          << "<DateCreated> </DateCreated>";
-    QTest::newRow("created date as document date") << "datecreated" << QVariant(local(2023, 11, 2, 17, 4, 0))
-                                                   << "DateEntered" << "<DateEntered>2023-11-02T17:04:00Z</DateEntered>";
+    QTest::newRow("created date as document date")
+        << "datecreated" << QVariant(local(2023, 11, 2, 17, 4, 0)) << "DateEntered"
+        << "<DateEntered>2023-11-02T17:04:00Z</DateEntered>";
     QTest::newRow("escaped signature") << "signature" << QVariant("a<b") << "Signature"
                                        << "<Signature>a&lt;b</Signature>";
 }
@@ -460,8 +488,8 @@ void tst_OrderDocument::elementNameEndingInALineBreakIsLeftOut()
 {
     QFETCH(QString, name);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("element name left out"));
-    const QString doc = documentText(OrderDocument::writeOrderDocument({{"Good", "1"}, {name, "Toronto"}},
-                                                                       std::nullopt, {}, false));
+    const QString doc =
+        documentText(OrderDocument::writeOrderDocument({{"Good", "1"}, {name, "Toronto"}}, std::nullopt, {}, false));
     QVERIFY(doc.contains("<Good>1</Good>\n"));
     QVERIFY(!doc.contains("Toronto"));
     QXmlStreamReader reader(doc);
@@ -472,8 +500,7 @@ void tst_OrderDocument::elementNameEndingInALineBreakIsLeftOut()
 
 void tst_OrderDocument::orderEntryLinesAboveZeroOnly()
 {
-    const QList<OrderDocument::OrderEntryLine> lines = {
-        {"P-1", 0, "L1"}, {"P-2", -2, "L2"}, {"P-3", 7, "L3"}};
+    const QList<OrderDocument::OrderEntryLine> lines = {{"P-1", 0, "L1"}, {"P-2", -2, "L2"}, {"P-3", 7, "L3"}};
     const QString doc = documentText(OrderDocument::orderEntryDocument(orderEntryDictionary(), lines, true));
     QCOMPARE(doc.count("<NewMobileOrderLineItem>"), 1);
     QVERIFY(doc.contains("<ProductId>P-3</ProductId>\n<QuantityOrdered>7</QuantityOrdered>\n<LotCode>L3</LotCode>\n"));
@@ -492,18 +519,46 @@ void tst_OrderDocument::orderEntryContacts_data()
     QTest::addColumn<QString>("phone");
     QTest::addColumn<QString>("fax");
 
-    QTest::newRow("no request, no notification") << 0 << false << "" << "" << "hcp@x.ca" << "hcp-phone" << "hcp-fax";
-    QTest::newRow("notification e-mail") << 0 << true << "note@x.ca" << "" << "note@x.ca" << "hcp-phone"
+    QTest::newRow("no request, no notification") << 0 << false << ""
+                                                 << ""
+                                                 << "hcp@x.ca"
+                                                 << "hcp-phone"
+                                                 << "hcp-fax";
+    QTest::newRow("notification e-mail") << 0 << true << "note@x.ca"
+                                         << ""
+                                         << "note@x.ca"
+                                         << "hcp-phone"
                                          << "hcp-fax";
-    QTest::newRow("notifications on, empty e-mail") << 0 << true << "" << "" << "hcp@x.ca" << "hcp-phone"
+    QTest::newRow("notifications on, empty e-mail") << 0 << true << ""
+                                                    << ""
+                                                    << "hcp@x.ca"
+                                                    << "hcp-phone"
                                                     << "hcp-fax";
-    QTest::newRow("request by e-mail") << 1 << true << "note@x.ca" << "req-fax" << "req@x.ca" << "hcp-phone"
+    QTest::newRow("request by e-mail") << 1 << true << "note@x.ca"
+                                       << "req-fax"
+                                       << "req@x.ca"
+                                       << "hcp-phone"
                                        << "hcp-fax";
-    QTest::newRow("request by SMS") << 2 << false << "" << "req-fax" << "hcp@x.ca" << "req-sms" << "hcp-fax";
-    QTest::newRow("request by e-mail and fax") << 5 << false << "" << "req-fax" << "req@x.ca" << "hcp-phone"
+    QTest::newRow("request by SMS") << 2 << false << ""
+                                    << "req-fax"
+                                    << "hcp@x.ca"
+                                    << "req-sms"
+                                    << "hcp-fax";
+    QTest::newRow("request by e-mail and fax") << 5 << false << ""
+                                               << "req-fax"
+                                               << "req@x.ca"
+                                               << "hcp-phone"
                                                << "req-fax";
-    QTest::newRow("request by fax only") << 4 << false << "" << "req-fax" << "hcp@x.ca" << "hcp-phone" << "req-fax";
-    QTest::newRow("fax request, empty number") << 4 << false << "" << "" << "hcp@x.ca" << "hcp-phone" << "hcp-fax";
+    QTest::newRow("request by fax only") << 4 << false << ""
+                                         << "req-fax"
+                                         << "hcp@x.ca"
+                                         << "hcp-phone"
+                                         << "req-fax";
+    QTest::newRow("fax request, empty number") << 4 << false << ""
+                                               << ""
+                                               << "hcp@x.ca"
+                                               << "hcp-phone"
+                                               << "hcp-fax";
 }
 
 void tst_OrderDocument::orderEntryContacts()
@@ -556,22 +611,36 @@ void tst_OrderDocument::parseOrderReply_data()
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QString>("number");
 
-    QTest::newRow("created") << "Order created [ORD:12345]" << true << "ORD" << "12345";
-    QTest::newRow("bare reference") << "[SR:1234]" << true << "SR" << "1234";
-    QTest::newRow("second colon stays in the number") << "ok [A:1:2]" << true << "A" << "1:2";
-    QTest::newRow("upper-case Error is not the error word") << "Error? [ORD:7]" << true << "ORD" << "7";
-    QTest::newRow("first bracket pair decides") << "[X:1] [Y:2]" << true << "X" << "1";
-    QTest::newRow("empty prefix") << "[:99]" << true << "" << "99";
-    QTest::newRow("error word") << "[ORD:12345] error" << false << "" << "";
-    QTest::newRow("no colon inside") << "[ORD12345]" << false << "" << "";
-    QTest::newRow("colon outside only") << "a: [ORD12345]" << false << "" << "";
-    QTest::newRow("no closing after opening") << "] x [ORD:1" << false << "" << "";
-    QTest::newRow("colon but no brackets") << "Created: 12345" << false << "" << "";
-    QTest::newRow("sign-in page") << "<html><title>Sign In</title></html>" << false << "" << "";
-    QTest::newRow("empty text") << "" << false << "" << "";
-    QTest::newRow("duplicate reply") << "DUPLICATE order" << false << "" << "";
-    QTest::newRow("duplicate naming the held order") << "DUPLICATE order, already registered as [SR:7]" << true
-                                                     << "SR" << "7";
+    QTest::newRow("created") << "Order created [ORD:12345]" << true << "ORD"
+                             << "12345";
+    QTest::newRow("bare reference") << "[SR:1234]" << true << "SR"
+                                    << "1234";
+    QTest::newRow("second colon stays in the number") << "ok [A:1:2]" << true << "A"
+                                                      << "1:2";
+    QTest::newRow("upper-case Error is not the error word") << "Error? [ORD:7]" << true << "ORD"
+                                                            << "7";
+    QTest::newRow("first bracket pair decides") << "[X:1] [Y:2]" << true << "X"
+                                                << "1";
+    QTest::newRow("empty prefix") << "[:99]" << true << ""
+                                  << "99";
+    QTest::newRow("error word") << "[ORD:12345] error" << false << ""
+                                << "";
+    QTest::newRow("no colon inside") << "[ORD12345]" << false << ""
+                                     << "";
+    QTest::newRow("colon outside only") << "a: [ORD12345]" << false << ""
+                                        << "";
+    QTest::newRow("no closing after opening") << "] x [ORD:1" << false << ""
+                                              << "";
+    QTest::newRow("colon but no brackets") << "Created: 12345" << false << ""
+                                           << "";
+    QTest::newRow("sign-in page") << "<html><title>Sign In</title></html>" << false << ""
+                                  << "";
+    QTest::newRow("empty text") << "" << false << ""
+                                << "";
+    QTest::newRow("duplicate reply") << "DUPLICATE order" << false << ""
+                                     << "";
+    QTest::newRow("duplicate naming the held order") << "DUPLICATE order, already registered as [SR:7]" << true << "SR"
+                                                     << "7";
     QTest::newRow("duplicate line refused") << "Order error: DUPLICATE line for product 1001" << false << ""
                                             << "";
 }

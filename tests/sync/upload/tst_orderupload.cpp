@@ -185,15 +185,16 @@ void tst_OrderUpload::judgeReply_data()
     QTest::addColumn<bool>("none");
     QTest::addColumn<int>("outcome");
 
-    QTest::newRow("accepted") << QByteArray("Order created [SR:100041]") << false << int(OrderUpload::Outcome::Accepted);
+    QTest::newRow("accepted") << QByteArray("Order created [SR:100041]") << false
+                              << int(OrderUpload::Outcome::Accepted);
     QTest::newRow("refused with error") << QByteArray("Order error: unknown ShipToId") << false
                                         << int(OrderUpload::Outcome::Refused);
-    QTest::newRow("duplicate with reference") << QByteArray("DUPLICATE order, already registered as [SR:7]") << false
-                                              << int(OrderUpload::Outcome::Duplicate);
+    QTest::newRow("duplicate with reference")
+        << QByteArray("DUPLICATE order, already registered as [SR:7]") << false << int(OrderUpload::Outcome::Duplicate);
     QTest::newRow("DUPLI in a refusal") << QByteArray("Order error: DUPLICATE line for product 1001") << false
                                         << int(OrderUpload::Outcome::Refused);
-    QTest::newRow("DUPLI without a reference") << QByteArray("DUPLICATE order") << false
-                                               << int(OrderUpload::Outcome::Refused);
+    QTest::newRow("DUPLI without a reference")
+        << QByteArray("DUPLICATE order") << false << int(OrderUpload::Outcome::Refused);
     QTest::newRow("sign-in page") << QByteArray("<html>Sign in</html>") << false << int(OrderUpload::Outcome::Refused);
     QTest::newRow("empty body") << QByteArray() << false << int(OrderUpload::Outcome::Refused);
     QTest::newRow("no body") << QByteArray() << true << int(OrderUpload::Outcome::Refused);
@@ -225,13 +226,13 @@ void tst_OrderUpload::loopOrderAndTexts()
     upload.setTiming({0, 0});
     QSignalSpy finished(&upload, &OrderUpload::finished);
     QSignalSpy each(&upload, &OrderUpload::orderFinished);
-    QVERIFY(upload.start({fakeOrder("U1"), fakeOrder("U2"), fakeOrder("U3"), fakeOrder("U4")}, QStringLiteral("CLIENT")));
+    QVERIFY(
+        upload.start({fakeOrder("U1"), fakeOrder("U2"), fakeOrder("U3"), fakeOrder("U4")}, QStringLiteral("CLIENT")));
     QVERIFY(finished.wait(5000));
 
-    QCOMPARE(upload.outcomes(), (QList<OrderUpload::Outcome>{OrderUpload::Outcome::Accepted,
-                                                             OrderUpload::Outcome::Refused,
-                                                             OrderUpload::Outcome::Duplicate,
-                                                             OrderUpload::Outcome::Refused}));
+    QCOMPARE(upload.outcomes(),
+             (QList<OrderUpload::Outcome>{OrderUpload::Outcome::Accepted, OrderUpload::Outcome::Refused,
+                                          OrderUpload::Outcome::Duplicate, OrderUpload::Outcome::Refused}));
     QCOMPARE(rec.removed, (QStringList{"U1", "U3"}));
     QCOMPARE(rec.purged, (QStringList{"U1", "U3"}));
     QCOMPARE(finished.first().first().toStringList(), (QStringList{"U1", "U3"}));
@@ -248,8 +249,8 @@ void tst_OrderUpload::loopOrderAndTexts()
 void tst_OrderUpload::offlineCheckSkipsOnlyThatOrder()
 {
     Recorder rec;
-    OrderUpload upload(fakeHooks(rec, [](int) { return QByteArray("Order created [SR:1]"); },
-                                 [](int check) { return check != 1; }));
+    OrderUpload upload(fakeHooks(
+        rec, [](int) { return QByteArray("Order created [SR:1]"); }, [](int check) { return check != 1; }));
     upload.setTiming({0, 0});
     QSignalSpy finished(&upload, &OrderUpload::finished);
     QVERIFY(upload.start({fakeOrder("U1"), fakeOrder("U2"), fakeOrder("U3")}, std::nullopt));
@@ -429,8 +430,7 @@ void tst_OrderUpload::replyOutcomes_data()
     QTest::newRow("colon but no brackets") << 200 << QByteArray("Created: 5") << false << false;
     QTest::newRow("empty body") << 200 << QByteArray("") << false << false;
     QTest::newRow("sign-in page") << 200 << QByteArray("<html><body>Sign In</body></html>") << false << false;
-    QTest::newRow("duplicate") << 200 << QByteArray("DUPLICATE order, already registered as [SR:3]") << false
-                               << true;
+    QTest::newRow("duplicate") << 200 << QByteArray("DUPLICATE order, already registered as [SR:3]") << false << true;
     QTest::newRow("DUPLI in a refusal") << 200 << QByteArray("Order error: DUPLICATE line for product 1001") << false
                                         << false;
     QTest::newRow("DUPLI without a reference") << 200 << QByteArray("DUPLICATE order") << false << false;

@@ -44,7 +44,11 @@ private:
 
     QStringList childArguments(const char *mode) const
     {
-        return {QLatin1String(mode), m_dir.path(), m_server->server()->baseUrl(), m_cookie, devCert("ca.crt"),
+        return {QLatin1String(mode),
+                m_dir.path(),
+                m_server->server()->baseUrl(),
+                m_cookie,
+                devCert("ca.crt"),
                 QString::number(kPauseBeforeSendMs)};
     }
 
@@ -173,8 +177,12 @@ private slots:
             for (const QString &name : pendingNames())
                 if (held.value(name) > 0)
                     again << name;
-            QVERIFY2(again.size() <= 1, qPrintable(QStringLiteral("kill %1, %2 ms after order %3: %4 held and still pending")
-                                                       .arg(kill).arg(delay).arg(seen).arg(again.join(", "))));
+            QVERIFY2(again.size() <= 1,
+                     qPrintable(QStringLiteral("kill %1, %2 ms after order %3: %4 held and still pending")
+                                    .arg(kill)
+                                    .arg(delay)
+                                    .arg(seen)
+                                    .arg(again.join(", "))));
             inFlight += int(again.size());
         }
 
@@ -189,7 +197,8 @@ private slots:
         const QHash<QString, int> held = heldNames();
         for (int i = 0; i < made; ++i) {
             const QString name = QStringLiteral("Ann-K%1").arg(i, 4, 10, QLatin1Char('0'));
-            QVERIFY2(held.value(name) == 1, qPrintable(QStringLiteral("%1 held %2 times").arg(name).arg(held.value(name))));
+            QVERIFY2(held.value(name) == 1,
+                     qPrintable(QStringLiteral("%1 held %2 times").arg(name).arg(held.value(name))));
         }
         qInfo("%d of %d orders were in flight at a kill and sent again (%d kills, about %d ms an order)", inFlight,
               made, kKills, orderTimeMs());
