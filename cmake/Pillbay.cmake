@@ -54,6 +54,10 @@ function(pillbay_add_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
+    # Sanitizer builds run several times slower; their presets stretch every time limit.
+    if(PILLBAY_TEST_TIMEOUT_SCALE GREATER 1)
+        math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * ${PILLBAY_TEST_TIMEOUT_SCALE}")
+    endif()
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${ARG_TIMEOUT}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=America/Toronto;LANG=C.UTF-8;LC_ALL=C.UTF-8"
