@@ -3,6 +3,7 @@
 #include "orderentry/AllocationRefresh.h"
 #include "orderentry/OrderStart.h"
 #include "refservice/Server.h"
+#include "tests/support/DevService.h"
 
 #include <QStandardPaths>
 
@@ -17,7 +18,7 @@ namespace {
 
 QString cert(const char *file)
 {
-    return QStringLiteral(PILLBAY_DEV_CERT_DIR "/") + QLatin1String(file);
+    return testsupport::devCertPath(QLatin1String(file));
 }
 
 // "territory/product" -> available allocation, of every Allocation row.
@@ -87,11 +88,8 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        refservice::Server::Options options;
-        options.certFile = cert("server.crt");
-        options.keyFile = cert("server.key");
-        m_thread = std::make_unique<refservice::ServerThread>(options);
-        QVERIFY(m_thread->start(0));
+        m_thread = testsupport::startDevService();
+        QVERIFY(m_thread);
         m_server = m_thread->server();
     }
 

@@ -3,6 +3,7 @@
 #include "app/config/BuildSettings.h"
 #include "refservice/Server.h"
 #include "sync/download/DataDownload.h"
+#include "tests/support/DevService.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,7 +28,7 @@ const QStringList kEightPaths{
 
 QString cert(const char *file)
 {
-    return QStringLiteral(PILLBAY_DEV_CERT_DIR "/") + QLatin1String(file);
+    return testsupport::devCertPath(QLatin1String(file));
 }
 
 QStringList paths(const QList<ReceivedRequest> &requests)
@@ -104,11 +105,8 @@ private slots:
         BuildSettings settings = BuildSettings::instance();
         settings.extraCaCertificates = {cert("ca.crt")};
         BuildSettings::setInstance(settings);
-        refservice::Server::Options options;
-        options.certFile = cert("server.crt");
-        options.keyFile = cert("server.key");
-        m_thread = std::make_unique<refservice::ServerThread>(options);
-        QVERIFY(m_thread->start(0));
+        m_thread = testsupport::startDevService();
+        QVERIFY(m_thread);
         m_server = m_thread->server();
     }
 

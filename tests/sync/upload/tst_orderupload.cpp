@@ -1,7 +1,7 @@
 // The upload of pending orders: the loop on its own with fake hooks, then the sync screen's
 // upload against the reference service, through the download that follows.
-#include "MemorySecrets.h"
 #include "SyncRig.h"
+#include "tests/support/MemorySecretBackend.h"
 
 #include "app/security/KeychainItemWrapper.h"
 #include "refservice/DemoData.h"
@@ -96,7 +96,7 @@ private slots:
 void tst_OrderUpload::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    MemorySecrets::install();
+    MemorySecretBackend::install();
     refservice::Server::Options options;
     options.certFile = devCert("server.crt");
     options.keyFile = devCert("server.key");

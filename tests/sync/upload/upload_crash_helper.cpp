@@ -3,8 +3,8 @@
 // "uploading" once the upload is under way and "order N" each time an order's reply was dealt with.
 //   upload_crash_helper kill DIR URL COOKIE CA_FILE PAUSE_MS    then waits to be killed
 //   upload_crash_helper finish DIR URL COOKIE CA_FILE PAUSE_MS  ends (status 0) after the download
-#include "MemorySecrets.h"
 #include "SyncRig.h"
+#include "tests/support/MemorySecretBackend.h"
 
 #include "app/security/KeychainItemWrapper.h"
 #include "sync/download/DataDownload.h"
@@ -27,7 +27,7 @@ int main(int argc, char **argv)
     settings.extraCaCertificates = {args.at(5)};
     settings.pinnedCertificate.clear();
     BuildSettings::setInstance(settings);
-    MemorySecrets::install();
+    MemorySecretBackend::install();
     KeychainItemWrapper::storeSessionCookie(args.at(4));
 
     SyncViewController_iPad::Options options;
