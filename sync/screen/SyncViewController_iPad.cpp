@@ -160,7 +160,6 @@ void SyncViewController_iPad::viewDidLoad()
     m_globalClientId = m_app->globalClientId();
     m_globalClientOptionCanDisburse = m_app->globalClientOptionCanDisburse();
     m_storagePivot = m_app->storagePivot();
-    m_loaded = true;
     emit titlesChanged();
     showStamps();
     m_toolbar->observeReachability();

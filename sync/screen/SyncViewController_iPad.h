@@ -126,8 +126,8 @@ public:
     QString lastHcpUpdateCaption() const { return m_lastHcpUpdateCaption; }
     QString lastDataUpdateCaption() const { return m_lastDataUpdateCaption; }
     QString syncTitle() const;
-    bool btnSndSupportHidden() const { return m_loaded; }
-    bool infoButtonHidden() const { return m_loaded; }
+    bool btnSndSupportHidden() const { return isViewLoaded(); }
+    bool infoButtonHidden() const { return isViewLoaded(); }
     bool rmvOrdersEnabled() const { return false; }
     qreal rmvOrdersWidth() const { return 0.01; }
     bool actIndicatorLargeAnimating() const { return false; }
@@ -179,7 +179,6 @@ private:
     std::unique_ptr<OrderUpload> m_upload;
     std::unique_ptr<DataDownload> m_download;
 
-    bool m_loaded = false;
     bool m_gotInternet = false;
     bool m_promptOpen = false;
     QString m_globalBaseUrl;
