@@ -15,6 +15,7 @@ Q_IMPORT_QML_PLUGIN(Pillbay_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Pillbay_SessionPlugin)
 Q_IMPORT_QML_PLUGIN(Pillbay_SyncPlugin)
 Q_IMPORT_QML_PLUGIN(Pillbay_BrowsePlugin)
+Q_IMPORT_QML_PLUGIN(Pillbay_OrderEntryPlugin)
 Q_IMPORT_QML_PLUGIN(Pillbay_AppPlugin)
 
 namespace {

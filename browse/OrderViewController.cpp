@@ -11,6 +11,7 @@
 #include "browse/OrderListRows.h"
 #include "browse/OrderStatusGroups.h"
 #include "orderentry/OrderInProgress.h"
+#include "orderentry/screen/OrderDetailViewController_iPad.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/store/FetchedResultsController.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -133,10 +134,19 @@ void OrderViewController::viewDidDisappear()
     clearBadges();
 }
 
-void OrderViewController::prepareForSegue(const QString &identifier, ViewController *)
+void OrderViewController::prepareForSegue(const QString &identifier, ViewController *destination)
 {
-    // The order start has reset the order in progress for its two transitions already.
-    if (OrderStart::pathOfSegue(identifier) || !m_orderStart)
+    // The order start has reset the order in progress for its two transitions already; the order
+    // screen takes the stored order it opened.
+    if (OrderStart::pathOfSegue(identifier)) {
+        auto *orderScreen = qobject_cast<OrderDetailViewController_iPad *>(destination);
+        if (orderScreen && m_orderContext) {
+            orderScreen->setMoDATA(m_orderContext->moDATA);
+            orderScreen->setDisbursementView(m_orderContext->disbursementView ? QStringLiteral("YES") : QString());
+        }
+        return;
+    }
+    if (!m_orderStart)
         return;
     m_orderStart->record().clearOrderValues(OrderInProgress::Starter::OrderViewController);
 }

@@ -234,6 +234,238 @@
     </message>
 </context>
 <context>
+    <name>OrderDetail</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>Save Draft</source>
+        <translation>Enregistrer le brouillon</translation>
+    </message>
+    <message>
+        <source>Sample Request</source>
+        <translation>Demande d'échantillons</translation>
+    </message>
+    <message>
+        <source>Order Details</source>
+        <translation>Détails de la commande</translation>
+    </message>
+    <message>
+        <source>Template -</source>
+        <translation>Modèle -</translation>
+    </message>
+    <message>
+        <source>Draft Mode</source>
+        <translation>Mode brouillon</translation>
+    </message>
+    <message>
+        <source>Disbursement Request</source>
+        <translation>Demande de remise</translation>
+    </message>
+    <message>
+        <source>Disbursement Details</source>
+        <translation>Détails de la remise</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Nouvelle</translation>
+    </message>
+    <message>
+        <source>Date Created</source>
+        <translation>Date de création</translation>
+    </message>
+    <message>
+        <source>Date Released</source>
+        <translation>Date de lancement</translation>
+    </message>
+    <message>
+        <source>Date Shipped</source>
+        <translation>Date d'expédition</translation>
+    </message>
+    <message>
+        <source>Date Signed</source>
+        <translation>Date de signature</translation>
+    </message>
+    <message>
+        <source>Ref.#</source>
+        <translation>Réf. n°</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Statut</translation>
+    </message>
+    <message>
+        <source>Tracking #:</source>
+        <translation>N° de suivi :</translation>
+    </message>
+    <message>
+        <source>Reason:</source>
+        <translation>Motif :</translation>
+    </message>
+    <message>
+        <source>Phone:</source>
+        <translation>Téléphone :</translation>
+    </message>
+    <message>
+        <source>Fax:</source>
+        <translation>Télécopieur :</translation>
+    </message>
+    <message>
+        <source>Email:</source>
+        <translation>Courriel :</translation>
+    </message>
+    <message>
+        <source>EMAIL SHIPPING CONFIRMATION SENT TO:</source>
+        <translation>CONFIRMATION D'EXPÉDITION ENVOYÉE PAR COURRIEL À :</translation>
+    </message>
+    <message>
+        <source>SMS SHIPPING CONFIRMATION SENT TO:</source>
+        <translation>CONFIRMATION D'EXPÉDITION ENVOYÉE PAR SMS AU :</translation>
+    </message>
+    <message>
+        <source>SIGNATURE REQUESTED TO EMAIL:</source>
+        <translation>SIGNATURE DEMANDÉE AU COURRIEL :</translation>
+    </message>
+    <message>
+        <source>SIGNATURE REQUESTED TO PHONE:</source>
+        <translation>SIGNATURE DEMANDÉE AU TÉLÉPHONE :</translation>
+    </message>
+    <message>
+        <source>SIGNATURE REQUESTED TO FAX:</source>
+        <translation>SIGNATURE DEMANDÉE AU TÉLÉCOPIEUR :</translation>
+    </message>
+    <message>
+        <source>New Product</source>
+        <translation>Nouveau produit</translation>
+    </message>
+    <message>
+        <source>Shipping Instructions</source>
+        <translation>Instructions de livraison</translation>
+    </message>
+    <message>
+        <source>RVX Ground</source>
+        <translation>RVX Terrestre</translation>
+    </message>
+    <message>
+        <source>RVX Air</source>
+        <translation>RVX Aérien</translation>
+    </message>
+    <message>
+        <source>Estimated days until delivery</source>
+        <translation>Jours estimés avant la livraison</translation>
+    </message>
+    <message>
+        <source>Shipping notification</source>
+        <translation>Avis d'expédition</translation>
+    </message>
+    <message>
+        <source>Add new notification email (up to 3)</source>
+        <translation>Ajouter un courriel d'avis (jusqu'à 3)</translation>
+    </message>
+    <message>
+        <source>Repeat: additional orders every</source>
+        <translation>Répéter : commandes supplémentaires tous les</translation>
+    </message>
+    <message>
+        <source>months for the next</source>
+        <translation>mois pendant les</translation>
+    </message>
+    <message>
+        <source>months</source>
+        <translation>mois</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucune</translation>
+    </message>
+    <message>
+        <source>Signature request</source>
+        <translation>Demande de signature</translation>
+    </message>
+    <message>
+        <source>Tap To Enter Signature</source>
+        <translation>Touchez pour signer</translation>
+    </message>
+    <message>
+        <source>Signature on File %1 %2</source>
+        <extracomment>%1 the signing date and time, %2 the zone&apos;s abbreviation</extracomment>
+        <translation>Signature au dossier %1 %2</translation>
+    </message>
+    <message>
+        <source>Requested Physician</source>
+        <translation>Médecin demandeur</translation>
+    </message>
+    <message>
+        <source>To be delivered to Physician</source>
+        <translation>À livrer au médecin</translation>
+    </message>
+    <message>
+        <source>Disbursed directly to Physician</source>
+        <translation>Remis directement au médecin</translation>
+    </message>
+    <message>
+        <source>Delivery Instructions</source>
+        <translation>Instructions de livraison</translation>
+    </message>
+    <message>
+        <source>Shipping Carrier</source>
+        <translation>Transporteur</translation>
+    </message>
+    <message>
+        <source>Related orders</source>
+        <translation>Commandes liées</translation>
+    </message>
+    <message>
+        <source>Repeat order options</source>
+        <translation>Options de commande répétée</translation>
+    </message>
+    <message>
+        <source>Signature Options</source>
+        <translation>Options de signature</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Durée</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Heure</translation>
+    </message>
+    <message>
+        <source>AM</source>
+        <translation>AM</translation>
+    </message>
+    <message>
+        <source>PM</source>
+        <translation>PM</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <source>The requested quantity has been replaced with the maximum allowed value</source>
+        <translation>La quantité demandée a été remplacée par la valeur maximale permise</translation>
+    </message>
+    <message>
+        <source>There is no inventory available</source>
+        <translation>Aucun inventaire disponible</translation>
+    </message>
+    <message>
+        <source>There is no allocation available</source>
+        <translation>Aucune allocation disponible</translation>
+    </message>
+    <message>
+        <source>This product has reached a low level of inventory</source>
+        <translation>Ce produit a atteint un niveau d'inventaire bas</translation>
+    </message>
+</context>
+<context>
     <name>OrderEntry</name>
     <message>
         <source>Warning</source>
@@ -511,6 +743,13 @@
     <message>
         <source>Login</source>
         <translation>Connexion</translation>
+    </message>
+</context>
+<context>
+    <name>SwipeToDelete</name>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,8 @@
 #include "app/session/RecoveryViewController.h"
 #include "app/shell/Storyboard.h"
 #include "browse/OrderViewController.h"
+#include "orderentry/screen/OrderDetailViewController_iPad.h"
+#include "orderentry/screen/OrderScreenSession.h"
 #include "sync/screen/SyncViewController_iPad.h"
 
 namespace {
@@ -31,4 +33,15 @@ void registerScreens(Storyboard &storyboard)
     storyboard.registerTab(6, screen<HelpViewController>("qrc:/Pillbay/Session/HelpView.qml"));
     storyboard.registerSegue(LoginViewController::kRecoverySegue, Storyboard::Kind::Modal,
                              screen<RecoveryViewController>("qrc:/Pillbay/Session/RecoveryView.qml"));
+
+    // Every order screen shares one session: the edit lock, the signature being entered and the
+    // signature pad's points outlive the instance that set them.
+    auto *orderSession = new OrderScreenSession(&storyboard);
+    const QUrl orderView(QStringLiteral("qrc:/Pillbay/OrderEntry/OrderDetailView.qml"));
+    const Storyboard::ScreenFactory orderScreen = [orderSession, orderView](AppDelegate *app) {
+        return Storyboard::Screen{new OrderDetailViewController_iPad(app, orderSession), orderView};
+    };
+    storyboard.registerSegue(OrderViewController::kNewOrderSegue, Storyboard::Kind::Push, orderScreen);
+    storyboard.registerSegue(OrderViewController::kViewOrderDetailsSegue, Storyboard::Kind::Push, orderScreen);
+    storyboard.registerSegue(OrderDetailViewController_iPad::kUnwindToOrdersSegue, Storyboard::Kind::Unwind);
 }

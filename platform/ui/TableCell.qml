@@ -10,11 +10,17 @@ Item {
     property var hiddenTags: ({})
     property int section: -1
     property int row: -1
+    // The screen whose table this is (the view's cellOwner), for cells that talk to it.
+    property var owner: null
 
     signal viewActivated(int tag)
 
     function value(tag: int): var {
         return values[tag] === undefined ? "" : values[tag]
+    }
+    // The value of a tag, or the fallback when the row has none.
+    function valueOr(tag: int, fallback: var): var {
+        return values[tag] === undefined || values[tag] === "" ? fallback : values[tag]
     }
     function isEnabled(tag: int): bool {
         return enabledTags[tag] !== false

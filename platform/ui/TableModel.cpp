@@ -114,6 +114,7 @@ bool TableModel::insertRow(int section, int row, const TableRow &value)
     rebuildIndex();
     endInsertRows();
     emit countChanged();
+    emitSectionChanged(section);
     return true;
 }
 
@@ -127,7 +128,16 @@ bool TableModel::removeRow(int section, int row)
     rebuildIndex();
     endRemoveRows();
     emit countChanged();
+    emitSectionChanged(section);
     return true;
+}
+
+// Which row of a section is first or last (where its header and footer are drawn) follows the rows.
+void TableModel::emitSectionChanged(int section)
+{
+    const int first = flatIndex(section, 0);
+    if (first >= 0)
+        emit dataChanged(index(first), index(first + rowCount(section) - 1), {RowInSectionRole, LastInSectionRole});
 }
 
 bool TableModel::setSectionTitle(int section, const QString &title)
@@ -146,6 +156,16 @@ bool TableModel::setSectionTitle(int section, const QString &title)
 QString TableModel::sectionTitle(int section) const
 {
     return section >= 0 && section < m_sections.size() ? m_sections.at(section).title : QString();
+}
+
+QString TableModel::sectionFooter(int section) const
+{
+    return section >= 0 && section < m_sections.size() ? m_sections.at(section).footer : QString();
+}
+
+qreal TableModel::sectionHeaderHeight(int section) const
+{
+    return section >= 0 && section < m_sections.size() ? m_sections.at(section).headerHeight : -1;
 }
 
 int TableModel::sectionOf(int flatRow) const
@@ -209,6 +229,12 @@ QVariant TableModel::data(const QModelIndex &index, int role) const
         return byTag(r.hidden);
     case RowHeightRole:
         return r.height;
+    case SectionFooterRole:
+        return m_sections.at(p.section).footer;
+    case SectionHeaderHeightRole:
+        return m_sections.at(p.section).headerHeight;
+    case LastInSectionRole:
+        return p.row == m_sections.at(p.section).rows.size() - 1;
     default:
         return {};
     }
@@ -216,7 +242,16 @@ QVariant TableModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> TableModel::roleNames() const
 {
-    return {{CellIdentifierRole, "cellIdentifier"}, {SectionRole, "section"},           {SectionKeyRole, "sectionKey"},
-            {SectionTitleRole, "sectionTitle"},     {RowInSectionRole, "rowInSection"}, {ValuesRole, "values"},
-            {EnabledRole, "enabledTags"},           {HiddenRole, "hiddenTags"},         {RowHeightRole, "rowHeight"}};
+    return {{CellIdentifierRole, "cellIdentifier"},
+            {SectionRole, "section"},
+            {SectionKeyRole, "sectionKey"},
+            {SectionTitleRole, "sectionTitle"},
+            {RowInSectionRole, "rowInSection"},
+            {ValuesRole, "values"},
+            {EnabledRole, "enabledTags"},
+            {HiddenRole, "hiddenTags"},
+            {RowHeightRole, "rowHeight"},
+            {SectionFooterRole, "sectionFooter"},
+            {SectionHeaderHeightRole, "sectionHeaderHeight"},
+            {LastInSectionRole, "lastInSection"}};
 }

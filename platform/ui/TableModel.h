@@ -26,8 +26,16 @@ struct TableRow
 
 struct TableSection
 {
+    TableSection() = default;
+    TableSection(QString sectionTitle, QList<TableRow> sectionRows = {})
+        : title(std::move(sectionTitle)), rows(std::move(sectionRows))
+    {
+    }
+
     QString title;
     QList<TableRow> rows;
+    QString footer;          // drawn under the section's last row when not empty
+    qreal headerHeight = -1; // points; negative: the header's own height
 };
 
 // Sections of rows for a table screen, flattened into one list for a QML view; every flat row
@@ -50,6 +58,9 @@ public:
         EnabledRole,
         HiddenRole,
         RowHeightRole,
+        SectionFooterRole,
+        SectionHeaderHeightRole,
+        LastInSectionRole,
     };
 
     using QAbstractListModel::QAbstractListModel;
@@ -73,6 +84,9 @@ public:
     bool setSectionTitle(int section, const QString &title);
 
     Q_INVOKABLE QString sectionTitle(int section) const;
+    Q_INVOKABLE QString sectionFooter(int section) const;
+    // Negative when the section's header takes its own height.
+    Q_INVOKABLE qreal sectionHeaderHeight(int section) const;
     // Flat index of (section, row), or -1.
     Q_INVOKABLE int flatIndex(int section, int row) const;
     Q_INVOKABLE int sectionOf(int flatRow) const;
@@ -101,6 +115,7 @@ private:
     void rebuildIndex();
     bool valid(int section, int row) const;
     void emitRowChanged(int section, int row);
+    void emitSectionChanged(int section);
 
     QList<TableSection> m_sections;
     QList<Position> m_index;

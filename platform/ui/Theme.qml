@@ -25,6 +25,9 @@ QtObject {
     readonly property color grayUniversal: "#8e8e93"
     readonly property color lightGrayUniversal: "#d1d1d6"
     readonly property color darkGrayUniversal: "#48484a"
+    readonly property color systemRed: "#ff3b30"
+    readonly property color systemBrown: "#a2845e"
+    readonly property color systemOrange: "#ff9500"
     // Placeholder text that still reads on a white field (5:1).
     readonly property color placeholderText: "#6e6e73"
 
@@ -42,7 +45,11 @@ QtObject {
         "custom-black-universal": blackUniversal,
         "custom-gray-universal": grayUniversal,
         "custom-light-gray-universal": lightGrayUniversal,
-        "custom-dark-gray-universal": darkGrayUniversal
+        "custom-dark-gray-universal": darkGrayUniversal,
+        // The platform's system colours, where a screen names one.
+        "system-red": systemRed,
+        "system-brown": systemBrown,
+        "system-orange": systemOrange
     })
 
     // The bars take the QA colour in the "qa" environment and the production colour otherwise.

@@ -10,6 +10,7 @@
 #include "browse/CustomBadge.h"
 #include "browse/NvSegmentedControl.h"
 #include "browse/OrderViewController.h"
+#include "orderentry/screen/OrderDetailViewController_iPad.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -30,6 +31,7 @@ Q_IMPORT_QML_PLUGIN(Pillbay_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Pillbay_SessionPlugin)
 Q_IMPORT_QML_PLUGIN(Pillbay_SyncPlugin)
 Q_IMPORT_QML_PLUGIN(Pillbay_BrowsePlugin)
+Q_IMPORT_QML_PLUGIN(Pillbay_OrderEntryPlugin)
 Q_IMPORT_QML_PLUGIN(Pillbay_AppPlugin)
 
 #ifdef PILLBAY_FRENCH_QM
@@ -342,6 +344,13 @@ private slots:
         QTRY_VERIFY(orders()->orderContext().has_value());
         QCOMPARE(orders()->orderContext()->moDATA, orders()->orderAtSection(section));
         QCOMPARE(app().globalMode(), QStringLiteral("VIEW"));
+        // The order screen shows that order; its Cancel leads back to the list.
+        QTRY_VERIFY(qobject_cast<OrderDetailViewController_iPad *>(tabs()->visibleViewController()));
+        auto *screen = qobject_cast<OrderDetailViewController_iPad *>(tabs()->visibleViewController());
+        QCOMPARE(screen->moDATA(), orders()->orderAtSection(section));
+        QTRY_VERIFY(item(QStringLiteral("cancelButton")));
+        tap(item(QStringLiteral("cancelButton")));
+        QTRY_COMPARE(tabs()->visibleViewController(), orders());
     }
 
     void newRequestAsksForTheRequestType()

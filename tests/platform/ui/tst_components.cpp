@@ -436,6 +436,12 @@ Item {
     QVERIFY(scene.find("cell__plain"));
     QCOMPARE(scene.find("cell__custom")->height(), 80.0);
     QCOMPARE(scene.find("customText")->property("text").toString(), QString("custom A"));
+    // Each section under its own title.
+    QStringList headers;
+    for (QQuickItem *header : scene.findAll("sectionHeader"))
+        if (header->isVisible())
+            headers << header->property("text").toString();
+    QCOMPARE(headers, (QStringList{"First", "Second"}));
     scene.grab("table.png");
 
     QSignalSpy rows(&model, &TableModel::rowActivated);

@@ -99,6 +99,13 @@ void TestPlatformUi::tableEditsKeepTheModelConsistent()
     QCOMPARE(model.value(0, 601).toString(), QString("h1"));
     QCOMPARE(model.sectionOf(1), 1);
 
+    // The section's last row is where its footer goes; it follows the rows.
+    QCOMPARE(model.index(model.flatIndex(2, 3)).data(TableModel::LastInSectionRole).toBool(), true);
+    QVERIFY(model.removeRow(2, 3));
+    QCOMPARE(model.index(model.flatIndex(2, 2)).data(TableModel::LastInSectionRole).toBool(), true);
+    QCOMPARE(model.index(model.flatIndex(2, 1)).data(TableModel::LastInSectionRole).toBool(), false);
+
+    changed.clear();
     QVERIFY(model.setValue(2, 1, 602, "7"));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.last().at(0).value<QModelIndex>().row(), model.flatIndex(2, 1));

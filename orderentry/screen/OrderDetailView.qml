@@ -1,0 +1,507 @@
+import QtQuick
+import QtQuick.Layouts
+import Pillbay.Ui
+import Pillbay.OrderEntry
+
+// The order screen: the bar (Cancel, the title, Save Draft, the template menu, Done), the grouped
+// table with one prototype per cell identifier, the hidden field that takes the selected line's
+// digits, and the offline toolbar. Lays out and forwards only.
+Rectangle {
+    id: root
+
+    required property OrderDetailViewController_iPad controller
+
+
+    color: Theme.tavolaMorningmist
+
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Rectangle {
+            objectName: "navigationBar"
+            Layout.fillWidth: true
+            Layout.preferredHeight: Theme.touchSize + 8
+            color: Theme.colorAsset(root.controller.barColour)
+
+            TouchButton {
+                objectName: "cancelButton"
+                anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
+                text: root.controller.cancelTitle
+                textColor: Theme.whiteUniversal
+                onClicked: root.controller.cancel()
+            }
+            Text {
+                objectName: "title"
+                anchors.centerIn: parent
+                width: parent.width - 520
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
+                text: root.controller.title
+                color: Theme.whiteUniversal
+                font.pixelSize: Theme.titleFontSize
+                font.bold: true
+            }
+            Row {
+                anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                spacing: 4
+                TouchButton {
+                    objectName: "saveDraftButton"
+                    visible: root.controller.saveDraftShown
+                    enabled: root.controller.saveDraftEnabled
+                    text: root.controller.saveDraftTitle
+                    textColor: Theme.whiteUniversal
+                }
+                TouchButton {
+                    objectName: "templateMenuButton"
+                    visible: root.controller.templateMenuShown
+                    enabled: root.controller.templateMenuEnabled
+                    text: "\u2630"
+                    textColor: Theme.whiteUniversal
+                }
+                TouchButton {
+                    objectName: "doneButton"
+                    visible: !root.controller.readOnly
+                    enabled: false
+                    text: root.controller.doneTitle
+                    textColor: Theme.whiteUniversal
+                }
+            }
+        }
+
+        TableModelView {
+            id: table
+            objectName: "orderTable"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            tableModel: root.controller.table
+            cellOwner: root.controller
+            headerColor: Theme.tavolaBlackberry
+            footer: Item { height: 40 }
+            cells: ({
+                "_header": headerCell,
+                "_shipTo": shipToCell,
+                "_shipToView": shipToViewCell,
+                "_address": addressCell,
+                "_lineItem": lineCell,
+                "_newLineItem": newLineCell,
+                "_instructions": instructionsCell,
+                "_carrier": carrierCell,
+                "_shipping_notification": notificationSwitchCell,
+                "TargetTableViewCell": targetCell,
+                "NewTargetTableViewCell": newTargetCell,
+                "_repeat_order": repeatCell,
+                "_signature_request_header": requestSwitchCell,
+                "_signature": signatureCell,
+                "_signature_request": requestFormCell
+            })
+
+            Connections {
+                target: root.controller
+                function onScrollToBottomRequested() { table.positionViewAtEnd() }
+            }
+        }
+
+        OfflineToolbar {
+            objectName: "orderDetailToolbar"
+            Layout.fillWidth: true
+            hidden: root.controller.offlineToolbarHidden
+            barTint: root.controller.offlineBarTint
+            tint: root.controller.offlineTint
+        }
+    }
+
+    // Never shown: while a line is selected it has the keyboard, and each key goes to the screen.
+    TextInput {
+        id: hiddenTextField
+        objectName: "hiddenTextField"
+        width: 1; height: 1
+        opacity: 0
+        inputMethodHints: Qt.ImhDigitsOnly
+        focus: root.controller.keyboardShown
+        onTextEdited: {
+            const typed = text
+            text = ""
+            root.controller.hiddenTextFieldKey(typed)
+        }
+        Keys.onPressed: (event) => {
+            if (event.key === Qt.Key_Backspace || event.key === Qt.Key_Delete) {
+                root.controller.hiddenTextFieldKey("")
+                event.accepted = true
+            } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                root.controller.hiddenTextFieldKey("\n")
+                event.accepted = true
+            }
+        }
+        onActiveFocusChanged: if (!activeFocus) root.controller.textFieldShouldEndEditing()
+    }
+    Connections {
+        target: root.controller
+        function onSelectionChanged() {
+            if (root.controller.keyboardShown)
+                hiddenTextField.forceActiveFocus()
+        }
+    }
+
+    // ---- prototypes (their pseudo tags: -1 and -2 the standard labels, -10 to -12 a line's colours,
+    // -30 the placeholder, -31 and -32 the read-only repeat text)
+
+    Component {
+        id: headerCell
+        TableCell {
+            id: cell
+            Rectangle { anchors.fill: parent; color: Theme.whiteUniversal }
+            GridLayout {
+                anchors { fill: parent; margins: 10 }
+                columns: 6
+                columnSpacing: 12
+                rowSpacing: 4
+                TagLabel { cell: cell; tag: 101; font.bold: true }
+                TagLabel { cell: cell; tag: 1; Layout.fillWidth: true }
+                TagLabel { cell: cell; tag: 111; font.bold: true }
+                TagLabel { cell: cell; tag: 2; Layout.fillWidth: true }
+                TagLabel { cell: cell; tag: 113; font.bold: true }
+                TagLabel { cell: cell; tag: 4; Layout.fillWidth: true }
+                TagLabel { cell: cell; tag: 102; font.bold: true }
+                TagLabel { cell: cell; tag: 5; Layout.fillWidth: true }
+                TagLabel { cell: cell; tag: 112; font.bold: true }
+                TagLabel { cell: cell; tag: 3; Layout.fillWidth: true }
+                TagLabel { cell: cell; tag: 8; font.bold: true }
+                Item {
+                    Layout.fillWidth: true
+                    implicitHeight: Theme.touchSize
+                    TagLabel { cell: cell; tag: 9; anchors.verticalCenter: parent.verticalCenter; width: parent.width; elide: Text.ElideRight }
+                    TagButton { cell: cell; tag: 11; anchors.verticalCenter: parent.verticalCenter }
+                }
+                TagLabel { cell: cell; tag: 6; visible: text.length > 0 }
+                TagLabel { cell: cell; tag: 7; visible: text.length > 0 }
+            }
+        }
+    }
+
+    Component {
+        id: shipToCell
+        TableCell {
+            id: cell
+            Rectangle { anchors.fill: parent; color: Theme.whiteUniversal }
+            TagLabel {
+                cell: cell; tag: 1
+                anchors { left: parent.left; leftMargin: 15; right: chooseButton.left; verticalCenter: parent.verticalCenter }
+                font.bold: true
+                elide: Text.ElideRight
+            }
+            TagButton {
+                id: chooseButton
+                cell: cell; tag: 22
+                anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
+                text: "\u203A"
+                font.pixelSize: 28
+            }
+        }
+    }
+
+    Component {
+        id: shipToViewCell
+        TableCell {
+            id: cell
+            Rectangle { anchors.fill: parent; color: Theme.whiteUniversal }
+            TagLabel {
+                cell: cell; tag: 1
+                anchors { left: parent.left; leftMargin: 15; right: parent.right; rightMargin: 15; verticalCenter: parent.verticalCenter }
+                font.bold: true
+                elide: Text.ElideRight
+            }
+        }
+    }
+
+    Component {
+        id: addressCell
+        TableCell {
+            id: cell
+            Rectangle { anchors.fill: parent; color: Theme.whiteUniversal }
+            TagLabel {
+                cell: cell; tag: -1 /* standard text label */
+                anchors { fill: parent; leftMargin: 15; rightMargin: 15; topMargin: 8; bottomMargin: 8 }
+                wrapMode: Text.Wrap
+                elide: Text.ElideRight
+                font.pixelSize: Theme.smallFontSize + 2
+            }
+        }
+    }
+
+    Component {
+        id: lineCell
+        TableCell {
+            id: cell
+            readonly property bool selected: cell.owner.selectedFlatRow >= 0
+                                             && cell.owner.table.sectionOf(cell.owner.selectedFlatRow) === section
+                                             && cell.owner.table.rowOf(cell.owner.selectedFlatRow) === row
+            readonly property color labelColour: cell.valueOr(-10, Theme.blackUniversal)
+            Rectangle {
+                anchors.fill: parent
+                color: cell.selected ? Theme.lightGrayUniversal : cell.valueOr(-11, Theme.whiteUniversal)
+            }
+            TagLabel {
+                cell: cell; tag: -1 /* standard text label */
+                anchors { left: parent.left; leftMargin: 10; top: parent.top; topMargin: 8; right: quantity.left; rightMargin: 10 }
+                maximumLineCount: 2
+                wrapMode: Text.Wrap
+                elide: Text.ElideRight
+                color: cell.selected ? cell.valueOr(-12, cell.labelColour) : cell.labelColour
+            }
+            TagLabel {
+                id: quantity
+                objectName: "quantity"
+                cell: cell; tag: -2 /* standard detail label */
+                anchors { right: parent.right; rightMargin: 15; top: parent.top; topMargin: 8 }
+                width: 80
+                horizontalAlignment: Text.AlignRight
+                color: cell.labelColour
+            }
+            SwipeToDelete { controller: cell.owner; cell: cell }
+        }
+    }
+
+    Component {
+        id: newLineCell
+        TableCell {
+            id: cell
+            Rectangle { anchors.fill: parent; color: Theme.whiteUniversal }
+            TagButton {
+                cell: cell; tag: 2
+                anchors { left: parent.left; leftMargin: 5; verticalCenter: parent.verticalCenter }
+                text: "+  " + String(cell.value(1))
+            }
+        }
+    }
+
+    Component {
+        id: instructionsCell
+        TableCell {
+            id: cell
+            FilteredTextField {
+                controller: cell.owner
+                tag: 1002
+                anchors { left: parent.left; right: parent.right; margins: 10; verticalCenter: parent.verticalCenter }
+                shownText: String(cell.value(1002))
+                placeholderText: String(cell.value(-30))
+                enabled: cell.isEnabled(1002)
+                inputMethodHints: Qt.ImhNoPredictiveText
+            }
+        }
+    }
+
+    Component {
+        id: carrierCell
+        TableCell {
+            id: cell
+            Rectangle { anchors.fill: parent; color: Theme.whiteUniversal }
+            RowLayout {
+                anchors { fill: parent; leftMargin: 15; rightMargin: 10 }
+                spacing: 12
+                TagLabel { cell: cell; tag: 33; font.bold: true }
+                TagLabel { cell: cell; tag: 334; color: Theme.grayUniversal; font.pixelSize: Theme.smallFontSize }
+                TagLabel { cell: cell; tag: 333 }
+                Item { Layout.fillWidth: true }
+                TagButton { cell: cell; tag: 231 }
+                TagButton { cell: cell; tag: 232 }
+            }
+        }
+    }
+
+    Component {
+        id: notificationSwitchCell
+        TableCell {
+            id: cell
+            Rectangle { anchors.fill: parent; color: Theme.whiteUniversal }
+            TagLabel { cell: cell; tag: 400; anchors { left: parent.left; leftMargin: 15; verticalCenter: parent.verticalCenter } }
+            TagButton {
+                cell: cell; tag: 401
+                image: String(cell.value(401))
+                anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
+            }
+        }
+    }
+
+    Component {
+        id: targetCell
+        TableCell {
+            id: cell
+            readonly property int fieldTag: Number(cell.value(-35)) || 0
+            Rectangle { anchors.fill: parent; color: Theme.whiteUniversal }
+            FilteredTextField {
+                controller: cell.owner
+                tag: cell.fieldTag
+                leftIcon: "email-icon"
+                anchors { left: parent.left; right: parent.right; margins: 10; verticalCenter: parent.verticalCenter }
+                shownText: String(cell.value(cell.fieldTag))
+                enabled: cell.value(-21) !== false
+                inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+            }
+            SwipeToDelete { controller: cell.owner; cell: cell }
+        }
+    }
+
+    Component {
+        id: newTargetCell
+        TableCell {
+            id: cell
+            Rectangle { anchors.fill: parent; color: Theme.whiteUniversal }
+            TouchButton {
+                objectName: "addNewTargetButton"
+                anchors { left: parent.left; leftMargin: 5; verticalCenter: parent.verticalCenter }
+                text: "+  " + String(cell.value(-36))
+                enabled: cell.value(-21) !== false
+                onClicked: cell.activate(-42)
+            }
+        }
+    }
+
+    Component {
+        id: repeatCell
+        TableCell {
+            id: cell
+            Rectangle { anchors.fill: parent; color: Theme.whiteUniversal }
+            Row {
+                anchors { left: parent.left; leftMargin: 20; verticalCenter: parent.verticalCenter }
+                spacing: 5
+                visible: !cell.isHidden(600)
+                TagLabel { cell: cell; tag: 600; anchors.verticalCenter: parent.verticalCenter }
+                TagButton {
+                    cell: cell; tag: 601; width: 60; height: 30; anchors.verticalCenter: parent.verticalCenter
+                    background: Rectangle { radius: 5; border.width: 1.5; border.color: Theme.accent; color: "transparent" }
+                }
+                TagLabel { cell: cell; tag: 602; anchors.verticalCenter: parent.verticalCenter }
+                TagButton {
+                    cell: cell; tag: 604; width: 60; height: 30; anchors.verticalCenter: parent.verticalCenter
+                    background: Rectangle { radius: 5; border.width: 1.5; border.color: Theme.accent; color: "transparent" }
+                }
+                TagLabel { cell: cell; tag: 605; anchors.verticalCenter: parent.verticalCenter }
+            }
+            Text {
+                objectName: "relatedOrders"
+                anchors { left: parent.left; right: parent.right; leftMargin: 10; rightMargin: 10; verticalCenter: parent.verticalCenter }
+                horizontalAlignment: Text.AlignHCenter
+                visible: text.length > 0
+                text: String(cell.value(-31))
+                color: cell.valueOr(-32, Theme.grayUniversal)
+                font.pixelSize: Theme.fontSize
+            }
+        }
+    }
+
+    Component {
+        id: requestSwitchCell
+        TableCell {
+            id: cell
+            Rectangle { anchors.fill: parent; color: Theme.whiteUniversal }
+            TagLabel { cell: cell; tag: 500; anchors { left: parent.left; leftMargin: 15; verticalCenter: parent.verticalCenter } }
+            TagButton {
+                cell: cell; tag: 501
+                image: String(cell.value(501))
+                anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
+            }
+        }
+    }
+
+    Component {
+        id: signatureCell
+        TableCell {
+            id: cell
+            Rectangle { anchors.fill: parent; color: Theme.whiteUniversal }
+            Rectangle {
+                id: padArea
+                objectName: "signaturePad"
+                anchors { fill: parent; margins: 10 }
+                visible: !cell.isHidden(322)
+                color: cell.valueOr(322, Theme.whiteUniversal)
+                border.color: Theme.lightGrayUniversal
+                SignatureControl {
+                    anchors.fill: parent
+                    session: cell.owner.session
+                    readOnly: cell.owner.readOnly
+                }
+            }
+            TagLabel {
+                cell: cell; tag: 555
+                anchors.centerIn: parent
+                color: Theme.grayUniversal
+            }
+            TagLabel {
+                cell: cell; tag: 554
+                z: 1
+                anchors { left: parent.left; bottom: parent.bottom; margins: 16 }
+                font.pixelSize: Theme.smallFontSize
+            }
+            Row {
+                anchors { right: parent.right; bottom: parent.bottom; margins: 16 }
+                spacing: 8
+                TagButton { cell: cell; tag: 552 }
+                TagButton { cell: cell; tag: 553 }
+            }
+        }
+    }
+
+    Component {
+        id: requestFormCell
+        TableCell {
+            id: cell
+            Rectangle { anchors.fill: parent; color: Theme.whiteUniversal }
+            Column {
+                anchors { top: parent.top; topMargin: 10; horizontalCenter: parent.horizontalCenter }
+                spacing: 10
+                Row {
+                    spacing: 10
+                    TagButton { cell: cell; tag: 502; image: String(cell.value(502)) }
+                    FilteredTextField {
+                        controller: cell.owner
+                        tag: 503
+                        leftIcon: "email-icon"
+                        width: 350
+                        shownText: String(cell.value(503))
+                        enabled: cell.isEnabled(503)
+                        color: Theme.blackUniversal
+                        background: Rectangle { color: Theme.lightGrayUniversal; radius: 6 }
+                    }
+                }
+                Row {
+                    spacing: 10
+                    TagButton { cell: cell; tag: 504; image: String(cell.value(504)) }
+                    FilteredTextField {
+                        controller: cell.owner
+                        tag: 505
+                        leftIcon: "sms-icon"
+                        width: 350
+                        shownText: String(cell.value(505))
+                        enabled: cell.isEnabled(505)
+                        color: Theme.blackUniversal
+                        background: Rectangle { color: Theme.lightGrayUniversal; radius: 6 }
+                    }
+                }
+                Row {
+                    spacing: 10
+                    TagButton { cell: cell; tag: 506; image: String(cell.value(506)) }
+                    FilteredTextField {
+                        controller: cell.owner
+                        tag: 507
+                        leftIcon: "fax-icon"
+                        width: 350
+                        shownText: String(cell.value(507))
+                        enabled: cell.isEnabled(507)
+                        color: Theme.blackUniversal
+                        background: Rectangle { color: Theme.lightGrayUniversal; radius: 6 }
+                    }
+                }
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 20
+                    TagButton { cell: cell; tag: 562 }
+                    TagButton { cell: cell; tag: 563 }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,525 @@
+// The order screen's controller on a store, settings and a recording presenter of its own: what
+// each mode loads (title, bar, buttons), the client rules, typing quantities into the selected line
+// without rebuilding the table, the fields written into the record as they are typed, the edit
+// lock, deletions, and the transitions with their gate.
+#include "app/AppDelegate.h"
+#include "app/NotificationCenter.h"
+#include "app/net/CheckingInternet.h"
+#include "orderentry/OrderInProgress.h"
+#include "orderentry/screen/OrderDetailViewController_iPad.h"
+#include "orderentry/screen/OrderScreenSession.h"
+#include "orderentry/screen/QuantityEntry.h"
+#include "platform/net/ReachabilityMonitor.h"
+#include "platform/settings/UserDefaults.h"
+#include "platform/store/FetchRequest.h"
+#include "platform/store/ManagedObjectContext.h"
+#include "platform/ui/RecordingPresenter.h"
+#include "platform/ui/TableModel.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+struct Rig
+{
+    QTemporaryDir dir;
+    RecordingPresenter presenter;
+    std::unique_ptr<UserDefaults> defaults;
+    std::unique_ptr<ReachabilityMonitor> monitor;
+    std::unique_ptr<AppDelegate> app;
+    std::unique_ptr<CheckingInternet> checking;
+    OrderScreenSession session;
+    std::unique_ptr<OrderDetailViewController_iPad> screen;
+
+    explicit Rig(bool online = false)
+    {
+        defaults = std::make_unique<UserDefaults>(dir.filePath(QStringLiteral("defaults.ini")));
+        monitor = std::make_unique<ReachabilityMonitor>(QUrl(QStringLiteral("https://127.0.0.1:9")), nullptr,
+                                                        ReachabilityMonitor::Mode::Manual);
+        monitor->setStatus(online ? ReachabilityMonitor::ReachableViaWiFi : ReachabilityMonitor::NotReachable);
+        AppDelegate::Services services;
+        services.presenter = &presenter;
+        services.defaults = defaults.get();
+        services.documentsDirectory = dir.filePath(QStringLiteral("Documents"));
+        services.reachability = monitor.get();
+        app = std::make_unique<AppDelegate>(services);
+        app->application_didFinishLaunchingWithOptions();
+        app->setGlobalClientName(QStringLiteral("Demo Pharma"));
+        app->setNetworkStatus(online ? 1 : 0);
+        defaults->setString(QStringLiteral("KTR_globalBaseUrl"), QStringLiteral("https://127.0.0.1:9"));
+        CheckingInternet::Probe probe;
+        probe.url = QUrl(QStringLiteral("https://127.0.0.1:9/probe"));
+        checking = std::make_unique<CheckingInternet>(app.get(), monitor.get(), &presenter, probe);
+    }
+    ~Rig()
+    {
+        screen.reset();
+        checking.reset();
+        app.reset();
+    }
+
+    ManagedObjectContext &context() { return *app->managedObjectContext(); }
+
+    ManagedObjectPtr line(const QString &product, qint64 userInput, qint64 maxComputed = 50, qint64 allocation = 40,
+                          qint64 inventory = 30, qint64 lowLevel = 2, qint64 orderMax = 20)
+    {
+        ManagedObjectPtr o = context().insertObject(QStringLiteral("ActiveOrder"));
+        o->setValue(QStringLiteral("territoryid"), QStringLiteral("13"));
+        o->setValue(QStringLiteral("productid"), product);
+        o->setValue(QStringLiteral("productname"), product);
+        o->setValue(QStringLiteral("productdescription"), QStringLiteral("About ") + product);
+        o->setValue(QStringLiteral("user_input"), userInput);
+        o->setValue(QStringLiteral("max_computed"), maxComputed);
+        o->setValue(QStringLiteral("avail_allocation"), allocation);
+        o->setValue(QStringLiteral("avail_inventory"), inventory);
+        o->setValue(QStringLiteral("lowlevelquantity"), lowLevel);
+        o->setValue(QStringLiteral("ordermax"), orderMax);
+        return o;
+    }
+
+    void chooseHcp(const QString &email = QStringLiteral("ann@clinic.ca"))
+    {
+        app->setGlobalHcpChosen(QStringLiteral("NEW"));
+        app->setGlobalHcpDictionary({{"firstname", "Ann"},
+                                     {"lastname", "Lee"},
+                                     {"facility", "Clinic A"},
+                                     {"address1", "1 Main St"},
+                                     {"city", "Ottawa"},
+                                     {"province", "ON"},
+                                     {"postal", "K1A 0B1"},
+                                     {"email", email}});
+    }
+
+    OrderDetailViewController_iPad *open(const QString &mode = QString())
+    {
+        app->setGlobalMode(mode);
+        OrderDetailViewController_iPad::Options options;
+        options.checking = checking.get();
+        options.environment = QStringLiteral("www");
+        options.language = QStringLiteral("en");
+        screen = std::make_unique<OrderDetailViewController_iPad>(app.get(), &session, options);
+        screen->beginAppearanceTransition(true);
+        screen->endAppearanceTransition();
+        return screen.get();
+    }
+
+    qint64 stored(const QString &product)
+    {
+        FetchRequest request(QStringLiteral("ActiveOrder"));
+        request.setPredicate(Predicate::equals(QStringLiteral("productname"), product));
+        const QList<ManagedObjectPtr> rows = context().fetch(request);
+        return rows.isEmpty() ? -1 : rows.first()->value(QStringLiteral("user_input")).toLongLong();
+    }
+    QString shown(int row) const
+    {
+        return screen->table()->row(2, row).values.value(OrderScreenModel::kDetailLabel).toString();
+    }
+};
+
+} // namespace
+
+class tst_orderdetail : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { QStandardPaths::setTestModeEnabled(true); }
+
+    void modesLoadTheirTitleAndButtons_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<bool>("draftShown");
+        QTest::addColumn<bool>("draftEnabled");
+        QTest::addColumn<bool>("menuEnabled");
+        QTest::newRow("new request") << QString() << "Demo Pharma"
+                                     << "Sample Request"
+                                     << "custom-tavola-blackberry" << true << true << true;
+        QTest::newRow("draft") << "DRAFT"
+                               << "Demo Pharma"
+                               << "Sample Request {Draft Mode}"
+                               << "custom-tavola-blackberry" << true << true << true;
+        QTest::newRow("template") << "TEMPLATE"
+                                  << "Demo Pharma"
+                                  << "Template - {Clinic A}"
+                                  << "system-brown" << true << false << false;
+        QTest::newRow("view") << "VIEW"
+                              << "Demo Pharma"
+                              << "Order Details"
+                              << "custom-tavola-blackberry" << false << false << false;
+        QTest::newRow("disbursement") << "DISBURSEMENT"
+                                      << "Demo Pharma"
+                                      << "Disbursement Request"
+                                      << "custom-tavola-blackberry" << false << false << false;
+        // "bexton" never shows the two buttons, in any mode and any letter case.
+        QTest::newRow("bexton new") << QString() << "Bexton"
+                                    << "Sample Request"
+                                    << "custom-tavola-blackberry" << false << false << false;
+        QTest::newRow("bexton draft") << "DRAFT"
+                                      << "BEXTON"
+                                      << "Sample Request {Draft Mode}"
+                                      << "custom-tavola-blackberry" << false << false << false;
+        QTest::newRow("bexton template") << "TEMPLATE"
+                                         << "bexton"
+                                         << "Template - {Clinic A}"
+                                         << "system-brown" << false << false << false;
+    }
+    void modesLoadTheirTitleAndButtons()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, client);
+        Rig rig;
+        rig.app->setGlobalClientName(client);
+        rig.app->setGlobalClientOptionCanDisburse(QStringLiteral("YES"));
+        rig.defaults->setString(OrderInProgress::KTR_templatename, QStringLiteral("Clinic A"));
+        OrderDetailViewController_iPad *screen = rig.open(mode);
+        QTEST(screen->title(), "title");
+        QTEST(screen->barColour(), "bar");
+        QTEST(screen->saveDraftShown(), "draftShown");
+        QTEST(screen->saveDraftEnabled(), "draftEnabled");
+        QTEST(screen->templateMenuEnabled(), "menuEnabled");
+        QCOMPARE(screen->storeBefore(), screen->title());
+        // The load gives a carrier when there is none.
+        QCOMPARE(rig.app->globalShipType(), QStringLiteral("ground"));
+    }
+
+    void storedDisbursementIsTitledDisbursementDetails()
+    {
+        Rig rig;
+        ManagedObjectPtr order = rig.context().insertObject(QStringLiteral("Order"));
+        order->setValue(QStringLiteral("status"), QStringLiteral("Disbursement"));
+        QVERIFY(rig.context().save());
+        rig.app->setGlobalMode(QStringLiteral("VIEW"));
+        OrderDetailViewController_iPad::Options options;
+        options.checking = rig.checking.get();
+        options.language = QStringLiteral("en");
+        rig.screen = std::make_unique<OrderDetailViewController_iPad>(rig.app.get(), &rig.session, options);
+        rig.screen->setMoDATA(order);
+        rig.screen->setDisbursementView(QStringLiteral("YES"));
+        rig.screen->loadViewIfNeeded();
+        QCOMPARE(rig.screen->title(), QStringLiteral("Disbursement Details"));
+        // Neither instructions nor carrier.
+        QCOMPARE(rig.screen->table()->rowCount(3), 0);
+        QCOMPARE(rig.screen->table()->rowCount(4), 0);
+        QVERIFY(!rig.screen->saveDraftShown());
+    }
+
+    void shipToEmailGivesAtMostThreeTargets_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QStringList>("targets");
+        QTest::newRow("two") << "a@x,b@y" << QStringList{"a@x", "b@y"};
+        QTest::newRow("empty piece kept") << "a,,b" << QStringList{"a", "", "b"};
+        QTest::newRow("four cut to three") << "a,b,c,d" << QStringList{"a", "b", "c"};
+        QTest::newRow("none") << QString() << QStringList{};
+    }
+    void shipToEmailGivesAtMostThreeTargets()
+    {
+        QFETCH(QString, email);
+        Rig rig;
+        rig.chooseHcp(email);
+        if (email.isNull())
+            rig.app->setGlobalHcpDictionary({{"firstname", "Ann"}, {"lastname", "Lee"}});
+        rig.open();
+        QTEST(rig.screen->screenState().targetNotificationList, "targets");
+    }
+
+    void tamsorStartsWithNotifications_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("acknowledgement");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("tamsor with acknowledgement") << "tamsor"
+                                                     << "YES" << QString() << true;
+        QTest::newRow("tamsor without") << "tamsor"
+                                        << "NO" << QString() << false;
+        QTest::newRow("tamsor disbursement") << "tamsor"
+                                             << "YES"
+                                             << "DISBURSEMENT" << false;
+        QTest::newRow("other letter case") << "Tamsor"
+                                           << "YES" << QString() << false;
+    }
+    void tamsorStartsWithNotifications()
+    {
+        QFETCH(QString, client);
+        QFETCH(QString, acknowledgement);
+        QFETCH(QString, mode);
+        Rig rig;
+        rig.app->setGlobalClientName(client);
+        rig.app->setClientOptionShipAcknowlegement(acknowledgement);
+        rig.open(mode);
+        QTEST(rig.screen->screenState().isShippingNotificationEnabled, "on");
+    }
+
+    void typingGoesToTheSelectedLineWithoutRebuildingTheTable()
+    {
+        Rig rig;
+        // Caps far above what is typed.
+        rig.line(QStringLiteral("Alpha"), 12, 500, 500, 500, 2, 500);
+        rig.line(QStringLiteral("Beta"), 0, 500, 500, 500, 2, 500);
+        QVERIFY(rig.context().save());
+        rig.chooseHcp();
+        rig.defaults->setString(OrderInProgress::KTR_territoryid, QStringLiteral("13"));
+        OrderDetailViewController_iPad *screen = rig.open(QStringLiteral("DRAFT"));
+        QCOMPARE(screen->table()->rowCount(2), 3); // two lines and the add-product row
+        QCOMPARE(rig.shown(0), QStringLiteral("12"));
+
+        QSignalSpy resets(screen->table(), &QAbstractItemModel::modelReset);
+        screen->tableView_didSelectRowAtIndexPath(2, 0);
+        QVERIFY(screen->keyboardShown());
+        QCOMPARE(screen->keyboardObservable(), 0);
+        // The first digit replaces the quantity, the next ones are appended.
+        screen->hiddenTextFieldKey(QStringLiteral("3"));
+        QCOMPARE(rig.shown(0), QStringLiteral("3"));
+        QCOMPARE(rig.stored(QStringLiteral("Alpha")), 3);
+        screen->hiddenTextFieldKey(QStringLiteral("4"));
+        QCOMPARE(rig.shown(0), QStringLiteral("34"));
+        QCOMPARE(rig.stored(QStringLiteral("Alpha")), 34);
+        // A deletion never shortens the quantity.
+        screen->hiddenTextFieldKey(QString());
+        QCOMPARE(rig.shown(0), QStringLiteral("34"));
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(rig.stored(QStringLiteral("Beta")), 0);
+
+        // Selecting another line sends the keys there.
+        screen->tableView_didSelectRowAtIndexPath(2, 1);
+        screen->hiddenTextFieldKey(QStringLiteral("7"));
+        QCOMPARE(rig.shown(1), QStringLiteral("7"));
+        QCOMPARE(rig.stored(QStringLiteral("Beta")), 7);
+        QCOMPARE(rig.stored(QStringLiteral("Alpha")), 34);
+        QCOMPARE(resets.count(), 0);
+    }
+
+    void capsShowABannerAndStoreTheCap()
+    {
+        Rig rig(/*online*/ false);
+        // Offline without back orders: allocation 8, inventory 5, order maximum 10.
+        rig.line(QStringLiteral("Alpha"), 0, 50, 8, 5, 0, 10);
+        QVERIFY(rig.context().save());
+        rig.chooseHcp();
+        OrderDetailViewController_iPad *screen = rig.open(QStringLiteral("DRAFT"));
+        screen->tableView_didSelectRowAtIndexPath(2, 0);
+        screen->hiddenTextFieldKey(QStringLiteral("7"));
+        QCOMPARE(rig.shown(0), QStringLiteral("5"));
+        QCOMPARE(rig.stored(QStringLiteral("Alpha")), 5);
+        QVERIFY(!rig.presenter.banners().isEmpty());
+        QCOMPARE(rig.presenter.banners().last().title, QStringLiteral("Warning"));
+        QCOMPARE(rig.presenter.banners().last().description,
+                 QStringLiteral("The requested quantity has been replaced with the maximum allowed value"));
+        QCOMPARE(rig.presenter.banners().last().durationMs, 3000);
+    }
+
+    void keysAreRefusedWithoutASelectedLineOrWhileLocked()
+    {
+        Rig rig;
+        rig.line(QStringLiteral("Alpha"), 12);
+        QVERIFY(rig.context().save());
+        rig.chooseHcp();
+        OrderDetailViewController_iPad *screen = rig.open(QStringLiteral("DRAFT"));
+        screen->hiddenTextFieldKey(QStringLiteral("3"));
+        QCOMPARE(rig.stored(QStringLiteral("Alpha")), 12);
+        // The add-product row shows no quantity: its keys go nowhere.
+        screen->tableView_didSelectRowAtIndexPath(2, 1);
+        screen->hiddenTextFieldKey(QStringLiteral("3"));
+        QCOMPARE(rig.stored(QStringLiteral("Alpha")), 12);
+
+        screen->tableView_didSelectRowAtIndexPath(2, 0);
+        screen->preventUserEdit(true);
+        screen->hiddenTextFieldKey(QStringLiteral("3"));
+        QCOMPARE(rig.stored(QStringLiteral("Alpha")), 12);
+        // While locked no line can be selected either.
+        QCOMPARE(rig.session.preventEdit(), QStringLiteral("YES"));
+        QCOMPARE(screen->barColour(), QStringLiteral("system-red"));
+        screen->preventUserEdit(false);
+        QCOMPARE(rig.session.preventEdit(), QStringLiteral("NO"));
+        QCOMPARE(screen->barColour(), QStringLiteral("custom-tavola-blackberry"));
+        QCOMPARE(screen->screenState().isSignatureAcepted, QStringLiteral("NO"));
+    }
+
+    void readOnlyOrderOpensNoKeyboard()
+    {
+        Rig rig;
+        ManagedObjectPtr order = rig.context().insertObject(QStringLiteral("Order"));
+        order->setValue(QStringLiteral("status"), QStringLiteral("Shipped"));
+        ManagedObjectPtr item = rig.context().insertObject(QStringLiteral("OrderLineItem"));
+        item->setValue(QStringLiteral("stored_product_name"), QStringLiteral("Alpha"));
+        item->setValue(QStringLiteral("quantityordered"), 4);
+        item->setObject(QStringLiteral("toOrderHeader"), order);
+        QVERIFY(rig.context().save());
+        rig.app->setGlobalMode(QStringLiteral("VIEW"));
+        OrderDetailViewController_iPad::Options options;
+        options.checking = rig.checking.get();
+        options.language = QStringLiteral("en");
+        rig.screen = std::make_unique<OrderDetailViewController_iPad>(rig.app.get(), &rig.session, options);
+        rig.screen->setMoDATA(order);
+        rig.screen->loadViewIfNeeded();
+        QCOMPARE(rig.screen->table()->rowCount(2), 1);
+        QCOMPARE(rig.shown(0), QStringLiteral("4"));
+        rig.screen->tableView_didSelectRowAtIndexPath(2, 0);
+        QVERIFY(!rig.screen->keyboardShown());
+        QVERIFY(!rig.screen->tableView_canEditRowAtIndexPath(2, 0));
+        // No picker from a read-only order.
+        QVERIFY(
+            !rig.screen->shouldPerformSegueWithIdentifier(OrderDetailViewController_iPad::kChooseHcpSegue, nullptr));
+        QVERIFY(!rig.screen->shouldPerformSegueWithIdentifier(OrderDetailViewController_iPad::kProductChoiceSegue,
+                                                              nullptr));
+        // What the opener handed in reaches the record before a picker.
+        rig.screen->retainValues();
+        QCOMPARE(rig.app->globalOrderMO(), order);
+    }
+
+    void instructionsAreInTheRecordAsTheyAreTyped()
+    {
+        Rig rig;
+        rig.line(QStringLiteral("Alpha"), 1);
+        QVERIFY(rig.context().save());
+        rig.chooseHcp();
+        OrderDetailViewController_iPad *screen = rig.open(QStringLiteral("DRAFT"));
+        QVariantMap answer = screen->textField_shouldChangeCharactersInRange_replacementString(
+            OrderDetailViewController_iPad::kInstructionsTag, QStringLiteral("Leave at"), 8, 0,
+            QStringLiteral(" door"));
+        QCOMPARE(answer.value(QStringLiteral("accept")).toBool(), true);
+        QCOMPARE(answer.value(QStringLiteral("text")).toString(), QStringLiteral("Leave at door"));
+        QCOMPARE(rig.app->globalShipInfo(), QStringLiteral("Leave at door"));
+        // A paste past 25 characters keeps the first 25.
+        answer = screen->textField_shouldChangeCharactersInRange_replacementString(
+            OrderDetailViewController_iPad::kInstructionsTag, QString(), 0, 0, QString(30, QLatin1Char('x')));
+        QCOMPARE(answer.value(QStringLiteral("text")).toString(), QString(25, QLatin1Char('x')));
+        QCOMPARE(rig.app->globalShipInfo(), QString(25, QLatin1Char('x')));
+        // One more character is refused and the record keeps its text.
+        answer = screen->textField_shouldChangeCharactersInRange_replacementString(
+            OrderDetailViewController_iPad::kInstructionsTag, QString(25, QLatin1Char('x')), 25, 0,
+            QStringLiteral("y"));
+        QCOMPARE(answer.value(QStringLiteral("accept")).toBool(), false);
+        QCOMPARE(answer.value(QStringLiteral("text")).toString(), QString(25, QLatin1Char('x')));
+        QCOMPARE(rig.app->globalShipInfo(), QString(25, QLatin1Char('x')));
+        // A rebuilt table shows what the record holds.
+        screen->reloadData();
+        QCOMPARE(screen->table()->row(3, 0).values.value(OrderDetailViewController_iPad::kInstructionsTag).toString(),
+                 QString(25, QLatin1Char('x')));
+    }
+
+    void notificationTargetsAreWrittenByTheirIndex()
+    {
+        Rig rig;
+        rig.app->setGlobalClientName(QStringLiteral("tamsor"));
+        rig.app->setClientOptionShipAcknowlegement(QStringLiteral("YES"));
+        rig.line(QStringLiteral("Alpha"), 1);
+        QVERIFY(rig.context().save());
+        rig.chooseHcp(QStringLiteral("a@x,b@y"));
+        OrderDetailViewController_iPad *screen = rig.open(QStringLiteral("DRAFT"));
+        QCOMPARE(screen->table()->rowCount(4), 5);
+        screen->textField_shouldChangeCharactersInRange_replacementString(703, QStringLiteral("b@y"), 3, 0,
+                                                                          QStringLiteral(".ca"));
+        QCOMPARE(screen->screenState().targetNotificationList, (QStringList{"a@x", "b@y.ca"}));
+        // A tag past the list writes nothing.
+        screen->textFieldDidEndEditing(709, QStringLiteral("z@z"));
+        QCOMPARE(screen->screenState().targetNotificationList, (QStringList{"a@x", "b@y.ca"}));
+        // Only the second target may be swiped away.
+        QVERIFY(!screen->tableView_canEditRowAtIndexPath(4, 2));
+        QVERIFY(screen->tableView_canEditRowAtIndexPath(4, 3));
+        QVERIFY(!screen->tableView_canEditRowAtIndexPath(4, 4));
+        screen->tableView_commitEditingStyle_forRowAtIndexPath(4, 3);
+        QCOMPARE(screen->screenState().targetNotificationList, QStringList{"a@x"});
+        QCOMPARE(screen->table()->rowCount(4), 4);
+    }
+
+    void deletingALineRemovesItsStagingRow()
+    {
+        Rig rig;
+        rig.line(QStringLiteral("Alpha"), 1);
+        rig.line(QStringLiteral("Beta"), 2);
+        QVERIFY(rig.context().save());
+        rig.chooseHcp();
+        OrderDetailViewController_iPad *screen = rig.open(QStringLiteral("DRAFT"));
+        // The add-product row cannot be deleted.
+        QVERIFY(!screen->tableView_canEditRowAtIndexPath(2, 2));
+        screen->tableView_commitEditingStyle_forRowAtIndexPath(2, 2);
+        QCOMPARE(screen->table()->rowCount(2), 3);
+        QVERIFY(screen->tableView_canEditRowAtIndexPath(2, 0));
+        screen->tableView_commitEditingStyle_forRowAtIndexPath(2, 0);
+        QCOMPARE(rig.stored(QStringLiteral("Alpha")), -1);
+        QCOMPARE(screen->table()->rowCount(2), 2);
+        QCOMPARE(screen->table()->row(2, 0).values.value(OrderScreenModel::kTextLabel).toString(),
+                 QStringLiteral("Beta About Beta"));
+        // Not while locked.
+        screen->preventUserEdit(true);
+        QVERIFY(!screen->tableView_canEditRowAtIndexPath(2, 0));
+    }
+
+    void aLineAddedElsewhereRebuildsTheTable()
+    {
+        Rig rig;
+        rig.line(QStringLiteral("Alpha"), 1);
+        QVERIFY(rig.context().save());
+        rig.chooseHcp();
+        OrderDetailViewController_iPad *screen = rig.open(QStringLiteral("DRAFT"));
+        QCOMPARE(screen->table()->rowCount(2), 2);
+        rig.line(QStringLiteral("Beta"), 2);
+        QVERIFY(rig.context().save());
+        QTRY_COMPARE(screen->table()->rowCount(2), 3);
+    }
+
+    void gateOfThePickers()
+    {
+        Rig rig;
+        rig.chooseHcp();
+        OrderDetailViewController_iPad *screen = rig.open();
+        QVERIFY(screen->shouldPerformSegueWithIdentifier(OrderDetailViewController_iPad::kChooseHcpSegue, nullptr));
+        screen->preventUserEdit(true);
+        QVERIFY(!screen->shouldPerformSegueWithIdentifier(OrderDetailViewController_iPad::kChooseHcpSegue, nullptr));
+        screen->preventUserEdit(false);
+        // The ship-to row's control starts the HCP picker through the gate.
+        const int before = int(rig.presenter.segues().size());
+        screen->viewActivated(1, 0, OrderDetailViewController_iPad::kShipToControlTag);
+        QCOMPARE(int(rig.presenter.segues().size()), before + 1);
+        QCOMPARE(rig.presenter.segues().last().identifier, OrderDetailViewController_iPad::kChooseHcpSegue);
+    }
+
+    void cancelEndsTheOrderAndGoesBack()
+    {
+        Rig rig;
+        rig.chooseHcp();
+        OrderDetailViewController_iPad *screen = rig.open();
+        rig.session.appendSignatureCoordinate(QStringLiteral("{1, 2}"));
+        screen->cancel();
+        QCOMPARE(rig.presenter.segues().last().identifier, OrderDetailViewController_iPad::kUnwindToOrdersSegue);
+        QVERIFY(rig.app->globalHcpChosen().isNull());
+        QVERIFY(rig.app->globalHcpDictionary().isEmpty());
+        QVERIFY(!rig.session.hasSignatureCoordinates());
+    }
+
+    void loadResetsTheSharedSession()
+    {
+        Rig rig;
+        rig.session.setPreventEdit(QStringLiteral("YES"));
+        rig.session.setActiveSignature(QStringLiteral("YES"));
+        rig.session.setGlobsig(QStringLiteral("W10="));
+        rig.session.appendSignatureCoordinate(QStringLiteral("{1, 2}"));
+        rig.open();
+        QCOMPARE(rig.session.preventEdit(), QString(""));
+        QCOMPARE(rig.session.activeSignature(), QString(""));
+        QCOMPARE(rig.session.globsig(), QString(""));
+        QVERIFY(!rig.session.hasSignatureCoordinates());
+    }
+
+    void steadySignatureScrollsToTheBottom()
+    {
+        Rig rig;
+        OrderDetailViewController_iPad *screen = rig.open();
+        QSignalSpy scrolls(screen, &OrderDetailViewController_iPad::scrollToBottomRequested);
+        NotificationCenter::defaultCenter().post(QStringLiteral("SteadySignature"));
+        QCOMPARE(scrolls.count(), 1);
+        NotificationCenter::defaultCenter().post(QStringLiteral("DefreshList"));
+        QCOMPARE(scrolls.count(), 1);
+    }
+};
+
+QTEST_MAIN(tst_orderdetail)
+#include "tst_orderdetail.moc"
