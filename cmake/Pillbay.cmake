@@ -45,6 +45,10 @@ function(pillbay_add_test name)
         PILLBAY_BINARY_DIR="${CMAKE_BINARY_DIR}"
         PILLBAY_DEV_CERT_DIR="${PILLBAY_DEV_CERT_DIR}")
     pillbay_warnings(${name})
+    # Under TSan a test that starts a child process needs tests/sanitizers/tsan_clone.cpp (see there).
+    if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=thread")
+        target_sources(${name} PRIVATE "${PILLBAY_SOURCE_ROOT}/tests/sanitizers/tsan_clone.cpp")
+    endif()
     add_test(NAME ${name} COMMAND ${name})
 
     set(speed fast)

@@ -249,7 +249,7 @@
     </message>
     <message>
         <source>Sample Request</source>
-        <translation>Demande d'échantillons</translation>
+        <translation>Demande d&apos;échantillons</translation>
     </message>
     <message>
         <source>Order Details</source>
@@ -285,7 +285,7 @@
     </message>
     <message>
         <source>Date Shipped</source>
-        <translation>Date d'expédition</translation>
+        <translation>Date d&apos;expédition</translation>
     </message>
     <message>
         <source>Date Signed</source>
@@ -321,11 +321,11 @@
     </message>
     <message>
         <source>EMAIL SHIPPING CONFIRMATION SENT TO:</source>
-        <translation>CONFIRMATION D'EXPÉDITION ENVOYÉE PAR COURRIEL À :</translation>
+        <translation>CONFIRMATION D&apos;EXPÉDITION ENVOYÉE PAR COURRIEL À :</translation>
     </message>
     <message>
         <source>SMS SHIPPING CONFIRMATION SENT TO:</source>
-        <translation>CONFIRMATION D'EXPÉDITION ENVOYÉE PAR SMS AU :</translation>
+        <translation>CONFIRMATION D&apos;EXPÉDITION ENVOYÉE PAR SMS AU :</translation>
     </message>
     <message>
         <source>SIGNATURE REQUESTED TO EMAIL:</source>
@@ -361,11 +361,11 @@
     </message>
     <message>
         <source>Shipping notification</source>
-        <translation>Avis d'expédition</translation>
+        <translation>Avis d&apos;expédition</translation>
     </message>
     <message>
         <source>Add new notification email (up to 3)</source>
-        <translation>Ajouter un courriel d'avis (jusqu'à 3)</translation>
+        <translation>Ajouter un courriel d&apos;avis (jusqu&apos;à 3)</translation>
     </message>
     <message>
         <source>Repeat: additional orders every</source>
@@ -462,7 +462,150 @@
     </message>
     <message>
         <source>This product has reached a low level of inventory</source>
-        <translation>Ce produit a atteint un niveau d'inventaire bas</translation>
+        <translation>Ce produit a atteint un niveau d&apos;inventaire bas</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Not valid method of notification detected</source>
+        <translation>Méthode d'avis non valide</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Not valid Email for Shipping Notification</source>
+        <translation>Courriel non valide pour l'avis d'expédition</translation>
+    </message>
+    <message>
+        <source>month</source>
+        <translation>mois</translation>
+    </message>
+    <message>
+        <source>Signature Entry Mode</source>
+        <translation>Mode de saisie de la signature</translation>
+    </message>
+    <message>
+        <source>Not valid quantity</source>
+        <translation>Quantité non valide</translation>
+    </message>
+    <message>
+        <source>Signature Not Accepted</source>
+        <translation>Signature non acceptée</translation>
+    </message>
+    <message>
+        <source>Signature Invalid</source>
+        <translation>Signature non valide</translation>
+    </message>
+    <message>
+        <source>Signature does not meet minimum size requirement, please try again.</source>
+        <translation>La signature n'atteint pas la taille minimale, veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>Please confirm</source>
+        <translation>Veuillez confirmer</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to discard the last signature?</source>
+        <translation>Voulez-vous vraiment effacer la dernière signature?</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>NON</translation>
+    </message>
+    <message>
+        <source>YES</source>
+        <translation>OUI</translation>
+    </message>
+    <message>
+        <source>The camera was not found</source>
+        <translation>L'appareil photo est introuvable</translation>
+    </message>
+    <message>
+        <source>Not valid Email for Signature Request</source>
+        <translation>Courriel non valide pour la demande de signature</translation>
+    </message>
+    <message>
+        <source>Not valid Mobile Number for Signature Request</source>
+        <translation>Numéro de cellulaire non valide pour la demande de signature</translation>
+    </message>
+    <message>
+        <source>Not valid Fax Number for Signature Request</source>
+        <translation>Numéro de télécopieur non valide pour la demande de signature</translation>
+    </message>
+    <message>
+        <source>Saving order...</source>
+        <translation>Enregistrement de la commande...</translation>
+    </message>
+    <message>
+        <source>Must select a product</source>
+        <translation>Un produit doit être choisi</translation>
+    </message>
+    <message>
+        <source>Must enter a quantity to create request</source>
+        <translation>Une quantité doit être saisie pour créer la demande</translation>
+    </message>
+    <message>
+        <source>Signature required</source>
+        <translation>Signature requise</translation>
+    </message>
+    <message>
+        <source>Choose how the signature request is sent: by e-mail, by SMS or by fax</source>
+        <translation>Choisissez l'envoi de la demande de signature : par courriel, par SMS ou par télécopieur</translation>
+    </message>
+    <message>
+        <source>The order needs a signature or a signature request before it is sent</source>
+        <translation>La commande doit avoir une signature ou une demande de signature avant d'être envoyée</translation>
+    </message>
+    <message>
+        <source>Order has been saved to Offline Mode and can be submitted at a later time</source>
+        <translation>La commande a été enregistrée en mode hors ligne et pourra être soumise plus tard</translation>
+    </message>
+    <message>
+        <source>Server could not be contacted.  Order has been saved to Offline Mode and can be submitted at a later time</source>
+        <translation>Le serveur n'a pu être joint.  La commande a été enregistrée en mode hors ligne et pourra être soumise plus tard</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>Succès</translation>
+    </message>
+    <message>
+        <source>Order %1 has been successfully submitted for processing</source>
+        <translation>La commande %1 a été soumise pour traitement</translation>
+    </message>
+    <message>
+        <source>Disbursement %1 has been successfully submitted for processing</source>
+        <translation>La remise %1 a été soumise pour traitement</translation>
+    </message>
+    <message>
+        <source>Order has been duplicated, it can&apos;t be registered</source>
+        <translation>La commande est en double, elle ne peut être enregistrée</translation>
+    </message>
+</context>
+<context>
+    <name>OrderDetailView</name>
+    <message>
+        <source>Signature</source>
+        <translation>Signature</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Appareil photo</translation>
+    </message>
+    <message>
+        <source>Photo Library</source>
+        <translation>Photothèque</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Accepter</translation>
     </message>
 </context>
 <context>

@@ -197,7 +197,8 @@ QJsonObject Dataset::toJson() const
                                      {"iPadOrderId", o.iPadOrderId},
                                      {"unique_reference", o.uniqueReference},
                                      {"territoryId", o.territoryId},
-                                     {"order", o.wire}});
+                                     {"order", o.wire},
+                                     {"elements", o.elements}});
     }
     QJsonObject hcpAllocationList;
     for (auto it = hcpAllocations.cbegin(); it != hcpAllocations.cend(); ++it)
@@ -268,6 +269,7 @@ std::optional<Dataset> Dataset::fromJson(const QByteArray &json, QString *error)
         h.uniqueReference = o.value(QLatin1String("unique_reference")).toString();
         h.territoryId = o.value(QLatin1String("territoryId")).toInt();
         h.wire = o.value(QLatin1String("order")).toObject();
+        h.elements = o.value(QLatin1String("elements")).toObject();
         d.orders.append(h);
     }
     const QJsonObject hcpAllocationList = root.value(QLatin1String("hcpAllocations")).toObject();

@@ -48,6 +48,7 @@ struct HeldOrder
     QString uniqueReference;
     int territoryId = 0;
     QJsonObject wire;
+    QJsonObject elements; // every value element of the document it was made from, by name (texts)
 };
 
 // Everything the service knows; the server guards it with its own lock.

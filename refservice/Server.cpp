@@ -156,6 +156,7 @@ bool Server::listen(quint16 port)
     }
     // The answers are rendered before anyone asks, so that a large one leaves at once.
     auto service = std::make_unique<Service>(std::move(*data), m_options.sessionLifetimeSecs, m_clock);
+    service->setOrderRules(m_options.orderRules);
     service->prepareAnswers();
     {
         QMutexLocker lock(&m_mutex);
@@ -285,6 +286,40 @@ QJsonArray Server::disbursementsOf(const QString &userName) const
             if (o.kind == HeldOrder::Kind::Disbursement && o.repUserName.compare(userName, Qt::CaseInsensitive) == 0)
                 out.append(o.wire);
     return out;
+}
+
+QJsonObject Server::elementsOf(const QString &reference) const
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_service)
+        for (const HeldOrder &o : m_service->data().orders)
+            if (QStringLiteral("%1:%2")
+                    .arg(o.wire.value(QLatin1String("refprefix")).toString())
+                    .arg(o.wire.value(QLatin1String("reference")).toInteger())
+                == reference)
+                return o.elements;
+    return {};
+}
+
+void Server::setOrderRules(const OrderRules &rules)
+{
+    QMutexLocker lock(&m_mutex);
+    m_options.orderRules = rules;
+    if (m_service)
+        m_service->setOrderRules(rules);
+}
+
+QList<RefusedOrder> Server::refusedOrders() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_service ? m_service->refusedOrders() : QList<RefusedOrder>();
+}
+
+void Server::clearRefusedOrders()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_service)
+        m_service->clearRefusedOrders();
 }
 
 QJsonObject Server::allocationOf(const QString &userName) const

@@ -3,6 +3,7 @@
 #include "refservice/Clock.h"
 #include "refservice/DemoData.h"
 #include "refservice/Fault.h"
+#include "refservice/OrderRules.h"
 
 #include <QJsonArray>
 #include <QList>
@@ -37,6 +38,8 @@ public:
         // The service's time (sessions, the demo's dates, today's usage); empty = the system clock.
         // advanceClock() moves it forward from there.
         Clock::Source clock;
+        // The order rules CreateOrder and CreateDisbursement apply; none by default.
+        OrderRules orderRules;
     };
 
     explicit Server(Options options, QObject *parent = nullptr);
@@ -72,6 +75,17 @@ public:
     // The rep's orders and disbursements as the downloads answer them.
     QJsonArray ordersOf(const QString &userName) const;
     QJsonArray disbursementsOf(const QString &userName) const;
+    // The value elements of the document a held order was made from, by the reference its reply
+    // gave ("SR:100041"); empty for an unknown reference or an order the service made itself.
+    QJsonObject elementsOf(const QString &reference) const;
+
+    // The order rules for the orders received from now on (they start as Options::orderRules).
+    void setOrderRules(const OrderRules &rules);
+    // Every order and disbursement refused so far, in order: a test that runs the app asserts
+    // that it stays empty, one that sends a bad order that it holds that order and its rule.
+    QList<RefusedOrder> refusedOrders() const;
+    void clearRefusedOrders();
+
     // The rep's live allocation answer and inventory lots.
     QJsonObject allocationOf(const QString &userName) const;
     QJsonArray inventoryOf(const QString &userName) const;

@@ -2,6 +2,7 @@
 
 #include "refservice/Clock.h"
 #include "refservice/Dataset.h"
+#include "refservice/OrderRules.h"
 #include "refservice/Sessions.h"
 
 #include <QByteArray>
@@ -54,6 +55,12 @@ public:
     // The rep's allocation answer as "Services/GetAllocationByRepId" gives it; empty for an unknown rep.
     QJsonObject allocationOf(const QString &userName) const;
 
+    // The order rules applied to the next orders, and every order refused so far, in order.
+    void setOrderRules(const OrderRules &rules) { m_rules = rules; }
+    OrderRules orderRules() const { return m_rules; }
+    const QList<RefusedOrder> &refusedOrders() const { return m_refused; }
+    void clearRefusedOrders() { m_refused.clear(); }
+
     Sessions &sessions() { return m_sessions; }
     const Dataset &data() const { return m_data; }
     QDateTime now() const { return m_clock->now(); }
@@ -92,6 +99,10 @@ private:
     Answer create(const Rep &rep, const QByteArray &body, HeldOrder::Kind kind);
     QString checkDocument(const Rep &rep, const OrderDocumentContent &doc, HeldOrder::Kind kind) const;
     const HeldOrder *duplicateOf(const OrderDocumentContent &doc) const;
+    // The rule the document breaks, when one is on: (rule name, reason); empty when none.
+    QPair<QString, QString> brokenRule(const Rep &rep, const OrderDocumentContent &doc, HeldOrder::Kind kind,
+                                       int territoryId, const QString &addressId) const;
+    void addChildOrders(qsizetype parentIndex, int intervalMonths, int horizonMonths);
     QJsonObject allocationAnswer(const Rep &rep, const QList<int> &territoryIds) const;
     void consumeAllocation(int territoryId, const QString &addressId, int productId, int quantity);
     void consumeLot(Rep &rep, int productId, const QString &lotCode, int quantity);
@@ -101,6 +112,8 @@ private:
     Sessions m_sessions;
     std::shared_ptr<Clock> m_clock;
     QHash<QString, Answer> m_prepared; // by path and rep; emptied whenever the data set changes
+    OrderRules m_rules;
+    QList<RefusedOrder> m_refused;
 };
 
 // Answer helpers shared by the endpoint files.

@@ -66,7 +66,11 @@ int main(int argc, char **argv)
         QStringLiteral(
             "A fault: PATH:delay=MS,status=N,type=MIME,truncate,drop,count=N,body=TEXT (body last). Repeatable."),
         QStringLiteral("SPEC"));
-    parser.addOptions({port, cert, key, data, writeData, lifetime, seed, fault});
+    QCommandLineOption refuseOrders(
+        QStringLiteral("refuse-orders"),
+        QStringLiteral("Refuse orders that break these rules: allocation,maximum,stock,signature or all."),
+        QStringLiteral("RULES"));
+    parser.addOptions({port, cert, key, data, writeData, lifetime, seed, fault, refuseOrders});
     QList<QCommandLineOption> countOptions;
     for (const CountOption &c : kCounts)
         countOptions.append(QCommandLineOption(QString::fromLatin1(c.name),
@@ -95,6 +99,12 @@ int main(int argc, char **argv)
         options.generate.seed = parser.value(seed).toUInt(&ok);
         if (!ok || options.generate.seed == 0)
             return fail(QStringLiteral("--seed takes a whole number above 0"));
+    }
+    if (parser.isSet(refuseOrders)) {
+        const std::optional<OrderRules> rules = OrderRules::parse(parser.value(refuseOrders));
+        if (!rules)
+            return fail(QStringLiteral("--refuse-orders takes allocation, maximum, stock, signature or all"));
+        options.orderRules = *rules;
     }
     const quint16 listenPort = parser.value(port).toUShort(&ok);
     if (!ok)

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 
 Application::Application(const Options &options, QObject *parent)
@@ -37,6 +38,7 @@ Application::~Application()
     terminate();
     // The window and its items go first, while the screens they show still exist; then the
     // screens (with the root), then the services.
+    releaseWindowItems();
     m_engine.reset();
     if (TabBarController *tabs = m_app->tabBarController())
         tabs->setOnScreen(false);
@@ -108,6 +110,28 @@ void Application::wireWindow()
     m_idle = std::make_unique<IdleTimeChecker>(m_app.get());
     qApp->installEventFilter(m_idle.get());
     connect(qApp, &QGuiApplication::aboutToQuit, this, &Application::terminate);
+}
+
+void Application::releaseWindowItems()
+{
+    if (!m_window)
+        return;
+    // The window going away is no rotation and no trip to the background.
+    disconnect(m_window, nullptr, this, nullptr);
+    if (m_lifecycle)
+        disconnect(m_window, nullptr, m_lifecycle.get(), nullptr);
+    // Qt Quick 6.4 keeps the textures, pixmaps and images of the items still in a window when the
+    // window is deleted. So the items go first; then the pixmap cache lets go of their images and
+    // one more frame frees their textures, while the window still exists.
+    auto *content = qvariant_cast<QQuickItem *>(m_window->property("contentItem"));
+    if (!content)
+        content = m_window->contentItem();
+    const QList<QQuickItem *> items = content->childItems();
+    for (QQuickItem *item : items)
+        delete item;
+    m_window->releaseResources();
+    (void)m_window->grabWindow();
+    m_window = nullptr;
 }
 
 void Application::terminate()

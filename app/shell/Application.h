@@ -48,6 +48,7 @@ public:
 
 private:
     void wireWindow();
+    void releaseWindowItems();
 
     std::unique_ptr<QmlPresenter> m_presenter;
     std::unique_ptr<AppDelegate> m_app;

@@ -25,27 +25,25 @@ Rectangle {
             Layout.preferredHeight: Theme.touchSize + 8
             color: Theme.colorAsset(root.controller.barColour)
 
-            TouchButton {
-                objectName: "cancelButton"
-                anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
-                text: root.controller.cancelTitle
-                textColor: Theme.whiteUniversal
-                onClicked: root.controller.cancel()
-            }
-            Text {
-                objectName: "title"
-                anchors.centerIn: parent
-                width: parent.width - 520
-                horizontalAlignment: Text.AlignHCenter
-                elide: Text.ElideRight
-                text: root.controller.title
-                color: Theme.whiteUniversal
-                font.pixelSize: Theme.titleFontSize
-                font.bold: true
-            }
-            Row {
-                anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
+            RowLayout {
+                anchors { fill: parent; leftMargin: 8; rightMargin: 8 }
                 spacing: 4
+                TouchButton {
+                    objectName: "cancelButton"
+                    text: root.controller.cancelTitle
+                    textColor: Theme.whiteUniversal
+                    onClicked: root.controller.cancel()
+                }
+                Text {
+                    objectName: "title"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    elide: Text.ElideRight
+                    text: root.controller.title
+                    color: Theme.whiteUniversal
+                    font.pixelSize: Theme.titleFontSize
+                    font.bold: true
+                }
                 TouchButton {
                     objectName: "saveDraftButton"
                     visible: root.controller.saveDraftShown
@@ -63,9 +61,10 @@ Rectangle {
                 TouchButton {
                     objectName: "doneButton"
                     visible: !root.controller.readOnly
-                    enabled: false
+                    enabled: root.controller.doneEnabled
                     text: root.controller.doneTitle
                     textColor: Theme.whiteUniversal
+                    onClicked: root.controller.done()
                 }
             }
         }
@@ -79,6 +78,7 @@ Rectangle {
             Layout.rightMargin: 20
             tableModel: root.controller.table
             cellOwner: root.controller
+            interactive: root.controller.scrollEnabled
             headerColor: Theme.tavolaBlackberry
             footer: Item { height: 40 }
             cells: ({
@@ -415,14 +415,53 @@ Rectangle {
             Rectangle {
                 id: padArea
                 objectName: "signaturePad"
-                anchors { fill: parent; margins: 10 }
+                // The method buttons stand beside the pad, never over it.
+                anchors { left: parent.left; top: parent.top; bottom: parent.bottom; margins: 10
+                          right: methods.visibleChildren.length > 0 ? methods.left : parent.right }
                 visible: !cell.isHidden(322)
                 color: cell.valueOr(322, Theme.whiteUniversal)
                 border.color: Theme.lightGrayUniversal
                 SignatureControl {
                     anchors.fill: parent
+                    visible: cell.owner.signatureMethods.pad !== false
+                    enabled: cell.owner.padTakesTouches
                     session: cell.owner.session
                     readOnly: cell.owner.readOnly
+                }
+            }
+            // View 888: a photographed signature, in place of the pad.
+            SignaturePhotoView {
+                objectName: "photoSignature"
+                anchors { fill: padArea; margins: 10 }
+                visible: !empty && (cell.owner.signatureMethods.photo === true || cell.owner.readOnly)
+                image: cell.owner.photoSignature
+            }
+            Column {
+                id: methods
+                objectName: "signatureMethods"
+                anchors { right: parent.right; top: parent.top; margins: 10 }
+                width: visibleChildren.length > 0 ? 160 : 0
+                spacing: 4
+                TouchButton {
+                    objectName: "padMethodButton"
+                    text: qsTr("Signature")
+                    visible: cell.owner.signatureMethods.padShown === true
+                    enabled: cell.owner.signatureMethods.padEnabled === true
+                    onClicked: cell.owner.signatureMethodTapped(771)
+                }
+                TouchButton {
+                    objectName: "cameraMethodButton"
+                    text: qsTr("Camera")
+                    visible: cell.owner.signatureMethods.cameraShown === true
+                    enabled: cell.owner.signatureMethods.cameraEnabled === true
+                    onClicked: cell.owner.signatureMethodTapped(772)
+                }
+                TouchButton {
+                    objectName: "libraryMethodButton"
+                    text: qsTr("Photo Library")
+                    visible: cell.owner.signatureMethods.libraryShown === true
+                    enabled: cell.owner.signatureMethods.libraryEnabled === true
+                    onClicked: cell.owner.signatureMethodTapped(773)
                 }
             }
             TagLabel {
@@ -439,8 +478,8 @@ Rectangle {
             Row {
                 anchors { right: parent.right; bottom: parent.bottom; margins: 16 }
                 spacing: 8
-                TagButton { cell: cell; tag: 552 }
-                TagButton { cell: cell; tag: 553 }
+                TagButton { cell: cell; tag: 552; text: qsTr("Clear") }
+                TagButton { cell: cell; tag: 553; text: qsTr("Accept") }
             }
         }
     }

@@ -5,10 +5,16 @@
 #include "app/config/BuildInfo.h"
 #include "app/net/CheckingInternet.h"
 #include "app/net/OfflineToolbar.h"
+#include "app/security/KTRCrypter.h"
 #include "app/ui/LocationIdentifier.h"
 #include "orderentry/CarrierChoice.h"
 #include "orderentry/OrderEntryLog.h"
 #include "orderentry/screen/OrderScreenSession.h"
+#include "orderentry/screen/ShippingNotifications.h"
+#include "orderentry/screen/SignatureCapture.h"
+#include "orderentry/screen/SignaturePointList.h"
+#include "orderentry/screen/SignatureRequest.h"
+#include "orderentry/submit/OrderSubmit.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/store/FetchedResultsController.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -18,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QUuid>
 
 namespace {
 const char *const kContext = "OrderDetail";
@@ -30,6 +37,8 @@ QString localized(const char *text)
 // The bar colours besides the environment's: system colours, drawn by the view's theme.
 const QString kBrown = QStringLiteral("system-brown");
 const QString kRed = QStringLiteral("system-red");
+// The bar once a signature or a request has been accepted.
+const QString kAccepted = QStringLiteral("signature-accepted");
 } // namespace
 
 OrderDetailViewController_iPad::OrderDetailViewController_iPad(AppDelegate *app, OrderScreenSession *session,
@@ -97,6 +106,8 @@ QString OrderDetailViewController_iPad::saveDraftTitle() const
 
 QString OrderDetailViewController_iPad::barColour() const
 {
+    if (m_barLook == OrderScreenActions::BarLook::Accepted)
+        return kAccepted;
     if (m_session && m_session->isLocked())
         return kRed;
     if (mode() == OrderInProgress::kTemplate)
@@ -177,7 +188,12 @@ void OrderDetailViewController_iPad::viewDidLoad()
 
     connect(&NotificationCenter::defaultCenter(), &NotificationCenter::posted, this,
             [this](const QString &name, QObject *) {
-                if (name == QLatin1String("SteadySignature"))
+                // Only the screen the rep sees takes its pad's touch (a screen under it sleeps).
+                if (name != QLatin1String("SteadySignature") || appearance() != Appearance::Appeared)
+                    return;
+                if (m_capture)
+                    m_capture->scrollToBottom();
+                else
                     emit scrollToBottomRequested();
             });
     if (m_session)
@@ -193,6 +209,25 @@ void OrderDetailViewController_iPad::viewDidLoad()
     if (!m_disbursementView.isEmpty())
         m_title = localized(QT_TRANSLATE_NOOP("OrderDetail", "Disbursement Details"));
     m_storeBefore = m_title;
+    if (m_session && presenter()) {
+        SignatureCapture::Options capture;
+        capture.hasQuantity = [this] { return hasQuantity(); };
+        capture.chooseImageFile = m_options.chooseImageFile;
+        capture.clock = m_options.clock;
+        m_capture = std::make_unique<SignatureCapture>(*m_app, m_screen, *m_session, *presenter(), actions(), capture);
+        m_capture->setStoreBefore(m_storeBefore);
+        m_request = std::make_unique<SignatureRequest>(*m_app, m_screen, *m_session, *presenter(), *m_capture,
+                                                       actions(), [this] { return hasQuantity(); });
+    }
+    if (m_managedObjectContext && presenter()) {
+        OrderSubmit::Env env;
+        env.context = m_managedObjectContext;
+        env.presenter = presenter();
+        env.send = m_options.send ? m_options.send : AllocationRefresh::serviceSender(m_app->defaults());
+        env.badge.presenter = presenter();
+        env.badge.state = m_app;
+        m_submit = std::make_unique<OrderSubmit>(std::move(env));
+    }
     if (m_app->globalLocationTrackOn()) {
         auto *tracker = new LocationTracker(new NullLocationProvider(this), LocationTracker::Updates::KeepLast, this);
         tracker->CurrentLocationIdentifier(m_app->globalLocationTrack());
@@ -359,7 +394,17 @@ void OrderDetailViewController_iPad::reloadData()
     in = inputs();
 
     const int previousSelection = m_selectedLine;
-    m_table->setSections(OrderScreenModel::sections(in));
+    applySections(OrderScreenModel::sections(in));
+    // Once accepted, the pad row says when the order was signed.
+    const int signature = OrderScreenModel::signatureSection(in);
+    if (m_capture && m_screen.signatureAccepted() && !m_capture->signedAt().isEmpty()) {
+        const int pad = m_table->rowCount(signature) - 1;
+        if (m_table->row(signature, pad).cellIdentifier == QLatin1String("_signature")) {
+            m_table->setValue(signature, pad, 554, m_capture->signedAt());
+            m_table->setTagHidden(signature, pad, 554, false);
+        }
+    }
+    emit signatureChanged();
     m_shownLineIds.clear();
     for (const ManagedObjectPtr &line : in.lines)
         m_shownLineIds.append(line->storeId());
@@ -478,13 +523,8 @@ void OrderDetailViewController_iPad::tableView_commitEditingStyle_forRowAtIndexP
         reloadData();
         return;
     }
-    if (section == 4) {
-        const int target = row - 2;
-        if (target < 0 || target >= m_screen.targetNotificationList.size())
-            return;
-        m_screen.targetNotificationList.removeAt(target);
-        reloadData();
-    }
+    if (section == 4)
+        ShippingNotifications::removeNotificationTarget(m_screen, row, actions());
 }
 
 QuantityEntry::Situation OrderDetailViewController_iPad::situation() const
@@ -573,21 +613,14 @@ void OrderDetailViewController_iPad::storeFieldText(int tag, const QString &text
         m_table->setValue(3, 0, kInstructionsTag, text);
         break;
     case Field::RequestEmail:
-        m_screen.signatureRequestEmail = text;
-        break;
     case Field::RequestSms:
-        m_screen.signatureRequestSms = text;
-        break;
     case Field::RequestFax:
-        m_screen.signatureRequestFax = text;
+        if (m_request)
+            m_request->fieldEdited(tag, text);
         break;
-    case Field::NotificationTarget: {
-        m_screen.shippingNotificationEmail = text;
-        const int index = tag - 702;
-        if (index >= 0 && index < m_screen.targetNotificationList.size())
-            m_screen.targetNotificationList[index] = text;
+    case Field::NotificationTarget:
+        ShippingNotifications::targetEdited(m_screen, tag, text);
         break;
-    }
     case Field::Quantity:
     case Field::Prototype:
         break;
@@ -622,6 +655,67 @@ void OrderDetailViewController_iPad::viewActivated(int section, int, int tag)
     if (section == 2 && tag == kAddProductControlTag) {
         performSegueFromControl(kProductChoiceSegue, this);
         return;
+    }
+    const OrderScreenActions screenActions = actions();
+    switch (tag) {
+    case kTrackingButtonTag:
+        if (section == 0 && presenter())
+            ShippingNotifications::openTrackingUrl(
+                m_table->row(0, 0).values.value(OrderScreenModel::kTrackingKey).toString(), *presenter());
+        return;
+    case kNotificationSwitchTag:
+        ShippingNotifications::enableShippingNotification(m_screen, m_app->globalHcpDictionary(), screenActions);
+        return;
+    case kAddTargetButtonTag:
+        if (!(m_session && m_session->isLocked()))
+            ShippingNotifications::addNewNotificationTarget(m_screen, screenActions);
+        return;
+    case kMonthButtonTag:
+        if (presenter())
+            ShippingNotifications::monthStepper_touchUpInside(m_screen, *presenter(), screenActions);
+        return;
+    case kTimesButtonTag:
+        if (presenter())
+            ShippingNotifications::timeStepper_touchUpInside(m_screen, *presenter(), screenActions);
+        return;
+    default:
+        break;
+    }
+    if (m_request) {
+        switch (tag) {
+        case kRequestSwitchTag:
+            m_request->enableSignatureRequest();
+            return;
+        case kRequestByEmailTag:
+            m_request->enableSignatureRequestByEmail();
+            return;
+        case kRequestBySmsTag:
+            m_request->enableSignatureRequestBySms();
+            return;
+        case kRequestByFaxTag:
+            m_request->enableSignatureRequestByFax();
+            return;
+        case kRequestCancelTag:
+            m_request->cancelSignatureRequest();
+            return;
+        case kRequestAcceptTag:
+            m_request->acceptSignatureRequest();
+            return;
+        default:
+            break;
+        }
+    }
+    if (m_capture) {
+        switch (tag) {
+        case kSignatureAcceptTag:
+            m_capture->accept_sig();
+            return;
+        case kSignatureClearTag:
+            m_capture->delete_sig();
+            return;
+        default:
+            break;
+        }
     }
     if (section == 4 && (tag == kGroundButtonTag || tag == kAirButtonTag)) {
         if (readOnly() || (m_session && m_session->isLocked()) || m_screen.signatureAccepted())
@@ -674,4 +768,226 @@ void OrderDetailViewController_iPad::cancel()
     textFieldShouldEndEditing();
     removeValues();
     performSegueWithIdentifier(kUnwindToOrdersSegue);
+}
+
+// Rows of the same shape are redrawn in place, so a cell that is being touched (the pad while the
+// rep signs, a field being typed in) keeps its touch; a changed shape rebuilds the table.
+void OrderDetailViewController_iPad::applySections(const QList<TableSection> &sections)
+{
+    const QList<TableSection> current = m_table->sections();
+    bool sameShape = current.size() == sections.size();
+    for (qsizetype s = 0; sameShape && s < sections.size(); ++s) {
+        const TableSection &a = current.at(s);
+        const TableSection &b = sections.at(s);
+        sameShape = a.rows.size() == b.rows.size() && a.title == b.title && a.footer == b.footer
+                    && a.headerHeight == b.headerHeight;
+        for (qsizetype r = 0; sameShape && r < b.rows.size(); ++r)
+            sameShape = a.rows.at(r).cellIdentifier == b.rows.at(r).cellIdentifier;
+    }
+    if (!sameShape) {
+        m_table->setSections(sections);
+        return;
+    }
+    for (int s = 0; s < int(sections.size()); ++s)
+        for (int r = 0; r < int(sections.at(s).rows.size()); ++r)
+            m_table->setRow(s, r, sections.at(s).rows.at(r));
+}
+
+// ---- what the row units do to the screen
+
+OrderScreenActions OrderDetailViewController_iPad::actions()
+{
+    QPointer<OrderDetailViewController_iPad> self(this);
+    OrderScreenActions a;
+    a.reloadSection = [self](int) {
+        if (self)
+            self->reloadData();
+    };
+    a.reloadRows = [self](int, const QList<int> &) {
+        if (self)
+            self->reloadData();
+    };
+    a.reloadSignatureSection = [self] {
+        if (self)
+            self->reloadData();
+    };
+    a.preventUserEdit = [self](bool lock) {
+        if (self)
+            self->preventUserEdit(lock);
+    };
+    a.scrollingToBottom = [self] {
+        if (self)
+            emit self->scrollToBottomRequested();
+    };
+    a.setTitle = [self](const QString &title) {
+        if (!self)
+            return;
+        self->m_title = title;
+        emit self->barChanged();
+    };
+    a.setScrollEnabled = [self](bool enabled) {
+        if (!self)
+            return;
+        self->m_scrollEnabled = enabled;
+        emit self->signatureChanged();
+    };
+    a.setDoneEnabled = [self](bool enabled) {
+        if (!self)
+            return;
+        self->m_doneEnabled = enabled;
+        emit self->barChanged();
+    };
+    a.enableBarButtons = [self](bool saveDraft, bool templateMenu) {
+        if (!self)
+            return;
+        self->m_saveDraftEnabled = saveDraft;
+        self->m_templateMenuEnabled = templateMenu;
+        emit self->barChanged();
+    };
+    a.hideBarButtons = [self] {
+        if (!self)
+            return;
+        self->hideDraftAndTemplateButtons();
+        emit self->barChanged();
+    };
+    a.setBarLook = [self](OrderScreenActions::BarLook look) {
+        if (!self)
+            return;
+        self->m_barLook = look;
+        emit self->barChanged();
+    };
+    a.setPadTakesTouches = [self](bool takes) {
+        if (!self)
+            return;
+        self->m_padTakesTouches = takes;
+        emit self->signatureChanged();
+    };
+    return a;
+}
+
+bool OrderDetailViewController_iPad::hasQuantity() const
+{
+    for (const ManagedObjectPtr &line : lines())
+        if (line->value(QStringLiteral("user_input")).toLongLong() > 0)
+            return true;
+    return false;
+}
+
+int OrderDetailViewController_iPad::signatureSection() const
+{
+    return OrderScreenModel::signatureSection(inputs());
+}
+
+QVariantMap OrderDetailViewController_iPad::signatureMethods() const
+{
+    const std::optional<SignatureCapture::MethodButtons> buttons =
+        m_capture ? m_capture->buttonSignatureManager() : std::nullopt;
+    if (!buttons)
+        return {};
+    return {{QStringLiteral("padShown"), buttons->padButtonShown},
+            {QStringLiteral("padEnabled"), buttons->padButtonEnabled},
+            {QStringLiteral("cameraShown"), buttons->cameraButtonShown},
+            {QStringLiteral("cameraEnabled"), buttons->cameraButtonEnabled},
+            {QStringLiteral("libraryShown"), buttons->libraryButtonShown},
+            {QStringLiteral("libraryEnabled"), buttons->libraryButtonEnabled},
+            {QStringLiteral("pad"), buttons->padShown},
+            {QStringLiteral("photo"), buttons->photoShown}};
+}
+
+QVariant OrderDetailViewController_iPad::photoSignature() const
+{
+    if (m_capture && !m_capture->photo().isNull())
+        return QVariant::fromValue(m_capture->photo());
+    // A stored order signed with a photo shows it read-only.
+    const int signature = OrderScreenModel::signatureSection(inputs());
+    for (int row = 0; row < m_table->rowCount(signature); ++row) {
+        const QVariant image = m_table->row(signature, row).values.value(OrderScreenModel::kSignatureImage);
+        if (image.canConvert<QImage>() && !image.value<QImage>().isNull())
+            return image;
+    }
+    return {};
+}
+
+void OrderDetailViewController_iPad::signatureMethodTapped(int tag)
+{
+    if (!m_capture)
+        return;
+    switch (tag) {
+    case kPadButtonTag:
+        m_capture->selectSignature();
+        break;
+    case kCameraButtonTag:
+        m_capture->takePhoto();
+        break;
+    case kLibraryButtonTag:
+        m_capture->selectPhoto();
+        break;
+    default:
+        break;
+    }
+    emit signatureChanged();
+}
+
+// ---- Done
+
+void OrderDetailViewController_iPad::done()
+{
+    if (!m_app || !m_submit || m_submit->isBusy() || readOnly() || !m_doneEnabled)
+        return;
+    textFieldShouldEndEditing();
+    SubmitInputs in;
+    in.screen = m_screen;
+    in.mode = mode();
+    in.signatureMode = m_capture ? int(m_capture->signatureMode()) : int(SignatureCapture::kPad);
+    if (m_session) {
+        in.signatureEntries = int(m_session->globsigCoordinates().size());
+        in.signatureText = SignaturePointList::signatureText(m_session->globsigCoordinates());
+    }
+    if (m_capture && m_capture->signatureMode() != SignatureCapture::kPad)
+        in.photoBase64 = m_capture->signatureText();
+    in.shipTo = m_app->globalHcpDictionary();
+    // The order is read from the record, never from the rows drawn.
+    in.instructions = m_app->globalShipInfo();
+    in.carrier = m_app->globalShipType();
+    in.iPadOrderId = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    in.territoryId = m_record->territoryId();
+    in.allocationId = m_app->defaults().stringForKey(QStringLiteral("KTR_allocationid"));
+    in.clientId =
+        KTRCrypter::deciphraData(m_app->defaults().stringForKey(QStringLiteral("KTR_clientid"))).value_or(QString());
+    in.appVersion = QStringLiteral("v%1b%2").arg(QString::fromUtf8(BuildInfo::shortVersion),
+                                                 QString::fromUtf8(BuildInfo::buildNumber));
+    in.now = m_record->now();
+
+    QPointer<OrderDetailViewController_iPad> self(this);
+    const ManagedObjectPtr draft = mode() == OrderInProgress::kDraft ? m_app->globalOrderMO() : ManagedObjectPtr();
+    auto finished = [self, draft](const OrderSubmit::Outcome &outcome) {
+        if (!self)
+            return;
+        using Result = OrderSubmit::Result;
+        if (outcome.result == Result::NoQuantity || outcome.result == Result::Refused)
+            return;
+        // The reopened draft is the order now.
+        if (draft && self->m_managedObjectContext && outcome.result != Result::Duplicate) {
+            self->m_managedObjectContext->deleteObject(draft);
+            self->m_managedObjectContext->save();
+        }
+        self->m_barLook = OrderScreenActions::BarLook::Normal;
+        self->setNavigationBarBackgroundCustomColor();
+        self->removeValues();
+        self->performSegueWithIdentifier(kUnwindToOrdersSegue);
+    };
+    if (!m_checking) {
+        m_submit->submit(in, false, finished);
+        return;
+    }
+    // The connectivity decision with its probe; the submit goes on when it answers.
+    m_doneEnabled = false;
+    emit barChanged();
+    m_checking->doDeepCheckingInternetService(true, this, [self, in, finished](int status) {
+        if (!self || !self->m_submit)
+            return;
+        self->m_doneEnabled = true;
+        emit self->barChanged();
+        self->m_submit->submit(in, status != 0, finished);
+    });
 }

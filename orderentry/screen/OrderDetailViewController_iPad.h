@@ -2,7 +2,9 @@
 
 #include "app/ViewController.h"
 
+#include "orderentry/AllocationRefresh.h"
 #include "orderentry/OrderInProgress.h"
+#include "orderentry/screen/OrderScreenActions.h"
 #include "orderentry/screen/OrderScreenModel.h"
 #include "orderentry/screen/OrderScreenSession.h"
 #include "orderentry/screen/QuantityEntry.h"
@@ -11,6 +13,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QImage>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -27,6 +30,9 @@ class CheckingInternet;
 class FetchedResultsController;
 class ManagedObjectContext;
 class OfflineToolbar;
+class OrderSubmit;
+class SignatureCapture;
+class SignatureRequest;
 
 // The order screen: one grouped table on which the rep builds a new delivery request or
 // disbursement for one HCP, edits a reopened draft, fills an order from a template, or reads a
@@ -54,6 +60,12 @@ class OrderDetailViewController_iPad : public ViewController
     // The flat table row of the selected line, or -1; the hidden field's keys go to it.
     Q_PROPERTY(int selectedFlatRow READ selectedFlatRow NOTIFY selectionChanged)
     Q_PROPERTY(bool keyboardShown READ keyboardShown NOTIFY selectionChanged)
+    Q_PROPERTY(bool doneEnabled READ doneEnabled NOTIFY barChanged)
+    Q_PROPERTY(bool scrollEnabled READ scrollEnabled NOTIFY signatureChanged)
+    Q_PROPERTY(bool padTakesTouches READ padTakesTouches NOTIFY signatureChanged)
+    // The signature method buttons (pad, camera, library) and the photo of view 888.
+    Q_PROPERTY(QVariantMap signatureMethods READ signatureMethods NOTIFY signatureChanged)
+    Q_PROPERTY(QVariant photoSignature READ photoSignature NOTIFY signatureChanged)
     Q_PROPERTY(bool offlineToolbarHidden READ offlineToolbarHidden NOTIFY toolbarChanged)
     Q_PROPERTY(QColor offlineBarTint READ offlineBarTint NOTIFY toolbarChanged)
     Q_PROPERTY(QColor offlineTint READ offlineTint NOTIFY toolbarChanged)
@@ -72,6 +84,23 @@ public:
     static constexpr int kAirButtonTag = 232;
     static constexpr int kCarrierLabelTag = 33;
     static constexpr int kEstimateLabelTag = 333;
+    static constexpr int kTrackingButtonTag = 11;
+    static constexpr int kNotificationSwitchTag = 401;
+    // The add-target row's button (a view without a tag of the prototypes).
+    static constexpr int kAddTargetButtonTag = -42;
+    static constexpr int kMonthButtonTag = 601;
+    static constexpr int kTimesButtonTag = 604;
+    static constexpr int kRequestSwitchTag = 501;
+    static constexpr int kRequestByEmailTag = 502;
+    static constexpr int kRequestBySmsTag = 504;
+    static constexpr int kRequestByFaxTag = 506;
+    static constexpr int kRequestCancelTag = 562;
+    static constexpr int kRequestAcceptTag = 563;
+    static constexpr int kSignatureClearTag = 552;
+    static constexpr int kSignatureAcceptTag = 553;
+    static constexpr int kPadButtonTag = 771;
+    static constexpr int kCameraButtonTag = 772;
+    static constexpr int kLibraryButtonTag = 773;
     // The field that is never shown: it takes the selected line's keys.
     static constexpr int kHiddenTextFieldTag = 0;
 
@@ -83,6 +112,10 @@ public:
         std::optional<QString> language;      // the device's first preferred language when not set
         OrderInProgress::Clock clock;         // the system clock when empty
         QTimeZone deviceZone = QTimeZone::systemTimeZone();
+        // Asks for a picture file for a photographed signature; none: no photo can be taken.
+        std::function<void(std::function<void(const QString &path)>)> chooseImageFile;
+        // The submit's service call; serviceRequest on "KTR_globalBaseUrl" when empty.
+        AllocationRefresh::Send send;
     };
 
     OrderDetailViewController_iPad(AppDelegate *app, OrderScreenSession *session, QObject *parent = nullptr);
@@ -148,6 +181,14 @@ public:
 
     // Bar items.
     Q_INVOKABLE void cancel();
+    // Done: the order stored and sent (or held for the next sync), then back to the orders.
+    Q_INVOKABLE void done();
+    OrderSubmit *orderSubmit() const { return m_submit.get(); }
+    // The method buttons under the pad (771 pad, 772 camera, 773 library).
+    Q_INVOKABLE void signatureMethodTapped(int tag);
+
+    SignatureCapture *signatureCapture() const { return m_capture.get(); }
+    SignatureRequest *signatureRequest() const { return m_request.get(); }
 
     OrderScreenInputs inputs() const;
     const OrderScreenState &screenState() const { return m_screen; }
@@ -173,6 +214,12 @@ public:
     bool readOnly() const;
     int selectedFlatRow() const;
     bool keyboardShown() const { return m_keyboardShown; }
+    bool doneEnabled() const { return m_doneEnabled; }
+    bool scrollEnabled() const { return m_scrollEnabled; }
+    bool padTakesTouches() const { return m_padTakesTouches; }
+    QVariantMap signatureMethods() const;
+    // The photo as a QImage (null when none).
+    QVariant photoSignature() const;
     bool offlineToolbarHidden() const;
     QColor offlineBarTint() const;
     QColor offlineTint() const;
@@ -186,6 +233,7 @@ signals:
     void toolbarChanged();
     // The view scrolls the table to its last row.
     void scrollToBottomRequested();
+    void signatureChanged();
 
 private:
     QString mode() const;
@@ -195,6 +243,10 @@ private:
     void applyLook(int row, const QuantityEntry::LineLook &look);
     QuantityEntry::Situation situation() const;
     void storeFieldText(int tag, const QString &text);
+    void applySections(const QList<TableSection> &sections);
+    OrderScreenActions actions();
+    bool hasQuantity() const;
+    int signatureSection() const;
 
     QPointer<AppDelegate> m_app;
     QPointer<OrderScreenSession> m_session;
@@ -224,5 +276,12 @@ private:
     bool m_keyboardShown = false;
     qint64 m_keyboardObservable = 0;
     int m_selectedLine = -1;
+    bool m_doneEnabled = false;
+    bool m_scrollEnabled = true;
+    bool m_padTakesTouches = true;
+    OrderScreenActions::BarLook m_barLook = OrderScreenActions::BarLook::Normal;
+    std::unique_ptr<SignatureCapture> m_capture;
+    std::unique_ptr<SignatureRequest> m_request;
+    std::unique_ptr<OrderSubmit> m_submit;
     QList<qint64> m_shownLineIds; // the store ids of the lines the table shows
 };

@@ -49,7 +49,9 @@ QtObject {
         // The platform's system colours, where a screen names one.
         "system-red": systemRed,
         "system-brown": systemBrown,
-        "system-orange": systemOrange
+        "system-orange": systemOrange,
+        // The order screen's bar once a signature is accepted.
+        "signature-accepted": "#067ab5"
     })
 
     // The bars take the QA colour in the "qa" environment and the production colour otherwise.

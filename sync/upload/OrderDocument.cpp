@@ -47,6 +47,15 @@ QString syncText(const QVariant &value)
     return OrderDocument::textForm(value);
 }
 
+// The elements a held order gained later: an absent attribute (an order stored before) leaves the
+// element out instead of sending a blank.
+QString heldText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    return OrderDocument::textForm(value);
+}
+
 // The leading integer of a text, as the stored schedule texts are read; 0 when there is none.
 qint64 leadingInteger(const QVariant &value)
 {
@@ -174,6 +183,7 @@ QByteArray OrderDocument::writeOrderDocument(const ValuePairs &values, const std
 OrderDocument::ValuePairs OrderDocument::syncValuePairs(const PendingOrder &order, const SyncContext &context)
 {
     const auto attr = [&order](const char *name) { return syncText(order.values.value(QLatin1String(name))); };
+    const auto held = [&order](const char *name) { return heldText(order.values.value(QLatin1String(name))); };
     const QString uuid = context.uuid;
     const QString created = attr("datecreated");
 
@@ -196,6 +206,8 @@ OrderDocument::ValuePairs OrderDocument::syncValuePairs(const PendingOrder &orde
         {QStringLiteral("Shipping_FacilityName"), attr("shipping_facilityname")},
         {QStringLiteral("ShippingFirstName"), attr("shipping_firstname")},
         {QStringLiteral("ShippingLastName"), attr("shipping_lastname")},
+        // A held order sends what the online submit sends: its suite and related orders too.
+        {QStringLiteral("Shipping_Suite"), held("shipping_suite")},
         {QStringLiteral("Shipping_AddressLine1"), attr("shipping_addressline1")},
         {QStringLiteral("Shipping_AddressLine2"), attr("shipping_addressline2")},
         {QStringLiteral("Shipping_AddressLine3"), attr("shipping_addressline3")},
@@ -212,6 +224,7 @@ OrderDocument::ValuePairs OrderDocument::syncValuePairs(const PendingOrder &orde
         {QStringLiteral("Shipping_Type"), attr("shipping_type")},
         {QStringLiteral("ShipAcknowledgementType"), attr("ship_acknowledgement_type")},
         {QStringLiteral("SignatureRequestType"), attr("signature_request_type")},
+        {QStringLiteral("RelatedOrders"), held("related_orders")},
         {QStringLiteral("Signature"), attr("signature")},
     };
 }
@@ -344,7 +357,7 @@ OrderDocument::Contacts OrderDocument::orderEntryContacts(const ContactInputs &i
     return contacts;
 }
 
-QString OrderDocument::signatureRequestType(bool byEmail, bool bySms)
+QString OrderDocument::signatureRequestType(bool byEmail, bool bySms, bool byFax)
 {
     if (byEmail && bySms)
         return QStringLiteral("both");
@@ -352,5 +365,7 @@ QString OrderDocument::signatureRequestType(bool byEmail, bool bySms)
         return QStringLiteral("email");
     if (bySms)
         return QStringLiteral("sms");
+    if (byFax)
+        return QStringLiteral("fax");
     return {};
 }

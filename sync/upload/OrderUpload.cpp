@@ -28,6 +28,7 @@ const QStringList &copiedAttributes()
         "shipping_facilityname",
         "shipping_firstname",
         "shipping_lastname",
+        "shipping_suite",
         "shipping_addressline1",
         "shipping_addressline2",
         "shipping_addressline3",
@@ -46,6 +47,7 @@ const QStringList &copiedAttributes()
         "signature",
         "scheduled_order_months",
         "scheduled_order_times",
+        "related_orders",
         "reference",
     };
     return names;

@@ -17,6 +17,7 @@
 #include "platform/ui/QmlPresenter.h"
 #include "platform/ui/TableModel.h"
 #include "refservice/Server.h"
+#include "tests/support/WindowDriver.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -51,7 +52,7 @@ private:
     std::unique_ptr<Application> m_application;
     QQuickWindow *m_window = nullptr;
     QString m_deviceReference; // the order made on the device whose downloaded copy must go
-    const QString m_shots = QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/orders");
+    testsupport::WindowDriver m_ui;
 
     AppDelegate &app() const { return m_application->app(); }
     QmlPresenter &presenter() const { return m_application->presenter(); }
@@ -63,78 +64,6 @@ private:
         return tab ? qobject_cast<OrderViewController *>(tab->controller()) : nullptr;
     }
 
-    static void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
-    {
-        if (!item || !item->isVisible())
-            return;
-        if (item->objectName() == name)
-            found << item;
-        for (QQuickItem *child : item->childItems())
-            collect(child, name, found);
-    }
-    // The visible items of that name, in the window's visual tree.
-    QList<QQuickItem *> items(const QString &name) const
-    {
-        QList<QQuickItem *> found;
-        collect(m_window ? m_window->contentItem() : nullptr, name, found);
-        return found;
-    }
-    QQuickItem *item(const QString &name) const
-    {
-        const QList<QQuickItem *> found = items(name);
-        return found.isEmpty() ? nullptr : found.first();
-    }
-    static bool showsText(QQuickItem *from, const QString &text)
-    {
-        if (!from || !from->isVisible())
-            return false;
-        if (from->property("text").toString().contains(text, Qt::CaseInsensitive))
-            return true;
-        for (QQuickItem *child : from->childItems())
-            if (showsText(child, text))
-                return true;
-        return false;
-    }
-    bool drawn(const QString &text) const { return m_window && showsText(m_window->contentItem(), text); }
-    void tap(QQuickItem *target, QPointF at = QPointF(-1, -1))
-    {
-        QVERIFY(target);
-        if (at.x() < 0)
-            at = QPointF(target->width() / 2, target->height() / 2);
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, target->mapToScene(at).toPoint());
-    }
-    void type(const QString &text)
-    {
-        for (const QChar c : text)
-            QTest::keyClick(m_window, c.toLatin1());
-    }
-    void shoot(const QString &name)
-    {
-        QTest::qWait(200);
-        const QString file = QStringLiteral("%1-%2.png").arg(name, QLatin1String(kLanguage));
-        QVERIFY(m_window->grabWindow().save(QDir(m_shots).filePath(file)));
-    }
-    // Closes every alert by its first button, as a rep reading them would.
-    void closeAlerts()
-    {
-        AlertStack *alerts = presenter().alerts();
-        while (alerts->rowCount() > 0) {
-            const QModelIndex top = alerts->index(alerts->rowCount() - 1);
-            QVERIFY(presenter().trigger(alerts->data(top, AlertStack::AlertIdRole).toInt(), 0));
-        }
-    }
-    bool pressSheetButton(const QString &title)
-    {
-        AlertStack *alerts = presenter().alerts();
-        for (int row = alerts->rowCount() - 1; row >= 0; --row) {
-            const QModelIndex index = alerts->index(row);
-            const QVariantList actions = alerts->data(index, AlertStack::ActionsRole).toList();
-            for (int i = 0; i < actions.size(); ++i)
-                if (actions.at(i).toMap().value(QStringLiteral("title")).toString() == title)
-                    return presenter().trigger(alerts->data(index, AlertStack::AlertIdRole).toInt(), i);
-        }
-        return false;
-    }
     int countOrders(const Predicate &predicate) const
     {
         FetchRequest request(QStringLiteral("Order"));
@@ -146,7 +75,6 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        QDir().mkpath(m_shots);
 #ifdef PILLBAY_FRENCH_QM
         QVERIFY2(m_translator.load(QStringLiteral(PILLBAY_FRENCH_QM)), PILLBAY_FRENCH_QM);
         QCoreApplication::installTranslator(&m_translator);
@@ -175,6 +103,9 @@ private slots:
         QVERIFY(m_application->launch());
         m_window = m_application->window();
         QVERIFY(m_window);
+        m_ui = testsupport::WindowDriver(m_window, &m_application->presenter(),
+                                         QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/orders"),
+                                         QLatin1String(kLanguage));
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
     }
 
@@ -186,35 +117,35 @@ private slots:
 
     void signInAndSyncTheDemoData()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("txtUserName")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_ui.item(QStringLiteral("txtUserName")), 10000);
         // The reachability monitor's first status and the client configuration come and go.
         QTRY_VERIFY_WITH_TIMEOUT(app().globalClientOptionCanDisburseOn(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
-        closeAlerts();
-        tap(item(QStringLiteral("txtUserName")));
-        type(QStringLiteral("jsmith"));
-        tap(item(QStringLiteral("txtPassword")));
-        type(QStringLiteral("Sample1!"));
-        tap(item(QStringLiteral("UserLoginBtn")));
+        m_ui.closeAlerts();
+        m_ui.tap(m_ui.item(QStringLiteral("txtUserName")));
+        m_ui.type(QStringLiteral("jsmith"));
+        m_ui.tap(m_ui.item(QStringLiteral("txtPassword")));
+        m_ui.type(QStringLiteral("Sample1!"));
+        m_ui.tap(m_ui.item(QStringLiteral("UserLoginBtn")));
         QTRY_COMPARE_WITH_TIMEOUT(tabs()->rowCount(), 6, 20000);
         QTRY_VERIFY(!tabs()->tabBarHidden());
-        QTRY_VERIFY(item(QStringLiteral("tab4")));
+        QTRY_VERIFY(m_ui.item(QStringLiteral("tab4")));
         QTest::qWait(500);
-        closeAlerts();
+        m_ui.closeAlerts();
 
         // The network check after sign-in has its overlay over everything while it runs.
         QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
-        tap(item(QStringLiteral("tab4")));
+        m_ui.tap(m_ui.item(QStringLiteral("tab4")));
         // The Sync screen says no data is loaded yet.
         QTRY_VERIFY_WITH_TIMEOUT(presenter().alerts()->rowCount() > 0, 5000);
-        closeAlerts();
-        QTRY_VERIFY(item(QStringLiteral("syncItemArea")));
-        tap(item(QStringLiteral("syncItemArea")));
+        m_ui.closeAlerts();
+        QTRY_VERIFY(m_ui.item(QStringLiteral("syncItemArea")));
+        m_ui.tap(m_ui.item(QStringLiteral("syncItemArea")));
         QTRY_COMPARE_WITH_TIMEOUT(app().isInSyncingProcess(), QStringLiteral("YES"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(app().isInSyncingProcess().isNull(), 90000);
         QTRY_VERIFY_WITH_TIMEOUT(countOrders(Predicate()) > 0, 10000);
         QTest::qWait(300);
-        closeAlerts();
+        m_ui.closeAlerts();
 
         // An order accepted on the device whose downloaded copy came down with the sync.
         FetchRequest downloaded(QStringLiteral("Order"));
@@ -236,7 +167,7 @@ private slots:
     void ordersTabListsTheOrders()
     {
         QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
-        tap(item(QStringLiteral("tab2")));
+        m_ui.tap(m_ui.item(QStringLiteral("tab2")));
         QCOMPARE(tabs()->visibleViewController(), orders());
         QVERIFY(orders()->isViewLoaded());
         // The downloaded copy went on appearance; the device's own row stays.
@@ -248,11 +179,11 @@ private slots:
         QVERIFY(notDrafts > 5);
         QCOMPARE(orders()->table()->sectionCount(), notDrafts);
         const QString firstHeader = orders()->table()->row(0, 0).values.value(600).toString();
-        QTRY_VERIFY(drawn(firstHeader));
-        QVERIFY(drawn(
+        QTRY_VERIFY(m_ui.drawn(firstHeader));
+        QVERIFY(m_ui.drawn(
             orders()->table()->row(0, orders()->table()->rowCount(0) - 1).values.value(604).toString().trimmed()));
-        QVERIFY(!items(QStringLiteral("viewDetailsButton")).isEmpty());
-        shoot(QStringLiteral("01-orders"));
+        QVERIFY(!m_ui.items(QStringLiteral("viewDetailsButton")).isEmpty());
+        m_ui.shoot(QStringLiteral("01-orders"));
     }
 
     void searchTypedFiltersTheList()
@@ -260,24 +191,24 @@ private slots:
         const ManagedObjectPtr first = orders()->orderAtSection(0);
         QVERIFY(first);
         const QString word = first->value(QStringLiteral("reference")).toString();
-        tap(item(QStringLiteral("searchField")));
-        QTRY_VERIFY(item(QStringLiteral("scopeBar")));
-        auto *control = qobject_cast<NvSegmentedControl *>(item(QStringLiteral("segmentedControl")));
+        m_ui.tap(m_ui.item(QStringLiteral("searchField")));
+        QTRY_VERIFY(m_ui.item(QStringLiteral("scopeBar")));
+        auto *control = qobject_cast<NvSegmentedControl *>(m_ui.item(QStringLiteral("segmentedControl")));
         QVERIFY(control);
         QCOMPARE(control->numberOfSegments(), 6);
         // The first segment's marker over its top-right corner (set at the screen's load).
         QVERIFY(control->badgeForSegment(0));
         QCOMPARE(control->badgeForSegment(0)->position(), QPointF(control->width() / 6 - 20, -5));
-        shoot(QStringLiteral("02-search-editing"));
-        type(word);
+        m_ui.shoot(QStringLiteral("02-search-editing"));
+        m_ui.type(word);
         QTest::keyClick(m_window, Qt::Key_Return);
         QTRY_VERIFY(orders()->table()->sectionCount() >= 1);
         for (const ManagedObjectPtr &o : orders()->orders())
             QVERIFY2(o->value(QStringLiteral("reference")).toString().contains(word)
                          || o->value(QStringLiteral("shipping_postalcode")).toString().contains(word),
                      qPrintable(o->value(QStringLiteral("reference")).toString()));
-        QTRY_VERIFY(drawn(orders()->table()->row(0, 0).values.value(600).toString()));
-        shoot(QStringLiteral("03-search-typed"));
+        QTRY_VERIFY(m_ui.drawn(orders()->table()->row(0, 0).values.value(600).toString()));
+        m_ui.shoot(QStringLiteral("03-search-typed"));
 
         // Two words in two fields: the number and the ship-to's last name.
         QTest::keyClick(m_window, Qt::Key_Space);
@@ -289,50 +220,50 @@ private slots:
             ascii += c;
         }
         QVERIFY(!ascii.isEmpty());
-        type(ascii.toLower());
+        m_ui.type(ascii.toLower());
         QTest::keyClick(m_window, Qt::Key_Return);
         QTRY_VERIFY(orders()->orders().contains(first));
         for (const ManagedObjectPtr &o : orders()->orders())
             QVERIFY(o->value(QStringLiteral("shipping_lastname")).toString().contains(ascii, Qt::CaseInsensitive)
                     || o->value(QStringLiteral("shipping_firstname")).toString().contains(ascii, Qt::CaseInsensitive));
-        shoot(QStringLiteral("04-search-two-words"));
+        m_ui.shoot(QStringLiteral("04-search-two-words"));
     }
 
     void scopeTouchedAndCancel()
     {
         // Cancel: the whole list again.
-        tap(item(QStringLiteral("searchCancelButton")));
+        m_ui.tap(m_ui.item(QStringLiteral("searchCancelButton")));
         const int all = countOrders(Predicate::noneIn(QStringLiteral("status"), {QStringLiteral("DRAFT")}));
         QTRY_COMPARE(orders()->table()->sectionCount(), all);
 
-        tap(item(QStringLiteral("searchField")));
+        m_ui.tap(m_ui.item(QStringLiteral("searchField")));
         QQuickItem *bar = nullptr;
-        QTRY_VERIFY((bar = item(QStringLiteral("scopeBar"))));
-        QQuickItem *searchBar = item(QStringLiteral("searchBar"));
+        QTRY_VERIFY((bar = m_ui.item(QStringLiteral("scopeBar"))));
+        QQuickItem *searchBar = m_ui.item(QStringLiteral("searchBar"));
         QTRY_VERIFY(searchBar->height() >= bar->y() + bar->height());
-        auto *control = qobject_cast<NvSegmentedControl *>(item(QStringLiteral("segmentedControl")));
+        auto *control = qobject_cast<NvSegmentedControl *>(m_ui.item(QStringLiteral("segmentedControl")));
         QVERIFY(control);
         // "Shipped", the fourth segment.
-        tap(control, QPointF(control->width() * 3.5 / 6, control->height() / 2));
+        m_ui.tap(control, QPointF(control->width() * 3.5 / 6, control->height() / 2));
         QCOMPARE(orders()->selectedScopeButtonIndex(), 3);
         const int shipped = countOrders(Predicate::equals(QStringLiteral("status"), QStringLiteral("Shipped")));
         QVERIFY(shipped > 0);
         QCOMPARE(orders()->table()->sectionCount(), shipped);
         for (const ManagedObjectPtr &o : orders()->orders())
             QCOMPARE(o->value(QStringLiteral("status")).toString(), QStringLiteral("Shipped"));
-        QTRY_VERIFY(drawn(orders()->table()->row(0, 0).values.value(600).toString()));
-        shoot(QStringLiteral("05-scope-shipped"));
+        QTRY_VERIFY(m_ui.drawn(orders()->table()->row(0, 0).values.value(600).toString()));
+        m_ui.shoot(QStringLiteral("05-scope-shipped"));
     }
 
     void viewDetailsOpensItsOwnRow()
     {
         // Back to "All", on the control.
-        auto *control = qobject_cast<NvSegmentedControl *>(item(QStringLiteral("segmentedControl")));
+        auto *control = qobject_cast<NvSegmentedControl *>(m_ui.item(QStringLiteral("segmentedControl")));
         QVERIFY(control);
-        tap(control, QPointF(control->width() / 12, control->height() / 2));
+        m_ui.tap(control, QPointF(control->width() / 12, control->height() / 2));
         QCOMPARE(orders()->selectedScopeButtonIndex(), 0);
-        QTRY_VERIFY(items(QStringLiteral("viewDetailsButton")).size() >= 2);
-        const QList<QQuickItem *> buttons = items(QStringLiteral("viewDetailsButton"));
+        QTRY_VERIFY(m_ui.items(QStringLiteral("viewDetailsButton")).size() >= 2);
+        const QList<QQuickItem *> buttons = m_ui.items(QStringLiteral("viewDetailsButton"));
         QVERIFY(buttons.size() >= 2);
         // The second row drawn: its own order, never the first.
         QQuickItem *second = buttons.at(1);
@@ -340,7 +271,7 @@ private slots:
         QVERIFY(cell);
         const int section = cell->property("section").toInt();
         QVERIFY(section >= 0);
-        tap(second);
+        m_ui.tap(second);
         QTRY_VERIFY(orders()->orderContext().has_value());
         QCOMPARE(orders()->orderContext()->moDATA, orders()->orderAtSection(section));
         QCOMPARE(app().globalMode(), QStringLiteral("VIEW"));
@@ -348,8 +279,8 @@ private slots:
         QTRY_VERIFY(qobject_cast<OrderDetailViewController_iPad *>(tabs()->visibleViewController()));
         auto *screen = qobject_cast<OrderDetailViewController_iPad *>(tabs()->visibleViewController());
         QCOMPARE(screen->moDATA(), orders()->orderAtSection(section));
-        QTRY_VERIFY(item(QStringLiteral("cancelButton")));
-        tap(item(QStringLiteral("cancelButton")));
+        QTRY_VERIFY(m_ui.item(QStringLiteral("cancelButton")));
+        m_ui.tap(m_ui.item(QStringLiteral("cancelButton")));
         QTRY_COMPARE(tabs()->visibleViewController(), orders());
     }
 
@@ -357,10 +288,10 @@ private slots:
     {
         // The demo client may disburse: the sheet asks first; Cancel only closes it.
         QVERIFY(app().globalClientOptionCanDisburseOn());
-        tap(item(QStringLiteral("newOrderButton")));
+        m_ui.tap(m_ui.item(QStringLiteral("newOrderButton")));
         QTRY_COMPARE(presenter().alerts()->rowCount(), 1);
-        shoot(QStringLiteral("06-request-type"));
-        QVERIFY(pressSheetButton(QCoreApplication::translate("OrderViewController", "Cancel")));
+        m_ui.shoot(QStringLiteral("06-request-type"));
+        QVERIFY(m_ui.pressSheetButton(QCoreApplication::translate("OrderViewController", "Cancel")));
         QCOMPARE(presenter().alerts()->rowCount(), 0);
         QVERIFY(!orders()->isRequestTypeSheetShown());
     }

@@ -2,6 +2,7 @@
 // the search bar, the table following the store, opening an order from its own row, the
 // request-type sheet and the order start before each transition; and its view loaded in QML.
 #include "tests/browse/BrowseRig.h"
+#include "tests/support/QuickTeardown.h"
 
 #include "browse/CustomBadge.h"
 #include "browse/NvSegmentedControl.h"
@@ -72,6 +73,11 @@ struct ViewRig
         view->setParentItem(window.contentItem());
         view->setSize(QSizeF(1024, 768));
         window.show();
+    }
+    ~ViewRig()
+    {
+        object.reset();
+        testsupport::releaseWindowTextures(window);
     }
     template<typename T = QQuickItem> T *find(const char *name) const
     {

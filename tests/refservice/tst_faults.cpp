@@ -162,22 +162,26 @@ private slots:
 
     void delayDoesNotBlock()
     {
+        // Long enough that the second connection, slow as a sanitizer build may make it, is
+        // answered first.
+        const int delayMs = 4000;
         Fault f;
-        f.delayMs = 1200;
+        f.delayMs = delayMs;
         server->setFault("Services/GetTeamReport", f);
         QNetworkRequest request = client->request("Services/GetTeamReport", "application/json");
         request.setRawHeader("Cookie", cookie.toLatin1());
-        QNetworkReply *slow = client->manager().post(request, QByteArray());
         QElapsedTimer clock;
         clock.start();
+        QNetworkReply *slow = client->manager().post(request, QByteArray());
         // A second connection is answered while the first waits.
         TestClient other(server->baseUrl());
         const TestClient::Reply quick = other.post("Services/GetUserById", {}, cookie);
         QCOMPARE(quick.status, 200);
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
-        const TestClient::Reply late = TestClient::wait(slow, 5000);
+        QVERIFY(!slow->isFinished());
+        const TestClient::Reply late = TestClient::wait(slow, 20000);
         QCOMPARE(late.error, QNetworkReply::NoError);
-        QVERIFY(clock.elapsed() >= 1150);
+        // Not before its delay (coarse timers may be 5% early).
+        QVERIFY2(clock.elapsed() >= delayMs * 95 / 100, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(late.status, 200);
         QVERIFY(late.json().isArray());
     }

@@ -86,6 +86,41 @@ private slots:
         stop(p);
     }
 
+    void orderRulesFromCommandLine()
+    {
+        QProcess p;
+        const quint16 port = startProgram(p, QStringList{"--refuse-orders", "signature"} + certArgs());
+        QVERIFY2(port != 0, p.readAllStandardError().constData());
+        TestClient c(QStringLiteral("https://127.0.0.1:%1").arg(port));
+        const QString cookie = c.signIn("mtremblay", "Sample2!");
+        const QJsonObject hcp =
+            c.post("Services/GetActiveHcpsInARepsReach", {}, cookie).json().array().first().toObject();
+        const int product = c.post("Services/GetAllocationByRepId", {}, cookie)
+                                .json()
+                                .object()
+                                .value("Territories")
+                                .toArray()
+                                .first()
+                                .toObject()
+                                .value("Allocations")
+                                .toArray()
+                                .first()
+                                .toObject()
+                                .value("ProductId")
+                                .toInt();
+        QList<QPair<QString, QString>> values = orderValuesFor(hcp, "E1A1B2C3-0000-4000-8000-000000000001");
+        const QByteArray signedDoc = orderDocument(values, {{QString::number(product), "1", {}}});
+        for (auto &[name, value] : values)
+            if (name == "Signature")
+                value.clear();
+        const TestClient::Reply unsignedReply =
+            c.post("Services/CreateOrder", orderDocument(values, {{QString::number(product), "1", {}}}), cookie);
+        QVERIFY2(unsignedReply.body.contains("error"), unsignedReply.body.constData());
+        const TestClient::Reply signedReply = c.post("Services/CreateOrder", signedDoc, cookie);
+        QVERIFY2(signedReply.body.contains("created"), signedReply.body.constData());
+        stop(p);
+    }
+
     void refusesBadArguments_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -93,6 +128,7 @@ private slots:
         QTest::newRow("missing certificate") << QStringList{"--cert", "/nonexistent/server.crt"};
         QTest::newRow("zero count") << QStringList{"--hcps", "0"};
         QTest::newRow("lifetime not a number") << QStringList{"--session-lifetime", "soon"};
+        QTest::newRow("unknown order rule") << QStringList{"--refuse-orders", "allocation,lots"};
     }
 
     void refusesBadArguments()

@@ -6,3 +6,4 @@ int runOrderTests(int argc, char **argv);
 int runFaultTests(int argc, char **argv);
 int runProgramTests(int argc, char **argv);
 int runPreparedTests(int argc, char **argv);
+int runHeldOrderTests(int argc, char **argv);

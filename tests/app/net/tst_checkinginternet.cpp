@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -157,11 +158,13 @@ void TestCheckingInternet::decision()
         fault = {0, 404, QByteArray("<html>not found</html>"), "text/html", false, false, -1};
     if (probe == "empty")
         fault = {0, 200, QByteArray(), "image/png", false, false, -1};
+    // A slow probe answers long after the decision's wait: only the probe's time-out can end it.
+    // The other probes keep the build's time-out, so that a slow machine does not time them out.
     if (probe == "slow")
-        fault.delayMs = 3000;
+        fault.delayMs = 600000;
     if (probe != "ok")
         server()->setFault(kProbePath, fault);
-    make(this->probe(probe != "untrusted", 400));
+    make(this->probe(probe != "untrusted", probe == "slow" ? 400 : 5000));
 
     QCOMPARE(decide(prove), status);
     QCOMPARE(m_state->workingInOfflineMode(), workingAfter);
@@ -297,10 +300,11 @@ void TestCheckingInternet::waitingFormOnWorker()
 void TestCheckingInternet::waitingFormRefusedOnUiThread()
 {
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("refused on the UI thread"));
-    QElapsedTimer clock;
-    clock.start();
+    // Waiting would mean turning an event loop here: the zero timer would run inside the call.
+    bool loopTurned = false;
+    QTimer::singleShot(0, this, [&] { loopTurned = true; });
     QCOMPARE(m_checking->doDeepCheckingInternetServiceAndWait(true), 1);
-    QVERIFY(clock.elapsed() < 200);
+    QVERIFY(!loopTurned);
     QTest::qWait(200);
     QCOMPARE(probesSeen(), 0);
     QVERIFY(m_presenter->overlays().isEmpty());

@@ -4,11 +4,11 @@
 #include "app/net/ServiceRequest.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -26,7 +26,6 @@ struct Ended
     int calls = 0;
     ServiceResponse response;
     QThread *thread = nullptr;
-    qint64 elapsedMs = 0;
 };
 
 // Sends one call and waits until its completion ran, then a while longer so that a second run
@@ -34,16 +33,13 @@ struct Ended
 Ended send(const QString &baseUrl, const ServiceCall &call, const ServiceTransport &t, int waitMs = 15000)
 {
     auto ended = std::make_shared<Ended>();
-    QElapsedTimer clock;
-    clock.start();
     QObject context;
     serviceRequest(
         baseUrl, call, &context,
-        [ended, clock](const ServiceResponse &r) {
+        [ended](const ServiceResponse &r) {
             ++ended->calls;
             ended->response = r;
             ended->thread = QThread::currentThread();
-            ended->elapsedMs = clock.elapsed();
         },
         t);
     (void)QTest::qWaitFor([&] { return ended->calls > 0; }, waitMs);
@@ -301,7 +297,8 @@ void TestServiceRequest::outcomeAgainstService()
     fault.contentType = contentType;
     fault.drop = misbehaviour == "drop";
     fault.truncate = misbehaviour == "truncate";
-    fault.delayMs = misbehaviour == "delay" ? 4000 : 0;
+    // A delayed answer would come long after the wait of send(): only the call's time-out ends it.
+    fault.delayMs = misbehaviour == "delay" ? 600000 : 0;
     server()->setFault("Services/GetTeamReport", fault);
 
     ServiceCall call = ServiceCall::getTeamReport();
@@ -313,8 +310,6 @@ void TestServiceRequest::outcomeAgainstService()
     if (outcome != ServiceOutcome::NoData)
         QCOMPARE(*e.response.data, *body);
     QCOMPARE(e.response.timedOut, misbehaviour == "delay");
-    if (misbehaviour == "delay")
-        QVERIFY2(e.elapsedMs < 2500, qPrintable(QString::number(e.elapsedMs)));
     QCOMPARE(server()->requests("Services/GetTeamReport").size(), 1);
 }
 
@@ -435,7 +430,7 @@ void TestServiceRequest::completionOnCallersThread()
 void TestServiceRequest::blockingFormOnWorker()
 {
     server()->setFault("Services/GetTeamReport", {300, 200, QByteArray("[{\"a\":1}]"), {}, false, false, -1});
-    server()->setFault("Services/GetUserById", {4000, 200, QByteArray("[1]"), {}, false, false, -1});
+    server()->setFault("Services/GetUserById", {600000, 200, QByteArray("[1]"), {}, false, false, -1});
     ServiceResponse answered;
     ServiceResponse timedOut;
     const QString base = server()->baseUrl();
@@ -457,11 +452,12 @@ void TestServiceRequest::blockingFormOnWorker()
 void TestServiceRequest::blockingFormRefusedOnUiThread()
 {
     server()->setFault("Services/GetTeamReport", {0, 200, QByteArray("[1]"), {}, false, false, -1});
-    QElapsedTimer clock;
-    clock.start();
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("blocking service call refused"));
+    // Blocking would mean turning an event loop here: the zero timer would run inside the call.
+    bool loopTurned = false;
+    QTimer::singleShot(0, this, [&] { loopTurned = true; });
     const ServiceResponse r = serviceRequestAndWait(server()->baseUrl(), ServiceCall::getTeamReport(), transport());
-    QVERIFY(clock.elapsed() < 200);
+    QVERIFY(!loopTurned);
     QCOMPARE(r.outcome, ServiceOutcome::NoData);
     QVERIFY(!r.errorString.isEmpty());
     QTest::qWait(200);

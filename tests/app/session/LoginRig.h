@@ -20,6 +20,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+#include <vector>
+
 inline const QString kClientPlainId = QStringLiteral("CLIENT-ID-1");
 
 // The fixture secrets with a demo client key that deciphers to kClientPlainId.
@@ -49,13 +52,33 @@ inline QString cookieText(const QByteArray &id)
     return QStringLiteral("ASP.NET_SessionId=%1; Culture=en-CA;  .ASPXAUTH=AUTH%1").arg(QString::fromLatin1(id));
 }
 
+// What the sign-in screen is given in place of its transport: the rig keeps the scripted one, so
+// that what was sent can still be read after a sign-in removed the tab and deleted its screen.
+class RigTransport : public SessionTransport
+{
+public:
+    explicit RigTransport(FakeTransport *net) : m_net(net) {}
+    void post(const QString &baseUrl, const QString &path, const QByteArray &jsonBody, bool authenticated,
+              std::function<void(const SessionReply &)> done) override
+    {
+        m_net->post(baseUrl, path, jsonBody, authenticated, std::move(done));
+    }
+    void checkConnectivity(bool prove, std::function<void(int)> done) override
+    {
+        m_net->checkConnectivity(prove, std::move(done));
+    }
+
+private:
+    FakeTransport *m_net;
+};
+
 // One device, launched, with the credential item in memory and a "tabCon" with the sign-in screen
 // first. fresh() builds a new "tabCon" on the same device.
 struct LoginRig : TestDevice
 {
     TabBarController *tabs = nullptr;
     LoginViewController *login = nullptr;
-    FakeTransport *net = nullptr;
+    FakeTransport *net = nullptr; // the latest screen's; every one made lives as long as the rig
 
     // Screens made by fresh() talk to the application's transport instead of a scripted one.
     bool realService = false;
@@ -77,12 +100,11 @@ struct LoginRig : TestDevice
             tabs->addTab(new TabItem(firstTabTag, nullptr, QUrl()));
         login = new LoginViewController(app.get(), app.get());
         if (!realService) {
-            auto transport = std::make_unique<FakeTransport>();
-            net = transport.get();
+            net = m_transports.emplace_back(std::make_unique<FakeTransport>()).get();
             net->replies.insert(QStringLiteral("Services/GetClientById"), FakeTransport::text("<html>Sign in</html>"));
             net->replies.insert(QStringLiteral("/Account/SignIn"),
                                 FakeTransport::text("ok", 200, sessionCookies("s1")));
-            login->setTransport(std::move(transport));
+            login->setTransport(std::make_unique<RigTransport>(net));
         }
         login->setBundleKeys(client, environment);
         login->setPreferredLanguages({QStringLiteral("en-CA")});
@@ -138,4 +160,7 @@ struct LoginRig : TestDevice
             titles << a.title;
         return titles;
     }
+
+private:
+    std::vector<std::unique_ptr<FakeTransport>> m_transports;
 };

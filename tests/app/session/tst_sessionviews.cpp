@@ -1,5 +1,6 @@
 #include "Legibility.h"
 #include "LoginRig.h"
+#include "tests/support/QuickTeardown.h"
 
 #include "app/session/HelpViewController.h"
 #include "app/session/RecoveryViewController.h"
@@ -49,6 +50,11 @@ class tst_sessionviews : public QObject
         QQuickWindow window;
         std::unique_ptr<QObject> root;
         QImage picture;
+        ~Shown()
+        {
+            root.reset();
+            testsupport::releaseWindowTextures(window);
+        }
     };
     std::unique_ptr<Shown> show(const char *view, QObject *controller, QSize size, const QString &shotName)
     {

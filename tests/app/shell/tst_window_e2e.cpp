@@ -241,16 +241,15 @@ private slots:
         QCOMPARE(tabs()->rowCount(), 7);
         QVERIFY(tabs()->tabBarHidden());
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("txtUserName")), 10000);
-        // The reachability monitor's first status and the client configuration come and go.
-        QTest::qWait(2500);
+        // The reachability monitor's first status and the client configuration come and go: the
+        // configuration was asked of the service before any sign-in.
+        QTRY_COMPARE_WITH_TIMEOUT(app().globalClientOptionCanDisburse(), QStringLiteral("YES"), 30000);
         QVERIFY2(!openAlertTitles().contains(QStringLiteral("Synchronization required")),
                  qPrintable(openAlertTitles().join(QLatin1String(", "))));
         // The Sync screen has not even loaded.
         auto *sync = qobject_cast<SyncViewController_iPad *>(tabs()->itemWithTag(4)->controller());
         QVERIFY(sync);
         QVERIFY(!sync->isViewLoaded());
-        // The client configuration was asked of the service before any sign-in.
-        QCOMPARE(app().globalClientOptionCanDisburse(), QStringLiteral("YES"));
         QCOMPARE(presenter().tabBadge(4), QStringLiteral("2"));
     }
 

@@ -1,6 +1,7 @@
 // Helper of tst_store_crash: saves orders with their lines in many small saves until it is killed.
 #include "app/store/PersistentStack.h"
 #include "platform/store/ManagedObjectContext.h"
+#include "tests/support/HelperProcess.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -9,6 +10,7 @@
 
 int main(int argc, char **argv)
 {
+    testsupport::exitWithParent();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3)

@@ -1,5 +1,6 @@
 #include "app/store/PersistentStack.h"
 #include "platform/store/ManagedObjectContext.h"
+#include "tests/support/HelperProcess.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -30,7 +31,7 @@ private slots:
         int ordersSeen = 0;
         for (int kill = 0; kill < 25; ++kill) {
             QProcess writer;
-            writer.start(QStringLiteral(STORE_CRASH_WRITER), {folder, QString::number(kill)});
+            testsupport::startHelper(writer, QStringLiteral(STORE_CRASH_WRITER), {folder, QString::number(kill)});
             QVERIFY2(writer.waitForStarted(5000), qPrintable(writer.errorString()));
             QVERIFY(writer.waitForReadyRead(10000));
             QTest::qWait(int(random.bounded(5, 120)));

@@ -9,6 +9,7 @@
 #include "orderentry/screen/OrderDetailViewController_iPad.h"
 #include "orderentry/screen/OrderScreenSession.h"
 #include "orderentry/screen/QuantityEntry.h"
+#include "orderentry/screen/SignatureCapture.h"
 #include "platform/net/ReachabilityMonitor.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/store/FetchRequest.h"
@@ -509,15 +510,149 @@ private slots:
         QVERIFY(!rig.session.hasSignatureCoordinates());
     }
 
+    void turningToLandscapeScrollsToTheBottom_data()
+    {
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("scrolls");
+        QTest::newRow("landscape") << int(Qt::LandscapeOrientation) << 1;
+        QTest::newRow("other landscape") << int(Qt::InvertedLandscapeOrientation) << 1;
+        QTest::newRow("portrait") << int(Qt::PortraitOrientation) << 0;
+    }
+    void turningToLandscapeScrollsToTheBottom()
+    {
+        QFETCH(int, to);
+        Rig rig;
+        OrderDetailViewController_iPad *screen = rig.open();
+        QSignalSpy scrolls(screen, &OrderDetailViewController_iPad::scrollToBottomRequested);
+        // As the tab bar turns the visible screen: the will hook, the new orientation, the did hook.
+        const int from =
+            to == int(Qt::PortraitOrientation) ? int(Qt::LandscapeOrientation) : int(Qt::PortraitOrientation);
+        screen->setInterfaceOrientation(from);
+        screen->willRotateToInterfaceOrientation_duration(to, 0.3);
+        QVERIFY(!screen->isTemplateMenuShown());
+        screen->setInterfaceOrientation(to);
+        screen->didRotateFromInterfaceOrientation(from);
+        QTEST(int(scrolls.count()), "scrolls");
+    }
+
+    // A signature drawn: the pad's touch starts entry mode, accept locks the order and enables Done,
+    // Done saves it offline for the next sync and goes back to the orders.
+    void drawnSignatureAcceptedAndTheOrderSavedOffline()
+    {
+        Rig rig;
+        rig.line(QStringLiteral("Alpha"), 3, 500, 500, 500, 2, 500);
+        QVERIFY(rig.context().save());
+        rig.chooseHcp();
+        rig.app->setGlobalHcpChosen(QStringLiteral("EXISTING"));
+        OrderDetailViewController_iPad *screen = rig.open(QStringLiteral("DRAFT"));
+        const QString title = screen->title();
+        QVERIFY(!screen->doneEnabled());
+
+        NotificationCenter::defaultCenter().post(QStringLiteral("SteadySignature"));
+        QCOMPARE(rig.session.activeSignature(), QStringLiteral("YES"));
+        QVERIFY(rig.session.isLocked());
+        QCOMPARE(screen->title(), QStringLiteral("Signature Entry Mode"));
+        for (int i = 0; i < 4; ++i)
+            rig.session.appendSignatureCoordinate(QStringLiteral("{%1, %2}").arg(10 + i * 5).arg(20 + i));
+        rig.session.appendSignatureCoordinate(QStringLiteral("{0, 0}"));
+        // Five entries are too few.
+        const int signature = screen->table()->sectionCount() - 1;
+        const int pad = screen->table()->rowCount(signature) - 1;
+        screen->viewActivated(signature, pad, OrderDetailViewController_iPad::kSignatureAcceptTag);
+        QCOMPARE(rig.presenter.openAlerts().last().title, QStringLiteral("Signature Invalid"));
+        QVERIFY(rig.presenter.press(QStringLiteral("OK")));
+        QCOMPARE(screen->screenState().isSignatureAcepted, QStringLiteral("NO"));
+
+        for (int i = 0; i < 5; ++i)
+            rig.session.appendSignatureCoordinate(QStringLiteral("{%1, %2}").arg(40 + i * 5).arg(30 + i));
+        rig.session.appendSignatureCoordinate(QStringLiteral("{0, 0}"));
+        screen->viewActivated(signature, pad, OrderDetailViewController_iPad::kSignatureAcceptTag);
+        QCOMPARE(screen->screenState().isSignatureAcepted, QStringLiteral("YES"));
+        QVERIFY(screen->doneEnabled());
+        QCOMPARE(screen->barColour(), QStringLiteral("signature-accepted"));
+        QCOMPARE(screen->title(), title);
+        QVERIFY(!screen->table()->row(signature, pad).values.value(554).toString().isEmpty());
+        QVERIFY(!screen->table()->row(signature, pad).hidden.value(554));
+
+        screen->done();
+        QTRY_VERIFY(!rig.presenter.segues().isEmpty()
+                    && rig.presenter.segues().last().identifier
+                           == OrderDetailViewController_iPad::kUnwindToOrdersSegue);
+        FetchRequest held(QStringLiteral("Order"));
+        held.setPredicate(Predicate::equals(QStringLiteral("projectcode"), QStringLiteral("OFFLINE")));
+        const QList<ManagedObjectPtr> orders = rig.context().fetch(held);
+        QCOMPARE(orders.size(), 1);
+        QVERIFY(!orders.first()->value(QStringLiteral("signature")).toString().isEmpty());
+        QCOMPARE(orders.first()->objects(QStringLiteral("toOrderDetails")).size(), 1);
+        // The order in progress has ended.
+        QVERIFY(rig.app->globalMode().isNull());
+    }
+
+    void clearingASignatureAsksFirst()
+    {
+        Rig rig;
+        rig.line(QStringLiteral("Alpha"), 3);
+        QVERIFY(rig.context().save());
+        rig.chooseHcp();
+        OrderDetailViewController_iPad *screen = rig.open(QStringLiteral("DRAFT"));
+        NotificationCenter::defaultCenter().post(QStringLiteral("SteadySignature"));
+        rig.session.appendSignatureCoordinate(QStringLiteral("{10, 10}"));
+        rig.session.appendSignatureCoordinate(QStringLiteral("{0, 0}"));
+        const int signature = screen->table()->sectionCount() - 1;
+        screen->viewActivated(signature, screen->table()->rowCount(signature) - 1,
+                              OrderDetailViewController_iPad::kSignatureClearTag);
+        QCOMPARE(rig.presenter.openAlerts().last().title, QStringLiteral("Please confirm"));
+        QVERIFY(rig.presenter.press(QStringLiteral("NO")));
+        QCOMPARE(rig.session.globsigCoordinates().size(), 2);
+        screen->viewActivated(signature, screen->table()->rowCount(signature) - 1,
+                              OrderDetailViewController_iPad::kSignatureClearTag);
+        QVERIFY(rig.presenter.press(QStringLiteral("YES")));
+        QVERIFY(rig.session.globsigCoordinates().isEmpty());
+        QCOMPARE(rig.session.preventEdit(), QStringLiteral("NO"));
+        QCOMPARE(screen->barColour(), QStringLiteral("custom-tavola-blackberry"));
+    }
+
+    void notificationSwitchShowsTheTargets()
+    {
+        Rig rig;
+        rig.app->setGlobalClientName(QStringLiteral("Demo Pharma"));
+        rig.app->setClientOptionShipAcknowlegement(QStringLiteral("YES"));
+        rig.line(QStringLiteral("Alpha"), 1);
+        QVERIFY(rig.context().save());
+        rig.chooseHcp(QStringLiteral("a@x,b@y"));
+        OrderDetailViewController_iPad *screen = rig.open(QStringLiteral("DRAFT"));
+        QCOMPARE(screen->table()->rowCount(4), 2);
+        screen->viewActivated(4, 1, OrderDetailViewController_iPad::kNotificationSwitchTag);
+        QVERIFY(screen->screenState().isShippingNotificationEnabled);
+        QCOMPARE(screen->table()->rowCount(4), 5);
+        QCOMPARE(screen->table()->row(4, 2).values.value(OrderScreenModel::kFieldTag).toInt(), 702);
+        // The add row takes a third target, and no fourth.
+        screen->viewActivated(4, 4, OrderDetailViewController_iPad::kAddTargetButtonTag);
+        QCOMPARE(screen->table()->rowCount(4), 6);
+        screen->viewActivated(4, 5, OrderDetailViewController_iPad::kAddTargetButtonTag);
+        QCOMPARE(screen->table()->rowCount(4), 6);
+        screen->viewActivated(4, 1, OrderDetailViewController_iPad::kNotificationSwitchTag);
+        QVERIFY(!screen->screenState().isShippingNotificationEnabled);
+        QCOMPARE(screen->table()->rowCount(4), 2);
+    }
+
     void steadySignatureScrollsToTheBottom()
     {
         Rig rig;
         OrderDetailViewController_iPad *screen = rig.open();
         QSignalSpy scrolls(screen, &OrderDetailViewController_iPad::scrollToBottomRequested);
+        NotificationCenter::defaultCenter().post(QStringLiteral("DefreshList"));
+        QCOMPARE(scrolls.count(), 0);
         NotificationCenter::defaultCenter().post(QStringLiteral("SteadySignature"));
         QCOMPARE(scrolls.count(), 1);
-        NotificationCenter::defaultCenter().post(QStringLiteral("DefreshList"));
+        QCOMPARE(rig.session.activeSignature(), QStringLiteral("YES"));
+        // A screen under another one takes no pad touches.
+        rig.session.resetForLoad();
+        screen->beginAppearanceTransition(false);
+        screen->endAppearanceTransition();
+        NotificationCenter::defaultCenter().post(QStringLiteral("SteadySignature"));
         QCOMPARE(scrolls.count(), 1);
+        QCOMPARE(rig.session.activeSignature(), QString(""));
     }
 };
 

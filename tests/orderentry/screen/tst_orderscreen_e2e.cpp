@@ -20,6 +20,7 @@
 #include "platform/ui/QmlPresenter.h"
 #include "platform/ui/TableModel.h"
 #include "refservice/Server.h"
+#include "tests/support/WindowDriver.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -52,7 +53,7 @@ private:
     std::unique_ptr<UserDefaults> m_defaults;
     std::unique_ptr<Application> m_application;
     QQuickWindow *m_window = nullptr;
-    const QString m_shots = QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/orderscreen");
+    testsupport::WindowDriver m_ui;
 
     AppDelegate &app() const { return m_application->app(); }
     QmlPresenter &presenter() const { return m_application->presenter(); }
@@ -69,76 +70,6 @@ private:
     }
     static QString orderEntry(const char *text) { return QCoreApplication::translate("OrderDetail", text); }
 
-    static void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
-    {
-        if (!item || !item->isVisible())
-            return;
-        if (item->objectName() == name)
-            found << item;
-        for (QQuickItem *child : item->childItems())
-            collect(child, name, found);
-    }
-    QList<QQuickItem *> items(const QString &name) const
-    {
-        QList<QQuickItem *> found;
-        collect(m_window ? m_window->contentItem() : nullptr, name, found);
-        return found;
-    }
-    QQuickItem *item(const QString &name) const
-    {
-        const QList<QQuickItem *> found = items(name);
-        return found.isEmpty() ? nullptr : found.last();
-    }
-    static bool showsText(QQuickItem *from, const QString &text)
-    {
-        if (!from || !from->isVisible())
-            return false;
-        if (from->property("text").toString().contains(text, Qt::CaseInsensitive))
-            return true;
-        for (QQuickItem *child : from->childItems())
-            if (showsText(child, text))
-                return true;
-        return false;
-    }
-    bool drawn(const QString &text) const { return m_window && showsText(m_window->contentItem(), text); }
-    void tap(QQuickItem *target, QPointF at = QPointF(-1, -1))
-    {
-        QVERIFY(target);
-        if (at.x() < 0)
-            at = QPointF(target->width() / 2, target->height() / 2);
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, target->mapToScene(at).toPoint());
-    }
-    void type(const QString &text)
-    {
-        for (const QChar c : text)
-            QTest::keyClick(m_window, c.toLatin1());
-    }
-    void shoot(const QString &name)
-    {
-        QTest::qWait(200);
-        const QString file = QStringLiteral("%1-%2.png").arg(name, QLatin1String(kLanguage));
-        QVERIFY(m_window->grabWindow().save(QDir(m_shots).filePath(file)));
-    }
-    void closeAlerts()
-    {
-        AlertStack *alerts = presenter().alerts();
-        while (alerts->rowCount() > 0) {
-            const QModelIndex top = alerts->index(alerts->rowCount() - 1);
-            QVERIFY(presenter().trigger(alerts->data(top, AlertStack::AlertIdRole).toInt(), 0));
-        }
-    }
-    bool pressSheetButton(const QString &title)
-    {
-        AlertStack *alerts = presenter().alerts();
-        for (int row = alerts->rowCount() - 1; row >= 0; --row) {
-            const QModelIndex index = alerts->index(row);
-            const QVariantList actions = alerts->data(index, AlertStack::ActionsRole).toList();
-            for (int i = 0; i < actions.size(); ++i)
-                if (actions.at(i).toMap().value(QStringLiteral("title")).toString() == title)
-                    return presenter().trigger(alerts->data(index, AlertStack::AlertIdRole).toInt(), i);
-        }
-        return false;
-    }
     // The drawn cell of a row of the order screen's table.
     QQuickItem *cellAt(int section, int row) const
     {
@@ -146,7 +77,8 @@ private:
         if (!screen)
             return nullptr;
         const int flat = screen->table()->flatIndex(section, row);
-        for (QQuickItem *candidate : items(QStringLiteral("cell_") + screen->table()->row(section, row).cellIdentifier))
+        for (QQuickItem *candidate :
+             m_ui.items(QStringLiteral("cell_") + screen->table()->row(section, row).cellIdentifier))
             if (candidate->property("index").toInt() == flat)
                 return candidate;
         return nullptr;
@@ -154,6 +86,12 @@ private:
     QString shownQuantity(int row) const
     {
         return orderScreen()->table()->row(2, row).values.value(OrderScreenModel::kDetailLabel).toString();
+    }
+    int countOrders(const QString &projectcode) const
+    {
+        FetchRequest request(QStringLiteral("Order"));
+        request.setPredicate(Predicate::equals(QStringLiteral("projectcode"), projectcode));
+        return context().count(request);
     }
     qint64 storedQuantity(int row) const
     {
@@ -178,30 +116,29 @@ private:
         QVERIFY(before);
         before->performSegueWithIdentifier(OrderViewController::kNewOrderSegue);
         QTRY_VERIFY(orderScreen() && orderScreen() != before);
-        QTRY_VERIFY(item(QStringLiteral("orderTable")));
+        QTRY_VERIFY(m_ui.topItem(QStringLiteral("orderTable")));
     }
     void backToTheOrders()
     {
         // A warning banner over the bar goes by itself after its three seconds.
         QTRY_VERIFY_WITH_TIMEOUT(!presenter().bannerVisible(), 5000);
-        tap(item(QStringLiteral("cancelButton")));
+        m_ui.tap(m_ui.topItem(QStringLiteral("cancelButton")));
         QTRY_COMPARE(tabs()->visibleViewController(), orders());
     }
     void startNewRequest(const QString &type)
     {
-        tap(item(QStringLiteral("newOrderButton")));
+        m_ui.tap(m_ui.topItem(QStringLiteral("newOrderButton")));
         QTRY_COMPARE(presenter().alerts()->rowCount(), 1);
-        QVERIFY(pressSheetButton(QCoreApplication::translate("OrderViewController", type.toUtf8().constData())));
+        QVERIFY(m_ui.pressSheetButton(QCoreApplication::translate("OrderViewController", type.toUtf8().constData())));
         QTRY_VERIFY_WITH_TIMEOUT(orderScreen(), 15000);
         QTRY_VERIFY(!presenter().progressVisible());
-        QTRY_VERIFY(item(QStringLiteral("orderTable")));
+        QTRY_VERIFY(m_ui.topItem(QStringLiteral("orderTable")));
     }
 
 private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        QDir().mkpath(m_shots);
 #ifdef PILLBAY_FRENCH_QM
         QVERIFY2(m_translator.load(QStringLiteral(PILLBAY_FRENCH_QM)), PILLBAY_FRENCH_QM);
         QCoreApplication::installTranslator(&m_translator);
@@ -209,6 +146,12 @@ private slots:
         refservice::Server::Options options;
         options.certFile = QStringLiteral(PILLBAY_DEV_CERT_DIR "/server.crt");
         options.keyFile = QStringLiteral(PILLBAY_DEV_CERT_DIR "/server.key");
+        // The service refuses a disbursement beyond its lot's stock and an order without a
+        // signature: the app must never send such an order. (Its allocation and maximum rules read
+        // the HCP's own allocation, which the app refreshes when the HCP picker hands the ship-to
+        // over; this test sets the ship-to as that picker would, without its refresh.)
+        options.orderRules.lotStock = true;
+        options.orderRules.signature = true;
         m_service = std::make_unique<refservice::ServerThread>(options);
         QVERIFY(m_service->start());
         m_service->server()->setFault(QStringLiteral("/Account/SignIn"), refservice::Fault::delayed(800));
@@ -228,6 +171,9 @@ private slots:
         QVERIFY(m_application->launch());
         m_window = m_application->window();
         QVERIFY(m_window);
+        m_ui = testsupport::WindowDriver(m_window, &m_application->presenter(),
+                                         QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/orderscreen"),
+                                         QLatin1String(kLanguage));
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
     }
 
@@ -239,31 +185,31 @@ private slots:
 
     void signInAndSyncTheDemoData()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("txtUserName")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_ui.topItem(QStringLiteral("txtUserName")), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(app().globalClientOptionCanDisburseOn(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
-        closeAlerts();
-        tap(item(QStringLiteral("txtUserName")));
-        type(QStringLiteral("jsmith"));
-        tap(item(QStringLiteral("txtPassword")));
-        type(QStringLiteral("Sample1!"));
-        tap(item(QStringLiteral("UserLoginBtn")));
+        m_ui.closeAlerts();
+        m_ui.tap(m_ui.topItem(QStringLiteral("txtUserName")));
+        m_ui.type(QStringLiteral("jsmith"));
+        m_ui.tap(m_ui.topItem(QStringLiteral("txtPassword")));
+        m_ui.type(QStringLiteral("Sample1!"));
+        m_ui.tap(m_ui.topItem(QStringLiteral("UserLoginBtn")));
         QTRY_COMPARE_WITH_TIMEOUT(tabs()->rowCount(), 6, 20000);
-        QTRY_VERIFY(item(QStringLiteral("tab4")));
+        QTRY_VERIFY(m_ui.topItem(QStringLiteral("tab4")));
         QTest::qWait(500);
-        closeAlerts();
+        m_ui.closeAlerts();
         QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
-        tap(item(QStringLiteral("tab4")));
+        m_ui.tap(m_ui.topItem(QStringLiteral("tab4")));
         QTRY_VERIFY_WITH_TIMEOUT(presenter().alerts()->rowCount() > 0, 5000);
-        closeAlerts();
-        QTRY_VERIFY(item(QStringLiteral("syncItemArea")));
-        tap(item(QStringLiteral("syncItemArea")));
+        m_ui.closeAlerts();
+        QTRY_VERIFY(m_ui.topItem(QStringLiteral("syncItemArea")));
+        m_ui.tap(m_ui.topItem(QStringLiteral("syncItemArea")));
         QTRY_COMPARE_WITH_TIMEOUT(app().isInSyncingProcess(), QStringLiteral("YES"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(app().isInSyncingProcess().isNull(), 90000);
         QTest::qWait(300);
-        closeAlerts();
+        m_ui.closeAlerts();
         QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
-        tap(item(QStringLiteral("tab2")));
+        m_ui.tap(m_ui.topItem(QStringLiteral("tab2")));
         QCOMPARE(tabs()->visibleViewController(), orders());
     }
 
@@ -274,9 +220,9 @@ private slots:
         QVERIFY(screen->app()->globalMode().isNull());
         QCOMPARE(screen->title(), orderEntry("Sample Request"));
         QCOMPARE(screen->table()->sectionCount(), 2);
-        QTRY_VERIFY(drawn(orderEntry("Sample Request")));
-        QVERIFY(drawn(orderEntry("Requested Physician")));
-        shoot(QStringLiteral("01-new-request"));
+        QTRY_VERIFY(m_ui.drawn(orderEntry("Sample Request")));
+        QVERIFY(m_ui.drawn(orderEntry("Requested Physician")));
+        m_ui.shoot(QStringLiteral("01-new-request"));
     }
 
     void typedQuantitiesMeetTheirCaps()
@@ -287,33 +233,33 @@ private slots:
         QVERIFY(screen->table()->sectionCount() >= 6);
         QVERIFY(screen->lines().size() >= 2);
         const QString lastName = app().globalHcpDictionary().value(QStringLiteral("lastname")).toString();
-        QTRY_VERIFY(drawn(lastName));
-        shoot(QStringLiteral("02-request-with-ship-to"));
+        QTRY_VERIFY(m_ui.drawn(lastName));
+        m_ui.shoot(QStringLiteral("02-request-with-ship-to"));
 
         // A line taken by a tap; the digits typed go to it.
         QQuickItem *first = cellAt(2, 0);
         QVERIFY(first);
-        tap(first);
+        m_ui.tap(first);
         QTRY_VERIFY(screen->keyboardShown());
-        QTRY_VERIFY(item(QStringLiteral("hiddenTextField"))->hasActiveFocus());
-        type(QStringLiteral("2"));
+        QTRY_VERIFY(m_ui.topItem(QStringLiteral("hiddenTextField"))->hasActiveFocus());
+        m_ui.type(QStringLiteral("2"));
         QTRY_COMPARE(shownQuantity(0), QStringLiteral("2"));
         QCOMPARE(storedQuantity(0), 2);
-        QTRY_VERIFY(showsText(cellAt(2, 0), QStringLiteral("2")));
+        QTRY_VERIFY(testsupport::WindowDriver::showsText(cellAt(2, 0), QStringLiteral("2")));
 
         // Far past any cap: the cap is shown, stored, and the banner says so.
         const QuantityEntry::Line line = QuantityEntry::Line::fromActiveOrder(*screen->lines().at(0));
-        type(QStringLiteral("99999"));
+        m_ui.type(QStringLiteral("99999"));
         const qint64 stored = storedQuantity(0);
         QVERIFY2(stored < 299999, qPrintable(shownQuantity(0)));
         QCOMPARE(shownQuantity(0), QString::number(stored));
         QVERIFY(stored <= qMax<qint64>(0, qMax(line.maxComputed, line.orderMax)));
-        QTRY_VERIFY(drawn(orderEntry("Warning")));
-        shoot(QStringLiteral("03-quantity-capped"));
+        QTRY_VERIFY(m_ui.drawn(orderEntry("Warning")));
+        m_ui.shoot(QStringLiteral("03-quantity-capped"));
 
         // The next line takes its own keys.
-        tap(cellAt(2, 1));
-        type(QStringLiteral("1"));
+        m_ui.tap(cellAt(2, 1));
+        m_ui.type(QStringLiteral("1"));
         QTRY_COMPARE(storedQuantity(1), shownQuantity(1).toLongLong());
         QCOMPARE(storedQuantity(0), stored);
 
@@ -323,13 +269,13 @@ private slots:
         QQuickItem *second = cellAt(2, 1);
         QVERIFY(second);
         const QPoint from = second->mapToScene(QPointF(second->width() - 60, second->height() / 2)).toPoint();
-        QTest::mousePress(m_window, Qt::LeftButton, {}, from);
-        for (int step = 1; step <= 8; ++step)
-            QTest::mouseMove(m_window, from - QPoint(step * 25, 0), 10);
-        QTest::mouseRelease(m_window, Qt::LeftButton, {}, from - QPoint(200, 0), 10);
+        QList<QPoint> swipe;
+        for (int step = 0; step <= 8; ++step)
+            swipe << from - QPoint(step * 25, 0);
+        m_ui.drag(swipe);
         QQuickItem *deleteButton = nullptr;
-        QTRY_VERIFY((deleteButton = item(QStringLiteral("deleteButton"))));
-        tap(deleteButton);
+        QTRY_VERIFY((deleteButton = m_ui.topItem(QStringLiteral("deleteButton"))));
+        m_ui.tap(deleteButton);
         QTRY_COMPARE(int(screen->lines().size()), before - 1);
         for (const ManagedObjectPtr &line : screen->lines())
             QVERIFY(line->value(QStringLiteral("productname")).toString() != secondName);
@@ -341,24 +287,43 @@ private slots:
         OrderDetailViewController_iPad *screen = orderScreen();
         QVERIFY(screen);
         // The pad is the last row: the table scrolls to it, as a first touch on a pad does.
-        QQuickItem *table = item(QStringLiteral("orderTable"));
+        QQuickItem *table = m_ui.topItem(QStringLiteral("orderTable"));
         QVERIFY(table);
         QQuickItem *pad = nullptr;
         const qreal tableBottom = table->mapToScene(QPointF(0, table->height())).y();
         QTRY_VERIFY([&] {
             QMetaObject::invokeMethod(table, "positionViewAtEnd");
-            pad = item(QStringLiteral("signaturePad"));
+            pad = m_ui.topItem(QStringLiteral("signaturePad"));
             return pad && pad->mapToScene(QPointF(0, pad->height())).y() <= tableBottom + 1;
         }());
         const QPoint start = pad->mapToScene(QPointF(40, pad->height() / 2)).toPoint();
-        QTest::mousePress(m_window, Qt::LeftButton, {}, start);
-        for (int step = 1; step <= 10; ++step)
-            QTest::mouseMove(m_window, start + QPoint(step * 15, (step % 2) * 12));
-        QTest::mouseRelease(m_window, Qt::LeftButton, {}, start + QPoint(150, 0));
-        QTRY_VERIFY(screen->session()->globsigCoordinates().size() >= 3);
+        QList<QPoint> stroke;
+        for (int step = 0; step <= 10; ++step)
+            stroke << start + QPoint(step * 15, (step % 2) * 12);
+        m_ui.drag(stroke);
+        QTRY_VERIFY(screen->session()->globsigCoordinates().size() >= 10);
         QCOMPARE(screen->session()->globsigCoordinates().last(), QStringLiteral("{0, 0}"));
-        shoot(QStringLiteral("04-signature"));
-        backToTheOrders();
+        // The touch put the screen into signature entry: locked, its own title, accept and clear shown.
+        QCOMPARE(screen->title(), orderEntry("Signature Entry Mode"));
+        QVERIFY(screen->session()->isLocked());
+        m_ui.shoot(QStringLiteral("04-signature"));
+
+        // Accepted: the bar in its accepted colour, Done enabled; Done sends the order and goes back.
+        QQuickItem *accept = nullptr;
+        QTRY_VERIFY((accept = m_ui.topItem(QStringLiteral("button_553"))));
+        m_ui.tap(accept);
+        QTRY_COMPARE(screen->screenState().isSignatureAcepted, QStringLiteral("YES"));
+        QCOMPARE(screen->barColour(), QStringLiteral("signature-accepted"));
+        QTRY_VERIFY(m_ui.topItem(QStringLiteral("doneButton"))->isEnabled());
+        m_ui.shoot(QStringLiteral("05-signature-accepted"));
+        const int before = countOrders(QStringLiteral("TEMP"));
+        // (A warning banner still over the bar would take the touch.)
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter().bannerVisible(), 5000);
+        m_ui.tap(m_ui.topItem(QStringLiteral("doneButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(tabs()->visibleViewController(), orders(), 20000);
+        QTRY_COMPARE(countOrders(QStringLiteral("TEMP")), before + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter().bannerVisible(), 10000);
     }
 
     void storedOrderOpensReadOnly()
@@ -367,7 +332,7 @@ private slots:
         shipped.setPredicate(Predicate::equals(QStringLiteral("status"), QStringLiteral("Shipped")));
         const QList<ManagedObjectPtr> found = context().fetch(shipped);
         QVERIFY(!found.isEmpty());
-        QTRY_VERIFY(!items(QStringLiteral("viewDetailsButton")).isEmpty());
+        QTRY_VERIFY(!m_ui.items(QStringLiteral("viewDetailsButton")).isEmpty());
         int section = -1;
         for (int s = 0; s < orders()->table()->sectionCount(); ++s)
             if (orders()->orderAtSection(s)->value(QStringLiteral("status")).toString() == QLatin1String("Shipped")) {
@@ -382,11 +347,11 @@ private slots:
         QCOMPARE(screen->moDATA(), order);
         QCOMPARE(screen->title(), orderEntry("Order Details"));
         QVERIFY(!screen->saveDraftShown());
-        QTRY_VERIFY(drawn(order->value(QStringLiteral("reference")).toString()));
+        QTRY_VERIFY(m_ui.drawn(order->value(QStringLiteral("reference")).toString()));
         // No line takes the keyboard.
-        tap(cellAt(2, 0));
+        m_ui.tap(cellAt(2, 0));
         QVERIFY(!screen->keyboardShown());
-        shoot(QStringLiteral("05-stored-order"));
+        m_ui.shoot(QStringLiteral("06-stored-order"));
         backToTheOrders();
     }
 
@@ -399,7 +364,7 @@ private slots:
         chooseShipToAsThePickerWould();
         openFreshOrderScreen();
         QCOMPARE(orderScreen()->table()->sectionCount(), 6);
-        shoot(QStringLiteral("06-disbursement"));
+        m_ui.shoot(QStringLiteral("07-disbursement"));
         backToTheOrders();
     }
 
@@ -445,15 +410,15 @@ private slots:
         QCOMPARE(app().globalMode(), OrderInProgress::kDraft);
         QCOMPARE(screen->title(),
                  QStringLiteral("%1 {%2}").arg(orderEntry("Sample Request"), orderEntry("Draft Mode")));
-        QTRY_VERIFY(drawn(QStringLiteral("Draftee")));
+        QTRY_VERIFY(m_ui.drawn(QStringLiteral("Draftee")));
         // The draft's carrier, its label translated.
         QCOMPARE(app().globalShipType(), QStringLiteral("air"));
         QVERIFY(screen->lines().size() >= 1);
-        tap(cellAt(2, 0));
-        type(QStringLiteral("3"));
+        m_ui.tap(cellAt(2, 0));
+        m_ui.type(QStringLiteral("3"));
         QTRY_COMPARE(storedQuantity(0), shownQuantity(0).toLongLong());
         QVERIFY(storedQuantity(0) <= 3);
-        shoot(QStringLiteral("07-draft"));
+        m_ui.shoot(QStringLiteral("08-draft"));
         backToTheOrders();
         orders()->segmentClicked(0);
     }
@@ -469,9 +434,15 @@ private slots:
         OrderDetailViewController_iPad *screen = orderScreen();
         QCOMPARE(screen->title(), QStringLiteral("%1 {Clinic A}").arg(orderEntry("Template -")));
         QCOMPARE(screen->barColour(), QStringLiteral("system-brown"));
-        QVERIFY(!item(QStringLiteral("saveDraftButton"))->isEnabled());
-        shoot(QStringLiteral("08-template"));
+        QVERIFY(!m_ui.topItem(QStringLiteral("saveDraftButton"))->isEnabled());
+        m_ui.shoot(QStringLiteral("09-template"));
         backToTheOrders();
+    }
+
+    void serviceRefusedNothing()
+    {
+        const auto refused = m_service->server()->refusedOrders();
+        QVERIFY2(refused.isEmpty(), refused.isEmpty() ? "" : qPrintable(refused.first().reason));
     }
 };
 

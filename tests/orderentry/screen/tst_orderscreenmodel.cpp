@@ -1018,7 +1018,8 @@ private slots:
         const int shown = int(std::min<qsizetype>(list.size(), kMaxNotificationTargets));
         QCOMPARE(numberOfRows(in, 4), shown + 3);
         QList<int> tags;
-        for (const TableRow &row : OrderScreenModel::sections(in).at(4).rows)
+        const QList<TableSection> sections = OrderScreenModel::sections(in);
+        for (const TableRow &row : sections.at(4).rows)
             if (row.values.contains(kFieldTag))
                 tags << row.values.value(kFieldTag).toInt();
         QList<int> expected;

@@ -288,9 +288,12 @@ void TestHttpCall::timeOuts()
     QCOMPARE(o.calls, 1);
     QCOMPARE(o.response.timedOut, timedOut);
     if (timedOut) {
+        // The silent server never answers and the trickle would end with the whole body: only the
+        // time-out can have ended these. It does not fire before its time (coarse timers may be 5% early).
         QVERIFY(o.response.transportError);
         QCOMPARE(o.response.error, QNetworkReply::TimeoutError);
-        QVERIFY(o.elapsedMs < 3000);
+        const int first = idleMs > 0 && totalMs > 0 ? qMin(idleMs, totalMs) : qMax(idleMs, totalMs);
+        QVERIFY2(o.elapsedMs >= first * 9 / 10, qPrintable(QString::number(o.elapsedMs)));
     } else {
         QVERIFY2(!o.response.transportError, qPrintable(o.response.errorString));
         QCOMPARE(o.response.body, QByteArray("xxxxxxxxxx"));

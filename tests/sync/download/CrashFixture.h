@@ -48,16 +48,21 @@ inline QByteArray body(const QString &kind, int version, int hcps = 4000)
         o.insert("Version", version);
         return QJsonDocument(o).toJson(QJsonDocument::Compact);
     };
-    if (kind == QLatin1String("HCP"))
-        return list(hcps, [](int i) {
-            return QJsonObject{{"FirstName", QStringLiteral("F%1").arg(i)},
-                               {"LastName", QStringLiteral("L%1").arg(i)},
-                               {"Id", QStringLiteral("P%1").arg(i)},
-                               {"AddressId", i},
-                               {"City", "Toronto"},
-                               {"PostalCode", "M5V 1A1"},
-                               {"AddressLine1", "1 King St"}};
-        });
+    if (kind == QLatin1String("HCP")) {
+        // Written as text: building tens of thousands of JSON objects one by one takes a sanitizer
+        // build many seconds, and the helper does it again at every start.
+        QByteArray text("[");
+        text.reserve(hcps * 160);
+        for (int i = 0; i < hcps; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            if (i > 0)
+                text += ',';
+            text += "{\"FirstName\":\"F" + n + "\",\"LastName\":\"L" + n + "\",\"Id\":\"P" + n + "\",\"AddressId\":" + n
+                    + ",\"City\":\"Toronto\",\"PostalCode\":\"M5V 1A1\",\"AddressLine1\":\"1 King St\",\"Version\":"
+                    + QByteArray::number(version) + '}';
+        }
+        return text + ']';
+    }
     if (kind == QLatin1String("ORDER") || kind == QLatin1String("DISB"))
         return list(kind == QLatin1String("ORDER") ? 800 : 100, [](int i) {
             QJsonArray lines;

@@ -9,6 +9,7 @@
 #include "app/store/PersistentStack.h"
 #include "platform/settings/UserDefaults.h"
 #include "sync/download/DataImport.h"
+#include "tests/support/HelperProcess.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -18,6 +19,7 @@
 
 int main(int argc, char **argv)
 {
+    testsupport::exitWithParent();
     QCoreApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     if (argc != 3)

@@ -5,7 +5,6 @@
 #include "sync/download/DataDownload.h"
 #include "tests/support/DevService.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -230,7 +229,8 @@ private slots:
             << "Services/GetProductByUserId" << Fault{0, 0, {}, {}, false, true, -1} << 4 << false;
         QTest::newRow("truncated answer")
             << "Services/GetUserById" << Fault{0, 0, {}, {}, true, false, -1} << 6 << false;
-        QTest::newRow("time-out") << "Services/GetOrdersByRepId" << Fault{3000, 0, {}, {}, false, false, -1} << 2
+        // The answer would come long after the run's own wait: only the request's time-out ends it.
+        QTest::newRow("time-out") << "Services/GetOrdersByRepId" << Fault{600000, 0, {}, {}, false, false, -1} << 2
                                   << false;
         const QStringList kinds{"HCP", "ORDER", "CLIENT", "PRODUCT", "ALLOC", "USER", "TERR", "FSA"};
         for (int i = 0; i < kEightPaths.size(); ++i)
@@ -263,11 +263,8 @@ private slots:
             earlier.insert(k, fileBytes(run.file(qPrintable(k))));
         m_server->setFault(path, fault);
 
-        QElapsedTimer clock;
-        clock.start();
         QVERIFY(run.download->manualReload(run.settings));
         QVERIFY(run.finish());
-        QVERIFY(clock.elapsed() < 8000); // nothing waits for the full delay of a time-out
         QCOMPARE(m_server->requests().size(), requests);
         for (int i = 0; i < 8; ++i)
             QCOMPARE(fileBytes(run.file(qPrintable(kinds[i]))) != earlier.value(kinds[i]), i < requests - 1);

@@ -2,6 +2,7 @@
 
 #include "app/store/PersistentStack.h"
 #include "platform/store/ManagedObjectContext.h"
+#include "tests/support/HelperProcess.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -21,7 +22,7 @@ namespace {
 int killMidway(const QString &mode, const QString &dir, int maxDelayMs)
 {
     QProcess child;
-    child.start(QStringLiteral(SYNC_CRASH_HELPER), {mode, dir});
+    testsupport::startHelper(child, QStringLiteral(SYNC_CRASH_HELPER), {mode, dir});
     if (!child.waitForStarted(10000))
         return -1;
     while (!child.canReadLine() && child.state() == QProcess::Running)
@@ -94,9 +95,13 @@ private slots:
     {
         QTemporaryDir dir;
         QHash<QString, QByteArray> bodies[2];
+        QHash<QString, QJsonDocument> expected[2]; // parsed once: a large answer takes a while
         for (int version : {0, 1})
-            for (const QString &kind : CrashFixture::kinds())
+            for (const QString &kind : CrashFixture::kinds()) {
                 bodies[version].insert(kind, CrashFixture::body(kind, version, CrashFixture::largeHcpAnswer));
+                expected[version].insert(kind, QJsonDocument::fromJson(bodies[version].value(kind)));
+                QVERIFY(!expected[version].value(kind).isNull());
+            }
         for (const QString &kind : CrashFixture::kinds())
             QVERIFY(writeDataFile(dir.path(), kind, bodies[0].value(kind), CrashFixture::pass()));
         for (int kill = 0; kill < 12; ++kill) {
@@ -110,12 +115,9 @@ private slots:
                 const QJsonValue first = content.value.isArray() ? content.value.toArray().first() : content.value;
                 const int version = first.toObject().value("Version").toInt(-1);
                 QVERIFY2(version == 0 || version == 1, qPrintable(why));
-                const QByteArray expected = bodies[version].value(kind);
-                QVERIFY2(QJsonDocument::fromJson(expected).toJson()
-                             == (content.value.isArray() ? QJsonDocument(content.value.toArray())
-                                                         : QJsonDocument(content.value.toObject()))
-                                    .toJson(),
-                         qPrintable(why));
+                const QJsonDocument read = content.value.isArray() ? QJsonDocument(content.value.toArray())
+                                                                   : QJsonDocument(content.value.toObject());
+                QVERIFY2(read == expected[version].value(kind), qPrintable(why));
             }
         }
     }

@@ -1,6 +1,7 @@
 // The sync screen's controller without a service: appearing, the automatic-sync prompt, the Sync
 // button's branches, the pending-orders table, the profile overlay, the sync report and the badge;
 // and its view loaded in QML.
+#include "tests/support/QuickTeardown.h"
 #include "tests/sync/upload/SyncRig.h"
 
 #include "platform/store/FetchedResultsController.h"
@@ -14,6 +15,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtPlugin>
 #include <QtQml/qqmlextensionplugin.h>
@@ -56,6 +58,11 @@ struct ViewRig
         view->setParentItem(window.contentItem());
         view->setSize(QSizeF(1024, 768));
         window.show();
+    }
+    ~ViewRig()
+    {
+        object.reset();
+        testsupport::releaseWindowTextures(window);
     }
 
     template<typename T = QQuickItem> T *find(const char *name) const
@@ -577,6 +584,10 @@ void tst_SyncScreen::viewLoadsAndForwards()
     auto *view = qobject_cast<QQuickItem *>(object.get());
     QVERIFY(view);
     QQuickWindow window;
+    const auto teardown = qScopeGuard([&] {
+        object.reset();
+        testsupport::releaseWindowTextures(window);
+    });
     window.resize(1024, 768);
     view->setParentItem(window.contentItem());
     view->setSize(QSizeF(1024, 768));

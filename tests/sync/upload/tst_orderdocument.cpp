@@ -58,6 +58,7 @@ PendingOrder storedOrder()
         {"signature", "W3sieCI6MSwieSI6Mn1d"},
         {"scheduled_order_months", "6"},
         {"scheduled_order_times", "2"},
+        {"related_orders", "Wait until next sync"},
     };
     order.lines = {{"P-1", 5, QVariant()}, {"P-2", 12, "LOT-IGNORED"}};
     return order;
@@ -72,6 +73,9 @@ PendingOrder storedDisbursement()
     order.values["scheduled_order_times"] = "";
     order.values["shipping_type"] = " ";
     order.values["shipping_instructions"] = " ";
+    // Stored before the held orders kept their suite and related orders.
+    order.values.remove("shipping_suite");
+    order.values.remove("related_orders");
     order.lines = {{"P-9", 3, "LOT-A1"}, {"P-10", 1, QVariant()}};
     return order;
 }
@@ -374,8 +378,15 @@ void tst_OrderDocument::syncAttributeRules_data()
                                            << "";
     QTest::newRow("text value") << "shipping_city" << QVariant("Québec") << "Shipping_City"
                                 << "<Shipping_City>Québec</Shipping_City>";
-    QTest::newRow("suite never sent") << "shipping_suite" << QVariant("Suite 9") << "Shipping_Suite"
-                                      << "";
+    // A held order keeps its suite and related orders; one stored before them sends neither.
+    QTest::newRow("suite sent") << "shipping_suite" << QVariant("Suite 9") << "Shipping_Suite"
+                                << "<Shipping_Suite>Suite 9</Shipping_Suite>";
+    QTest::newRow("absent suite left out") << "shipping_suite" << QVariant() << "Shipping_Suite"
+                                           << "";
+    QTest::newRow("related orders sent") << "related_orders" << QVariant("PARENT: 77") << "RelatedOrders"
+                                         << "<RelatedOrders>PARENT: 77</RelatedOrders>";
+    QTest::newRow("absent related orders left out") << "related_orders" << QVariant() << "RelatedOrders"
+                                                    << "";
     QTest::newRow("absent unique reference") << "unique_reference" << QVariant() << "unique_reference"
                                              << "<unique_reference>  - Offline</unique_reference>";
     QTest::newRow("unique reference tagged offline") << "unique_reference" << QVariant("U-1") << "unique_reference"
@@ -590,18 +601,21 @@ void tst_OrderDocument::signatureRequestType_data()
 {
     QTest::addColumn<bool>("byEmail");
     QTest::addColumn<bool>("bySms");
+    QTest::addColumn<bool>("byFax");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("both") << true << true << "both";
-    QTest::newRow("email") << true << false << "email";
-    QTest::newRow("sms") << false << true << "sms";
-    QTest::newRow("none") << false << false << "";
+    QTest::newRow("both") << true << true << false << "both";
+    QTest::newRow("email") << true << false << false << "email";
+    QTest::newRow("sms") << false << true << false << "sms";
+    QTest::newRow("fax") << false << false << true << "fax";
+    QTest::newRow("none") << false << false << false << "";
 }
 
 void tst_OrderDocument::signatureRequestType()
 {
     QFETCH(bool, byEmail);
     QFETCH(bool, bySms);
-    QTEST(OrderDocument::signatureRequestType(byEmail, bySms), "expected");
+    QFETCH(bool, byFax);
+    QTEST(OrderDocument::signatureRequestType(byEmail, bySms, byFax), "expected");
 }
 
 void tst_OrderDocument::parseOrderReply_data()

@@ -10,7 +10,6 @@
 #include "sync/screen/SyncScreenRules.h"
 #include "sync/upload/OrderUpload.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -306,17 +305,21 @@ void tst_OrderUpload::destroyedWhileWaitingDoesNotHang()
 {
     Recorder rec;
     OrderUpload::Hooks hooks = fakeHooks(rec, [](int) { return QByteArray("[SR:1]"); });
-    hooks.deepCheck = [](std::function<void(bool)>) {}; // never answers
+    // The check is asked and never answers while the upload exists: its worker waits on it, and
+    // would wait for good if going away did not end that wait.
+    std::function<void(bool)> pendingAnswer;
+    hooks.deepCheck = [&pendingAnswer](std::function<void(bool)> done) { pendingAnswer = std::move(done); };
     auto upload = std::make_unique<OrderUpload>(hooks);
     upload->setTiming({0, 0});
     QVERIFY(upload->start({fakeOrder("U1")}, std::nullopt));
-    QTest::qWait(100);
-    QElapsedTimer timer;
-    timer.start();
+    QTRY_VERIFY(pendingAnswer);
     upload.reset();
-    QVERIFY(timer.elapsed() < 2000);
     QVERIFY(rec.sent.isEmpty());
     QVERIFY(rec.purged.isEmpty());
+    // An answer that comes after the upload went touches nothing of it.
+    pendingAnswer(true);
+    QTest::qWait(20);
+    QVERIFY(rec.sent.isEmpty());
 }
 
 void tst_OrderUpload::threeOrdersSecondRefused()

@@ -6,6 +6,7 @@
 #include "app/store/PersistentStack.h"
 #include "refservice/DemoData.h"
 #include "refservice/Server.h"
+#include "tests/support/HelperProcess.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -89,7 +90,7 @@ private:
     {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QStringLiteral(UPLOAD_CRASH_HELPER), childArguments("kill"));
+        testsupport::startHelper(child, QStringLiteral(UPLOAD_CRASH_HELPER), childArguments("kill"));
         if (!child.waitForStarted(10000))
             return -1;
         const int ordersBefore = int(QRandomGenerator::global()->bounded(kOrdersPerRound));
@@ -189,7 +190,7 @@ private slots:
         // One sync to the end: nothing stays pending and the service holds every order once.
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QStringLiteral(UPLOAD_CRASH_HELPER), childArguments("finish"));
+        testsupport::startHelper(child, QStringLiteral(UPLOAD_CRASH_HELPER), childArguments("finish"));
         QVERIFY(child.waitForFinished(120000));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);

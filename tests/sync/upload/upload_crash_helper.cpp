@@ -4,6 +4,7 @@
 //   upload_crash_helper kill DIR URL COOKIE CA_FILE PAUSE_MS    then waits to be killed
 //   upload_crash_helper finish DIR URL COOKIE CA_FILE PAUSE_MS  ends (status 0) after the download
 #include "SyncRig.h"
+#include "tests/support/HelperProcess.h"
 #include "tests/support/MemorySecretBackend.h"
 
 #include "app/security/KeychainItemWrapper.h"
@@ -16,6 +17,7 @@
 
 int main(int argc, char **argv)
 {
+    testsupport::exitWithParent();
     QCoreApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     const QStringList args = app.arguments();

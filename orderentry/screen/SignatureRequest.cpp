@@ -1,0 +1,174 @@
+#include "orderentry/screen/SignatureRequest.h"
+
+#include "app/AppState.h"
+#include "app/ui/EmailValidation.h"
+#include "app/ui/Messages.h"
+#include "orderentry/screen/OrderScreenSession.h"
+#include "orderentry/screen/ShippingNotifications.h"
+#include "orderentry/screen/SignatureCapture.h"
+#include "platform/ui/Presenter.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+namespace {
+const char *const kContext = "OrderDetail";
+
+QString localized(const char *text)
+{
+    return QCoreApplication::translate(kContext, text);
+}
+} // namespace
+
+SignatureRequest::SignatureRequest(const AppState &state, OrderScreenState &screen, OrderScreenSession &session,
+                                   Presenter &presenter, SignatureCapture &capture, OrderScreenActions actions,
+                                   std::function<bool()> hasQuantity)
+    : m_state(state), m_screen(screen), m_session(session), m_presenter(presenter), m_capture(capture),
+      m_actions(std::move(actions)), m_hasQuantity(std::move(hasQuantity))
+{
+}
+
+SignatureRequest::~SignatureRequest() = default;
+
+QString SignatureRequest::hcpText(const char *key) const
+{
+    const QVariant value = m_state.globalHcpDictionary().value(QLatin1String(key));
+    return value.isValid() && !value.isNull() ? value.toString() : QString();
+}
+
+bool SignatureRequest::validatePhoneNumber(const QString &text)
+{
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{10}")));
+    return text.size() <= 10 && pattern.match(text).hasMatch();
+}
+
+void SignatureRequest::enableSignatureRequest()
+{
+    // A signature that meets the minimum, or a photo, is never dropped without asking.
+    const bool drawn = m_capture.signatureMode() == SignatureCapture::kPad && m_capture.meetsMinimum();
+    const bool photo = m_capture.signatureMode() != SignatureCapture::kPad && !m_capture.photo().isNull();
+    const bool channel = m_screen.isSignatureRequestEnabledbyEmail || m_screen.isSignatureRequestEnabledbySms
+                         || m_screen.isSignatureRequestEnabledbyFax;
+    if (!drawn && !photo && !channel) {
+        enablingSignatureRequest();
+        return;
+    }
+    std::weak_ptr<char> alive = m_alive;
+    m_presenter.presentAlert(
+        localized(QT_TRANSLATE_NOOP("OrderDetail", "Please confirm")),
+        localized(QT_TRANSLATE_NOOP("OrderDetail", "Are you sure you want to discard the last signature?")),
+        {{localized(QT_TRANSLATE_NOOP("OrderDetail", "NO")), Presenter::ActionStyle::Cancel, {}},
+         {localized(QT_TRANSLATE_NOOP("OrderDetail", "YES")), Presenter::ActionStyle::Default, [this, alive] {
+              if (!alive.expired())
+                  enablingSignatureRequest();
+          }}});
+}
+
+void SignatureRequest::enablingSignatureRequest()
+{
+    m_screen.isSignatureRequestEnabled = !m_screen.isSignatureRequestEnabled;
+    if (m_screen.isSignatureRequestEnabled) {
+        m_session.clearSignature();
+        m_capture.discardPhoto();
+        m_capture.scrollToBottom();
+    } else {
+        m_capture.delete_sig();
+    }
+    m_screen.isSignatureRequestEnabledbyEmail = false;
+    m_screen.isSignatureRequestEnabledbySms = false;
+    m_screen.isSignatureRequestEnabledbyFax = false;
+    OrderScreenActions::call(m_actions.reloadSignatureSection);
+    OrderScreenActions::call(m_actions.scrollingToBottom);
+}
+
+void SignatureRequest::enableSignatureRequestByEmail()
+{
+    m_screen.isSignatureRequestEnabledbyEmail = !m_screen.isSignatureRequestEnabledbyEmail;
+    if (m_screen.isSignatureRequestEnabledbyEmail) {
+        m_screen.signatureRequestEmail = hcpText("email");
+        m_screen.isSignatureRequestEnabledbyFax = false;
+    }
+    OrderScreenActions::call(m_actions.reloadSignatureSection);
+}
+
+void SignatureRequest::enableSignatureRequestBySms()
+{
+    m_screen.isSignatureRequestEnabledbySms = !m_screen.isSignatureRequestEnabledbySms;
+    if (m_screen.isSignatureRequestEnabledbySms) {
+        m_screen.signatureRequestSms = hcpText("phone");
+        m_screen.isSignatureRequestEnabledbyFax = false;
+    }
+    OrderScreenActions::call(m_actions.reloadSignatureSection);
+}
+
+void SignatureRequest::enableSignatureRequestByFax()
+{
+    m_screen.isSignatureRequestEnabledbyFax = !m_screen.isSignatureRequestEnabledbyFax;
+    if (m_screen.isSignatureRequestEnabledbyFax) {
+        m_screen.signatureRequestFax = hcpText("fax");
+        m_screen.isSignatureRequestEnabledbyEmail = false;
+        m_screen.isSignatureRequestEnabledbySms = false;
+    }
+    OrderScreenActions::call(m_actions.reloadSignatureSection);
+}
+
+bool SignatureRequest::fieldEdited(int tag, const QString &text)
+{
+    switch (tag) {
+    case kEmailFieldTag:
+        m_screen.signatureRequestEmail = text;
+        return true;
+    case kSmsFieldTag:
+        m_screen.signatureRequestSms = text;
+        return true;
+    case kFaxFieldTag:
+        m_screen.signatureRequestFax = text;
+        return true;
+    default:
+        return false;
+    }
+}
+
+SignatureRequest::AcceptOutcome SignatureRequest::acceptSignatureRequest()
+{
+    const QString error = localized(QT_TRANSLATE_NOOP("OrderDetail", "Error"));
+    if (!m_hasQuantity || !m_hasQuantity()) {
+        SharedUi::basicMessage(m_presenter, localized(QT_TRANSLATE_NOOP("OrderDetail", "Not valid quantity")),
+                               localized(QT_TRANSLATE_NOOP("OrderDetail", "Signature Not Accepted")),
+                               localized(QT_TRANSLATE_NOOP("OrderDetail", "OK")));
+        return AcceptOutcome::NoQuantity;
+    }
+    if (!ShippingNotifications::acceptNotificationTargets(m_screen, m_presenter, QStringLiteral(";")))
+        return AcceptOutcome::NotificationRefused;
+
+    const bool byEmail = m_screen.isSignatureRequestEnabledbyEmail;
+    const bool bySms = m_screen.isSignatureRequestEnabledbySms;
+    const bool byFax = m_screen.isSignatureRequestEnabledbyFax;
+    // A request that goes nowhere would let the order go out with neither signature nor request.
+    if (!byEmail && !bySms && !byFax) {
+        SharedUi::basicMessage(m_presenter, error,
+                               localized(QT_TRANSLATE_NOOP("OrderDetail", "Not valid method of notification detected")),
+                               localized(QT_TRANSLATE_NOOP("OrderDetail", "OK")));
+        return AcceptOutcome::NoChannel;
+    }
+    const char *refusal = nullptr;
+    if (byEmail && !SharedUi::validateEmailWithString(m_screen.signatureRequestEmail, SharedUi::EmailRule::OrderScreen))
+        refusal = QT_TRANSLATE_NOOP("OrderDetail", "Not valid Email for Signature Request");
+    else if (bySms && !validatePhoneNumber(m_screen.signatureRequestSms))
+        refusal = QT_TRANSLATE_NOOP("OrderDetail", "Not valid Mobile Number for Signature Request");
+    else if (byFax && !validatePhoneNumber(m_screen.signatureRequestFax))
+        refusal = QT_TRANSLATE_NOOP("OrderDetail", "Not valid Fax Number for Signature Request");
+    if (refusal) {
+        m_presenter.showBanner(error, localized(refusal), Presenter::BannerType::Error, 3000);
+        return AcceptOutcome::InvalidContact;
+    }
+
+    OrderScreenActions::call(m_actions.setBarLook, OrderScreenActions::BarLook::Accepted);
+    OrderScreenActions::call(m_actions.setTitle, m_capture.storeBefore());
+    m_capture.SigMode_Prevent();
+    OrderScreenActions::call(m_actions.setScrollEnabled, true);
+    m_screen.isSignatureAcepted = OrderScreenSession::kYes;
+    // Accepted, the request row hides its buttons (562, 563) and the switch (501).
+    OrderScreenActions::call(m_actions.reloadSignatureSection);
+    return AcceptOutcome::Accepted;
+}

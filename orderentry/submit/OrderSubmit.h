@@ -1,0 +1,128 @@
+#pragma once
+
+#include "app/net/ServiceRequest.h"
+#include "app/ui/SyncBadge.h"
+#include "orderentry/screen/OrderScreenModel.h"
+#include "platform/store/ManagedObject.h"
+#include "sync/upload/OrderDocument.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+class ManagedObjectContext;
+class Presenter;
+
+// Everything an order is built from at Done: the screen's state, the signature, the ship-to, the
+// order-in-progress record's instructions and carrier, and the settings. Plain values, so the order
+// dictionary is a function of them alone.
+struct SubmitInputs
+{
+    OrderScreenState screen;
+    QString mode;             // globalMode: "DISBURSEMENT", "DRAFT", "TEMPLATE", ... or empty
+    int signatureMode = 0;    // 1: drawn on the pad; otherwise the photo signature
+    QString signatureText;    // the pad's signature text (SignaturePointList::signatureText)
+    int signatureEntries = 0; // entries of the pad's point list, stroke ends included
+    QString photoBase64;      // the photo signature as JPEG Base64, empty when none
+    QVariantMap shipTo;       // the ship-to dictionary (firstname, lastname, facility, suite, ...)
+    QString latitude;         // empty unless the client enables location and one was taken
+    QString longitude;
+    QString instructions; // the record's globalShipInfo
+    QString carrier;      // the record's globalShipType ("ground"/"air"), empty when none
+    QString iPadOrderId;  // made by Done for this order
+    QString territoryId;  // KTR_territoryid
+    QString allocationId; // KTR_allocationid
+    QString clientId;     // KTR_clientid deciphered, empty when it could not be
+    QString appVersion;   // "v<short version>b<build>"
+    QDateTime now;
+
+    bool isDisbursement() const { return mode == QLatin1String("DISBURSEMENT"); }
+};
+
+// The order screen's Done: the stored `Order` with its `OrderLineItem` rows in the four kinds, the
+// online submit behind the progress overlay (completion-driven, nothing waits on the UI thread),
+// the stock rows an order lowers and the Sync badge. One UUID per submit: the reference sent as
+// `Creference` is the stored order's `orderid` and `unique_reference`. UI thread only.
+class OrderSubmit : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Result {
+        NoQuantity, // no line has a quantity: the alert, nothing stored
+        Refused,    // neither a signature nor a request: the alert, nothing sent or stored
+        Accepted,   // "TEMP": the service took the order
+        Held,       // "ERROR": the service did not take it; held for the upload
+        Offline,    // "OFFLINE": saved without a connection; held for the upload
+        Duplicate,  // the service holds the order already: nothing stored
+    };
+    Q_ENUM(Result)
+
+    struct Outcome
+    {
+        Result result = Result::NoQuantity;
+        ManagedObjectPtr order; // the stored order, when one was stored
+        QString reply;          // the service's reply text (`rtnOrderID`)
+    };
+
+    using Send = std::function<void(const ServiceCall &call, QObject *context, ServiceCompletion completion)>;
+    using Done = std::function<void(const Outcome &)>;
+
+    struct Env
+    {
+        ManagedObjectContext *context = nullptr;
+        Presenter *presenter = nullptr;
+        Send send;                        // serviceRequest on the service base URL
+        std::function<QString()> uuid;    // a new UUID text; QUuid when empty
+        SharedUi::SyncBadgeSources badge; // pendingOrderCount defaults to the context's count
+    };
+
+    explicit OrderSubmit(Env env, QObject *parent = nullptr);
+
+    // The kinds of `createOrder` other than a reference.
+    inline static const QString kDraft = QStringLiteral("draft");
+    inline static const QString kOffline = QStringLiteral("offline");
+
+    // The 42 texts of the order (`orderValue_Dict`); uuid goes to UserId, Token, OwnerId and CreatorId.
+    static QVariantMap orderValue_Dict(const SubmitInputs &in, const QString &reference, const QString &uuid);
+    // The dictionary's three contact texts and request type from the screen and the ship-to.
+    static OrderDocument::Contacts contacts(const SubmitInputs &in);
+    static QString signatureRequestType(const OrderScreenState &screen);
+    // Why the order may not go: neither a drawn signature of the minimum length, nor a photo, nor a
+    // signature request with a channel. Nothing when it may.
+    static std::optional<QString> signatureRefusal(const SubmitInputs &in);
+    static constexpr int kMinimumSignatureEntries = 10;
+
+    // The staging rows in the lines' order (by product name).
+    QList<ManagedObjectPtr> stagingLines() const;
+    static QList<OrderDocument::OrderEntryLine> documentLines(const QList<ManagedObjectPtr> &lines);
+
+    // Done from the quantity check to the stored order: `done` runs once, at once or when the
+    // service answered. False, and nothing happens, while a submit runs.
+    bool submit(const SubmitInputs &in, bool online, Done done);
+    bool isBusy() const { return m_busy; }
+
+    // The online submit with the reference that the stored order keeps (no checks: submit makes
+    // them). False, and nothing happens, while a submit runs.
+    bool sendOrderToPB(const SubmitInputs &in, const QString &reference, Done done);
+
+    // Stores the order: kind "draft", "offline", or a reference judged by the reply. Saves the store,
+    // lowers the stock rows (not for a draft) and refreshes the badge.
+    Outcome createOrder(const QString &kind, const SubmitInputs &in, const std::optional<QString> &reply = {});
+
+    // Lower the stock rows by the staging rows' quantities; never below 0. Save per line.
+    static void updateAllocation(ManagedObjectContext &context, const QString &territoryId,
+                                 const QList<ManagedObjectPtr> &lines);
+    static void updateRepInventory(ManagedObjectContext &context, const QList<ManagedObjectPtr> &lines);
+    int updateSyncBadge();
+
+private:
+    void send(const SubmitInputs &in, const QString &reference, Done done);
+    void finish(const Outcome &outcome, const Done &done);
+
+    Env m_env;
+    bool m_busy = false;
+};
