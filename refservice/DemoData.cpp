@@ -466,7 +466,7 @@ private:
                 lines.append(lineItem(orderId, ids[(i + j) % ids.size()], 1 + pick(10), false));
             o.insert("orderLineItems", lines);
             d.orders.append(
-                HeldOrder{HeldOrder::Kind::Order, r.userName, idText(h.value("Id")), {}, {}, territoryId, o});
+                HeldOrder{HeldOrder::Kind::Order, r.userName, idText(h.value("Id")), {}, {}, territoryId, o, {}});
         }
     }
 
@@ -500,7 +500,8 @@ private:
                                       {},
                                       {},
                                       Dataset::territoryOfPostalCode(m_postalIndex, h.value("PostalCode").toString()),
-                                      o});
+                                      o,
+                                      {}});
         }
     }
 
@@ -524,7 +525,7 @@ private:
             o.insert("status", i % 2 == 0 ? "Shipped" : "New");
             o.insert("datecreated", now.addDays(-(2 + pick(60))).toString(kDateFormat));
             o.insert("orderLineItems", QJsonArray{lineItem(orderId, ids[pick(int(ids.size()))], 1 + pick(5), false)});
-            d.orders.append(HeldOrder{HeldOrder::Kind::Online, {}, idText(h.value("Id")), {}, {}, territoryId, o});
+            d.orders.append(HeldOrder{HeldOrder::Kind::Online, {}, idText(h.value("Id")), {}, {}, territoryId, o, {}});
         }
     }
 
@@ -790,8 +791,8 @@ void addOrderStartRep(Dataset &d, const QDateTime &now)
             lines.append(
                 demoLineItem(d.product(productId).value_or(QJsonObject()), orderId, productId, quantity, false));
         o.insert("orderLineItems", lines);
-        d.orders.append(
-            HeldOrder{HeldOrder::Kind::Order, r.userName, QString::number(seed.hcpId), {}, {}, seed.territoryId, o});
+        d.orders.append(HeldOrder{
+            HeldOrder::Kind::Order, r.userName, QString::number(seed.hcpId), {}, {}, seed.territoryId, o, {}});
     }
     const QJsonObject h = *d.hcp(QStringLiteral("40103"));
     const int orderId = d.nextOrderId();
@@ -807,7 +808,7 @@ void addOrderStartRep(Dataset &d, const QDateTime &now)
     o.insert("ChildrenOrders", QJsonArray());
     o.insert("orderLineItems",
              QJsonArray{demoLineItem(*d.product(1001), orderId, 1001, 2, true, QStringLiteral("LT-OV-1001"))});
-    d.orders.append(HeldOrder{HeldOrder::Kind::Disbursement, r.userName, QStringLiteral("40103"), {}, {}, 13, o});
+    d.orders.append(HeldOrder{HeldOrder::Kind::Disbursement, r.userName, QStringLiteral("40103"), {}, {}, 13, o, {}});
 }
 
 } // namespace
