@@ -9,7 +9,10 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 namespace StoreValues {
 
@@ -27,6 +30,19 @@ QStringList listFromJson(const QByteArray &text)
     for (const QJsonValue &v : array)
         list << v.toString();
     return list;
+}
+
+// A real number as a whole one, cut towards zero; beyond 64 bits it stays at the largest value of
+// its sign (a cast would be undefined there). Not a number converts to nothing.
+std::optional<qint64> wholeOf(double d)
+{
+    if (std::isnan(d))
+        return std::nullopt;
+    if (d >= 9223372036854775807.0)
+        return std::numeric_limits<qint64>::max();
+    if (d <= -9223372036854775808.0)
+        return std::numeric_limits<qint64>::min();
+    return qint64(d);
 }
 
 bool isNumber(const QVariant &v)
@@ -76,15 +92,19 @@ QVariant coerce(AttributeType type, const QVariant &value, bool *ok)
         if (value.typeId() == QMetaType::LongLong)
             return value;
         if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
-            result = qint64(value.toDouble());
+            const std::optional<qint64> whole = wholeOf(value.toDouble());
+            converted = whole.has_value();
+            if (whole)
+                result = *whole;
         } else if (isNumber(value)) {
             result = value.toLongLong();
         } else {
             const QString text = value.toString().trimmed();
             qint64 n = text.toLongLong(&converted);
             if (!converted) {
-                const double d = text.toDouble(&converted);
-                n = qint64(d);
+                const std::optional<qint64> whole = wholeOf(text.toDouble(&converted));
+                converted = converted && whole.has_value();
+                n = whole.value_or(0);
             }
             if (converted)
                 result = n;
