@@ -64,6 +64,8 @@ const char *const kRelatedOrders = QT_TRANSLATE_NOOP("OrderDetail", "Related ord
 const char *const kRepeatOptions = QT_TRANSLATE_NOOP("OrderDetail", "Repeat order options");
 const char *const kSignatureOptions = QT_TRANSLATE_NOOP("OrderDetail", "Signature Options");
 
+// Takes only the QT_TRANSLATE_NOOP("OrderDetail", ...) constants of this file, so lupdate has
+// every text it is given (tst_frenchtable checks the French table has them all).
 QString text(const char *english)
 {
     return QCoreApplication::translate("OrderDetail", english);

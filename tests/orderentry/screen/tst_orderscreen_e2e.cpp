@@ -68,6 +68,7 @@ private:
     {
         return tabs() ? qobject_cast<OrderDetailViewController_iPad *>(tabs()->visibleViewController()) : nullptr;
     }
+    // The screen's own texts as the installed table shows them (the English ones are its keys).
     static QString orderEntry(const char *text) { return QCoreApplication::translate("OrderDetail", text); }
 
     // The drawn cell of a row of the order screen's table.
