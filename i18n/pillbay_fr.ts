@@ -39,6 +39,29 @@
     </message>
 </context>
 <context>
+    <name>HealthCareProfessional</name>
+    <message>
+        <source>All</source>
+        <translation>Tous</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Postal Code</source>
+        <translation>Code postal</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Téléphone</translation>
+    </message>
+</context>
+<context>
     <name>HelpPage</name>
     <message>
         <source>QA - Environment</source>
@@ -470,7 +493,7 @@
     </message>
     <message>
         <source>Not valid method of notification detected</source>
-        <translation>Méthode d'avis non valide</translation>
+        <translation>Méthode d&apos;avis non valide</translation>
     </message>
     <message>
         <source>OK</source>
@@ -478,7 +501,7 @@
     </message>
     <message>
         <source>Not valid Email for Shipping Notification</source>
-        <translation>Courriel non valide pour l'avis d'expédition</translation>
+        <translation>Courriel non valide pour l&apos;avis d&apos;expédition</translation>
     </message>
     <message>
         <source>month</source>
@@ -502,7 +525,7 @@
     </message>
     <message>
         <source>Signature does not meet minimum size requirement, please try again.</source>
-        <translation>La signature n'atteint pas la taille minimale, veuillez réessayer.</translation>
+        <translation>La signature n&apos;atteint pas la taille minimale, veuillez réessayer.</translation>
     </message>
     <message>
         <source>Please confirm</source>
@@ -522,7 +545,7 @@
     </message>
     <message>
         <source>The camera was not found</source>
-        <translation>L'appareil photo est introuvable</translation>
+        <translation>L&apos;appareil photo est introuvable</translation>
     </message>
     <message>
         <source>Not valid Email for Signature Request</source>
@@ -554,11 +577,11 @@
     </message>
     <message>
         <source>Choose how the signature request is sent: by e-mail, by SMS or by fax</source>
-        <translation>Choisissez l'envoi de la demande de signature : par courriel, par SMS ou par télécopieur</translation>
+        <translation>Choisissez l&apos;envoi de la demande de signature : par courriel, par SMS ou par télécopieur</translation>
     </message>
     <message>
         <source>The order needs a signature or a signature request before it is sent</source>
-        <translation>La commande doit avoir une signature ou une demande de signature avant d'être envoyée</translation>
+        <translation>La commande doit avoir une signature ou une demande de signature avant d&apos;être envoyée</translation>
     </message>
     <message>
         <source>Order has been saved to Offline Mode and can be submitted at a later time</source>
@@ -566,7 +589,7 @@
     </message>
     <message>
         <source>Server could not be contacted.  Order has been saved to Offline Mode and can be submitted at a later time</source>
-        <translation>Le serveur n'a pu être joint.  La commande a été enregistrée en mode hors ligne et pourra être soumise plus tard</translation>
+        <translation>Le serveur n&apos;a pu être joint.  La commande a été enregistrée en mode hors ligne et pourra être soumise plus tard</translation>
     </message>
     <message>
         <source>Success</source>

@@ -1,3 +1,4 @@
+#include "app/store/HealthCareProfessional.h"
 #include "app/store/PersistentStack.h"
 #include "app/store/PillbayModel.h"
 #include "platform/store/FetchedResultsController.h"
@@ -131,6 +132,137 @@ private slots:
         QCOMPARE(frc.sections()[0].objects.size(), 2); // the empty and the missing last name
         QCOMPARE(frc.sections()[3].objects.size(), 2);
         QCOMPARE(frc.sections()[3].objects[0]->value(QStringLiteral("lastname")).toString(), QStringLiteral("O'Brien"));
+    }
+
+    ManagedObjectPtr hcp(ManagedObjectContext *ctx, const QVariantMap &values)
+    {
+        auto o = ctx->insertObject(QStringLiteral("HealthCareProfessional"));
+        for (auto it = values.begin(); it != values.end(); ++it)
+            o->setValue(it.key(), it.value());
+        return o;
+    }
+
+    void hcpSearchScopes_data()
+    {
+        QTest::addColumn<int>("scope");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("found");
+        // "Lefèvre" on Rue Tremblay; "Tremblay" at 12 Oak, postal H2X; "Roy" whose phone holds 514.
+        QTest::newRow("all, part of a last name") << 0 << "lef" << QStringList{"Lefèvre"};
+        QTest::newRow("name, no accent typed") << 1 << "LEFEVRE" << QStringList{"Lefèvre"};
+        QTest::newRow("postal code ignores last names") << 2 << "lef" << QStringList{};
+        QTest::newRow("address ignores last names") << 3 << "lef" << QStringList{};
+        QTest::newRow("phone ignores last names") << 4 << "lef" << QStringList{};
+        QTest::newRow("all finds an address line") << 0 << "tremblay" << QStringList{"Lefèvre", "Tremblay"};
+        QTest::newRow("name finds only the name") << 1 << "tremblay" << QStringList{"Tremblay"};
+        QTest::newRow("address, two words side by side") << 3 << "rue trem" << QStringList{"Lefèvre"};
+        QTest::newRow("address, words in different fields") << 3 << "oak h2x" << QStringList{};
+        QTest::newRow("postal code") << 2 << "h2x" << QStringList{"Tremblay"};
+        QTest::newRow("phone") << 4 << "514" << QStringList{"Roy"};
+        QTest::newRow("an unknown scope is all") << 9 << "514" << QStringList{"Roy"};
+        QTest::newRow("pattern characters are plain") << 0 << "%" << QStringList{};
+        QTest::newRow("empty text is every HCP") << 3 << "" << QStringList{"Lefèvre", "Roy", "Tremblay"};
+    }
+
+    void hcpSearchScopes()
+    {
+        QFETCH(int, scope);
+        QFETCH(QString, text);
+        QFETCH(QStringList, found);
+        PersistentStack stack(freshFolder());
+        ManagedObjectContext *ctx = stack.managedObjectContext();
+        hcp(ctx, {{"lastname", "Lefèvre"}, {"address1", "5 Rue Tremblay"}, {"postal", "J4K 1A1"}});
+        hcp(ctx, {{"lastname", "Tremblay"}, {"address1", "12 Oak"}, {"postal", "H2X 2B2"}});
+        hcp(ctx, {{"lastname", "Roy"}, {"phone", "(514) 555-0101"}});
+        QVERIFY(stack.saveContext());
+        FetchRequest r(QStringLiteral("HealthCareProfessional"));
+        r.setPredicate(HealthCareProfessional::searchPredicate(scope, text));
+        r.setSortDescriptors({{QStringLiteral("lastname")}});
+        QStringList names;
+        for (const auto &o : ctx->fetch(r))
+            names << o->value(QStringLiteral("lastname")).toString();
+        QCOMPARE(names, found);
+    }
+
+    void hcpRowTextsAndHeights_data()
+    {
+        QTest::addColumn<QVariantMap>("values");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<int>("height");
+        const QVariantMap place{
+            {"lastname", "Lefèvre"}, {"firstname", "anne"}, {"city", "Laval"}, {"province", "QC"}, {"postal", "H7N"}};
+        QVariantMap facility = place;
+        facility.insert("facility", "Clinique Sud");
+        facility.insert("suite", "12");
+        QVariantMap second = facility;
+        second.insert("address1", "5 Rue Roy");
+        second.insert("address2", "Bureau 300");
+        QVariantMap third = second;
+        third.insert("address3", "Porte B");
+        QVariantMap thirdOnly = place;
+        thirdOnly.insert("address3", "Porte B");
+        QVariantMap shortSecond = facility;
+        shortSecond.insert("address2", "B3");
+        QTest::newRow("two-letter facility")
+            << QVariantMap{{"lastname", "Lefèvre"}, {"firstname", "anne"}, {"facility", "AB"},
+                           {"city", "Laval"},       {"province", "QC"},    {"postal", "H7N"}}
+            << "LEFÈVRE, ANNE"
+            << " Laval,QC,H7N" << 70;
+        QTest::newRow("facility, short suite") << facility << "LEFÈVRE, ANNE"
+                                               << "Clinique Sud \n Laval,QC,H7N" << 80;
+        QTest::newRow("second address line") << second << "LEFÈVRE, ANNE"
+                                             << "Clinique Sud \n5 Rue Roy \nBureau 300 \n Laval,QC,H7N" << 100;
+        QTest::newRow("third address line") << third << "LEFÈVRE, ANNE"
+                                            << "Clinique Sud \n5 Rue Roy \nBureau 300 \nPorte B \n Laval,QC,H7N" << 120;
+        QTest::newRow("third line without facility") << thirdOnly << "LEFÈVRE, ANNE"
+                                                     << "Porte B \n Laval,QC,H7N" << 120;
+        QTest::newRow("two-letter second line") << shortSecond << "LEFÈVRE, ANNE"
+                                                << "Clinique Sud \n Laval,QC,H7N" << 80;
+        QTest::newRow("nothing but a name") << QVariantMap{{"lastname", "Roy"}} << "ROY, "
+                                            << " ,," << 70;
+    }
+
+    void hcpRowTextsAndHeights()
+    {
+        QFETCH(QVariantMap, values);
+        QFETCH(QString, title);
+        QFETCH(QString, detail);
+        QFETCH(int, height);
+        PersistentStack stack(freshFolder());
+        const auto o = hcp(stack.managedObjectContext(), values);
+        QCOMPARE(HealthCareProfessional::rowTitle(*o), title);
+        QCOMPARE(HealthCareProfessional::rowDetail(*o), detail);
+        QCOMPARE(HealthCareProfessional::rowHeight(*o), height);
+    }
+
+    void oneDraftPerHcp_data()
+    {
+        QTest::addColumn<QString>("shipTo");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("the draft's own id") << "A-123" << true;
+        QTest::newRow("other letter case") << "a-123" << true;
+        QTest::newRow("part of the draft's id") << "A-12" << false;
+        QTest::newRow("longer than the draft's id") << "A-1234" << false;
+        QTest::newRow("a pattern character") << "A-12_" << false;
+        QTest::newRow("id of a submitted order") << "B-7" << false;
+        QTest::newRow("no draft at all") << "C-1" << false;
+    }
+
+    void oneDraftPerHcp()
+    {
+        QFETCH(QString, shipTo);
+        QFETCH(bool, refused);
+        PersistentStack stack(freshFolder());
+        ManagedObjectContext *ctx = stack.managedObjectContext();
+        auto draft = ctx->insertObject(QStringLiteral("Order"));
+        draft->setValue(QStringLiteral("projectcode"), QStringLiteral("DRAFT"));
+        draft->setValue(QStringLiteral("shipping_addressid"), QStringLiteral("A-123"));
+        auto sent = ctx->insertObject(QStringLiteral("Order"));
+        sent->setValue(QStringLiteral("projectcode"), QStringLiteral("OFFLINE"));
+        sent->setValue(QStringLiteral("shipping_addressid"), QStringLiteral("B-7"));
+        QVERIFY(stack.saveContext());
+        QCOMPARE(HealthCareProfessional::hasDraftInProgress(*ctx, shipTo), refused);
     }
 
     void deletingAnOrderOrTemplateDeletesItsLines_data()
