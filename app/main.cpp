@@ -5,11 +5,16 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QTranslator>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(Pillbay_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Pillbay_SessionPlugin)
@@ -31,6 +36,41 @@ void installTranslator(QGuiApplication &app)
         app.installTranslator(translator);
     else
         qWarning("the French translation table could not be loaded; the texts stay in English");
+}
+
+// Milliseconds since the kernel started this process (its start time is kept in clock ticks since boot).
+double msSinceProcessStart()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The fields after the command name, which is in parentheses and may hold spaces.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 20)
+        return -1;
+    const double startSeconds = fields.at(19).toDouble() / double(sysconf(_SC_CLK_TCK));
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return (double(now.tv_sec) + double(now.tv_nsec) / 1e9 - startSeconds) * 1000.0;
+}
+
+// Prints the time from the process start to the window's first frame, then quits.
+int startupTime(QGuiApplication &qtApplication, Application &application)
+{
+    QQuickWindow *window = application.window();
+    if (!window)
+        return 2;
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, &qtApplication,
+        [&qtApplication] {
+            std::printf("first frame %.1f ms after the process started\n", msSinceProcessStart());
+            std::fflush(stdout);
+            qtApplication.quit();
+        },
+        Qt::SingleShotConnection);
+    window->requestUpdate();
+    return qtApplication.exec();
 }
 
 // Shows every tab once and saves a picture of each when asked; the window is already loaded.
@@ -68,7 +108,9 @@ int main(int argc, char *argv[])
     QCommandLineOption screenshotsOption(QStringLiteral("screenshots"),
                                          QStringLiteral("With --self-test: save a picture of every tab here."),
                                          QStringLiteral("dir"));
-    parser.addOptions({selfTestOption, screenshotsOption});
+    QCommandLineOption startupTimeOption(QStringLiteral("startup-time"),
+                                         QStringLiteral("Print the time from the start to the first frame and quit."));
+    parser.addOptions({selfTestOption, screenshotsOption, startupTimeOption});
     parser.addHelpOption();
     parser.process(qtApplication);
 
@@ -79,5 +121,7 @@ int main(int argc, char *argv[])
         return 1;
     if (parser.isSet(selfTestOption))
         return selfTest(*application, parser.value(screenshotsOption));
+    if (parser.isSet(startupTimeOption))
+        return startupTime(qtApplication, *application);
     return qtApplication.exec();
 }

@@ -1,7 +1,8 @@
 // The sync benchmark: one whole data download (requests, data files, import) against the reference
 // service's generated data, beside the floor measured in the same process: the same answers fetched
-// by a bare client loop, the PBKDF2 cost of the files, and the same rows inserted by a bare prepared
-// statement in one transaction.
+// by a bare client loop, the same bytes parsed by QJsonDocument, the PBKDF2 cost of the files, and
+// the same rows inserted by a bare prepared statement in one transaction. The service runs in a
+// child process, so the memory and CPU figures are the client's alone.
 
 #include "app/AppState.h"
 #include "app/config/BuildSettings.h"
@@ -29,8 +30,12 @@
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -53,6 +58,65 @@ QString cert(const char *file)
 {
     return QStringLiteral(PILLBAY_DEV_CERT_DIR "/") + QLatin1String(file);
 }
+
+// The local floor of the checks and the import's reading: every answer parsed once.
+qint64 parseFloor(const QHash<QString, QByteArray> &bodies)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qsizetype elements = 0;
+    for (const QByteArray &body : bodies) {
+        const QJsonDocument doc = QJsonDocument::fromJson(body);
+        elements += doc.isArray() ? doc.array().size() : doc.object().size();
+    }
+    const qint64 ns = clock.nsecsElapsed();
+    std::printf("  (%lld top-level elements parsed)\n", static_cast<long long>(elements));
+    return ns;
+}
+
+// The UI thread's responsiveness: a timer every 5 ms; the gaps between its ticks.
+class TickProbe
+{
+public:
+    void start()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_gaps.push_back(now - m_last);
+            m_last = now;
+        });
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+    void stop()
+    {
+        m_timer.stop();
+        m_gaps.push_back(m_clock.nsecsElapsed() - m_last);
+    }
+    double longestMs() const
+    {
+        return m_gaps.empty() ? 0 : double(*std::max_element(m_gaps.begin(), m_gaps.end())) / 1e6;
+    }
+    double percentileMs(double p) const
+    {
+        if (m_gaps.empty())
+            return 0;
+        std::vector<qint64> sorted = m_gaps;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t at = std::min(sorted.size() - 1, size_t(p * double(sorted.size())));
+        return double(sorted[at]) / 1e6;
+    }
+    size_t ticks() const { return m_gaps.size(); }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    std::vector<qint64> m_gaps;
+};
 
 // The bare client: one QNetworkAccessManager, the same POSTs, one after another.
 qint64 bareFetch(const QString &baseUrl, const QString &cookie, const QByteArray &clientBody,
@@ -185,18 +249,12 @@ qint64 bareInsert(const QString &path, const QList<BareTable> &tables, int *rowC
     return clock.nsecsElapsed();
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// The child: the reference service with the benchmark's data; it writes its address and the rep's
+// session cookie to `ready` and serves until `stop` closes (the parent's exit).
+int serve(int argc, char **argv, int ready, int stop)
 {
     QCoreApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
-    QTemporaryDir dir;
-
-    BuildSettings settings = BuildSettings::instance();
-    settings.extraCaCertificates = {cert("ca.crt")};
-    BuildSettings::setInstance(settings);
-
     refservice::Server::Options options;
     options.certFile = cert("server.crt");
     options.keyFile = cert("server.key");
@@ -211,12 +269,65 @@ int main(int argc, char **argv)
     options.generate.lots = 500;
     options.generate.seed = 20240601;
     std::printf("generating the service's data...\n");
+    std::fflush(stdout);
     refservice::ServerThread server(options);
     if (!server.start(0)) {
         std::fprintf(stderr, "the reference service did not start: %s\n", qPrintable(server.server()->errorString()));
         return 1;
     }
-    const QString cookie = server.server()->createSession(QStringLiteral("jsmith"));
+    const QByteArray hello = server.server()->baseUrl().toUtf8() + '\n'
+                             + server.server()->createSession(QStringLiteral("jsmith")).toUtf8() + '\n';
+    if (write(ready, hello.constData(), size_t(hello.size())) != hello.size())
+        return 1;
+    close(ready);
+    char byte = 0;
+    while (read(stop, &byte, 1) > 0) {
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    int ready[2];
+    int stop[2];
+    if (pipe(ready) != 0 || pipe(stop) != 0)
+        return 1;
+    std::fflush(stdout);
+    const pid_t service = fork();
+    if (service < 0)
+        return 1;
+    if (service == 0) {
+        close(ready[0]);
+        close(stop[1]);
+        return serve(argc, argv, ready[1], stop[0]);
+    }
+    close(ready[1]);
+    close(stop[0]);
+    QByteArray hello;
+    char chunk[512];
+    for (ssize_t n; (n = read(ready[0], chunk, sizeof chunk)) > 0;)
+        hello.append(chunk, n);
+    close(ready[0]);
+    const QList<QByteArray> lines = hello.split('\n');
+    if (lines.size() < 2 || lines.at(1).isEmpty()) {
+        std::fprintf(stderr, "the reference service did not start\n");
+        waitpid(service, nullptr, 0);
+        return 1;
+    }
+    const QString baseUrl = QString::fromUtf8(lines.at(0));
+    const QString cookie = QString::fromUtf8(lines.at(1));
+
+    QCoreApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir dir;
+
+    BuildSettings settings = BuildSettings::instance();
+    settings.extraCaCertificates = {cert("ca.crt")};
+    BuildSettings::setInstance(settings);
+    const long startRssMb = peakRssMb();
+
     const KTRCrypter crypter(QStringLiteral("pb7k2m9xq4"), QStringLiteral("5F1A93C04E7D2B6188A0C3F5D9E2714B"));
 
     // The run, as the sync screen starts it.
@@ -249,7 +360,7 @@ int main(int argc, char **argv)
             downloadEnd = clock.nsecsElapsed();
     });
     DownloadSettings run;
-    run.globalBaseUrl = server.server()->baseUrl();
+    run.globalBaseUrl = baseUrl;
     run.globalClientId = kClientKey;
     run.globalClientOptionCanDisburse = QStringLiteral("YES");
     run.storagePivot = kPass;
@@ -257,10 +368,14 @@ int main(int argc, char **argv)
     QEventLoop loop;
     QObject::connect(&download, &DataDownload::finished, &loop, &QEventLoop::quit);
     std::printf("running the download...\n");
+    TickProbe ui;
+    ui.start();
     clock.start();
     download.manualReload(run);
     loop.exec();
     const qint64 totalNs = clock.nsecsElapsed();
+    ui.stop();
+    const long runPeakRssMb = peakRssMb();
     const DownloadSummary summary = download.lastSummary();
     if (summary.interrupted || !summary.loadErrorMsg.isEmpty()) {
         std::fprintf(stderr, "the run did not complete (%s)\n", qPrintable(summary.loadErrorMsg.join(", ")));
@@ -273,10 +388,13 @@ int main(int argc, char **argv)
         "{\"clientId\":\"" + crypter.decipher(kClientKey).value_or(QString()).toUtf8() + "\"}";
     const qint64 fetchNs = bareFetch(run.globalBaseUrl, cookie, clientBody, &bodies);
     const int files = int(downloadList(true).size()) - 1;
+    const qint64 parseNs = parseFloor(bodies);
     const qint64 pbkdf2Ns = pbkdf2Floor(2 * files * 2);
     int rows = 0;
     const qint64 insertNs = bareInsert(dir.filePath(QStringLiteral("bare.sqlite")), rowsOf(bodies), &rows);
     const qint64 floorNs = fetchNs + pbkdf2Ns + insertNs;
+    const qint64 localFloorNs = parseNs + pbkdf2Ns + insertNs;
+    const qint64 appSideNs = totalNs - networkNs;
 
     qint64 answerBytes = 0;
     for (const QByteArray &b : bodies)
@@ -289,15 +407,26 @@ int main(int argc, char **argv)
         double(answerBytes) / 1e6, rows);
     std::printf("\nrun (DataDownload)\n");
     std::printf("  requests (network)        %8.3f s\n", seconds(networkNs));
-    std::printf("  checks, files written/read%8.3f s\n", seconds(downloadEnd - networkNs));
-    std::printf("  import (store, UI thread) %8.3f s\n", seconds(totalNs - downloadEnd));
+    std::printf("  checks, files written     %8.3f s\n", seconds(downloadEnd - networkNs));
+    std::printf("  import (files read, store)%8.3f s\n", seconds(totalNs - downloadEnd));
     std::printf("  total                     %8.3f s\n", seconds(totalNs));
+    std::printf("  app side (all but network)%8.3f s\n", seconds(appSideNs));
     std::printf("\nfloor (same process)\n");
-    std::printf("  bare client loop          %8.3f s\n", seconds(fetchNs));
+    std::printf("  bare client loop          %8.3f s  (%.1f MB/s)\n", seconds(fetchNs),
+                double(answerBytes) / 1e6 / seconds(fetchNs));
+    std::printf("  QJsonDocument parse       %8.3f s\n", seconds(parseNs));
     std::printf("  PBKDF2 (%d derivations)   %8.3f s\n", 2 * files * 2, seconds(pbkdf2Ns));
     std::printf("  bare prepared inserts     %8.3f s\n", seconds(insertNs));
-    std::printf("  floor                     %8.3f s\n", seconds(floorNs));
-    std::printf("\nratio total / floor         %8.2f (target <= 2.00)\n", double(totalNs) / double(floorNs));
-    std::printf("peak resident memory        %8ld MB\n", peakRssMb());
+    std::printf("  floor (loop, PBKDF2, inserts)%5.3f s\n", seconds(floorNs));
+    std::printf("  local floor (parse, PBKDF2, inserts)%6.3f s\n", seconds(localFloorNs));
+    std::printf("\nratio total / floor         %8.2f\n", double(totalNs) / double(floorNs));
+    std::printf("ratio app side / local floor%8.2f (target <= 2.00)\n", double(appSideNs) / double(localFloorNs));
+    std::printf("peak resident memory (run)  %8ld MB (%ld MB before the run; target <= 150)\n", runPeakRssMb,
+                startRssMb);
+    std::printf("UI thread, 5 ms timer       longest gap %.1f ms, 99th percentile %.1f ms over %zu ticks (target "
+                "longest <= 50)\n",
+                ui.longestMs(), ui.percentileMs(0.99), ui.ticks());
+    close(stop[1]);
+    waitpid(service, nullptr, 0);
     return 0;
 }

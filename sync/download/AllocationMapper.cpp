@@ -120,23 +120,37 @@ void removeAllocations(ManagedObjectContext &context)
     ImportStore::save(context, "allocation delete");
 }
 
-void importAllocationAnswer(ManagedObjectContext &context, const QJsonObject &answer, Counters *counters,
-                            Presenter *presenter)
+QList<QJsonObject> beginAllocationAnswer(ManagedObjectContext &context, const QJsonObject &answer, Counters *counters,
+                                         Presenter *presenter)
 {
     removeAllocations(context);
-    const Selection s = select(answer);
+    Selection s = select(answer);
     if (!s.hasTerritories) {
         if (presenter)
             presenter->showBanner(QCoreApplication::translate("SyncViewController_iPad", "Attention"),
                                   QCoreApplication::translate("SyncViewController_iPad", "No Territories defined"),
                                   Presenter::BannerType::Error, 3000);
-        return;
+        return {};
     }
     if (counters) {
         counters->tot_alloc = s.tot_alloc;
         counters->noAllocationFound = s.noAllocationFound;
     }
-    insertSelected(context, s.allocations, Fields::OrderEntry);
+    return std::move(s.allocations);
+}
+
+int insertAllocationRows(ManagedObjectContext &context, const QList<QJsonObject> &allocations, int next, int count)
+{
+    const int end = int(qMin<qsizetype>(allocations.size(), qsizetype(next) + count));
+    insertSelected(context, allocations.mid(next, end - next), Fields::OrderEntry);
+    return end;
+}
+
+void importAllocationAnswer(ManagedObjectContext &context, const QJsonObject &answer, Counters *counters,
+                            Presenter *presenter)
+{
+    const QList<QJsonObject> allocations = beginAllocationAnswer(context, answer, counters, presenter);
+    insertAllocationRows(context, allocations, 0, int(allocations.size()));
 }
 
 void popAllocDetailData(ManagedObjectContext &context, const QString &documentsDirectory, const QString &passPhrase,

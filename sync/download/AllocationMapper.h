@@ -53,6 +53,12 @@ void popAllocDetailData(ManagedObjectContext &context, const QString &documentsD
 // The same import from an answer already read (the download reads the file once for two importers).
 void importAllocationAnswer(ManagedObjectContext &context, const QJsonObject &answer, Counters *counters,
                             Presenter *presenter);
+// The same import in two halves, for an import that yields between rows: the first deletes, sets the
+// counters (or shows the banner) and returns the rows to insert; the second inserts and saves rows
+// [next, next + count) and returns the new position.
+QList<QJsonObject> beginAllocationAnswer(ManagedObjectContext &context, const QJsonObject &answer, Counters *counters,
+                                         Presenter *presenter);
+int insertAllocationRows(ManagedObjectContext &context, const QList<QJsonObject> &allocations, int next, int count);
 
 // The order list's offline fallback: reads "dataALLOC.pbdata" under directoryPath silently; when
 // nothing opens, nothing changes; otherwise the table is replaced by the file's rows. Returns the

@@ -205,11 +205,9 @@ void DataDownload::grabDataFileSemaphore()
         QMetaObject::invokeMethod(
             this, [this, kind = entry.kind] { progress(syncText("Loading"), kind.toLower()); }, Qt::QueuedConnection);
         if (entry.kind == kPseudoKind) {
-            // Reading and opening the files is the slow, store-free part of the import: done here.
-            const ImportFiles files =
-                readImportFiles(m_settings.documentsDirectory, m_settings.storagePivot, canDisburse);
+            // The import opens each file off the UI thread when its turn comes, one kind at a time.
             QMetaObject::invokeMethod(
-                this, [this, files] { populate(files); }, Qt::QueuedConnection);
+                this, [this] { populate(); }, Qt::QueuedConnection);
             return;
         }
         dataKindDownloadTask(entry, cookie);
@@ -258,7 +256,7 @@ void DataDownload::dataKindDownloadTask(const DataKind &entry, const QString &co
     }
 }
 
-void DataDownload::populate(const ImportFiles &files)
+void DataDownload::populate()
 {
     progress(syncText("Downloading info"), kPseudoKind.toLower());
     if (!m_services.context) {
@@ -278,7 +276,8 @@ void DataDownload::populate(const ImportFiles &files)
             dataDownloadSummary();
         });
     }
-    m_import->start(files, StateFlag::isOn(StateFlag::Rule::Yes, m_settings.globalClientOptionCanDisburse), m_counters);
+    m_import->start(importFileReader(m_settings.documentsDirectory, m_settings.storagePivot),
+                    StateFlag::isOn(StateFlag::Rule::Yes, m_settings.globalClientOptionCanDisburse), m_counters);
 }
 
 void DataDownload::dataDownloadSummary()

@@ -79,7 +79,7 @@ private:
     void startWorker();
     void grabDataFileSemaphore();
     void dataKindDownloadTask(const DataKind &entry, const QString &cookie);
-    void populate(const ImportFiles &files);
+    void populate();
     void dataDownloadSummary();
     void showInterruptedConnectionAlert();
     void progress(const QString &label, const QString &detail);

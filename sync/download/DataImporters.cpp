@@ -130,6 +130,24 @@ void popAllocDetailData(const ImportServices &s, const QJsonObject &answer, Impo
     counters.noAllocationFound = allocation.noAllocationFound;
 }
 
+namespace Allocations {
+
+QList<QJsonObject> begin(const ImportServices &s, const QJsonObject &answer, ImportCounters &counters)
+{
+    AllocationMapper::Counters allocation{counters.tot_alloc, counters.noAllocationFound};
+    QList<QJsonObject> rows = AllocationMapper::beginAllocationAnswer(*s.context, answer, &allocation, s.presenter);
+    counters.tot_alloc = allocation.tot_alloc;
+    counters.noAllocationFound = allocation.noAllocationFound;
+    return rows;
+}
+
+int step(const ImportServices &s, const QList<QJsonObject> &allocations, int next, int count)
+{
+    return AllocationMapper::insertAllocationRows(*s.context, allocations, next, count);
+}
+
+} // namespace Allocations
+
 void popRepData(const ImportServices &s, const QJsonObject &user)
 {
     ManagedObjectContext &context = *s.context;

@@ -75,6 +75,12 @@ int step(const ImportServices &services, const QJsonArray &disbursements, int ne
 void finish(const ImportServices &services);
 } // namespace Disbursements
 
+// The allocation rows save one by one: sliced the same way. begin returns the rows to insert.
+namespace Allocations {
+QList<QJsonObject> begin(const ImportServices &services, const QJsonObject &answer, ImportCounters &counters);
+int step(const ImportServices &services, const QList<QJsonObject> &allocations, int next, int count);
+} // namespace Allocations
+
 // Whole imports of the three large kinds at once (for callers that do not slice).
 void popHcpData(const ImportServices &services, const QJsonArray &hcps, ImportCounters &counters);
 void popOrderData(const ImportServices &services, const QJsonArray &orders, ImportCounters &counters);
