@@ -3,6 +3,8 @@
 #include "refservice/HttpFront.h"
 #include "refservice/Service.h"
 
+#include "platform/crypto/Crypto.h"
+
 #include <QFile>
 #include <QHttpServerRequest>
 #include <QJsonDocument>
@@ -405,8 +407,15 @@ ServerThread::ServerThread(Server::Options options) : m_server(new Server(std::m
 ServerThread::~ServerThread()
 {
     if (m_thread.isRunning()) {
+        // The thread's TLS connections end with the server; OpenSSL's state of the thread goes with
+        // them, before the thread ends (see Crypto::releaseThreadState).
         QMetaObject::invokeMethod(
-            m_server, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+            m_server,
+            [this] {
+                delete m_server;
+                Crypto::releaseThreadState();
+            },
+            Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
     } else {

@@ -131,4 +131,9 @@ bool constantTimeEquals(const QByteArray &a, const QByteArray &b)
     return a.isEmpty() || CRYPTO_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
 }
 
+void releaseThreadState()
+{
+    OPENSSL_thread_stop();
+}
+
 } // namespace Crypto

@@ -37,4 +37,10 @@ std::optional<QByteArray> randomBytes(int count);
 // Comparison whose time depends only on the lengths, for MACs and other secrets.
 bool constantTimeEquals(const QByteArray &a, const QByteArray &b);
 
+// Frees what OpenSSL keeps for the calling thread (its error queue and the like) now rather than
+// when the thread ends. A thread that may end just before the process exits calls it last:
+// QThread::wait() returns before the ending thread has run that clean-up, which then races with
+// OpenSSL's own clean-up at exit (a double free, or the thread's state left behind).
+void releaseThreadState();
+
 } // namespace Crypto

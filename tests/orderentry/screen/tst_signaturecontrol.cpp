@@ -190,10 +190,12 @@ void tst_SignatureControl::strokeEndsBreakThePath()
 
 void tst_SignatureControl::touchRecordsAsTheMouseDoes()
 {
+    // The device is the test's to delete; it outlives the window that saw its touches.
+    const std::unique_ptr<QPointingDevice> touchscreen(QTest::createTouchDevice());
+    QPointingDevice *device = touchscreen.get();
     PadRig rig;
     QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
     QSignalSpy posted(&NotificationCenter::defaultCenter(), &NotificationCenter::posted);
-    QPointingDevice *device = QTest::createTouchDevice();
 
     QTest::touchEvent(&rig.window, device).press(0, PadRig::at(QPointF(5, 5)));
     QCOMPARE(posted.count(), 1);

@@ -2,6 +2,11 @@
 
 #include <QtTest>
 
+#include <openssl/err.h>
+#include <openssl/evp.h>
+
+#include <memory>
+
 namespace {
 QByteArray hex(const char *text)
 {
@@ -291,6 +296,27 @@ private slots:
         QFETCH(bool, equal);
         QCOMPARE(Crypto::constantTimeEquals(a, b), equal);
         QCOMPARE(Crypto::constantTimeEquals(b, a), equal);
+    }
+
+    void releaseThreadStateDropsTheThreadsState()
+    {
+        // On a thread of its own, as its callers: an error left queued is gone after the release,
+        // and the thread still has every primitive afterwards.
+        unsigned long queued = 0;
+        unsigned long afterRelease = 1;
+        QByteArray digest;
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            ERR_raise(ERR_LIB_EVP, EVP_R_BAD_DECRYPT);
+            queued = ERR_peek_error();
+            Crypto::releaseThreadState();
+            afterRelease = ERR_peek_error();
+            digest = Crypto::sha256("abc");
+        }));
+        thread->start();
+        QVERIFY(thread->wait(60000));
+        QVERIFY(queued != 0);
+        QCOMPARE(afterRelease, 0UL);
+        QCOMPARE(digest.toHex(), QByteArray("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
     }
 };
 
