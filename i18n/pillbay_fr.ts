@@ -39,6 +39,282 @@
     </message>
 </context>
 <context>
+    <name>HcpAdditionalDetails</name>
+    <message>
+        <source>HCP Additional Details</source>
+        <translation>Renseignements supplémentaires du PS</translation>
+    </message>
+    <message>
+        <source>Return</source>
+        <translation>Retour</translation>
+    </message>
+    <message>
+        <source>Address Type:</source>
+        <translation>Type d&apos;adresse :</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Détails</translation>
+    </message>
+    <message>
+        <source>Facility Name:</source>
+        <translation>Nom de l&apos;établissement :</translation>
+    </message>
+    <message>
+        <source>Address 1:</source>
+        <translation>Adresse 1 :</translation>
+    </message>
+    <message>
+        <source>Address 2:</source>
+        <translation>Adresse 2 :</translation>
+    </message>
+    <message>
+        <source>Address 3:</source>
+        <translation>Adresse 3 :</translation>
+    </message>
+    <message>
+        <source>Province:</source>
+        <translation>Province :</translation>
+    </message>
+    <message>
+        <source>City:</source>
+        <translation>Ville :</translation>
+    </message>
+    <message>
+        <source>Postal:</source>
+        <translation>Code postal :</translation>
+    </message>
+    <message>
+        <source>Communication</source>
+        <translation>Communication</translation>
+    </message>
+    <message>
+        <source>Email:</source>
+        <translation>Courriel :</translation>
+    </message>
+    <message>
+        <source>Telephone:</source>
+        <translation>Téléphone :</translation>
+    </message>
+    <message>
+        <source>Extension:</source>
+        <translation>Poste :</translation>
+    </message>
+    <message>
+        <source>Fax:</source>
+        <translation>Télécopieur :</translation>
+    </message>
+</context>
+<context>
+    <name>HcpChoice</name>
+    <message>
+        <source>Select HCP</source>
+        <translation>Choisir un PS</translation>
+    </message>
+    <message>
+        <source>Search HCPs</source>
+        <translation>Rechercher des PS</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>No Selection Was Made</source>
+        <translation>Aucune sélection n&apos;a été faite</translation>
+    </message>
+    <message>
+        <source>You Did Not Select an Hcp.</source>
+        <translation>Vous n&apos;avez pas choisi de PS.</translation>
+    </message>
+    <message>
+        <source>HCP Cannot Be Selected</source>
+        <translation>Ce PS ne peut pas être choisi</translation>
+    </message>
+    <message>
+        <source>A Current Draft Is In Progress for this HCP.</source>
+        <translation>Un brouillon est déjà en cours pour ce PS.</translation>
+    </message>
+    <message>
+        <source>New HCP Territory Selected</source>
+        <translation>Nouveau territoire de PS choisi</translation>
+    </message>
+    <message>
+        <source>This may reset previous products/qty&apos;s</source>
+        <translation>Cela peut réinitialiser les produits et quantités choisis</translation>
+    </message>
+</context>
+<context>
+    <name>HcpDetailController</name>
+    <message>
+        <source>HCP Details</source>
+        <translation>Détails du PS</translation>
+    </message>
+    <message>
+        <source>HCPs</source>
+        <translation>PS</translation>
+    </message>
+    <message>
+        <source>New Request</source>
+        <translation>Nouvelle demande</translation>
+    </message>
+    <message>
+        <source>Additional Details</source>
+        <translation>Renseignements supplémentaires</translation>
+    </message>
+    <message>
+        <source>HCP Cannot Be Selected</source>
+        <translation>Ce PS ne peut pas être choisi</translation>
+    </message>
+    <message>
+        <source>A Current Draft Is In Progress for this HCP.</source>
+        <translation>Un brouillon est déjà en cours pour ce PS.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Select Request Type:</source>
+        <translation>Choisir le type de demande :</translation>
+    </message>
+    <message>
+        <source>Please click to select request type.</source>
+        <translation>Veuillez toucher pour choisir le type de demande.</translation>
+    </message>
+    <message>
+        <source>Delivery</source>
+        <translation>Livraison</translation>
+    </message>
+    <message>
+        <source>Disbursement</source>
+        <translation>Distribution</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>No internet connection</source>
+        <translation>Aucune connexion Internet</translation>
+    </message>
+    <message>
+        <source>Internet connection is required to view reporting</source>
+        <translation>Une connexion Internet est requise pour consulter les rapports</translation>
+    </message>
+    <message>
+        <source>Loading Orders...</source>
+        <translation>Chargement des commandes...</translation>
+    </message>
+    <message>
+        <source>Loading POL Orders...</source>
+        <translation>Chargement des commandes POL...</translation>
+    </message>
+    <message>
+        <source>Days Ago</source>
+        <translation>jours</translation>
+    </message>
+    <message>
+        <source>Show Previous Orders</source>
+        <translation>Afficher les commandes précédentes</translation>
+    </message>
+    <message>
+        <source>Show Previous POL Orders</source>
+        <translation>Afficher les commandes POL précédentes</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Communication</source>
+        <translation>Communication</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Order History</source>
+        <translation>Historique des commandes</translation>
+    </message>
+    <message>
+        <source>POL Order History</source>
+        <translation>Historique des commandes POL</translation>
+    </message>
+    <message>
+        <source>First Name:</source>
+        <translation>Prénom :</translation>
+    </message>
+    <message>
+        <source>Last Name:</source>
+        <translation>Nom :</translation>
+    </message>
+    <message>
+        <source>Title:</source>
+        <translation>Titre :</translation>
+    </message>
+    <message>
+        <source>Gender:</source>
+        <translation>Sexe :</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Langue :</translation>
+    </message>
+    <message>
+        <source>Specialty:</source>
+        <translation>Spécialité :</translation>
+    </message>
+    <message>
+        <source>Specialty2:</source>
+        <translation>Spécialité 2 :</translation>
+    </message>
+    <message>
+        <source>Email:</source>
+        <translation>Courriel :</translation>
+    </message>
+    <message>
+        <source>Telephone:</source>
+        <translation>Téléphone :</translation>
+    </message>
+    <message>
+        <source>Fax:</source>
+        <translation>Télécopieur :</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+</context>
+<context>
+    <name>HcpListViewController</name>
+    <message>
+        <source>Healthcare Professionals</source>
+        <translation>Professionnels de la santé</translation>
+    </message>
+    <message>
+        <source>Search HCPs</source>
+        <translation>Rechercher des PS</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>HCP Cannot Be Selected</source>
+        <translation>Ce PS ne peut pas être choisi</translation>
+    </message>
+    <message>
+        <source>A Current Draft Is In Progress for this HCP.</source>
+        <translation>Un brouillon est déjà en cours pour ce PS.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>HealthCareProfessional</name>
     <message>
         <source>All</source>
@@ -89,6 +365,89 @@
     <message>
         <source>Pillbay</source>
         <translation>Pillbay</translation>
+    </message>
+</context>
+<context>
+    <name>HomeViewController</name>
+    <message>
+        <source>In Progress</source>
+        <translation>En cours</translation>
+    </message>
+    <message>
+        <source>On Hold</source>
+        <translation>En attente</translation>
+    </message>
+    <message>
+        <source>Shipped</source>
+        <translation>Expédiée</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Annulée</translation>
+    </message>
+    <message>
+        <source>Orders</source>
+        <translation>Commandes</translation>
+    </message>
+    <message>
+        <source>Disbursements</source>
+        <translation>Distributions</translation>
+    </message>
+    <message>
+        <source>Working in</source>
+        <translation>Travail en</translation>
+    </message>
+    <message>
+        <source>Offline Mode</source>
+        <translation>mode hors ligne</translation>
+    </message>
+    <message>
+        <source>Product</source>
+        <translation>Produit</translation>
+    </message>
+    <message>
+        <source>Lot Code</source>
+        <translation>Code de lot</translation>
+    </message>
+    <message>
+        <source>Virtual 
+ inventory</source>
+        <translation>Inventaire 
+ virtuel</translation>
+    </message>
+    <message>
+        <source>Maximum 
+ to order</source>
+        <translation>Maximum 
+ à commander</translation>
+    </message>
+    <message>
+        <source>Available 
+ allocation</source>
+        <translation>Allocation 
+ disponible</translation>
+    </message>
+    <message>
+        <source>Available 
+ inventory</source>
+        <translation>Inventaire 
+ disponible</translation>
+    </message>
+    <message>
+        <source>No internet connection</source>
+        <translation>Aucune connexion Internet</translation>
+    </message>
+    <message>
+        <source>Internet connection is required to view reporting</source>
+        <translation>Une connexion Internet est requise pour consulter les rapports</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Loading Products...</source>
+        <translation>Chargement des produits...</translation>
     </message>
 </context>
 <context>
@@ -247,6 +606,57 @@
     <message>
         <source>Pillbay</source>
         <translation>Pillbay</translation>
+    </message>
+</context>
+<context>
+    <name>NvMenuViewController</name>
+    <message>
+        <source>My Usage</source>
+        <translation>Mon utilisation</translation>
+    </message>
+    <message>
+        <source>Your product usage: this year, this allocation and month by month</source>
+        <comment>MyUsageDescription</comment>
+        <translation>L&apos;utilisation de vos produits : cette année, cette allocation et mois par mois</translation>
+    </message>
+    <message>
+        <source>Territory Allocation</source>
+        <translation>Allocation du territoire</translation>
+    </message>
+    <message>
+        <source>Allocation used and remaining per product in each of your territories</source>
+        <comment>TerritoryAllocationDescription</comment>
+        <translation>Allocation utilisée et restante par produit dans chacun de vos territoires</translation>
+    </message>
+    <message>
+        <source>My Team</source>
+        <translation>Mon équipe</translation>
+    </message>
+    <message>
+        <source>The members of your territories and their phone numbers</source>
+        <comment>MyTeamDescription</comment>
+        <translation>Les membres de vos territoires et leurs numéros de téléphone</translation>
+    </message>
+    <message>
+        <source>Orders by Facility</source>
+        <translation>Commandes par établissement</translation>
+    </message>
+    <message>
+        <source>The order lines of your products, by facility and date</source>
+        <comment>MyOrdersByFacilityDescription</comment>
+        <translation>Les lignes de commande de vos produits, par établissement et par date</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>Rapports</translation>
+    </message>
+    <message>
+        <source>No internet connection</source>
+        <translation>Aucune connexion Internet</translation>
+    </message>
+    <message>
+        <source>Internet connection is required to view reporting</source>
+        <translation>Une connexion Internet est requise pour consulter les rapports</translation>
     </message>
 </context>
 <context>
@@ -607,6 +1017,78 @@
         <source>Order has been duplicated, it can&apos;t be registered</source>
         <translation>La commande est en double, elle ne peut être enregistrée</translation>
     </message>
+    <message>
+        <source>Choose a photo of the signature</source>
+        <translation>Choisir une photo de la signature</translation>
+    </message>
+    <message>
+        <source>No HCP Selected</source>
+        <translation>Aucun PS choisi</translation>
+    </message>
+    <message>
+        <source>Must Select HCP To Save Draft!</source>
+        <translation>Vous devez choisir un PS pour enregistrer le brouillon!</translation>
+    </message>
+    <message>
+        <source>Action not completed</source>
+        <translation>Action non terminée</translation>
+    </message>
+    <message>
+        <source>Save Template</source>
+        <translation>Enregistrer le modèle</translation>
+    </message>
+    <message>
+        <source>Must Select HCP To Save Template!</source>
+        <translation>Vous devez choisir un PS pour enregistrer le modèle!</translation>
+    </message>
+    <message>
+        <source>Load Template</source>
+        <translation>Charger un modèle</translation>
+    </message>
+    <message>
+        <source>Template Loading Unavailable</source>
+        <translation>Chargement de modèle non disponible</translation>
+    </message>
+    <message>
+        <source>You Must Load Template Before Selecting HCP</source>
+        <translation>Vous devez charger le modèle avant de choisir le PS</translation>
+    </message>
+    <message>
+        <source>Please select the following:</source>
+        <translation>Veuillez choisir :</translation>
+    </message>
+    <message>
+        <source>Template Name</source>
+        <translation>Nom du modèle</translation>
+    </message>
+    <message>
+        <source>chose your template name</source>
+        <translation>choisissez le nom de votre modèle</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Créer</translation>
+    </message>
+    <message>
+        <source>Invalid Template</source>
+        <translation>Modèle non valide</translation>
+    </message>
+    <message>
+        <source>Your Template must have a valid name...</source>
+        <translation>Votre modèle doit avoir un nom valide...</translation>
+    </message>
+    <message>
+        <source>Name In Use</source>
+        <translation>Nom déjà utilisé</translation>
+    </message>
+    <message>
+        <source>Your Template Not Created Because That Current Name is in Usage</source>
+        <translation>Votre modèle n&apos;a pas été créé, car ce nom est déjà utilisé</translation>
+    </message>
+    <message>
+        <source>The template was saved successfully</source>
+        <translation>Le modèle a été enregistré</translation>
+    </message>
 </context>
 <context>
     <name>OrderDetailView</name>
@@ -660,6 +1142,36 @@
     <message>
         <source>Please Reload Data</source>
         <translation>Veuillez recharger les données</translation>
+    </message>
+</context>
+<context>
+    <name>OrderSelectView</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>OrderSelectViewController</name>
+    <message>
+        <source>Select orders</source>
+        <translation>Choisir des commandes</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>Order Found</source>
+        <translation>Commande trouvée</translation>
+    </message>
+    <message>
+        <source>Order Already Added</source>
+        <translation>Commande déjà ajoutée</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -783,6 +1295,62 @@
     </message>
 </context>
 <context>
+    <name>Pickers</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminé</translation>
+    </message>
+</context>
+<context>
+    <name>PresenterLayer</name>
+    <message>
+        <source>Pictures (*.jpg *.jpeg *.png *.bmp *.gif)</source>
+        <translation>Images (*.jpg *.jpeg *.png *.bmp *.gif)</translation>
+    </message>
+</context>
+<context>
+    <name>ProductCell</name>
+    <message>
+        <source>YES</source>
+        <translation>OUI</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>NON</translation>
+    </message>
+    <message>
+        <source>Product</source>
+        <translation>Produit</translation>
+    </message>
+</context>
+<context>
+    <name>ProductChoice</name>
+    <message>
+        <source>Select Product</source>
+        <translation>Choisir un produit</translation>
+    </message>
+    <message>
+        <source>Search Products</source>
+        <translation>Rechercher des produits</translation>
+    </message>
+    <message>
+        <source>Product Cannot Be Added</source>
+        <translation>Le produit ne peut pas être ajouté</translation>
+    </message>
+    <message>
+        <source>Product Already Exists</source>
+        <translation>Le produit est déjà dans la commande</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>RecoveryView</name>
     <message>
         <source>Recover your password</source>
@@ -874,6 +1442,13 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ReportScreen</name>
+    <message>
+        <source>Reports</source>
+        <translation>Rapports</translation>
     </message>
 </context>
 <context>
@@ -1066,6 +1641,193 @@
     <message>
         <source>Internet connection is required to use this app!</source>
         <translation>Une connexion Internet est requise pour utiliser cette application!</translation>
+    </message>
+</context>
+<context>
+    <name>TemplateSelection</name>
+    <message>
+        <source>Order Templates</source>
+        <translation>Modèles de commande</translation>
+    </message>
+    <message>
+        <source>Search Templates</source>
+        <translation>Rechercher des modèles</translation>
+    </message>
+    <message>
+        <source>of</source>
+        <translation>de</translation>
+    </message>
+    <message>
+        <source>Templates</source>
+        <translation>modèles</translation>
+    </message>
+    <message>
+        <source>created on</source>
+        <translation>créé le</translation>
+    </message>
+    <message>
+        <source>No Template Selected</source>
+        <translation>Aucun modèle choisi</translation>
+    </message>
+    <message>
+        <source>You Must Select a Template</source>
+        <translation>Vous devez choisir un modèle</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>myAllocationViewController</name>
+    <message>
+        <source>YES</source>
+        <translation>OUI</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>NON</translation>
+    </message>
+    <message>
+        <source>Territory Allocation</source>
+        <translation>Allocation du territoire</translation>
+    </message>
+    <message>
+        <source>Updating allocation, please wait</source>
+        <translation>Mise à jour de l&apos;allocation, veuillez patienter</translation>
+    </message>
+    <message>
+        <source>Product</source>
+        <translation>Produit</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Used</source>
+        <translation>Utilisée</translation>
+    </message>
+    <message>
+        <source>Remaining</source>
+        <translation>Restante</translation>
+    </message>
+    <message>
+        <source>% Used</source>
+        <translation>% utilisé</translation>
+    </message>
+    <message>
+        <source>Stock</source>
+        <translation>Stock</translation>
+    </message>
+</context>
+<context>
+    <name>myFacilityViewController</name>
+    <message>
+        <source>Facility Name</source>
+        <translation>Nom de l&apos;établissement</translation>
+    </message>
+    <message>
+        <source>Product Name</source>
+        <translation>Nom du produit</translation>
+    </message>
+    <message>
+        <source>Date Created</source>
+        <translation>Date de création</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation>Référence</translation>
+    </message>
+    <message>
+        <source>Territory Name</source>
+        <translation>Nom du territoire</translation>
+    </message>
+    <message>
+        <source>Product Code</source>
+        <translation>Code du produit</translation>
+    </message>
+    <message>
+        <source>Product Desc</source>
+        <translation>Description du produit</translation>
+    </message>
+    <message>
+        <source>Qty Ordered</source>
+        <translation>Qté commandée</translation>
+    </message>
+    <message>
+        <source>ShipName</source>
+        <translation>Nom d&apos;expédition</translation>
+    </message>
+    <message>
+        <source>Client ID</source>
+        <translation>ID client</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Statut</translation>
+    </message>
+    <message>
+        <source>Shippping Address1</source>
+        <translation>Adresse d&apos;expédition 1</translation>
+    </message>
+    <message>
+        <source>Shippping Address2</source>
+        <translation>Adresse d&apos;expédition 2</translation>
+    </message>
+    <message>
+        <source>Shippping Address3</source>
+        <translation>Adresse d&apos;expédition 3</translation>
+    </message>
+    <message>
+        <source>Shippping City</source>
+        <translation>Ville d&apos;expédition</translation>
+    </message>
+    <message>
+        <source>Shippping Province</source>
+        <translation>Province d&apos;expédition</translation>
+    </message>
+    <message>
+        <source>Shipping Postal Code</source>
+        <translation>Code postal d&apos;expédition</translation>
+    </message>
+    <message>
+        <source>Orders by Facility</source>
+        <translation>Commandes par établissement</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Server could not be contacted in this moment. Please try later</source>
+        <translation>Le serveur ne peut pas être joint pour le moment. Veuillez réessayer plus tard</translation>
+    </message>
+</context>
+<context>
+    <name>myTeamViewController</name>
+    <message>
+        <source>My Team</source>
+        <translation>Mon équipe</translation>
+    </message>
+    <message>
+        <source>Loading Team...</source>
+        <translation>Chargement de l&apos;équipe...</translation>
+    </message>
+</context>
+<context>
+    <name>myUsageViewController</name>
+    <message>
+        <source>YTD</source>
+        <translation>Cumul annuel</translation>
+    </message>
+    <message>
+        <source>My Usage</source>
+        <translation>Mon utilisation</translation>
+    </message>
+    <message>
+        <source>Loading Usage...</source>
+        <translation>Chargement de l&apos;utilisation...</translation>
     </message>
 </context>
 </TS>

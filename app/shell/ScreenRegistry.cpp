@@ -2,14 +2,29 @@
 
 #include "app/AppDelegate.h"
 #include "app/KBKeyboardHandler.h"
+#include "app/TabBarController.h"
 #include "app/session/HelpViewController.h"
 #include "app/session/LoginViewController.h"
 #include "app/session/RecoveryViewController.h"
 #include "app/shell/Storyboard.h"
+#include "browse/HcpAdditionalDetails.h"
+#include "browse/HcpDetailController.h"
+#include "browse/HcpListViewController.h"
 #include "browse/OrderViewController.h"
+#include "orderentry/pickers/HcpChoice.h"
+#include "orderentry/pickers/ProductChoice.h"
+#include "orderentry/pickers/TemplateSelection.h"
 #include "orderentry/screen/OrderDetailViewController_iPad.h"
 #include "orderentry/screen/OrderScreenSession.h"
+#include "reports/HomeViewController.h"
+#include "reports/NvMenuViewController.h"
+#include "reports/ReportScreens.h"
 #include "sync/screen/SyncViewController_iPad.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+// Every composition that shows the Home and Reports tabs has their views.
+Q_IMPORT_QML_PLUGIN(Pillbay_ReportsPlugin)
 
 namespace {
 template<typename Controller> Storyboard::ScreenFactory screen(const char *view)
@@ -28,8 +43,11 @@ void registerScreens(Storyboard &storyboard)
         app->setKeyboardHandler(new KBKeyboardHandler(login, login));
         return Storyboard::Screen{login, loginView};
     });
+    storyboard.registerTab(1, screen<HomeViewController>("qrc:/Pillbay/Reports/HomeView.qml"));
     storyboard.registerTab(2, screen<OrderViewController>("qrc:/Pillbay/Browse/OrderView.qml"));
+    storyboard.registerTab(3, screen<HcpListViewController>("qrc:/Pillbay/Browse/HcpListView.qml"));
     storyboard.registerTab(4, screen<SyncViewController_iPad>("qrc:/Pillbay/Sync/SyncView.qml"));
+    storyboard.registerTab(5, screen<NvMenuViewController>("qrc:/Pillbay/Reports/ReportsMenuView.qml"));
     storyboard.registerTab(6, screen<HelpViewController>("qrc:/Pillbay/Session/HelpView.qml"));
     storyboard.registerSegue(LoginViewController::kRecoverySegue, Storyboard::Kind::Modal,
                              screen<RecoveryViewController>("qrc:/Pillbay/Session/RecoveryView.qml"));
@@ -44,4 +62,43 @@ void registerScreens(Storyboard &storyboard)
     storyboard.registerSegue(OrderViewController::kNewOrderSegue, Storyboard::Kind::Push, orderScreen);
     storyboard.registerSegue(OrderViewController::kViewOrderDetailsSegue, Storyboard::Kind::Push, orderScreen);
     storyboard.registerSegue(OrderDetailViewController_iPad::kUnwindToOrdersSegue, Storyboard::Kind::Unwind);
+
+    // The order screen's pickers open over it; a picker's Done closes it and puts a fresh order
+    // screen, built from the record, in place of the one that opened it.
+    storyboard.registerSegue(OrderDetailViewController_iPad::kChooseHcpSegue, Storyboard::Kind::Modal,
+                             screen<HcpChoice>("qrc:/Pillbay/OrderEntry/PickerView.qml"));
+    storyboard.registerSegue(OrderDetailViewController_iPad::kProductChoiceSegue, Storyboard::Kind::Modal,
+                             screen<ProductChoice>("qrc:/Pillbay/OrderEntry/PickerView.qml"));
+    storyboard.registerSegue(OrderDetailViewController_iPad::kTemplateSegue, Storyboard::Kind::Modal,
+                             screen<TemplateSelection>("qrc:/Pillbay/OrderEntry/PickerView.qml"));
+    storyboard.registerSegue(HcpChoice::kCancelSegue, Storyboard::Kind::Unwind);
+    storyboard.registerSegue(ProductChoice::kCancelSegue, Storyboard::Kind::Unwind);
+    const Storyboard::ScreenFactory freshOrderScreen = [orderScreen](AppDelegate *app) {
+        if (TabBarController *tabs = app->tabBarController()) {
+            if (ViewController *picker = tabs->presented()->topViewController())
+                tabs->dismissViewController(picker);
+            if (auto *opener = qobject_cast<OrderDetailViewController_iPad *>(tabs->visibleViewController()))
+                tabs->popViewController(opener);
+        }
+        return orderScreen(app);
+    };
+    for (const QString &done : {HcpChoice::kDoneSegue, ProductChoice::kDoneSegue, TemplateSelection::kDoneSegue})
+        storyboard.registerSegue(done, Storyboard::Kind::Push, freshOrderScreen);
+
+    // The reports menu's rows open their reports; each report goes back to the menu.
+    const QStringList reports = NvMenuViewController::cellIdentifiers();
+    storyboard.registerSegue(reports.at(0), Storyboard::Kind::Push,
+                             screen<myUsageViewController>("qrc:/Pillbay/Reports/ReportListView.qml"));
+    storyboard.registerSegue(reports.at(1), Storyboard::Kind::Push,
+                             screen<myAllocationViewController>("qrc:/Pillbay/Reports/AllocationReportView.qml"));
+    storyboard.registerSegue(reports.at(2), Storyboard::Kind::Push,
+                             screen<myTeamViewController>("qrc:/Pillbay/Reports/ReportListView.qml"));
+    storyboard.registerSegue(reports.at(3), Storyboard::Kind::Push,
+                             screen<myFacilityViewController>("qrc:/Pillbay/Reports/FacilityReportView.qml"));
+    storyboard.registerSegue(NvMenuViewController::kUnwindToMenuSegue, Storyboard::Kind::Unwind);
+    storyboard.registerSegue(HcpListViewController::kDetailSegue, Storyboard::Kind::Push,
+                             screen<HcpDetailController>("qrc:/Pillbay/Browse/HcpDetailView.qml"));
+    storyboard.registerSegue(HcpDetailController::kAdditionalDetailsSegue, Storyboard::Kind::Push,
+                             screen<HcpAdditionalDetails>("qrc:/Pillbay/Browse/HcpAdditionalDetailsView.qml"));
+    storyboard.registerSegue(HcpDetailController::kCreateOrderSegue, Storyboard::Kind::Push, orderScreen);
 }

@@ -50,6 +50,7 @@ Rectangle {
                     enabled: root.controller.saveDraftEnabled
                     text: root.controller.saveDraftTitle
                     textColor: Theme.whiteUniversal
+                    onClicked: root.controller.SaveDraft()
                 }
                 TouchButton {
                     objectName: "templateMenuButton"
@@ -57,6 +58,7 @@ Rectangle {
                     enabled: root.controller.templateMenuEnabled
                     text: "\u2630"
                     textColor: Theme.whiteUniversal
+                    onClicked: root.controller.TemplateMenu_Clicked()
                 }
                 TouchButton {
                     objectName: "doneButton"

@@ -7,8 +7,10 @@
 #include "app/net/OfflineToolbar.h"
 #include "app/security/KTRCrypter.h"
 #include "app/ui/LocationIdentifier.h"
+#include "app/ui/Messages.h"
 #include "orderentry/CarrierChoice.h"
 #include "orderentry/OrderEntryLog.h"
+#include "orderentry/pickers/OrderTemplates.h"
 #include "orderentry/screen/OrderScreenSession.h"
 #include "orderentry/screen/ShippingNotifications.h"
 #include "orderentry/screen/SignatureCapture.h"
@@ -213,6 +215,14 @@ void OrderDetailViewController_iPad::viewDidLoad()
         SignatureCapture::Options capture;
         capture.hasQuantity = [this] { return hasQuantity(); };
         capture.chooseImageFile = m_options.chooseImageFile;
+        if (!capture.chooseImageFile) {
+            // The camera and the photo library are a picture file chosen in the presenter's dialog.
+            Presenter *shown = presenter();
+            capture.chooseImageFile = [shown](std::function<void(const QString &)> chosen) {
+                shown->chooseImageFile(localized(QT_TRANSLATE_NOOP("OrderDetail", "Choose a photo of the signature")),
+                                       std::move(chosen));
+            };
+        }
         capture.clock = m_options.clock;
         m_capture = std::make_unique<SignatureCapture>(*m_app, m_screen, *m_session, *presenter(), actions(), capture);
         m_capture->setStoreBefore(m_storeBefore);
@@ -754,7 +764,11 @@ void OrderDetailViewController_iPad::retainValues()
         return;
     // The carrier, its estimate and the instructions are in the record already (they are written
     // there as the rep chooses and types), whether or not their rows are drawn.
-    m_app->setGlobalOrderMO(readOnly() ? m_moDATA : ManagedObjectPtr());
+    // A reopened draft stays the order being edited, so Save Draft and Done replace it.
+    if (readOnly())
+        m_app->setGlobalOrderMO(m_moDATA);
+    else if (mode() != OrderInProgress::kDraft)
+        m_app->setGlobalOrderMO(ManagedObjectPtr());
 }
 
 void OrderDetailViewController_iPad::removeValues()
@@ -930,11 +944,8 @@ void OrderDetailViewController_iPad::signatureMethodTapped(int tag)
 
 // ---- Done
 
-void OrderDetailViewController_iPad::done()
+SubmitInputs OrderDetailViewController_iPad::submitInputs(const QString &iPadOrderId) const
 {
-    if (!m_app || !m_submit || m_submit->isBusy() || readOnly() || !m_doneEnabled)
-        return;
-    textFieldShouldEndEditing();
     SubmitInputs in;
     in.screen = m_screen;
     in.mode = mode();
@@ -949,7 +960,7 @@ void OrderDetailViewController_iPad::done()
     // The order is read from the record, never from the rows drawn.
     in.instructions = m_app->globalShipInfo();
     in.carrier = m_app->globalShipType();
-    in.iPadOrderId = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    in.iPadOrderId = iPadOrderId;
     in.territoryId = m_record->territoryId();
     in.allocationId = m_app->defaults().stringForKey(QStringLiteral("KTR_allocationid"));
     in.clientId =
@@ -957,20 +968,26 @@ void OrderDetailViewController_iPad::done()
     in.appVersion = QStringLiteral("v%1b%2").arg(QString::fromUtf8(BuildInfo::shortVersion),
                                                  QString::fromUtf8(BuildInfo::buildNumber));
     in.now = m_record->now();
+    return in;
+}
+
+void OrderDetailViewController_iPad::done()
+{
+    if (!m_app || !m_submit || m_submit->isBusy() || readOnly() || !m_doneEnabled)
+        return;
+    textFieldShouldEndEditing();
+    SubmitInputs in = submitInputs(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    // The reopened draft is the order now: the submit deletes it in the order's own save.
+    if (mode() == OrderInProgress::kDraft)
+        in.replacesDraft = m_app->globalOrderMO();
 
     QPointer<OrderDetailViewController_iPad> self(this);
-    const ManagedObjectPtr draft = mode() == OrderInProgress::kDraft ? m_app->globalOrderMO() : ManagedObjectPtr();
-    auto finished = [self, draft](const OrderSubmit::Outcome &outcome) {
+    auto finished = [self](const OrderSubmit::Outcome &outcome) {
         if (!self)
             return;
         using Result = OrderSubmit::Result;
         if (outcome.result == Result::NoQuantity || outcome.result == Result::Refused)
             return;
-        // The reopened draft is the order now.
-        if (draft && self->m_managedObjectContext && outcome.result != Result::Duplicate) {
-            self->m_managedObjectContext->deleteObject(draft);
-            self->m_managedObjectContext->save();
-        }
         self->m_barLook = OrderScreenActions::BarLook::Normal;
         self->setNavigationBarBackgroundCustomColor();
         self->removeValues();
@@ -990,4 +1007,152 @@ void OrderDetailViewController_iPad::done()
         emit self->barChanged();
         self->m_submit->submit(in, status != 0, finished);
     });
+}
+
+// ---- drafts and templates
+
+void OrderDetailViewController_iPad::SaveDraft()
+{
+    if (!m_app || !m_submit || !m_managedObjectContext || !presenter() || readOnly())
+        return;
+    textFieldShouldEndEditing();
+    if (m_app->globalHcpChosen().isEmpty()) {
+        SharedUi::basicMessage(*presenter(), localized(QT_TRANSLATE_NOOP("OrderDetail", "No HCP Selected")),
+                               localized(QT_TRANSLATE_NOOP("OrderDetail", "Must Select HCP To Save Draft!")),
+                               localized(QT_TRANSLATE_NOOP("OrderDetail", "OK")));
+        return;
+    }
+    m_iPadOrderId = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    SubmitInputs in = submitInputs(m_iPadOrderId);
+    // The reopened draft goes in the save that stores its replacement: a failed save keeps it.
+    if (mode() == OrderInProgress::kDraft)
+        in.replacesDraft = m_app->globalOrderMO();
+    const OrderSubmit::Outcome outcome = m_submit->createOrder(OrderSubmit::kDraft, in);
+    if (!outcome.order || m_managedObjectContext->hasChanges()) {
+        m_managedObjectContext->rollback();
+        presenter()->showBanner(localized(QT_TRANSLATE_NOOP("OrderDetail", "Error")),
+                                localized(QT_TRANSLATE_NOOP("OrderDetail", "Action not completed")),
+                                Presenter::BannerType::Error, 3000);
+        return;
+    }
+    removeValues();
+    performSegueWithIdentifier(kUnwindToOrdersSegue);
+}
+
+bool OrderDetailViewController_iPad::removeDraft()
+{
+    if (!m_app || !m_managedObjectContext)
+        return false;
+    return OrderTemplates::removeDraft(*m_managedObjectContext, m_app->globalOrderMO());
+}
+
+void OrderDetailViewController_iPad::TemplateMenu_Clicked()
+{
+    showTemplateMenu();
+}
+
+void OrderDetailViewController_iPad::showTemplateMenu()
+{
+    if (!m_app || !presenter())
+        return;
+    QPointer<OrderDetailViewController_iPad> self(this);
+    // Whether an HCP is chosen is read when the menu opens.
+    const bool hcpChosen = !m_app->globalHcpChosen().isEmpty();
+    QList<Presenter::Action> actions;
+    actions.append({localized(QT_TRANSLATE_NOOP("OrderDetail", "Save Template")), Presenter::ActionStyle::Default,
+                    [self, hcpChosen] {
+                        if (!self)
+                            return;
+                        self->m_templateMenuOpen = false;
+                        if (hcpChosen)
+                            self->enterTemplateName();
+                        else if (self->presenter())
+                            SharedUi::basicMessage(
+                                *self->presenter(), localized(QT_TRANSLATE_NOOP("OrderDetail", "No HCP Selected")),
+                                localized(QT_TRANSLATE_NOOP("OrderDetail", "Must Select HCP To Save Template!")),
+                                localized(QT_TRANSLATE_NOOP("OrderDetail", "OK")));
+                    }});
+    if (m_app->globalSuppressTemplateMenu() != OrderInProgress::kTrue && mode() != OrderInProgress::kDraft)
+        actions.append(
+            {localized(QT_TRANSLATE_NOOP("OrderDetail", "Load Template")), Presenter::ActionStyle::Default,
+             [self, hcpChosen] {
+                 if (!self)
+                     return;
+                 self->m_templateMenuOpen = false;
+                 if (!hcpChosen)
+                     self->performSegueWithIdentifier(kTemplateSegue);
+                 else if (self->presenter())
+                     SharedUi::basicMessage(
+                         *self->presenter(),
+                         localized(QT_TRANSLATE_NOOP("OrderDetail", "Template Loading Unavailable")),
+                         localized(QT_TRANSLATE_NOOP("OrderDetail", "You Must Load Template Before Selecting HCP")),
+                         localized(QT_TRANSLATE_NOOP("OrderDetail", "OK")));
+             }});
+    m_templateMenuOpen = true;
+    presenter()->presentActionSheet(QStringLiteral("Template:"),
+                                    localized(QT_TRANSLATE_NOOP("OrderDetail", "Please select the following:")),
+                                    actions, QStringLiteral("templateMenuButton"));
+}
+
+void OrderDetailViewController_iPad::enterTemplateName()
+{
+    if (!presenter())
+        return;
+    QPointer<OrderDetailViewController_iPad> self(this);
+    presenter()->presentTextFieldAlert(
+        localized(QT_TRANSLATE_NOOP("OrderDetail", "Template Name")),
+        localized(QT_TRANSLATE_NOOP("OrderDetail", "chose your template name")),
+        localized(QT_TRANSLATE_NOOP("OrderDetail", "Template Name")),
+        {{localized(QT_TRANSLATE_NOOP("OrderDetail", "Create")), Presenter::ActionStyle::Default,
+          [self](const QString &name) {
+              if (self)
+                  self->createTemplateNameAction(name);
+          }},
+         {localized(QT_TRANSLATE_NOOP("OrderDetail", "Cancel")), Presenter::ActionStyle::Cancel, {}}});
+}
+
+void OrderDetailViewController_iPad::createTemplateNameAction(const QString &name)
+{
+    if (!m_managedObjectContext || !presenter())
+        return;
+    switch (OrderTemplates::checkName(*m_managedObjectContext, name)) {
+    case OrderTemplates::NameCheck::Invalid:
+        SharedUi::basicMessage(*presenter(), localized(QT_TRANSLATE_NOOP("OrderDetail", "Invalid Template")),
+                               localized(QT_TRANSLATE_NOOP("OrderDetail", "Your Template must have a valid name...")),
+                               localized(QT_TRANSLATE_NOOP("OrderDetail", "OK")));
+        return;
+    case OrderTemplates::NameCheck::InUse:
+        SharedUi::basicMessage(*presenter(), localized(QT_TRANSLATE_NOOP("OrderDetail", "Name In Use")),
+                               localized(QT_TRANSLATE_NOOP(
+                                   "OrderDetail", "Your Template Not Created Because That Current Name is in Usage")),
+                               localized(QT_TRANSLATE_NOOP("OrderDetail", "OK")));
+        return;
+    case OrderTemplates::NameCheck::Accepted:
+        break;
+    }
+    m_templateName = name;
+    createTemplate(m_templateName);
+}
+
+bool OrderDetailViewController_iPad::createTemplate(const QString &name)
+{
+    if (!m_app || !presenter())
+        return false;
+    m_managedObjectContext = m_app->managedObjectContext();
+    if (!m_managedObjectContext)
+        return false;
+    m_iPadOrderId = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const ManagedObjectPtr saved =
+        OrderTemplates::createTemplate(*m_managedObjectContext, submitInputs(m_iPadOrderId), name, lines(),
+                                       QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    if (!saved) {
+        presenter()->showBanner(localized(QT_TRANSLATE_NOOP("OrderDetail", "Error")),
+                                localized(QT_TRANSLATE_NOOP("OrderDetail", "Action not completed")),
+                                Presenter::BannerType::Error, 3000);
+        return false;
+    }
+    SharedUi::basicMessage(*presenter(), localized(QT_TRANSLATE_NOOP("OrderDetail", "Success")),
+                           localized(QT_TRANSLATE_NOOP("OrderDetail", "The template was saved successfully")),
+                           localized(QT_TRANSLATE_NOOP("OrderDetail", "OK")));
+    return true;
 }

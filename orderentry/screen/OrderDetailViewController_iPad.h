@@ -33,6 +33,7 @@ class OfflineToolbar;
 class OrderSubmit;
 class SignatureCapture;
 class SignatureRequest;
+struct SubmitInputs;
 
 // The order screen: one grouped table on which the rep builds a new delivery request or
 // disbursement for one HCP, edits a reopened draft, fills an order from a template, or reads a
@@ -112,7 +113,7 @@ public:
         std::optional<QString> language;      // the device's first preferred language when not set
         OrderInProgress::Clock clock;         // the system clock when empty
         QTimeZone deviceZone = QTimeZone::systemTimeZone();
-        // Asks for a picture file for a photographed signature; none: no photo can be taken.
+        // Asks for a picture file for a photographed signature; the presenter's chooser when empty.
         std::function<void(std::function<void(const QString &path)>)> chooseImageFile;
         // The submit's service call; serviceRequest on "KTR_globalBaseUrl" when empty.
         AllocationRefresh::Send send;
@@ -181,6 +182,23 @@ public:
 
     // Bar items.
     Q_INVOKABLE void cancel();
+    // Save Draft: the order stored as a draft (replacing the reopened one), then back to the orders.
+    Q_INVOKABLE void SaveDraft();
+    // The template menu: "Save Template" and, unless the order came from an HCP or is a draft,
+    // "Load Template".
+    Q_INVOKABLE void TemplateMenu_Clicked();
+    void showTemplateMenu();
+    // The template-name dialog and its "Create".
+    void enterTemplateName();
+    void createTemplateNameAction(const QString &name);
+    // The template of the order under this name; false (with the error banner) when not saved.
+    bool createTemplate(const QString &name);
+    // The reopened draft deleted; false when there is none or it could not be.
+    bool removeDraft();
+    QString templateName() const { return m_templateName; }
+    QString iPadOrderId() const { return m_iPadOrderId; }
+    // The order as Done, Save Draft and a template read it: the screen's state and the record.
+    SubmitInputs submitInputs(const QString &iPadOrderId) const;
     // Done: the order stored and sent (or held for the next sync), then back to the orders.
     Q_INVOKABLE void done();
     OrderSubmit *orderSubmit() const { return m_submit.get(); }
@@ -284,4 +302,6 @@ private:
     std::unique_ptr<SignatureRequest> m_request;
     std::unique_ptr<OrderSubmit> m_submit;
     QList<qint64> m_shownLineIds; // the store ids of the lines the table shows
+    QString m_templateName;
+    QString m_iPadOrderId;
 };

@@ -422,7 +422,9 @@ OrderSubmit::Outcome OrderSubmit::createOrder(const QString &kind, const SubmitI
         item->setValue(QStringLiteral("datecreated"), in.now);
         item->setObject(QStringLiteral("toOrderHeader"), order);
     }
-    // The order and its lines go in one save before any stock row changes.
+    if (in.replacesDraft && in.replacesDraft != order)
+        context.deleteObject(in.replacesDraft);
+    // The order and its lines (and the draft it replaces) go in one save before any stock row changes.
     save(context);
     outcome.order = order;
 

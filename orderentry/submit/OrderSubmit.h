@@ -39,6 +39,9 @@ struct SubmitInputs
     QString clientId;     // KTR_clientid deciphered, empty when it could not be
     QString appVersion;   // "v<short version>b<build>"
     QDateTime now;
+    // The reopened draft this order takes the place of: deleted in the same save that stores the
+    // order, so an interrupted Done leaves either the draft or the order, never both.
+    ManagedObjectPtr replacesDraft;
 
     bool isDisbursement() const { return mode == QLatin1String("DISBURSEMENT"); }
 };

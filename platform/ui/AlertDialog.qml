@@ -10,8 +10,15 @@ Item {
     property string message
     property var actions: []
     property bool dimmed: true
+    // An alert with a text field reports every change of its text.
+    property bool textField: false
+    property string placeholder
 
     signal triggered(int index)
+    signal textEdited(string text)
+
+    // The field takes the keyboard as the alert opens.
+    onTextFieldChanged: if (textField) field.forceActiveFocus()
 
     // Swallows touches to what lies below.
     MouseArea {
@@ -59,6 +66,16 @@ Item {
                 wrapMode: Text.Wrap
             }
             Item { width: 1; height: Theme.spacing * 1.5 }
+            TouchTextField {
+                id: field
+                objectName: "alertTextField"
+                visible: root.textField
+                width: parent.width - 2 * Theme.spacing
+                x: Theme.spacing
+                placeholderText: root.placeholder
+                onTextChanged: root.textEdited(text)
+            }
+            Item { width: 1; height: Theme.spacing; visible: root.textField }
             Rectangle { width: parent.width; height: 1; color: Theme.separator }
 
             Grid {

@@ -66,6 +66,10 @@ QVariant AlertStack::data(const QModelIndex &index, int role) const
         return entry.sheet;
     case AnchorRole:
         return entry.anchor;
+    case TextFieldRole:
+        return entry.textField;
+    case PlaceholderRole:
+        return entry.placeholder;
     default:
         return {};
     }
@@ -73,6 +77,8 @@ QVariant AlertStack::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> AlertStack::roleNames() const
 {
-    return {{AlertIdRole, "alertId"}, {TitleRole, "title"},   {MessageRole, "message"},
-            {ActionsRole, "actions"}, {SheetRole, "isSheet"}, {AnchorRole, "anchor"}};
+    return {{AlertIdRole, "alertId"},     {TitleRole, "title"},
+            {MessageRole, "message"},     {ActionsRole, "actions"},
+            {SheetRole, "isSheet"},       {AnchorRole, "anchor"},
+            {TextFieldRole, "textField"}, {PlaceholderRole, "placeholder"}};
 }

@@ -3,7 +3,9 @@
 #include "platform/ui/Presenter.h"
 
 #include <QAbstractListModel>
+
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 
 // The alerts and action sheets on screen, bottom first; the last one is drawn on top.
 // Each entry keeps a unique id so that a late second tap on a closed alert finds nothing.
@@ -14,7 +16,16 @@ class AlertStack : public QAbstractListModel
     QML_UNCREATABLE("The presenter owns its alert stack")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
-    enum Roles { AlertIdRole = Qt::UserRole + 1, TitleRole, MessageRole, ActionsRole, SheetRole, AnchorRole };
+    enum Roles {
+        AlertIdRole = Qt::UserRole + 1,
+        TitleRole,
+        MessageRole,
+        ActionsRole,
+        SheetRole,
+        AnchorRole,
+        TextFieldRole,
+        PlaceholderRole
+    };
 
     struct Entry
     {
@@ -24,6 +35,9 @@ public:
         QList<Presenter::Action> actions;
         bool sheet = false;
         QString anchor;
+        bool textField = false; // an alert with a text field
+        QString placeholder;
+        std::shared_ptr<QString> fieldText; // what is typed in the field (textField only)
     };
 
     using QAbstractListModel::QAbstractListModel;

@@ -24,6 +24,13 @@ public:
         ActionStyle style = ActionStyle::Default;
         std::function<void()> handler; // may be empty: the button only closes the alert
     };
+    // A button of an alert with a text field: its handler gets the field's text.
+    struct TextAction
+    {
+        QString title;
+        ActionStyle style = ActionStyle::Default;
+        std::function<void(const QString &text)> handler; // may be empty
+    };
 
     virtual ~Presenter() = default;
 
@@ -56,6 +63,9 @@ public:
 
     // An alert with its actions, shown on top of whatever is presented.
     virtual void presentAlert(const QString &title, const QString &message, const QList<Action> &actions) = 0;
+    // An alert with one text field (empty, showing the placeholder) under its message.
+    virtual void presentTextFieldAlert(const QString &title, const QString &message, const QString &placeholder,
+                                       const QList<TextAction> &actions) = 0;
     // A choice of actions; a popover anchored at the named item on a tablet.
     virtual void presentActionSheet(const QString &title, const QString &message, const QList<Action> &actions,
                                     const QString &anchor = {}) = 0;
@@ -82,4 +92,8 @@ public:
 
     virtual bool openUrl(const QUrl &url) = 0;
     virtual void setClipboardText(const QString &text) = 0;
+
+    // Asks the rep for a picture file. `chosen` runs once: with the file's path, or with "" when the
+    // rep cancels or another request takes the chooser's place.
+    virtual void chooseImageFile(const QString &title, std::function<void(const QString &path)> chosen) = 0;
 };

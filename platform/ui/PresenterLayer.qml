@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Dialogs
 import Pillbay.Ui
 
 // Everything the presenter shows, laid over the window's content: the sync overlay, the progress
@@ -48,6 +49,8 @@ Item {
             required property var actions
             required property bool isSheet
             required property string anchor
+            required property bool textField
+            required property string placeholder
 
             anchors.fill: parent
             // By file, not by a Component of this file: Qt 6.4 cannot load a bound one here.
@@ -63,8 +66,30 @@ Item {
                     item.cancelled.connect(() => root.presenter.cancel(entry.alertId))
                 } else {
                     item.dimmed = Qt.binding(() => entry.index === root.presenter.alerts.count - 1)
+                    item.textField = entry.textField
+                    item.placeholder = entry.placeholder
+                    item.textEdited.connect(text => root.presenter.setAlertText(entry.alertId, text))
                 }
             }
+        }
+    }
+
+    // The picture chooser: opened while the presenter waits for a file, answered once.
+    FileDialog {
+        id: imageChooser
+        title: root.presenter.imageChooserTitle
+        fileMode: FileDialog.OpenFile
+        nameFilters: [qsTr("Pictures (*.jpg *.jpeg *.png *.bmp *.gif)")]
+        onAccepted: root.presenter.imageFileChosen(imageChooser.selectedFile)
+        onRejected: root.presenter.imageFileChosen("")
+    }
+    Connections {
+        target: root.presenter
+        function onImageChooserChanged() {
+            if (root.presenter.imageChooserVisible)
+                imageChooser.open()
+            else
+                imageChooser.close()
         }
     }
 

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcUi, "pillbay.ui")
 
 namespace {
@@ -22,13 +24,37 @@ QmlPresenter::QmlPresenter(QObject *parent) : QObject(parent)
 void QmlPresenter::presentAlert(const QString &title, const QString &message, const QList<Action> &actions)
 {
     // Always on top of whatever is shown, sheets and other alerts included.
-    m_alerts.push({0, title, message, actions, false, {}});
+    m_alerts.push({0, title, message, actions, false, {}, false, {}, {}});
+}
+
+void QmlPresenter::presentTextFieldAlert(const QString &title, const QString &message, const QString &placeholder,
+                                         const QList<TextAction> &actions)
+{
+    auto text = std::make_shared<QString>();
+    QList<Action> buttons;
+    for (const TextAction &action : actions)
+        buttons.append({action.title, action.style, [handler = action.handler, text] {
+                            if (handler)
+                                handler(*text);
+                        }});
+    m_alerts.push({0, title, message, buttons, false, {}, true, placeholder, text});
+}
+
+bool QmlPresenter::setAlertText(int alertId, const QString &text)
+{
+    for (const AlertStack::Entry &entry : m_alerts.entries()) {
+        if (entry.id == alertId && entry.fieldText) {
+            *entry.fieldText = text;
+            return true;
+        }
+    }
+    return false;
 }
 
 void QmlPresenter::presentActionSheet(const QString &title, const QString &message, const QList<Action> &actions,
                                       const QString &anchor)
 {
-    m_alerts.push({0, title, message, actions, true, anchor});
+    m_alerts.push({0, title, message, actions, true, anchor, false, {}, {}});
 }
 
 bool QmlPresenter::trigger(int alertId, int actionIndex)
@@ -184,4 +210,24 @@ void QmlPresenter::setClipboardText(const QString &text)
 {
     if (QClipboard *clipboard = QGuiApplication::clipboard())
         clipboard->setText(text);
+}
+
+void QmlPresenter::chooseImageFile(const QString &title, std::function<void(const QString &path)> chosen)
+{
+    // One chooser at a time: the one it replaces is told nothing was chosen.
+    if (auto previous = std::exchange(m_imageChosen, nullptr))
+        previous(QString());
+    m_imageChooserTitle = title;
+    m_imageChosen = chosen ? std::move(chosen) : [](const QString &) {};
+    emit imageChooserChanged();
+}
+
+void QmlPresenter::imageFileChosen(const QUrl &file)
+{
+    auto chosen = std::exchange(m_imageChosen, nullptr);
+    if (!chosen)
+        return;
+    emit imageChooserChanged();
+    // Only a file on this device: a remote address from the dialog is no picture to read.
+    chosen(file.isLocalFile() ? file.toLocalFile() : QString());
 }

@@ -39,10 +39,15 @@ class QmlPresenter : public QObject, public Presenter
 
     Q_PROPERTY(QVariantMap badges READ badges NOTIFY badgesChanged)
 
+    Q_PROPERTY(bool imageChooserVisible READ imageChooserVisible NOTIFY imageChooserChanged)
+    Q_PROPERTY(QString imageChooserTitle READ imageChooserTitle NOTIFY imageChooserChanged)
+
 public:
     explicit QmlPresenter(QObject *parent = nullptr);
 
     void presentAlert(const QString &title, const QString &message, const QList<Action> &actions) override;
+    void presentTextFieldAlert(const QString &title, const QString &message, const QString &placeholder,
+                               const QList<TextAction> &actions) override;
     void presentActionSheet(const QString &title, const QString &message, const QList<Action> &actions,
                             const QString &anchor = {}) override;
     void showBanner(const QString &title, const QString &description, BannerType type, int durationMs = 3000) override;
@@ -56,14 +61,22 @@ public:
     void replaceRoot(const QString &storyboardIdentifier, int selectedTab) override;
     bool openUrl(const QUrl &url) override;
     void setClipboardText(const QString &text) override;
+    void chooseImageFile(const QString &title, std::function<void(const QString &path)> chosen) override;
 
     // A button of the alert or sheet with this id was pressed: closes it, then runs the handler.
     // Returns false when the alert is gone or has no such button, so a second tap does nothing.
     Q_INVOKABLE bool trigger(int alertId, int actionIndex);
     // A sheet was dismissed by a tap outside it: closes it and runs its cancel-style action if any.
     Q_INVOKABLE bool cancel(int alertId);
+    // The text field of the alert with this id now holds this text; false when it has none.
+    Q_INVOKABLE bool setAlertText(int alertId, const QString &text);
     Q_INVOKABLE QString tabBadge(int tag) const { return m_badges.value(tag); }
     Q_INVOKABLE void hideBanner();
+    // The file dialog's answer: a local file, or an empty address when the rep cancelled.
+    Q_INVOKABLE void imageFileChosen(const QUrl &file);
+
+    bool imageChooserVisible() const { return bool(m_imageChosen); }
+    QString imageChooserTitle() const { return m_imageChooserTitle; }
 
     AlertStack *alerts() { return &m_alerts; }
 
@@ -95,6 +108,7 @@ signals:
     void endingDurationChanged();
     void syncOverlayChanged();
     void badgesChanged();
+    void imageChooserChanged();
     void tabBadgeChanged(int tag, const QString &badge);
     // The shell runs the transition; the source may set properties on the destination.
     void segueRequested(const QString &identifier, QObject *source);
@@ -125,4 +139,7 @@ private:
     double m_syncProgress = -1;
 
     QMap<int, QString> m_badges;
+
+    QString m_imageChooserTitle;
+    std::function<void(const QString &)> m_imageChosen;
 };

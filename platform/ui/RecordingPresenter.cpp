@@ -1,5 +1,7 @@
 #include "platform/ui/RecordingPresenter.h"
 
+#include <utility>
+
 namespace {
 QString quoted(const QString &text)
 {
@@ -28,21 +30,48 @@ void RecordingPresenter::present(Alert alert)
     QStringList buttons;
     for (const Action &action : alert.actions)
         buttons.append(action.title + QLatin1Char(':') + Presenter::styleName(action.style));
+    const QString kind = alert.sheet       ? QStringLiteral("sheet")
+                         : alert.textField ? QStringLiteral("textalert")
+                                           : QStringLiteral("alert");
     m_log.append(QStringLiteral("%1 %2 %3 [%4]")
-                     .arg(alert.sheet ? QStringLiteral("sheet") : QStringLiteral("alert"), quoted(alert.title),
-                          quoted(alert.message), buttons.join(QLatin1Char(','))));
+                     .arg(kind, quoted(alert.title), quoted(alert.message), buttons.join(QLatin1Char(','))));
     m_alerts.append(std::move(alert));
 }
 
 void RecordingPresenter::presentAlert(const QString &title, const QString &message, const QList<Action> &actions)
 {
-    present({title, message, actions, false, {}, true});
+    present({title, message, actions, false, {}, true, false, {}, {}});
+}
+
+void RecordingPresenter::presentTextFieldAlert(const QString &title, const QString &message, const QString &placeholder,
+                                               const QList<TextAction> &actions)
+{
+    auto text = std::make_shared<QString>();
+    QList<Action> buttons;
+    for (const TextAction &action : actions)
+        buttons.append({action.title, action.style, [handler = action.handler, text] {
+                            if (handler)
+                                handler(*text);
+                        }});
+    present({title, message, buttons, false, {}, true, true, placeholder, text});
+}
+
+bool RecordingPresenter::typeText(const QString &text)
+{
+    for (int i = int(m_alerts.size()) - 1; i >= 0; --i) {
+        if (m_alerts.at(i).open && m_alerts.at(i).fieldText) {
+            *m_alerts[i].fieldText = text;
+            m_log.append(QStringLiteral("type %1").arg(quoted(text)));
+            return true;
+        }
+    }
+    return false;
 }
 
 void RecordingPresenter::presentActionSheet(const QString &title, const QString &message, const QList<Action> &actions,
                                             const QString &anchor)
 {
-    present({title, message, actions, true, anchor, true});
+    present({title, message, actions, true, anchor, true, false, {}, {}});
 }
 
 bool RecordingPresenter::press(const QString &actionTitle)
@@ -156,6 +185,24 @@ void RecordingPresenter::setClipboardText(const QString &text)
 {
     m_clipboard.append(text);
     m_log.append(QStringLiteral("clipboard %1").arg(quoted(text)));
+}
+
+void RecordingPresenter::chooseImageFile(const QString &title, std::function<void(const QString &path)> chosen)
+{
+    if (auto previous = std::exchange(m_imageChosen, nullptr))
+        previous(QString());
+    m_imageChooserTitles.append(title);
+    m_log.append(QStringLiteral("image chooser %1").arg(quoted(title)));
+    m_imageChosen = chosen ? std::move(chosen) : [](const QString &) {};
+}
+
+bool RecordingPresenter::answerImageChooser(const QString &path)
+{
+    auto chosen = std::exchange(m_imageChosen, nullptr);
+    if (!chosen)
+        return false;
+    chosen(path);
+    return true;
 }
 
 void RecordingPresenter::clear()

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
+
 // A presenter for tests: records every call in order and can press a button of a shown alert
 // or sheet by its title, which runs the handler once and closes it, as the real presenter does.
 class RecordingPresenter : public Presenter
@@ -19,6 +21,9 @@ public:
         bool sheet = false;
         QString anchor;
         bool open = true;
+        bool textField = false;
+        QString placeholder;
+        std::shared_ptr<QString> fieldText; // what is typed in the field (textField only)
 
         QStringList actionTitles() const;
         // Style of the action with this title; Default when there is none.
@@ -51,6 +56,8 @@ public:
     };
 
     void presentAlert(const QString &title, const QString &message, const QList<Action> &actions) override;
+    void presentTextFieldAlert(const QString &title, const QString &message, const QString &placeholder,
+                               const QList<TextAction> &actions) override;
     void presentActionSheet(const QString &title, const QString &message, const QList<Action> &actions,
                             const QString &anchor = {}) override;
     void showBanner(const QString &title, const QString &description, BannerType type, int durationMs = 3000) override;
@@ -64,10 +71,13 @@ public:
     void replaceRoot(const QString &storyboardIdentifier, int selectedTab) override;
     bool openUrl(const QUrl &url) override;
     void setClipboardText(const QString &text) override;
+    void chooseImageFile(const QString &title, std::function<void(const QString &path)> chosen) override;
 
     // Presses the button with this title on the topmost open alert or sheet that has one.
     // False when no open alert has such a button.
     bool press(const QString &actionTitle);
+    // Types this text into the field of the topmost open alert with a text field; false when none.
+    bool typeText(const QString &text);
     // Presses a button of the alert at this position in alerts().
     bool press(int alertIndex, const QString &actionTitle);
 
@@ -87,6 +97,12 @@ public:
     // One line per call, e.g. `alert "Ended Session" "Session has expired" [Login:destructive]`.
     const QStringList &log() const { return m_log; }
 
+    // The titles of every picture chooser asked for, and whether one waits for an answer.
+    const QStringList &imageChooserTitles() const { return m_imageChooserTitles; }
+    bool imageChooserOpen() const { return bool(m_imageChosen); }
+    // Answers the open chooser with this path ("" for cancel); false when none is open.
+    bool answerImageChooser(const QString &path);
+
     // What openUrl answers.
     void setOpenUrlResult(bool result) { m_openUrlResult = result; }
     void clear();
@@ -105,4 +121,6 @@ private:
     QStringList m_clipboard;
     QStringList m_log;
     bool m_openUrlResult = true;
+    QStringList m_imageChooserTitles;
+    std::function<void(const QString &)> m_imageChosen;
 };

@@ -66,7 +66,6 @@ private:
     std::unique_ptr<Application> m_application;
     QQuickWindow *m_window = nullptr;
     QStringList m_log;
-    int m_probes = 0;
     const QString m_shots = QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/window");
 
     AppDelegate &app() const { return m_application->app(); }
@@ -268,6 +267,8 @@ private slots:
             QVERIFY2(tab->enabled(), qPrintable(tab->title()));
         QCOMPARE(tabs()->itemAt(0)->title(), QStringLiteral("Home"));
         QTRY_VERIFY(!tabs()->tabBarHidden());
+        // The dashboard fills its product table behind the overlay; the tabs answer once it is gone.
+        QTRY_VERIFY_WITH_TIMEOUT(drawn(QStringLiteral("Cardiolex")) && !presenter().progressVisible(), 20000);
         shoot(QStringLiteral("02-signed-in"));
         // Whatever the sign-in said (a welcome, a login message) is closed as a rep would.
         while (presenter().alerts()->rowCount() > 0)
@@ -398,8 +399,12 @@ private slots:
     void everyTabShows()
     {
         for (int i = 0; i < tabs()->rowCount(); ++i) {
+            QSignalSpy progress(&presenter(), &QmlPresenter::progressChanged);
             tapTab(tabs()->itemAt(i)->tag());
             QCOMPARE(tabs()->selectedIndex(), i);
+            // The dashboard fetches its product table again behind the overlay on every visit.
+            if (tabs()->itemAt(i)->tag() == 1)
+                QTRY_VERIFY_WITH_TIMEOUT(progress.count() >= 2 && !presenter().progressVisible(), 20000);
             shoot(QStringLiteral("03-tab-%1-%2").arg(tabs()->itemAt(i)->tag()).arg(tabs()->itemAt(i)->title()));
         }
     }

@@ -14,14 +14,19 @@
 #include "orderentry/screen/OrderDetailViewController_iPad.h"
 #include "orderentry/screen/OrderScreenModel.h"
 #include "orderentry/screen/OrderScreenSession.h"
+#include "platform/net/ReachabilityMonitor.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/QmlPresenter.h"
 #include "platform/ui/TableModel.h"
 #include "refservice/Server.h"
+#include "sync/screen/SyncScreenRules.h"
 #include "tests/support/WindowDriver.h"
 
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -54,8 +59,12 @@ private:
     std::unique_ptr<Application> m_application;
     QQuickWindow *m_window = nullptr;
     testsupport::WindowDriver m_ui;
+    // The order the pad's signature sent: "SR:<number>".
+    QString m_submittedReference;
+    QString m_submittedLastName;
 
     AppDelegate &app() const { return m_application->app(); }
+    refservice::Server &service() const { return *m_service->server(); }
     QmlPresenter &presenter() const { return m_application->presenter(); }
     TabBarController *tabs() const { return app().tabBarController(); }
     ManagedObjectContext &context() const { return *app().managedObjectContext(); }
@@ -126,6 +135,148 @@ private:
         m_ui.tap(m_ui.topItem(QStringLiteral("cancelButton")));
         QTRY_COMPARE(tabs()->visibleViewController(), orders());
     }
+    QList<ManagedObjectPtr> ordersWith(const QString &key, const QVariant &value) const
+    {
+        FetchRequest request(QStringLiteral("Order"));
+        request.setPredicate(Predicate::equals(key, value));
+        return context().fetch(request);
+    }
+    // Scrolls the order table to its last row, the signature pad's, and returns the pad's cell.
+    QQuickItem *scrollToThePad()
+    {
+        QQuickItem *table = m_ui.topItem(QStringLiteral("orderTable"));
+        if (!table)
+            return nullptr;
+        QQuickItem *pad = nullptr;
+        const qreal tableBottom = table->mapToScene(QPointF(0, table->height())).y();
+        const bool shown = QTest::qWaitFor([&] {
+            QMetaObject::invokeMethod(table, "positionViewAtEnd");
+            pad = m_ui.topItem(QStringLiteral("signaturePad"));
+            return pad && pad->mapToScene(QPointF(0, pad->height())).y() <= tableBottom + 1;
+        });
+        return shown ? pad : nullptr;
+    }
+    // A sync as the rep starts it on the Sync tab: by the prompt that offline orders bring, else by
+    // the sync row. Back on the Orders tab afterwards.
+    void syncFromTheSyncTab(bool prompted)
+    {
+        // (The network check's overlay takes every touch while it shows.)
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
+        m_ui.tap(m_ui.topItem(QStringLiteral("tab4")));
+        QTRY_VERIFY(m_ui.topItem(QStringLiteral("syncItemArea")));
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
+        // Online, the screen asks for the sync that held orders need; else the rep taps the row.
+        if (prompted
+            && QTest::qWaitFor([this] { return m_ui.drawn(SyncScreenRules::text("Synchronization required")); }, 2000))
+            QVERIFY(m_ui.pressSheetButton(SyncScreenRules::text("OK")));
+        else
+            m_ui.tap(m_ui.topItem(QStringLiteral("syncItemArea")));
+        const bool started =
+            QTest::qWaitFor([this] { return app().isInSyncingProcess() == QLatin1String("YES"); }, 10000);
+        QStringList shown;
+        AlertStack *alerts = presenter().alerts();
+        for (int row = 0; row < alerts->rowCount(); ++row)
+            shown << alerts->data(alerts->index(row), AlertStack::TitleRole).toString();
+        QVERIFY2(started, qPrintable(shown.join(QLatin1String(" / "))));
+        QTRY_VERIFY_WITH_TIMEOUT(app().isInSyncingProcess().isNull(), 90000);
+        QTest::qWait(300);
+        m_ui.closeAlerts();
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
+        m_ui.tap(m_ui.topItem(QStringLiteral("tab2")));
+        QTRY_COMPARE(tabs()->visibleViewController(), orders());
+    }
+    // Types 1 into the first line whose caps still allow it (earlier orders used up some).
+    bool typeOneIntoALineWithRoom()
+    {
+        const int lines = int(orderScreen()->lines().size());
+        for (int row = 0; row < lines; ++row) {
+            QQuickItem *cell = cellAt(2, row);
+            if (!cell)
+                continue;
+            m_ui.tap(cell);
+            m_ui.type(QStringLiteral("1"));
+            if (QTest::qWaitFor([&] { return storedQuantity(row) == 1; }, 1000))
+                return true;
+        }
+        return false;
+    }
+    // Draws a stroke of 11 points on the pad (scrolled into view first).
+    void drawOnThePad()
+    {
+        QQuickItem *pad = scrollToThePad();
+        QVERIFY(pad);
+        const QPoint start = pad->mapToScene(QPointF(40, pad->height() / 2)).toPoint();
+        QList<QPoint> stroke;
+        for (int step = 0; step <= 10; ++step)
+            stroke << start + QPoint(step * 15, (step % 2) * 12);
+        m_ui.drag(stroke);
+    }
+    void acceptTheSignature()
+    {
+        QQuickItem *accept = nullptr;
+        QTRY_VERIFY((accept = m_ui.topItem(QStringLiteral("button_553"))));
+        // A touch lands where the button is once the table has stopped moving.
+        QQuickItem *table = m_ui.topItem(QStringLiteral("orderTable"));
+        QPointF at;
+        QTRY_VERIFY([&] {
+            const QPointF now = accept->mapToScene(QPointF(0, 0));
+            const bool still = now == at && !table->property("moving").toBool();
+            at = now;
+            return still;
+        }());
+        m_ui.tap(accept);
+        const bool accepted =
+            QTest::qWaitFor([this] { return orderScreen()->screenState().isSignatureAcepted == QLatin1String("YES"); });
+        QStringList shown;
+        AlertStack *alerts = presenter().alerts();
+        for (int row = 0; row < alerts->rowCount(); ++row)
+            shown << alerts->data(alerts->index(row), AlertStack::MessageRole).toString();
+        if (presenter().bannerVisible())
+            shown << presenter().bannerDescription();
+        QVERIFY2(accepted, qPrintable(shown.join(QLatin1String(" / ")) + QStringLiteral(" accept at ")
+                                      + QString::number(accept->mapToScene(QPointF(0, 0)).y()) + QLatin1Char(' ')
+                                      + QString::number(accept->isVisible()) + QString::number(accept->isEnabled())
+                                      + QStringLiteral(" of ")
+                                      + QString::number(m_ui.items(QStringLiteral("button_553")).size())));
+    }
+    // Done while the service cannot be reached: the order is held offline. Returns it.
+    ManagedObjectPtr doneWithoutTheService()
+    {
+        service().setFault(QStringLiteral("/Content/Images/Pillbay.png"), refservice::Fault::dropped());
+        const int heldBefore = countOrders(QStringLiteral("OFFLINE"));
+        [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(!presenter().bannerVisible(), 5000);
+            QTRY_VERIFY(m_ui.topItem(QStringLiteral("doneButton"))->isEnabled());
+            m_ui.tap(m_ui.topItem(QStringLiteral("doneButton")));
+            QTRY_COMPARE_WITH_TIMEOUT(tabs()->visibleViewController(), orders(), 30000);
+            QTRY_COMPARE(countOrders(QStringLiteral("OFFLINE")), heldBefore + 1);
+            QTRY_VERIFY_WITH_TIMEOUT(!presenter().bannerVisible(), 10000);
+        }();
+        service().clearFaults();
+        const QList<ManagedObjectPtr> held = ordersWith(QStringLiteral("projectcode"), QStringLiteral("OFFLINE"));
+        return held.size() == heldBefore + 1 ? held.last() : ManagedObjectPtr();
+    }
+    // The service's reference ("SR:12") of the order it got from the device under this reference.
+    QString referenceAtTheService(const QString &uniqueReference, bool disbursement) const
+    {
+        const QJsonArray held = disbursement ? service().disbursementsOf(QStringLiteral("jsmith"))
+                                             : service().ordersOf(QStringLiteral("jsmith"));
+        QString found;
+        for (const QJsonValue &o : held) {
+            const QString reference = QStringLiteral("%1:%2")
+                                          .arg(o.toObject().value(QLatin1String("refprefix")).toString())
+                                          .arg(o.toObject().value(QLatin1String("reference")).toInteger());
+            const QJsonObject elements = service().elementsOf(reference);
+            const QString sent = elements.value(QLatin1String("unique_reference")).toString();
+            if (!uniqueReference.isEmpty() && sent.startsWith(uniqueReference)) {
+                if (!found.isEmpty())
+                    return QStringLiteral("twice");
+                found = reference;
+            }
+        }
+        return found;
+    }
+
     void startNewRequest(const QString &type)
     {
         m_ui.tap(m_ui.topItem(QStringLiteral("newOrderButton")));
@@ -288,20 +439,7 @@ private slots:
         OrderDetailViewController_iPad *screen = orderScreen();
         QVERIFY(screen);
         // The pad is the last row: the table scrolls to it, as a first touch on a pad does.
-        QQuickItem *table = m_ui.topItem(QStringLiteral("orderTable"));
-        QVERIFY(table);
-        QQuickItem *pad = nullptr;
-        const qreal tableBottom = table->mapToScene(QPointF(0, table->height())).y();
-        QTRY_VERIFY([&] {
-            QMetaObject::invokeMethod(table, "positionViewAtEnd");
-            pad = m_ui.topItem(QStringLiteral("signaturePad"));
-            return pad && pad->mapToScene(QPointF(0, pad->height())).y() <= tableBottom + 1;
-        }());
-        const QPoint start = pad->mapToScene(QPointF(40, pad->height() / 2)).toPoint();
-        QList<QPoint> stroke;
-        for (int step = 0; step <= 10; ++step)
-            stroke << start + QPoint(step * 15, (step % 2) * 12);
-        m_ui.drag(stroke);
+        drawOnThePad();
         QTRY_VERIFY(screen->session()->globsigCoordinates().size() >= 10);
         QCOMPARE(screen->session()->globsigCoordinates().last(), QStringLiteral("{0, 0}"));
         // The touch put the screen into signature entry: locked, its own title, accept and clear shown.
@@ -325,6 +463,102 @@ private slots:
         QTRY_COMPARE(countOrders(QStringLiteral("TEMP")), before + 1);
         QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!presenter().bannerVisible(), 10000);
+        const QList<ManagedObjectPtr> sent = ordersWith(QStringLiteral("projectcode"), QStringLiteral("TEMP"));
+        QCOMPARE(sent.size(), 1);
+        m_submittedReference = QStringLiteral("%1:%2").arg(sent.first()->value(QStringLiteral("refprefix")).toString(),
+                                                           sent.first()->value(QStringLiteral("reference")).toString());
+        m_submittedLastName = sent.first()->value(QStringLiteral("shipping_lastname")).toString();
+        QVERIFY(!m_submittedLastName.isEmpty());
+        QVERIFY(!service().elementsOf(m_submittedReference).isEmpty());
+    }
+
+    // Held offline: a delivery request signed with a photo from the library, and a disbursement
+    // signed on the pad. The sync the Sync tab's prompt starts sends both, once each, with their
+    // signatures, and its download brings them back as the service's own.
+    void ordersHeldOfflineThenSentByTheNextSync()
+    {
+        const QString picture = m_dir.filePath(QStringLiteral("signature.png"));
+        QImage drawn(480, 200, QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        for (int x = 40; x < 440; ++x)
+            drawn.setPixel(x, 100 + (x % 40) - 20, qRgb(0, 0, 0));
+        QVERIFY(drawn.save(picture));
+
+        startNewRequest(QStringLiteral("Delivery"));
+        chooseShipToAsThePickerWould();
+        openFreshOrderScreen();
+        QVERIFY(typeOneIntoALineWithRoom());
+        QVERIFY(scrollToThePad());
+        // The library button asks the presenter for a picture file; the rep picks one.
+        QQuickItem *library = m_ui.topItem(QStringLiteral("libraryMethodButton"));
+        QVERIFY(library && library->isVisible());
+        m_ui.tap(library);
+        QTRY_VERIFY(presenter().imageChooserVisible());
+        QCOMPARE(presenter().imageChooserTitle(), orderEntry("Choose a photo of the signature"));
+        presenter().imageFileChosen(QUrl::fromLocalFile(picture));
+        QVERIFY(!presenter().imageChooserVisible());
+        QQuickItem *photo = nullptr;
+        QTRY_VERIFY((photo = m_ui.topItem(QStringLiteral("photoSignature"))) && photo->isVisible());
+        m_ui.shoot(QStringLiteral("10-photo-signature"));
+        acceptTheSignature();
+        const ManagedObjectPtr request = doneWithoutTheService();
+        QVERIFY(request);
+        const QString requestReference = request->value(QStringLiteral("unique_reference")).toString();
+        const QString photoText = request->value(QStringLiteral("signature")).toString();
+        QVERIFY(!QImage::fromData(QByteArray::fromBase64(photoText.toLatin1())).isNull());
+
+        startNewRequest(QStringLiteral("Disbursement"));
+        chooseShipToAsThePickerWould();
+        openFreshOrderScreen();
+        QVERIFY(typeOneIntoALineWithRoom());
+        drawOnThePad();
+        QTRY_VERIFY(orderScreen()->session()->globsigCoordinates().size() >= 10);
+        QCOMPARE(orderScreen()->title(), orderEntry("Signature Entry Mode"));
+        m_ui.shoot(QStringLiteral("11-disbursement-signature"));
+        acceptTheSignature();
+        const ManagedObjectPtr disbursement = doneWithoutTheService();
+        QVERIFY(disbursement);
+        QCOMPARE(disbursement->value(QStringLiteral("status")).toString(), QStringLiteral("Disbursement"));
+        const QString disbursementReference = disbursement->value(QStringLiteral("unique_reference")).toString();
+        const QString drawnText = disbursement->value(QStringLiteral("signature")).toString();
+        QVERIFY(!drawnText.isEmpty());
+        QCOMPARE(countOrders(QStringLiteral("OFFLINE")), 2);
+
+        // The app works offline until the network changes: the rep's device changes network, and
+        // the Sync tab asks for the sync the held orders need; it sends them.
+        ReachabilityMonitor *monitor = app().mainReachability();
+        const int reachable = monitor->currentReachabilityStatus();
+        QVERIFY(reachable != 0);
+        monitor->setStatus(0);
+        monitor->setStatus(reachable);
+        syncFromTheSyncTab(true);
+        QCOMPARE(countOrders(QStringLiteral("OFFLINE")), 0);
+        const QString requestSent = referenceAtTheService(requestReference, false);
+        const QString disbursementSent = referenceAtTheService(disbursementReference, true);
+        QVERIFY2(requestSent.contains(QLatin1Char(':')), qPrintable(requestSent));
+        QVERIFY2(disbursementSent.contains(QLatin1Char(':')), qPrintable(disbursementSent));
+        QCOMPARE(service().elementsOf(requestSent).value(QLatin1String("Signature")).toString(), photoText);
+        QCOMPARE(service().elementsOf(disbursementSent).value(QLatin1String("Signature")).toString(), drawnText);
+        // The download brought each back once, with its signature.
+        for (const auto &[sent, signature] :
+             {std::pair{requestSent, photoText}, std::pair{disbursementSent, drawnText}}) {
+            const QList<ManagedObjectPtr> back = ordersWith(QStringLiteral("reference"), sent.section(':', 1));
+            QCOMPARE(back.size(), 1);
+            QCOMPARE(back.first()->value(QStringLiteral("signature")).toString(), signature);
+        }
+    }
+
+    // The order sent with the pad's signature comes back in a later download as the service's own,
+    // once, in place of the copy kept since its submit.
+    void submittedOrderComesBackInTheDownload()
+    {
+        QVERIFY(!m_submittedReference.isEmpty());
+        const QString number = m_submittedReference.section(QLatin1Char(':'), 1);
+        const QList<ManagedObjectPtr> back = ordersWith(QStringLiteral("reference"), number);
+        QCOMPARE(back.size(), 1);
+        QVERIFY(back.first()->value(QStringLiteral("projectcode")).toString() != QLatin1String("TEMP"));
+        QCOMPARE(back.first()->value(QStringLiteral("shipping_lastname")).toString(), m_submittedLastName);
+        QVERIFY(!back.first()->value(QStringLiteral("signature")).toString().isEmpty());
     }
 
     void storedOrderOpensReadOnly()
@@ -442,7 +676,7 @@ private slots:
 
     void serviceRefusedNothing()
     {
-        const auto refused = m_service->server()->refusedOrders();
+        const auto refused = service().refusedOrders();
         QVERIFY2(refused.isEmpty(), refused.isEmpty() ? "" : qPrintable(refused.first().reason));
     }
 };

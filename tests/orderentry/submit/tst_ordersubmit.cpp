@@ -2,6 +2,7 @@
 
 #include "sync/upload/OrderUpload.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 using Result = OrderSubmit::Result;
@@ -406,6 +407,65 @@ private slots:
         QCOMPARE(order->value("orderid").toString(), sent);
         QCOMPARE(order->value("unique_reference").toString(), sent);
         QCOMPARE(order->value("iPadOrderId").toString(), QStringLiteral("IPAD-ORDER-1"));
+    }
+
+    // A reopened draft goes in the very save that stores its order (or its new draft), so an
+    // interrupted Done never leaves both; a duplicate stores nothing and keeps the draft.
+    void reopenedDraftReplacedInTheOrdersSave_data()
+    {
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<std::optional<QByteArray>>("body");
+        QTest::addColumn<QString>("projectcode"); // of the order left; empty: only the draft is left
+        QTest::newRow("accepted") << true << std::optional<QByteArray>("[SR:7]") << "TEMP";
+        QTest::newRow("refused") << true << std::optional<QByteArray>("error [SR:1]") << "ERROR";
+        QTest::newRow("offline") << false << std::optional<QByteArray>() << "OFFLINE";
+        QTest::newRow("duplicate") << true << std::optional<QByteArray>("DUPLICATE order, already registered as [SR:7]")
+                                   << "";
+    }
+
+    void reopenedDraftReplacedInTheOrdersSave()
+    {
+        QFETCH(bool, online);
+        QFETCH(std::optional<QByteArray>, body);
+        QFETCH(QString, projectcode);
+        Rig rig;
+        rig.f.line("1001", "Alpha", 3);
+        const ManagedObjectPtr draft =
+            rig.f.insert(QStringLiteral("Order"), {{"projectcode", "DRAFT"}, {"reference", "DRAFT-1"}});
+        QVERIFY(rig.f.save());
+        QList<StoreChanges> saves;
+        connect(&rig.f.context(), &ManagedObjectContext::objectsDidChange, this,
+                [&saves](const StoreChanges &changes) { saves.append(changes); });
+        SubmitInputs in = rig.f.inputs();
+        in.replacesDraft = draft;
+        QVERIFY(rig.run(in, online));
+        if (online)
+            rig.service.answer(body);
+        QVERIFY(rig.outcome);
+        const QList<ManagedObjectPtr> orders = rig.f.rows("Order");
+        QCOMPARE(orders.size(), 1);
+        if (projectcode.isEmpty()) {
+            QCOMPARE(orders.first(), draft);
+            return;
+        }
+        QCOMPARE(orders.first()->value("projectcode").toString(), projectcode);
+        QVERIFY(!saves.isEmpty());
+        QCOMPARE(saves.first().inserted.value(QStringLiteral("Order")).size(), 1);
+        QCOMPARE(saves.first().deleted.value(QStringLiteral("Order")), QList<ManagedObjectPtr>{draft});
+    }
+
+    void draftResavedInOneSave()
+    {
+        Rig rig;
+        rig.f.line("1001", "Alpha", 3);
+        const ManagedObjectPtr old = rig.f.insert(QStringLiteral("Order"), {{"projectcode", "DRAFT"}});
+        QVERIFY(rig.f.save());
+        QSignalSpy saves(&rig.f.context(), &ManagedObjectContext::objectsDidChange);
+        SubmitInputs in = rig.f.inputs();
+        in.replacesDraft = old;
+        const OrderSubmit::Outcome outcome = rig.submit->createOrder(QStringLiteral("draft"), in, std::nullopt);
+        QCOMPARE(rig.f.rows("Order"), QList<ManagedObjectPtr>{outcome.order});
+        QCOMPARE(saves.size(), 1);
     }
 
     // The four kinds of the store operation.

@@ -30,12 +30,17 @@ private slots:
     void segueCarriesItsSource();
     void openUrlGoesToTheDesktop();
     void clipboardTakesTheText();
+    void textFieldAlertHandsItsTextToTheButton();
+    void imageChooserAnswersOnce_data();
+    void imageChooserAnswersOnce();
+    void newImageChooserEndsTheOpenOne();
 
     // RecordingPresenter
     void recordsAlertsWithStyles();
     void pressFindsTheTopmostOpenAlert();
     void pressUnknownTitleDoesNothing();
     void recordsEveryKindOfCall();
+    void recordedTextFieldAlertTakesTypedText();
 
     // TableModel
     void tableIndexMapping_data();

@@ -333,4 +333,70 @@ void TestPlatformUi::clipboardTakesTheText()
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("1Z999AA10123456784"));
 }
 
+// The dialog's answer reaches the one waiting caller once, as a local path or "" for anything else.
+void TestPlatformUi::imageChooserAnswersOnce_data()
+{
+    QTest::addColumn<QUrl>("answer");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("a local file") << QUrl::fromLocalFile("/tmp/signature.jpg") << "/tmp/signature.jpg";
+    QTest::newRow("cancelled") << QUrl() << "";
+    QTest::newRow("a remote address") << QUrl("https://example.com/signature.jpg") << "";
+}
+
+void TestPlatformUi::imageChooserAnswersOnce()
+{
+    QFETCH(QUrl, answer);
+    QmlPresenter p;
+    QSignalSpy changed(&p, &QmlPresenter::imageChooserChanged);
+    QStringList received;
+    p.chooseImageFile("Choose a photo", [&received](const QString &path) { received << path; });
+    QVERIFY(p.imageChooserVisible());
+    QCOMPARE(p.imageChooserTitle(), QString("Choose a photo"));
+    p.imageFileChosen(answer);
+    QVERIFY(!p.imageChooserVisible());
+    p.imageFileChosen(QUrl::fromLocalFile("/tmp/other.jpg"));
+    QTEST(received.value(0), "path");
+    QCOMPARE(received.size(), 1);
+    QCOMPARE(changed.size(), 2);
+}
+
+void TestPlatformUi::newImageChooserEndsTheOpenOne()
+{
+    QmlPresenter p;
+    QStringList first;
+    QStringList second;
+    p.chooseImageFile("One", [&first](const QString &path) { first << path; });
+    p.chooseImageFile("Two", [&second](const QString &path) { second << path; });
+    QCOMPARE(first, QStringList{QString()});
+    QCOMPARE(p.imageChooserTitle(), QString("Two"));
+    p.imageFileChosen(QUrl::fromLocalFile("/tmp/b.png"));
+    QCOMPARE(first.size(), 1);
+    QCOMPARE(second, QStringList{"/tmp/b.png"});
+}
+
 #include "tst_presenter.moc"
+
+void TestPlatformUi::textFieldAlertHandsItsTextToTheButton()
+{
+    QmlPresenter p;
+    QStringList created;
+    int cancelled = 0;
+    p.presentTextFieldAlert("Name", "Type one", "Placeholder",
+                            {{"Create", Style::Default, [&](const QString &text) { created << text; }},
+                             {"Cancel", Style::Cancel, [&](const QString &) { ++cancelled; }}});
+    const QModelIndex top = p.alerts()->index(0);
+    QCOMPARE(p.alerts()->data(top, AlertStack::TextFieldRole).toBool(), true);
+    QCOMPARE(p.alerts()->data(top, AlertStack::PlaceholderRole).toString(), QString("Placeholder"));
+    const int id = idAt(p, 0);
+    QVERIFY(p.setAlertText(id, "Clinic"));
+    QVERIFY(p.setAlertText(id, "Clinic B"));
+    QVERIFY(p.trigger(id, 0));
+    QCOMPARE(created, QStringList{"Clinic B"});
+    QCOMPARE(cancelled, 0);
+    // Closed: its field takes nothing more.
+    QVERIFY(!p.setAlertText(id, "late"));
+    // A plain alert has no field.
+    p.presentAlert("Plain", "", {{"OK", Style::Default, {}}});
+    QCOMPARE(p.alerts()->data(p.alerts()->index(0), AlertStack::TextFieldRole).toBool(), false);
+    QVERIFY(!p.setAlertText(idAt(p, 0), "x"));
+}

@@ -100,3 +100,20 @@ void TestPlatformUi::recordsEveryKindOfCall()
     QVERIFY(p.log().isEmpty());
     QVERIFY(p.alerts().isEmpty());
 }
+
+void TestPlatformUi::recordedTextFieldAlertTakesTypedText()
+{
+    RecordingPresenter p;
+    QVERIFY(!p.typeText("nowhere"));
+    QString created;
+    p.presentTextFieldAlert("Name", "Type one", "Placeholder",
+                            {{"Create", Presenter::ActionStyle::Default, [&](const QString &text) { created = text; }},
+                             {"Cancel", Presenter::ActionStyle::Cancel, {}}});
+    QVERIFY(p.alerts().last().textField);
+    QCOMPARE(p.alerts().last().placeholder, QString("Placeholder"));
+    QVERIFY(p.typeText("  Clinic"));
+    QVERIFY(p.press("Create"));
+    QCOMPARE(created, QString("  Clinic"));
+    QCOMPARE(p.log().first(), QString("textalert \"Name\" \"Type one\" [Create:default,Cancel:cancel]"));
+    QVERIFY(!p.typeText("again"));
+}

@@ -1,0 +1,110 @@
+#include "browse/CallReportRows.h"
+
+#include "app/AppState.h"
+#include "platform/store/FetchRequest.h"
+#include "platform/store/ManagedObjectContext.h"
+
+#include <QUuid>
+
+namespace CallReportRows {
+
+namespace {
+
+const QString kOrderEntity = QStringLiteral("CRS_Order");
+
+QString textOf(const ManagedObject &object, const char *key)
+{
+    const QVariant value = object.value(QLatin1String(key));
+    return value.isValid() && !value.isNull() ? value.toString() : QStringLiteral("");
+}
+
+FetchRequest withKey(const QString &key)
+{
+    FetchRequest request(kOrderEntity);
+    request.setPredicate(Predicate::equals(QStringLiteral("reference"), key));
+    return request;
+}
+
+QString newGuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+} // namespace
+
+QString attachmentKey(const ManagedObject &order)
+{
+    const QString own = textOf(order, "unique_reference");
+    if (!own.isEmpty())
+        return own;
+    return textOf(order, "refprefix") + textOf(order, "reference");
+}
+
+int attachedCount(ManagedObjectContext &context, const QString &key)
+{
+    return context.count(withKey(key));
+}
+
+int attachedOrderCount(ManagedObjectContext &context)
+{
+    return context.count(FetchRequest(kOrderEntity));
+}
+
+bool attachOrder(ManagedObjectContext &context, const ManagedObject &order)
+{
+    ManagedObjectPtr row = context.insertObject(kOrderEntity);
+    if (!row)
+        return false;
+    const QString status = textOf(order, "status");
+    row->setValue(QStringLiteral("reference"), attachmentKey(order));
+    row->setValue(QStringLiteral("hcp_name"),
+                  QStringLiteral("%1 %2").arg(textOf(order, "shipping_firstname"), textOf(order, "shipping_lastname")));
+    row->setValue(QStringLiteral("rel_date"), order.value(QStringLiteral("datecreated")));
+    row->setValue(QStringLiteral("status"), status);
+    row->setValue(QStringLiteral("cr_guid"), newGuid());
+    row->setValue(QStringLiteral("type"),
+                  status == QLatin1String("Disbursement") ? QStringLiteral("Disbursement") : QStringLiteral("ORDER"));
+    return context.save();
+}
+
+int detachOrder(ManagedObjectContext &context, const QString &key)
+{
+    int deleted = 0;
+    for (const ManagedObjectPtr &row : context.fetch(withKey(key))) {
+        if (context.deleteObject(row))
+            ++deleted;
+    }
+    context.save();
+    return deleted;
+}
+
+bool attachHcp(ManagedObjectContext &context, const ManagedObject &hcp)
+{
+    ManagedObjectPtr row = context.insertObject(QStringLiteral("CRS_Hcp"));
+    if (!row)
+        return false;
+    row->setValue(QStringLiteral("person_id"), textOf(hcp, "identitymanagerid"));
+    row->setValue(QStringLiteral("address_id"), textOf(hcp, "shiptoaddressid"));
+    row->setValue(QStringLiteral("facility"), textOf(hcp, "facility"));
+    row->setValue(QStringLiteral("address_line1"), textOf(hcp, "address1"));
+    row->setValue(QStringLiteral("address_line2"), textOf(hcp, "address2"));
+    row->setValue(QStringLiteral("address_line3"), textOf(hcp, "address3"));
+    row->setValue(QStringLiteral("city"), textOf(hcp, "city"));
+    row->setValue(QStringLiteral("cr_guid"), newGuid());
+    row->setValue(QStringLiteral("name"),
+                  QStringLiteral("%1 %2").arg(textOf(hcp, "firstname"), textOf(hcp, "lastname")));
+    row->setValue(QStringLiteral("postal"), textOf(hcp, "postal"));
+    row->setValue(QStringLiteral("province"), textOf(hcp, "province"));
+    row->setValue(QStringLiteral("preference"), QVariant());
+    return context.save();
+}
+
+void addMarkedHcpToCall(ManagedObjectContext &context, AppState &state, const ManagedObjectPtr &hcp)
+{
+    if (!hcp)
+        return;
+    state.setGlobalHcpChosen(QStringLiteral("NEW"));
+    attachHcp(context, *hcp);
+}
+
+} // namespace CallReportRows

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "app/ViewController.h"
+
+#include "platform/store/ManagedObject.h"
+#include "platform/ui/TableModel.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+class AppDelegate;
+class CheckingInternet;
+class FetchedResultsController;
+class ManagedObjectContext;
+class OfflineToolbar;
+
+// The HCPs tab: every stored HCP by last name, one section per first letter with a section
+// index, a search bar with five scopes that applies at the search key, a scope change or cancel.
+// A touched HCP opens its detail screen unless a draft ships to it. UI thread only.
+class HcpListViewController : public ViewController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the storyboard")
+    Q_PROPERTY(TableModel *table READ table CONSTANT)
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString searchPlaceholder READ searchPlaceholder CONSTANT)
+    Q_PROPERTY(QString cancelTitle READ cancelTitle CONSTANT)
+    Q_PROPERTY(QString searchBarTint READ searchBarTint NOTIFY searchBarChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(QStringList scopeTitles READ scopeTitles NOTIFY searchBarChanged)
+    Q_PROPERTY(int selectedScopeButtonIndex READ selectedScopeButtonIndex NOTIFY searchBarChanged)
+    Q_PROPERTY(bool showsScopeBar READ showsScopeBar NOTIFY searchBarChanged)
+    Q_PROPERTY(bool showsCancelButton READ showsCancelButton NOTIFY searchBarChanged)
+    Q_PROPERTY(QStringList sectionIndexTitles READ sectionIndexTitles NOTIFY sectionIndexChanged)
+    Q_PROPERTY(bool offlineToolbarHidden READ offlineToolbarHidden NOTIFY toolbarChanged)
+    Q_PROPERTY(QColor offlineBarTint READ offlineBarTint NOTIFY toolbarChanged)
+    Q_PROPERTY(QColor offlineTint READ offlineTint NOTIFY toolbarChanged)
+
+public:
+    inline static const QString kDetailSegue = QStringLiteral("_push_to_hcpdetails");
+    // The first entry of the section index: the search symbol, which scrolls to the top.
+    inline static const QString kSearchIndexTitle = QStringLiteral("\U0001F50D");
+    static constexpr int kRowHeaderHeight = 44;
+
+    struct Options
+    {
+        CheckingInternet *checking = nullptr; // when null the screen makes its own from the build
+        std::optional<QString> environment;   // KTREnvironment of the build when not set
+    };
+
+    explicit HcpListViewController(AppDelegate *app, QObject *parent = nullptr);
+    HcpListViewController(AppDelegate *app, Options options, QObject *parent = nullptr);
+    ~HcpListViewController() override;
+
+    void viewDidLoad() override;
+    void viewWillAppear() override;
+    void viewDidAppear() override;
+    bool shouldPerformSegueWithIdentifier(const QString &identifier, QObject *sender) override;
+    void prepareForSegue(const QString &identifier, ViewController *destination) override;
+
+    // Built when empty, with the search text as it stands now.
+    FetchedResultsController *fetchedResultsController();
+    void reloadData();
+
+    Q_INVOKABLE void searchBarShouldBeginEditing();
+    Q_INVOKABLE void searchBarShouldEndEditing();
+    Q_INVOKABLE void searchBarTextDidEndEditing();
+    Q_INVOKABLE void searchBarSearchButtonClicked();
+    Q_INVOKABLE void searchBarCancelButtonClicked();
+    Q_INVOKABLE void searchBar_selectedScopeButtonIndexDidChange(int index);
+
+    // A row touched: the detail screen of its HCP, through the draft guard.
+    Q_INVOKABLE void tableView_didSelectRowAtIndexPath(int section, int row);
+    // The table section for entry `index` of the section index; -1 for the search symbol (the
+    // view scrolls to the top) or an index outside.
+    Q_INVOKABLE int sectionForSectionIndexTitle(int index) const;
+
+    void updateHcpListUIWithReachability(bool prove);
+    void updateSyncBadge();
+
+    ManagedObjectPtr hcpAt(int section, int row) const;
+    ManagedObjectPtr selectedHcp() const { return m_selected; }
+    OfflineToolbar *toolbar() const { return m_toolbar; }
+
+    TableModel *table() const { return m_table; }
+    QString title() const;
+    QString searchPlaceholder() const;
+    QString cancelTitle() const;
+    QString searchBarTint() const { return m_searchBarTint; }
+    QString searchText() const { return m_searchText; }
+    void setSearchText(const QString &text);
+    QStringList scopeTitles() const { return m_scopeTitles; }
+    int selectedScopeButtonIndex() const { return m_scope; }
+    bool showsScopeBar() const { return m_showsScopeBar; }
+    bool showsCancelButton() const { return m_showsCancelButton; }
+    QStringList sectionIndexTitles() const;
+    bool offlineToolbarHidden() const;
+    QColor offlineBarTint() const;
+    QColor offlineTint() const;
+
+signals:
+    void searchBarChanged();
+    void searchTextChanged();
+    void sectionIndexChanged();
+    void toolbarChanged();
+
+private:
+    void rebuildResults();
+
+    QPointer<AppDelegate> m_app;
+    Options m_options;
+    ManagedObjectContext *m_managedObjectContext = nullptr;
+    CheckingInternet *m_checking = nullptr;
+    std::unique_ptr<CheckingInternet> m_ownedChecking;
+    OfflineToolbar *m_toolbar = nullptr;
+    TableModel *m_table = nullptr;
+    FetchedResultsController *m_fetchedResultsController = nullptr;
+    ManagedObjectPtr m_selected;
+
+    QString m_searchBarTint;
+    QString m_searchText;
+    QStringList m_scopeTitles;
+    int m_scope = 0;
+    bool m_showsScopeBar = false;
+    bool m_showsCancelButton = false;
+};

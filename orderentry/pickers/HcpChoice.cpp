@@ -1,0 +1,203 @@
+#include "orderentry/pickers/HcpChoice.h"
+
+#include "app/AppDelegate.h"
+#include "app/store/HealthCareProfessional.h"
+#include "app/ui/Messages.h"
+#include "orderentry/OrderEntryLog.h"
+#include "orderentry/OrderInProgress.h"
+#include "orderentry/OrderStart.h"
+#include "platform/settings/UserDefaults.h"
+#include "platform/store/FetchRequest.h"
+#include "platform/store/ManagedObjectContext.h"
+
+#include <QCoreApplication>
+
+namespace {
+QString tr_(const char *text)
+{
+    return QCoreApplication::translate("HcpChoice", text);
+}
+} // namespace
+
+HcpChoice::HcpChoice(AppDelegate *app, QObject *parent) : PickerList(app, parent)
+{
+    if (app)
+        m_record = std::make_unique<OrderInProgress>(*app, app->defaults());
+}
+
+HcpChoice::~HcpChoice() = default;
+
+QString HcpChoice::title() const
+{
+    return tr_(QT_TRANSLATE_NOOP("HcpChoice", "Select HCP"));
+}
+
+QString HcpChoice::placeholder() const
+{
+    return tr_(QT_TRANSLATE_NOOP("HcpChoice", "Search HCPs"));
+}
+
+QStringList HcpChoice::scopeTitles() const
+{
+    return HealthCareProfessional::searchScopeTitles();
+}
+
+qreal HcpChoice::rowHeightOf(const ManagedObjectPtr &hcp)
+{
+    return hcp ? HealthCareProfessional::rowHeight(*hcp) : 70;
+}
+
+void HcpChoice::viewDidLoad()
+{
+    m_userMadeSelection = false;
+    m_context = app() ? app()->managedObjectContext() : nullptr;
+    if (m_context)
+        connect(m_context, &ManagedObjectContext::objectsDidChange, this, [this] { rebuild(); });
+    rebuild();
+}
+
+QList<ManagedObjectPtr> HcpChoice::fetchList(const QString &text)
+{
+    if (!m_context)
+        return {};
+    FetchRequest request(QStringLiteral("HealthCareProfessional"));
+    request.setSortDescriptors({SortDescriptor{QStringLiteral("lastname"), true}});
+    request.setPredicate(HealthCareProfessional::searchPredicate(m_scope, text));
+    QString error;
+    const QList<ManagedObjectPtr> found = m_context->fetch(request, &error);
+    if (!error.isEmpty())
+        qCWarning(lcOrderEntry) << "the HCPs could not be listed:" << error;
+    return found;
+}
+
+TableRow HcpChoice::rowFor(const ManagedObjectPtr &hcp) const
+{
+    TableRow row;
+    row.cellIdentifier = QStringLiteral("_hcplist");
+    row.set(kTitleTag, HealthCareProfessional::rowTitle(*hcp));
+    row.set(kDetailTag, HealthCareProfessional::rowDetail(*hcp));
+    row.height = HealthCareProfessional::rowHeight(*hcp);
+    return row;
+}
+
+void HcpChoice::rowTapped(int row)
+{
+    setSearchText(QString());
+    m_userMadeSelection = true;
+    PickerList::rowTapped(row);
+}
+
+void HcpChoice::searchBar_selectedScopeButtonIndexDidChange(int scope)
+{
+    m_scope = scope;
+    emit searchChanged();
+    rebuild();
+}
+
+void HcpChoice::done()
+{
+    performSegueFromControl(kDoneSegue, this);
+}
+
+void HcpChoice::cancel()
+{
+    performSegueFromControl(kCancelSegue, this);
+}
+
+void HcpChoice::message(const QString &title, const QString &text)
+{
+    if (presenter())
+        SharedUi::basicMessage(*presenter(), title, text, tr_(QT_TRANSLATE_NOOP("HcpChoice", "OK")));
+}
+
+bool HcpChoice::shouldPerformSegueWithIdentifier(const QString &identifier, QObject *)
+{
+    if (identifier == kCancelSegue) {
+        if (app())
+            app()->setGlobalProductChosen(OrderInProgress::kNew);
+        return true;
+    }
+    if (identifier == kDoneSegue)
+        return doneGuard();
+    return true;
+}
+
+bool HcpChoice::doneGuard()
+{
+    // The marked row, not a tap made before a search dropped it, is the choice.
+    const ManagedObjectPtr hcp = marked();
+    if (!m_userMadeSelection || !hcp) {
+        message(tr_(QT_TRANSLATE_NOOP("HcpChoice", "No Selection Was Made")),
+                tr_(QT_TRANSLATE_NOOP("HcpChoice", "You Did Not Select an Hcp.")));
+        return false;
+    }
+    const QString shipTo = hcp->value(QStringLiteral("shiptoaddressid")).toString();
+    if (m_context && HealthCareProfessional::hasDraftInProgress(*m_context, shipTo)) {
+        message(tr_(QT_TRANSLATE_NOOP("HcpChoice", "HCP Cannot Be Selected")),
+                tr_(QT_TRANSLATE_NOOP("HcpChoice", "A Current Draft Is In Progress for this HCP.")));
+        return false;
+    }
+    territoryRule(hcp);
+    return true;
+}
+
+void HcpChoice::territoryRule(const ManagedObjectPtr &hcp)
+{
+    if (!m_context || !m_record)
+        return;
+    const QString postal = hcp->value(QStringLiteral("postal")).toString();
+    if (postal.size() < 3)
+        return;
+    // The lookup of the order start, compared before it writes the settings.
+    FetchRequest request(QStringLiteral("TerritoryFSA"));
+    request.setSortDescriptors({SortDescriptor{QStringLiteral("fsa"), true}});
+    request.setPredicate(Predicate::contains(QStringLiteral("fsa"), postal, Predicate::CaseInsensitive)
+                         || Predicate::contains(QStringLiteral("fsa"), postal.left(3), Predicate::CaseInsensitive));
+    request.setFetchLimit(1);
+    const QList<ManagedObjectPtr> found = m_context->fetch(request);
+    if (found.isEmpty())
+        return;
+    const ManagedObjectPtr &area = found.first();
+    const QString territory = area->value(QStringLiteral("territory_id")).toString();
+    const QString current = m_record->territoryId();
+    if (current != territory && current.size() > 1) {
+        app()->setGlobalProductChosen(QString());
+        app()->setGlobalShipDays(QString());
+        app()->setGlobalProductsScrn({});
+        app()->setGlobalProductsRmv({});
+        message(tr_(QT_TRANSLATE_NOOP("HcpChoice", "New HCP Territory Selected")),
+                tr_(QT_TRANSLATE_NOOP("HcpChoice", "This may reset previous products/qty's")));
+        m_record->removeProductAndQty();
+        m_record->removeDetailProducts();
+    }
+    m_record->setTerritoryId(territory);
+    m_record->setShipDays(area->value(QStringLiteral("fsaGrnShipDays")).toString(),
+                          area->value(QStringLiteral("fsaAirShipDays")).toString());
+    m_record->chooseCarrier(ShipEstimate::Carrier::Ground);
+}
+
+void HcpChoice::prepareForSegue(const QString &identifier, ViewController *)
+{
+    if (identifier == kDoneSegue)
+        handBack();
+}
+
+void HcpChoice::handBack()
+{
+    if (!app())
+        return;
+    app()->setGlobalHcpChosen(OrderInProgress::kNew);
+    app()->setGlobalHcpDictionary(OrderStart::hcpDictionaryOf(marked()));
+}
+
+void HcpChoice::addToCallHcp()
+{
+    const ManagedObjectPtr hcp = marked();
+    if (!hcp) {
+        message(tr_(QT_TRANSLATE_NOOP("HcpChoice", "No Selection Was Made")),
+                tr_(QT_TRANSLATE_NOOP("HcpChoice", "You Did Not Select an Hcp.")));
+        return;
+    }
+    if (m_attach)
+        m_attach(hcp);
+}

@@ -1,0 +1,176 @@
+import QtQuick
+import QtQuick.Layouts
+import Pillbay.Ui
+import Pillbay.OrderEntry
+
+// A picker of the order screen (HCP, product, template): the bar (Cancel, the title, Done), the
+// search bar with its scope buttons while a search is edited, an optional count, and the list with
+// a check mark on the marked row. Lays out and forwards only.
+Rectangle {
+    id: root
+
+    required property PickerList controller
+
+    color: Theme.tavolaMorningmist
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Rectangle {
+            objectName: "pickerBar"
+            Layout.fillWidth: true
+            Layout.preferredHeight: Theme.touchSize + 8
+            color: Theme.colorAsset("custom-tavola-blackberry")
+
+            RowLayout {
+                anchors { fill: parent; leftMargin: 8; rightMargin: 8 }
+                spacing: 4
+                TouchButton {
+                    objectName: "pickerCancelButton"
+                    text: root.controller.cancelTitle
+                    textColor: Theme.whiteUniversal
+                    onClicked: root.controller.cancel()
+                }
+                Text {
+                    objectName: "pickerTitle"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    elide: Text.ElideRight
+                    text: root.controller.title
+                    color: Theme.whiteUniversal
+                    font.pixelSize: Theme.titleFontSize
+                    font.bold: true
+                }
+                TouchButton {
+                    objectName: "pickerDoneButton"
+                    enabled: root.controller.doneEnabled
+                    text: root.controller.doneTitle
+                    textColor: Theme.whiteUniversal
+                    onClicked: root.controller.done()
+                }
+            }
+        }
+
+        Rectangle {
+            objectName: "pickerSearchBar"
+            Layout.fillWidth: true
+            Layout.preferredHeight: searchColumn.implicitHeight + 16
+            color: Theme.colorAsset("custom-tavola-blackberry")
+
+            Column {
+                id: searchColumn
+                anchors { left: parent.left; right: parent.right; top: parent.top; margins: 8 }
+                spacing: 8
+
+                RowLayout {
+                    width: parent.width
+                    spacing: 8
+                    TouchTextField {
+                        id: searchField
+                        objectName: "pickerSearchField"
+                        Layout.fillWidth: true
+                        color: Theme.blackUniversal
+                        placeholderText: root.controller.placeholder
+                        inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                        text: root.controller.searchText
+                        onTextEdited: root.controller.searchBar_textDidChange(text)
+                        onAccepted: {
+                            root.controller.searchBarSearchButtonClicked()
+                            focus = false
+                        }
+                        onActiveFocusChanged: {
+                            if (activeFocus)
+                                root.controller.searchBarTextDidBeginEditing()
+                            else
+                                root.controller.searchBarTextDidEndEditing()
+                        }
+                    }
+                    TouchButton {
+                        objectName: "pickerSearchCancelButton"
+                        visible: root.controller.searching
+                        focusPolicy: Qt.NoFocus
+                        text: root.controller.cancelTitle
+                        textColor: Theme.whiteUniversal
+                        onClicked: {
+                            root.controller.searchBarCancelButtonClicked()
+                            searchField.focus = false
+                        }
+                    }
+                }
+
+                PickerScopeBar {
+                    objectName: "pickerScopeBar"
+                    controller: root.controller
+                }
+            }
+        }
+
+        Text {
+            objectName: "pickerCount"
+            Layout.fillWidth: true
+            Layout.margins: 8
+            visible: text.length > 0
+            text: root.controller.countText
+            font.pixelSize: Theme.smallFontSize
+            color: Theme.textUniversal
+        }
+
+        TableModelView {
+            objectName: "pickerTable"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            tableModel: root.controller.table
+            cellOwner: root.controller
+            cells: ({
+                "_hcplist": pickerCell,
+                "_productlist": pickerCell,
+                "_templatelist": pickerCell
+            })
+        }
+    }
+
+    Component {
+        id: pickerCell
+        TableCell {
+            id: cell
+            Rectangle {
+                anchors.fill: parent
+                color: Theme.whiteUniversal
+            }
+            Column {
+                anchors { left: parent.left; right: check.left; verticalCenter: parent.verticalCenter
+                          leftMargin: Theme.spacing; rightMargin: Theme.spacing }
+                Text {
+                    objectName: "pickerRowTitle"
+                    width: parent.width
+                    text: cell.value(601)
+                    textFormat: Text.PlainText
+                    font.pixelSize: Theme.fontSize
+                    font.bold: true
+                    color: Theme.textUniversal
+                    elide: Text.ElideRight
+                }
+                Text {
+                    width: parent.width
+                    text: cell.value(602)
+                    textFormat: Text.PlainText
+                    visible: text.length > 0
+                    font.pixelSize: Theme.smallFontSize
+                    color: Theme.grayUniversal
+                    wrapMode: Text.Wrap
+                }
+            }
+            Text {
+                id: check
+                objectName: "pickerCheckMark"
+                anchors { right: parent.right; rightMargin: Theme.spacing; verticalCenter: parent.verticalCenter }
+                text: "\u2713"
+                visible: cell.value(603) === true
+                font.pixelSize: Theme.titleFontSize
+                color: Theme.accent
+            }
+            SwipeToDelete { controller: cell.owner; cell: cell }
+        }
+    }
+}

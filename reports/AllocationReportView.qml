@@ -1,0 +1,95 @@
+import QtQuick
+import QtQuick.Layouts
+import Pillbay.Ui
+import Pillbay.Reports
+
+// The territory allocation report: per territory its column titles, then per product the total,
+// the quantity used, the remaining allocation, the percentage used and the stock.
+Rectangle {
+    id: root
+
+    required property ReportScreen controller
+
+    color: Theme.surface
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ReportTitleBar {
+            Layout.fillWidth: true
+            title: root.controller ? root.controller.title : ""
+            menuTitle: root.controller ? root.controller.menuTitle : ""
+            onMenuRequested: root.controller.showMenu()
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            Image {
+                objectName: "noCloud"
+                anchors.centerIn: parent
+                opacity: 0.5
+                visible: root.controller ? root.controller.showsNoCloud : false
+                source: Theme.image("no_cloud.png")
+            }
+            TableModelView {
+                objectName: "reportTable"
+                anchors.fill: parent
+                headerColor: Theme.grayUniversal
+                tableModel: root.controller ? root.controller.table : null
+                cells: ({ "_AllocationHeader": headerCell, "_Allocation": productCell, "_sectionTitle": emptyCell })
+            }
+        }
+    }
+
+    component ColumnText: Text {
+        property bool strong: false
+        verticalAlignment: Text.AlignVCenter
+        horizontalAlignment: Text.AlignHCenter
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        font.pixelSize: Theme.smallFontSize
+        font.bold: strong
+        color: strong ? Theme.darkGrayUniversal : Theme.textUniversal
+    }
+
+    component Columns: TableCell {
+        id: cell
+        property int base: 100
+        property bool bold: false
+        readonly property real valueWidth: 110
+        Row {
+            anchors { fill: parent; leftMargin: 18; rightMargin: 18 }
+            ColumnText {
+                strong: cell.bold
+                width: parent.width - 5 * cell.valueWidth
+                height: cell.height
+                horizontalAlignment: Text.AlignLeft
+                text: cell.value(cell.base + 1)
+            }
+            ColumnText { strong: cell.bold; width: cell.valueWidth; height: cell.height; text: cell.value(cell.base + 2) }
+            ColumnText { strong: cell.bold; width: cell.valueWidth; height: cell.height; text: cell.value(cell.base + 3) }
+            ColumnText { strong: cell.bold; width: cell.valueWidth; height: cell.height; text: cell.value(cell.base + 7) }
+            ColumnText { strong: cell.bold; width: cell.valueWidth; height: cell.height; text: cell.value(cell.base + 4) }
+            ColumnText { strong: cell.bold; width: cell.valueWidth; height: cell.height; text: cell.value(cell.base + 5) }
+        }
+    }
+
+    Component {
+        id: headerCell
+        Columns {
+            base: 200
+            bold: true
+        }
+    }
+    Component {
+        id: productCell
+        Columns {}
+    }
+    Component {
+        id: emptyCell
+        TableCell {}
+    }
+}

@@ -1,0 +1,89 @@
+#include "reports/HomeRings.h"
+
+#include "browse/OrderStatusGroups.h"
+#include "platform/store/FetchRequest.h"
+#include "platform/store/ManagedObjectContext.h"
+#include "reports/ReportsLog.h"
+
+#include <QCoreApplication>
+
+namespace HomeRings {
+
+namespace {
+
+struct RingSpec
+{
+    int group;
+    const char *title;
+    const char *color;
+};
+
+const RingSpec kRings[] = {
+    {OrderStatusGroups::kInProgress, QT_TRANSLATE_NOOP("HomeViewController", "In Progress"),
+     "custom-tavola-blackberry"},
+    {OrderStatusGroups::kOnHold, QT_TRANSLATE_NOOP("HomeViewController", "On Hold"), "custom-tavola-regalpurple"},
+    {OrderStatusGroups::kShipped, QT_TRANSLATE_NOOP("HomeViewController", "Shipped"), "custom-tavola-vividplum"},
+    {OrderStatusGroups::kCancelled, QT_TRANSLATE_NOOP("HomeViewController", "Cancelled"), "custom-tavola-freshcoral"},
+};
+
+} // namespace
+
+int countOrders(ManagedObjectContext *context, int group)
+{
+    if (!context)
+        return 0;
+    FetchRequest request(QStringLiteral("Order"));
+    request.setPredicate(statusGroupPredicate(group));
+    QString error;
+    const int n = context->count(request, &error);
+    if (n < 0) {
+        qCWarning(lcReports) << "the orders of group" << group << "could not be counted:" << error;
+        return 0;
+    }
+    return n;
+}
+
+QList<Ring> build(ManagedObjectContext *context)
+{
+    const int total = countOrders(context, OrderStatusGroups::kAll);
+    QList<Ring> rings;
+    for (const RingSpec &spec : kRings) {
+        Ring ring;
+        ring.group = spec.group;
+        ring.orders = countOrders(context, spec.group);
+        ring.completed = ring.orders;
+        ring.total_orders = total;
+        ring.graphTitle = QCoreApplication::translate("HomeViewController", spec.title);
+        ring.color = QString::fromLatin1(spec.color);
+        rings.append(ring);
+    }
+    return rings;
+}
+
+bool step(QList<Ring> &rings)
+{
+    for (Ring &ring : rings) {
+        if (ring.percent < ring.completed) {
+            ring.percent += 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+void place(QList<Ring> &rings, double w, double h)
+{
+    for (int k = 1; k <= rings.size(); ++k) {
+        rings[k - 1].x_position = int(k * w / 5);
+        rings[k - 1].y_position = int(h * 0.25 + 50);
+    }
+}
+
+double arcEndAngle(double percent, int total)
+{
+    if (total == 0)
+        return kStartAngle;
+    return kStartAngle + (kEndAngle - kStartAngle) * percent / total;
+}
+
+} // namespace HomeRings

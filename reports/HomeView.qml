@@ -1,0 +1,191 @@
+import QtQuick
+import QtQuick.Layouts
+import Pillbay.Ui
+import Pillbay.Reports
+
+// The Home tab: the logo, the offline-mode switch, the four status rings, the "Orders" /
+// "Disbursements" segment and the live product table with its column titles; the offline
+// toolbar. Lays out, binds and forwards touches and displayed frames only.
+Rectangle {
+    id: root
+
+    required property HomeViewController controller
+
+    color: Theme.surface
+
+    // One ring step per displayed frame while the rings fill.
+    FrameAnimation {
+        running: root.controller ? root.controller.ringAnimationRunning : false
+        onTriggered: root.controller.decrementSpin()
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Item {
+            objectName: "homeTopBar"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 70
+
+            Image {
+                objectName: "logo_hdr"
+                anchors { left: parent.left; leftMargin: 20; verticalCenter: parent.verticalCenter }
+                height: 50
+                fillMode: Image.PreserveAspectFit
+                source: Theme.image(root.controller ? root.controller.logoImage : "")
+            }
+            Row {
+                anchors { right: parent.right; rightMargin: 20; verticalCenter: parent.verticalCenter }
+                spacing: 8
+                visible: root.controller ? root.controller.offlineControlsVisible : false
+                Image {
+                    objectName: "workingOfflineIcon"
+                    anchors.verticalCenter: parent.verticalCenter
+                    sourceSize.height: 20
+                    source: Theme.image(root.controller ? root.controller.workingOfflineIcon : "")
+                }
+                Text {
+                    objectName: "workingInLabel"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.controller ? root.controller.workingInText : ""
+                    font.pixelSize: Theme.smallFontSize
+                    color: Theme.darkGrayUniversal
+                }
+                Text {
+                    objectName: "offlineModeLabel"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.controller ? root.controller.offlineModeText : ""
+                    font.pixelSize: Theme.smallFontSize
+                    font.bold: true
+                    color: Theme.tavolaBlackberry
+                }
+                TouchSwitch {
+                    objectName: "offlineModeSwitch"
+                    anchors.verticalCenter: parent.verticalCenter
+                    checked: root.controller ? root.controller.offlineSwitchOn : false
+                    onToggled: root.controller.changeOfflineModeSwitch(checked)
+                }
+            }
+        }
+
+        Item {
+            id: headerView
+            objectName: "headerView"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 240
+            onWidthChanged: root.controller.setHeaderSize(width, height)
+            onHeightChanged: root.controller.setHeaderSize(width, height)
+            Component.onCompleted: root.controller.setHeaderSize(width, height)
+
+            Repeater {
+                model: root.controller ? root.controller.rings : []
+                delegate: CircleGraph {
+                    required property var modelData
+                    required property int index
+                    objectName: "ring" + (index + 1)
+                    anchors.fill: parent
+                    percent: modelData.percent
+                    completed: modelData.completed
+                    orders: modelData.orders
+                    totalOrders: modelData.totalOrders
+                    graphTitle: modelData.graphTitle
+                    color: Theme.colorAsset(modelData.color)
+                    xPosition: modelData.xPosition
+                    yPosition: modelData.yPosition
+                }
+            }
+        }
+
+        Row {
+            objectName: "btnInventory"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.bottomMargin: 8
+            visible: root.controller ? root.controller.segmentVisible : false
+            Segment { index: 0; controller: root.controller }
+            Segment { index: 1; controller: root.controller }
+        }
+
+        Rectangle {
+            objectName: "columnTitles"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 50
+            visible: root.controller ? !root.controller.tableHidden : false
+            color: Qt.rgba(0.93, 0.96, 0.92, 1)
+            Text {
+                x: 20
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.controller ? root.controller.productTitle : ""
+                font.pixelSize: 20
+                font.bold: true
+                color: Theme.tavolaBlackberry
+            }
+            Repeater {
+                model: root.controller ? root.controller.columnTitles : []
+                delegate: Text {
+                    required property var modelData
+                    anchors { right: parent.right; rightMargin: modelData.rightMargin; verticalCenter: parent.verticalCenter }
+                    width: 70
+                    horizontalAlignment: Text.AlignHCenter
+                    text: modelData.title
+                    font.pixelSize: 12
+                    font.bold: true
+                    wrapMode: Text.WordWrap
+                    color: Theme.tavolaBlackberry
+                }
+            }
+        }
+
+        TableModelView {
+            objectName: "homeProductTable"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: root.controller ? !root.controller.tableHidden : false
+            tableModel: root.controller ? root.controller.table : null
+            cells: ({ "CellTableIdentifier": productCell })
+        }
+
+        Item {
+            Layout.fillHeight: true
+            Layout.fillWidth: true
+            visible: root.controller ? root.controller.tableHidden : false
+        }
+
+        OfflineToolbar {
+            objectName: "homeToolbar"
+            Layout.fillWidth: true
+            hidden: root.controller ? root.controller.offlineToolbarHidden : true
+            barTint: root.controller ? root.controller.offlineBarTint : Theme.offlineBarTint
+            tint: root.controller ? root.controller.offlineTint : Theme.offlineTint
+        }
+    }
+
+    Component {
+        id: productCell
+        ProductCellView {}
+    }
+
+    component Segment: Rectangle {
+        id: segment
+        property int index
+        property HomeViewController controller
+        readonly property bool selected: controller !== null && controller.selectedSegment === index
+        readonly property color green: Qt.rgba(0.48, 0.70, 0.01, 1)
+        objectName: "segment" + index
+        width: 180
+        height: 32
+        color: selected ? green : Theme.whiteUniversal
+        border.color: green
+        Text {
+            anchors.centerIn: parent
+            text: segment.controller ? segment.controller.segmentTitles[segment.index] : ""
+            font.pixelSize: Theme.smallFontSize
+            font.bold: segment.selected
+            color: segment.selected ? Theme.tavolaBlackberry : segment.green
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: segment.controller.segmentSwitch(segment.index)
+        }
+    }
+}

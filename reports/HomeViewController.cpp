@@ -1,0 +1,369 @@
+#include "reports/HomeViewController.h"
+
+#include "app/AppDelegate.h"
+#include "app/TabBarController.h"
+#include "app/net/CheckingInternet.h"
+#include "app/net/OfflineToolbar.h"
+#include "app/ui/Messages.h"
+#include "app/ui/OverlayEndings.h"
+#include "platform/settings/UserDefaults.h"
+#include "platform/store/ManagedObjectContext.h"
+#include "platform/ui/Presenter.h"
+#include "platform/ui/TableModel.h"
+#include "reports/ProductCell.h"
+
+#include <QTimer>
+#include <QVariantMap>
+
+HomeViewController::HomeViewController(AppDelegate *app, QObject *parent) : HomeViewController(app, Options(), parent)
+{
+}
+
+HomeViewController::HomeViewController(AppDelegate *app, Options options, QObject *parent)
+    : ViewController(app, parent), m_app(app), m_options(std::move(options)), m_table(new TableModel(this))
+{
+    if (!m_app)
+        return;
+    m_checking = m_options.checking;
+    if (!m_checking) {
+        m_ownedChecking = std::make_unique<CheckingInternet>(m_app, m_app->mainReachability(), m_app->presenter(),
+                                                             CheckingInternet::Probe::fromBuild());
+        m_checking = m_ownedChecking.get();
+    }
+    m_send = m_options.send ? m_options.send : ReportService::sender(m_app->defaults());
+    m_connectivity = ReportService::connectivityOf(m_checking);
+    m_toolbar = new OfflineToolbar(m_checking, OfflineToolbar::Variant::Home, this);
+    for (auto changed : {&OfflineToolbar::hiddenChanged, &OfflineToolbar::barTintChanged, &OfflineToolbar::tintChanged})
+        connect(m_toolbar, changed, this, &HomeViewController::toolbarChanged);
+    connect(m_toolbar, &OfflineToolbar::statusUpdated, this, &HomeViewController::homeConnectivityUpdate);
+}
+
+HomeViewController::~HomeViewController() = default;
+
+// ---- texts and options
+
+QString HomeViewController::logoImage() const
+{
+    return m_app ? QStringLiteral("logo_%1_blk.png").arg(m_app->globalClientName()) : QString();
+}
+
+bool HomeViewController::offlineControlsVisible() const
+{
+    return m_app && m_app->offlineModeAllowed() == QLatin1String("YES");
+}
+
+bool HomeViewController::disbursementSegmentShown() const
+{
+    return m_app && m_app->globalClientOptionCanDisburse() == QLatin1String("YES")
+           && m_app->clientOptionShowDisbProdctsOnDashboard() == QLatin1String("YES");
+}
+
+QStringList HomeViewController::segmentTitles() const
+{
+    return {tr("Orders"), tr("Disbursements")};
+}
+
+QString HomeViewController::workingInText() const
+{
+    return tr("Working in");
+}
+
+QString HomeViewController::offlineModeText() const
+{
+    return tr("Offline Mode");
+}
+
+QString HomeViewController::productTitle() const
+{
+    return tr("Product");
+}
+
+QVariantList HomeViewController::columnTitles() const
+{
+    // The titles of the view the rows belong to, each at its right margin.
+    const auto title = [](const QString &text, double margin) {
+        return QVariantMap{{QStringLiteral("title"), text}, {QStringLiteral("rightMargin"), margin}};
+    };
+    if (m_productsSegment == 1)
+        return {title(tr("Lot Code"), 180), title(tr("Virtual \n inventory"), 35)};
+    return {title(tr("Maximum \n to order"), 225), title(tr("Available \n allocation"), 135),
+            title(tr("Available \n inventory"), 45)};
+}
+
+QVariantList HomeViewController::rings() const
+{
+    QVariantList out;
+    for (const HomeRings::Ring &ring : m_rings)
+        out.append(QVariantMap{{QStringLiteral("percent"), ring.percent},
+                               {QStringLiteral("completed"), ring.completed},
+                               {QStringLiteral("orders"), ring.orders},
+                               {QStringLiteral("totalOrders"), ring.total_orders},
+                               {QStringLiteral("graphTitle"), ring.graphTitle},
+                               {QStringLiteral("color"), ring.color},
+                               {QStringLiteral("xPosition"), ring.x_position},
+                               {QStringLiteral("yPosition"), ring.y_position}});
+    return out;
+}
+
+bool HomeViewController::offlineToolbarHidden() const
+{
+    return !m_toolbar || m_toolbar->hidden();
+}
+
+QColor HomeViewController::offlineBarTint() const
+{
+    return m_toolbar ? m_toolbar->barTint() : QColor();
+}
+
+QColor HomeViewController::offlineTint() const
+{
+    return m_toolbar ? m_toolbar->tint() : QColor();
+}
+
+// ---- lifecycle
+
+void HomeViewController::viewDidLoad()
+{
+    if (!m_app)
+        return;
+    m_globalBaseUrl = m_app->defaults().stringForKey(QStringLiteral("KTR_globalBaseUrl"));
+    // The tab bar the sign-in screen hid comes back with the dashboard.
+    if (TabBarController *tabs = tabBarController()) {
+        tabs->setTranslucent(false);
+        tabs->setTabBarHidden(false);
+    }
+    emit optionsChanged();
+    m_toolbar->observeReachability();
+    m_managedObjectContext = m_app->managedObjectContext();
+    if (m_managedObjectContext)
+        connect(m_managedObjectContext, &ManagedObjectContext::objectsDidChange, this,
+                &HomeViewController::storeChanged);
+    refillCircleGraphs();
+}
+
+void HomeViewController::viewWillAppear()
+{
+    if (!m_app)
+        return;
+    m_segmentVisible = disbursementSegmentShown();
+    if (m_segmentVisible)
+        selectSegment(0);
+    m_switchOn = m_app->workingInOfflineMode();
+    emit optionsChanged();
+    emit connectivityChanged();
+    updateHomeUIWithReachability(false);
+}
+
+void HomeViewController::viewDidAppear()
+{
+    if (!m_app)
+        return;
+    startRingTimer();
+    m_connectivity(this, [this](bool online) {
+        if (online)
+            fillSelectedSegment();
+    });
+}
+
+void HomeViewController::willAnimateRotationToInterfaceOrientation_duration(int orientation, double)
+{
+    doLayoutForOrientation(orientation);
+}
+
+void HomeViewController::didRotateFromInterfaceOrientation(int)
+{
+    startRingTimer();
+}
+
+// ---- connectivity
+
+void HomeViewController::updateHomeUIWithReachability(bool prove)
+{
+    if (m_toolbar)
+        m_toolbar->update(prove);
+}
+
+void HomeViewController::changeOfflineModeSwitch(bool on)
+{
+    if (m_toolbar)
+        m_toolbar->offlineSwitchChanged(on);
+}
+
+void HomeViewController::homeConnectivityUpdate(int status)
+{
+    m_online = status != 0;
+    if (m_online) {
+        m_tableHidden = false;
+        m_switchOn = false;
+        m_icon = QStringLiteral("icon-online");
+        // The segment the rep chose stays; its rows are the ones drawn.
+        m_segmentVisible = disbursementSegmentShown();
+        if (!m_segmentVisible)
+            selectSegment(0);
+    } else {
+        m_tableHidden = true;
+        m_segmentVisible = false;
+        m_switchOn = true;
+        m_icon = QStringLiteral("icon-offline");
+    }
+    emit connectivityChanged();
+    doLayoutForOrientation(interfaceOrientation());
+}
+
+// ---- segment and table
+
+void HomeViewController::selectSegment(int index)
+{
+    m_segment = index;
+    if (m_app)
+        m_app->setShowingInventoryIndex(uint(index));
+    emit connectivityChanged();
+}
+
+void HomeViewController::segmentSwitch(int index)
+{
+    if (index < 0 || index > 1)
+        return;
+    selectSegment(index);
+    m_connectivity(this, [this](bool online) {
+        if (online) {
+            fillSelectedSegment();
+            return;
+        }
+        if (Presenter *presenter = this->presenter())
+            SharedUi::basicMessage(*presenter, tr("No internet connection"),
+                                   tr("Internet connection is required to view reporting"), tr("OK"));
+    });
+}
+
+void HomeViewController::fillSelectedSegment()
+{
+    refillTable(m_segment);
+}
+
+void HomeViewController::refillTable(int segment)
+{
+    // A fill already on its way ends first; it asks again for the segment chosen meanwhile.
+    if (m_filling)
+        return;
+    m_filling = true;
+    Presenter *presenter = this->presenter();
+    if (presenter)
+        presenter->showProgress(tr("Loading Products..."));
+    const ServiceCall call = segment == 1 ? ServiceCall::getRepInventoryByRepId() : ServiceCall::getAllocationByRepId();
+    m_send(call, this, [this, segment](const ServiceResponse &response) {
+        m_filling = false;
+        if (segment == 1) {
+            if (response.outcome == ServiceOutcome::Answer && response.data) {
+                m_products = HomeRows::inventoryRows(*response.data);
+                m_productsSegment = 1;
+            }
+        } else if (response.outcome == ServiceOutcome::Answer && response.data) {
+            if (auto rows = HomeRows::allocationRows(*response.data)) {
+                m_products = *rows;
+                m_productsSegment = 0;
+            }
+        }
+        if (m_productsSegment == 1)
+            HomeRows::sortInventoryRows(m_products);
+        else
+            HomeRows::sortAllocationRows(m_products);
+        updateTableview();
+        if (Presenter *p = this->presenter()) {
+            const bool any = !m_products.isEmpty();
+            SharedUi::dismissLater(*p, this, [any](Presenter &shown) {
+                if (any)
+                    SharedUi::dismiss(shown);
+                else
+                    SharedUi::dismissNoRecords(shown, SharedUi::OverlayWording::HomeAndHcpDetail);
+            });
+        }
+        if (m_segment != segment && m_online)
+            refillTable(m_segment);
+    });
+}
+
+void HomeViewController::updateTableview()
+{
+    // The rows are drawn in the layout of the view they were fetched for, never in another one.
+    const bool inventoryView = m_productsSegment == 1;
+    const int threshold = m_app ? m_app->globalLowLevelAllocPercent().toInt() : 30;
+    QList<TableRow> rows;
+    rows.reserve(m_products.size());
+    for (int i = 0; i < m_products.size(); ++i)
+        rows.append(ProductCell::filled(m_products.at(i), i, inventoryView, threshold).tableRow());
+    m_table->setSections({TableSection(QString(), rows)});
+    emit tableChanged();
+}
+
+// ---- rings
+
+void HomeViewController::refillCircleGraphs()
+{
+    m_rings = HomeRings::build(m_managedObjectContext);
+    HomeRings::place(m_rings, m_headerWidth, m_headerHeight);
+    emit ringsChanged();
+}
+
+void HomeViewController::setHeaderSize(double width, double height)
+{
+    if (width == m_headerWidth && height == m_headerHeight)
+        return;
+    m_headerWidth = width;
+    m_headerHeight = height;
+    HomeRings::place(m_rings, m_headerWidth, m_headerHeight);
+    emit ringsChanged();
+}
+
+void HomeViewController::doLayoutForOrientation(int orientation)
+{
+    refillCircleGraphs();
+    if (m_online && !m_products.isEmpty())
+        updateTableview();
+    const bool portrait = orientation == Qt::PortraitOrientation || orientation == Qt::InvertedPortraitOrientation;
+    m_ringOrder = portrait ? QList<int>{4, 3, 2, 1} : QList<int>{1, 2, 3, 4};
+    // The rebuilt rings fill from 0 again.
+    startRingTimer();
+}
+
+void HomeViewController::startRingTimer()
+{
+    setRingTimer(true);
+}
+
+void HomeViewController::setRingTimer(bool running)
+{
+    if (m_timer == running)
+        return;
+    m_timer = running;
+    emit ringAnimationRunningChanged();
+}
+
+void HomeViewController::decrementSpin()
+{
+    if (!m_timer)
+        return;
+    if (HomeRings::step(m_rings))
+        emit ringsChanged();
+    else
+        setRingTimer(false);
+}
+
+void HomeViewController::storeChanged(const StoreChanges &changes)
+{
+    // Many saves in a row (an import) rebuild the rings once.
+    if (!changes.touches(QStringLiteral("Order")) || m_storeChangePending)
+        return;
+    m_storeChangePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_storeChangePending = false;
+        controllerDidChangeContent();
+    });
+}
+
+void HomeViewController::controllerDidChangeContent()
+{
+    refillCircleGraphs();
+    startRingTimer();
+    updateTableview();
+}

@@ -1,0 +1,94 @@
+import QtQuick
+import Pillbay.Ui
+import Pillbay.Reports
+
+// A product row of the dashboard: the name, then at fixed right margins the maximum to order,
+// the available allocation and inventory with their batteries, or the lot code and the virtual
+// inventory in the inventory view. A territory's header row shows its name in grey.
+TableCell {
+    id: root
+
+    readonly property bool header: value(9) === "Header"
+
+    Rectangle {
+        anchors.fill: parent
+        color: root.value(10) === "header" ? Qt.rgba(0.97, 0.98, 0.96, 1) : Theme.colorAsset(root.value(10))
+    }
+    Text {
+        objectName: "nameLabel"
+        x: 20
+        y: root.header ? 15 : (root.height - height) / 2
+        width: Math.max(0, root.width - 420)
+        text: root.value(1)
+        font.pixelSize: 14
+        color: root.header ? Theme.grayUniversal : Theme.tavolaTrueteal
+        elide: Text.ElideRight
+    }
+    Text {
+        objectName: "maxOrderLabel"
+        anchors { right: parent.right; rightMargin: 230; verticalCenter: parent.verticalCenter }
+        width: 60
+        horizontalAlignment: Text.AlignHCenter
+        visible: !root.isHidden(2)
+        text: root.value(2)
+        font.pixelSize: 12
+        color: Theme.darkGrayUniversal
+    }
+    Text {
+        objectName: "allocationLabel"
+        anchors { right: parent.right; rightMargin: 140; verticalCenter: parent.verticalCenter }
+        width: 60
+        horizontalAlignment: Text.AlignHCenter
+        visible: !root.isHidden(3)
+        text: root.value(3)
+        font.pixelSize: 11
+        color: Theme.darkGrayUniversal
+    }
+    BatteryItem {
+        objectName: "allocationImg"
+        anchors { right: parent.right; rightMargin: 190; verticalCenter: parent.verticalCenter }
+        width: 36
+        height: 36
+        visible: !root.isHidden(7)
+        level: root.value(7)
+    }
+    Text {
+        objectName: "inventoryLabel"
+        anchors { right: parent.right; rightMargin: 50; verticalCenter: parent.verticalCenter }
+        width: 60
+        horizontalAlignment: Text.AlignHCenter
+        visible: !root.isHidden(4)
+        text: root.value(4)
+        font.pixelSize: 11
+        color: Theme.darkGrayUniversal
+    }
+    BatteryItem {
+        objectName: "inventoryImg"
+        anchors { right: parent.right; rightMargin: 100; verticalCenter: parent.verticalCenter }
+        width: 36
+        height: 36
+        visible: !root.isHidden(8)
+        level: root.value(8)
+    }
+    Text {
+        objectName: "lotcodeLabel"
+        anchors { right: parent.right; rightMargin: 150; verticalCenter: parent.verticalCenter }
+        width: 120
+        horizontalAlignment: Text.AlignHCenter
+        visible: !root.isHidden(5)
+        text: root.value(5)
+        font.pixelSize: 11
+        color: Theme.darkGrayUniversal
+        clip: true
+    }
+    Text {
+        objectName: "vInventoryLabel"
+        anchors { right: parent.right; rightMargin: 50; verticalCenter: parent.verticalCenter }
+        width: 60
+        horizontalAlignment: Text.AlignHCenter
+        visible: !root.isHidden(6)
+        text: root.value(6)
+        font.pixelSize: 11
+        color: Theme.darkGrayUniversal
+    }
+}

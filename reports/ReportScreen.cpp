@@ -1,0 +1,84 @@
+#include "reports/ReportScreen.h"
+
+#include "app/AppDelegate.h"
+#include "app/net/CheckingInternet.h"
+#include "app/ui/OverlayEndings.h"
+#include "platform/ui/Presenter.h"
+#include "platform/ui/TableModel.h"
+
+#include <QHash>
+
+ReportScreen::ReportScreen(AppDelegate *app, Options options, QObject *parent)
+    : ViewController(app, parent), m_table(new TableModel(this))
+{
+    if (!app)
+        return;
+    m_checking = options.checking;
+    if (!m_checking) {
+        m_ownedChecking = std::make_unique<CheckingInternet>(app, app->mainReachability(), app->presenter(),
+                                                             CheckingInternet::Probe::fromBuild());
+        m_checking = m_ownedChecking.get();
+    }
+    m_send = options.send ? std::move(options.send) : ReportService::sender(app->defaults());
+    m_connectivity = ReportService::connectivityOf(m_checking);
+}
+
+ReportScreen::~ReportScreen() = default;
+
+QString ReportScreen::menuTitle() const
+{
+    return tr("Reports");
+}
+
+void ReportScreen::showMenu()
+{
+    performSegueWithIdentifier(QStringLiteral("unwindToMenuSegue"));
+}
+
+Presenter *ReportScreen::screenPresenter() const
+{
+    return presenter();
+}
+
+void ReportScreen::setNoCloud(bool shown)
+{
+    if (m_noCloud == shown)
+        return;
+    m_noCloud = shown;
+    emit showsNoCloudChanged();
+}
+
+void ReportScreen::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    emit loadingChanged();
+}
+
+void ReportScreen::endWithRecords(bool any)
+{
+    if (Presenter *p = presenter()) {
+        if (any)
+            SharedUi::dismissSuccess(*p);
+        else
+            SharedUi::dismissNoRecords(*p);
+    }
+}
+
+QList<std::pair<QString, QList<QVariantMap>>> ReportScreen::groupByName(const QList<QVariantMap> &rows,
+                                                                        const QString &key)
+{
+    QList<std::pair<QString, QList<QVariantMap>>> sections;
+    QHash<QString, qsizetype> index;
+    for (const QVariantMap &row : rows) {
+        const QString name = row.value(key).toString();
+        auto found = index.constFind(name);
+        if (found == index.constEnd()) {
+            found = index.insert(name, sections.size());
+            sections.append({name, {}});
+        }
+        sections[*found].second.append(row);
+    }
+    return sections;
+}

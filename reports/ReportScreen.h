@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/ViewController.h"
+#include "platform/ui/TableModel.h"
+#include "reports/ReportService.h"
+
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+
+class CheckingInternet;
+
+// What the four report screens share: the title, the table of sections, the faint cloud shown
+// while offline, the service and the connectivity decision, and the ending of the overlay.
+class ReportScreen : public ViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(TableModel *table READ table CONSTANT)
+    Q_PROPERTY(bool showsNoCloud READ showsNoCloud NOTIFY showsNoCloudChanged)
+    Q_PROPERTY(bool loading READ isLoading NOTIFY loadingChanged)
+    Q_PROPERTY(QString menuTitle READ menuTitle CONSTANT)
+
+public:
+    struct Options
+    {
+        CheckingInternet *checking = nullptr; // when null the screen makes its own from the build
+        ReportService::Send send;             // when empty serviceRequest on the base URL
+    };
+
+    ReportScreen(AppDelegate *app, Options options, QObject *parent = nullptr);
+    ~ReportScreen() override;
+
+    virtual QString title() const = 0;
+    TableModel *table() const { return m_table; }
+    bool showsNoCloud() const { return m_noCloud; }
+    bool isLoading() const { return m_loading; }
+    QString menuTitle() const;
+
+    // The reports menu again (the unwind to the menu).
+    Q_INVOKABLE void showMenu();
+
+    // Rows grouped by the text of `key`, one section per distinct name in the order the names
+    // come, each section titled with its name in upper case.
+    static QList<std::pair<QString, QList<QVariantMap>>> groupByName(const QList<QVariantMap> &rows,
+                                                                     const QString &key);
+
+signals:
+    void showsNoCloudChanged();
+    void loadingChanged();
+
+protected:
+    Presenter *screenPresenter() const;
+    void setNoCloud(bool shown);
+    void setLoading(bool loading);
+    // "Loading Complete!" when there is a row, else "No Records Found!".
+    void endWithRecords(bool any);
+    ReportService::Send m_send;
+    ReportService::Connectivity m_connectivity;
+    TableModel *m_table;
+    QString m_globalBaseUrl;
+
+private:
+    CheckingInternet *m_checking = nullptr;
+    std::unique_ptr<CheckingInternet> m_ownedChecking;
+    bool m_noCloud = false;
+    bool m_loading = false;
+};

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "reports/ReportRows.h"
+#include "reports/ReportScreen.h"
+
+#include <QStringList>
+#include <QVariantList>
+
+// "Territory Allocation": online it first refreshes the stored allocations (replaced only by a valid
+// answer, in one save, with every field order entry and this report read); online or not it then
+// lists the stored rows by territory.
+class myAllocationViewController : public ReportScreen
+{
+    Q_OBJECT
+public:
+    myAllocationViewController(AppDelegate *app, Options options = {}, QObject *parent = nullptr);
+    QString title() const override;
+    void viewDidLoad() override;
+
+    // The rows from the stored Allocation rows: per territory its header row, then its products.
+    void getAllocationData2();
+    const ReportRows::Rows &storeRcdsJSON() const { return m_storeRcdsJSON; }
+    const QStringList &arraySectionCount() const { return m_arraySectionCount; }
+
+private:
+    void refreshed(const ServiceResponse &response);
+    ReportRows::Rows m_storeRcdsJSON;
+    QStringList m_arraySectionCount;
+};
+
+// "My Usage": one section per product (year to date, current allocation, months).
+class myUsageViewController : public ReportScreen
+{
+    Q_OBJECT
+public:
+    myUsageViewController(AppDelegate *app, Options options = {}, QObject *parent = nullptr);
+    QString title() const override;
+    void viewDidLoad() override;
+    void getUsageData();
+    const ReportRows::Rows &storeRcdsJSON() const { return m_storeRcdsJSON; }
+
+private:
+    ReportRows::Rows m_storeRcdsJSON;
+    QStringList m_arraySectionCount;
+};
+
+// "My Team": per territory its members with their phone numbers.
+class myTeamViewController : public ReportScreen
+{
+    Q_OBJECT
+public:
+    myTeamViewController(AppDelegate *app, Options options = {}, QObject *parent = nullptr);
+    QString title() const override;
+    void viewDidLoad() override;
+    void getMyTeamData();
+    const ReportRows::Rows &storeRcdsJSON() const { return m_storeRcdsJSON; }
+
+private:
+    ReportRows::Rows m_storeRcdsJSON;
+    QStringList m_arraySectionCount;
+};
+
+// "Orders by Facility": the order lines of the products the rep may order, a grid of 17 columns
+// with its title row and facility column pinned, sorted once when loaded.
+class myFacilityViewController : public ReportScreen
+{
+    Q_OBJECT
+    // Per column: "title" and "width".
+    Q_PROPERTY(QVariantList columns READ columns CONSTANT)
+    // Per record row: the 17 cell texts.
+    Q_PROPERTY(QVariantList gridRows READ gridRows NOTIFY gridChanged)
+    Q_PROPERTY(double bottomInset READ bottomInset NOTIFY gridChanged)
+public:
+    static constexpr int kColumns = 17;
+    myFacilityViewController(AppDelegate *app, Options options = {}, QObject *parent = nullptr);
+    QString title() const override;
+    void viewDidLoad() override;
+    void didRotateFromInterfaceOrientation(int fromOrientation) override;
+
+    void getCurrentProductsFromAllocation();
+    void getOrdersByFacilityDataAsync();
+    void doLayoutForOrientation();
+
+    // The width of a column: its measured title in bold 16 + its extra width + 5.
+    static double columnWidth(int column);
+    static QString columnTitle(int column);
+    QVariantList columns() const;
+    QVariantList gridRows() const;
+    double bottomInset() const { return m_bottomInset; }
+    const QStringList &arrayProductsID() const { return m_arrayProductsID; }
+    const ReportRows::Rows &storeRcdsJSON() const { return m_storeRcdsJSON; }
+
+signals:
+    void gridChanged();
+
+private:
+    QStringList m_arrayProductsID;
+    ReportRows::Rows m_storeRcdsJSON;
+    double m_bottomInset = 260;
+};

@@ -1,0 +1,289 @@
+// The call report's attachments: the order picker's list (no drafts or call reports, the whole
+// search text in one field), attaching and detaching orders by their key (a device order by its
+// own reference), "Order Already Added" and the HCP picker's attach of the marked HCP.
+#include "tests/browse/HcpRig.h"
+
+#include "browse/CallReportRows.h"
+#include "browse/OrderSelectViewController.h"
+#include "platform/ui/TableModel.h"
+
+#include <QUuid>
+#include <QtTest>
+
+namespace {
+
+struct SelectRig : HcpRig
+{
+    std::unique_ptr<OrderSelectViewController> screen;
+
+    SelectRig() { screen = std::make_unique<OrderSelectViewController>(app.get()); }
+    ~SelectRig() { screen.reset(); }
+
+    ManagedObjectPtr order(const QString &reference, const QString &status = QStringLiteral("Shipped"),
+                           const QString &projectcode = QString(), const QString &uniqueReference = QString(),
+                           const QString &prefix = QStringLiteral("SR"))
+    {
+        ManagedObjectPtr o = insert("Order", {{"reference", reference},
+                                              {"status", status},
+                                              {"shipping_firstname", QStringLiteral("Ann")},
+                                              {"shipping_lastname", QStringLiteral("Lee")},
+                                              {"shipping_postalcode", QStringLiteral("H2X 1Y4")},
+                                              {"datecreated", QDateTime(QDate(2026, 6, 1), QTime(9, 0))}});
+        if (!prefix.isNull())
+            o->setValue(QStringLiteral("refprefix"), prefix);
+        if (!projectcode.isNull())
+            o->setValue(QStringLiteral("projectcode"), projectcode);
+        if (!uniqueReference.isNull())
+            o->setValue(QStringLiteral("unique_reference"), uniqueReference);
+        return o;
+    }
+    // Row 0 of the order touched, as the table reports it.
+    void touch(const ManagedObjectPtr &order)
+    {
+        const int section = int(screen->orders().indexOf(order));
+        QVERIFY(section >= 0);
+        screen->table()->activate(screen->table()->flatIndex(section, 0));
+    }
+    QList<ManagedObjectPtr> attached() { return context().fetch(FetchRequest(QStringLiteral("CRS_Order"))); }
+    QStringList attachedKeys()
+    {
+        QStringList keys;
+        for (const ManagedObjectPtr &row : attached())
+            keys << row->value(QStringLiteral("reference")).toString();
+        keys.sort();
+        return keys;
+    }
+    bool checked(const ManagedObjectPtr &order) const
+    {
+        const int section = int(screen->orders().indexOf(order));
+        return screen->table()->row(section, 0).values.value(OrderSelectViewController::kCheckmarkTag).toBool();
+    }
+};
+
+} // namespace
+
+class tst_callreport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void attachmentKey_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<QString>("uniqueReference");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("prefix and number") << "SR"
+                                           << "4711" << QString() << "SR4711";
+        QTest::newRow("no prefix") << QString() << "4711" << QString() << "4711";
+        QTest::newRow("nothing") << QString() << QString() << QString() << "";
+        QTest::newRow("a device order: its own reference") << "SR"
+                                                           << "OFFLINE"
+                                                           << "9f1c-22"
+                                                           << "9f1c-22";
+    }
+
+    void attachmentKey()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QString, reference);
+        QFETCH(QString, uniqueReference);
+        QFETCH(QString, key);
+        SelectRig rig;
+        ManagedObjectPtr order = rig.order(reference, QStringLiteral("Shipped"), QString(), uniqueReference, prefix);
+        if (reference.isNull())
+            order->setValue(QStringLiteral("reference"), QVariant());
+        QCOMPARE(CallReportRows::attachmentKey(*order), key);
+    }
+
+    // Drafts and call reports are never offered; the rest sorted by number, newest first.
+    void listsOrdersToAttach()
+    {
+        SelectRig rig;
+        const ManagedObjectPtr nine = rig.order(QStringLiteral("9"));
+        const ManagedObjectPtr ten = rig.order(QStringLiteral("10"), QStringLiteral("Disbursement"));
+        rig.order(QStringLiteral("11"), QStringLiteral("DRAFT"), QStringLiteral("DRAFT"));
+        rig.order(QStringLiteral("12"), QStringLiteral("CallReport"));
+        QVERIFY(rig.save());
+        HcpRig::show(*rig.screen);
+        QCOMPARE(rig.screen->orders(), QList<ManagedObjectPtr>({ten, nine}));
+        QCOMPARE(rig.screen->title(), QStringLiteral("Select orders"));
+        QCOMPARE(rig.screen->totalOrdersCount(), QStringLiteral("0"));
+        const TableRow header = rig.screen->table()->row(0, 0);
+        QCOMPARE(header.cellIdentifier, QStringLiteral("_topHeader"));
+        QCOMPARE(header.values.value(600).toString(), QStringLiteral("01/06/2026 [SR10]"));
+        QCOMPARE(header.values.value(601).toString(), QStringLiteral("Ann, Lee"));
+        QCOMPARE(header.values.value(701).toString(), QStringLiteral("Disbursement"));
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("found");
+        QTest::newRow("number") << "4711" << 1;
+        QTest::newRow("postal code with its blank") << "h2x 1y" << 2;
+        // The whole text in one field: a first and a last name are two fields.
+        QTest::newRow("two words in two fields") << "Ann Lee" << 0;
+        QTest::newRow("nothing") << "" << 2;
+    }
+
+    void search()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, found);
+        SelectRig rig;
+        rig.order(QStringLiteral("4711"));
+        rig.order(QStringLiteral("4702"));
+        QVERIFY(rig.save());
+        HcpRig::show(*rig.screen);
+        rig.screen->setSearchText(text);
+        rig.screen->searchBarSearchButtonClicked();
+        QCOMPARE(rig.screen->orders().size(), found);
+        rig.screen->searchBarCancelButtonClicked();
+        QCOMPARE(rig.screen->orders().size(), 2);
+    }
+
+    void attachAndDetach_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("an order") << "Shipped"
+                                  << "ORDER";
+        QTest::newRow("a disbursement") << "Disbursement"
+                                        << "Disbursement";
+    }
+
+    void attachAndDetach()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, type);
+        SelectRig rig;
+        const ManagedObjectPtr order = rig.order(QStringLiteral("4711"), status);
+        QVERIFY(rig.save());
+        HcpRig::show(*rig.screen);
+        rig.touch(order);
+        QVERIFY(rig.checked(order));
+        QCOMPARE(rig.screen->checkedCell(), QStringList({"SR4711"}));
+        const QList<ManagedObjectPtr> rows = rig.attached();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first()->value("reference").toString(), QStringLiteral("SR4711"));
+        QCOMPARE(rows.first()->value("hcp_name").toString(), QStringLiteral("Ann Lee"));
+        QCOMPARE(rows.first()->value("status").toString(), status);
+        QCOMPARE(rows.first()->value("type").toString(), type);
+        QCOMPARE(rows.first()->value("rel_date").toDateTime(), QDateTime(QDate(2026, 6, 1), QTime(9, 0)));
+        QVERIFY(!QUuid::fromString(rows.first()->value("cr_guid").toString()).isNull());
+        QCOMPARE(rig.screen->totalOrdersCount(), QStringLiteral("1"));
+        // Touched again: detached.
+        rig.touch(order);
+        QVERIFY(!rig.checked(order));
+        QVERIFY(rig.attached().isEmpty());
+        QVERIFY(rig.screen->checkedCell().isEmpty());
+        QCOMPARE(rig.screen->totalOrdersCount(), QStringLiteral("0"));
+        // Line rows attach nothing.
+        rig.screen->tableView_didSelectRowAtIndexPath(0, 1);
+        QVERIFY(rig.attached().isEmpty());
+    }
+
+    // Two orders saved offline share the placeholder number: each is attached and detached on
+    // its own.
+    void twoOfflineOrders()
+    {
+        SelectRig rig;
+        const ManagedObjectPtr a = rig.order(QStringLiteral("OFFLINE"), QStringLiteral("Active"),
+                                             QStringLiteral("OFFLINE"), QStringLiteral("uuid-a"));
+        const ManagedObjectPtr b = rig.order(QStringLiteral("OFFLINE"), QStringLiteral("Active"),
+                                             QStringLiteral("OFFLINE"), QStringLiteral("uuid-b"));
+        QVERIFY(rig.save());
+        HcpRig::show(*rig.screen);
+        rig.touch(a);
+        rig.touch(b);
+        QVERIFY(rig.presenter.alerts().isEmpty());
+        QCOMPARE(rig.attachedKeys(), QStringList({"uuid-a", "uuid-b"}));
+        QVERIFY(rig.checked(a) && rig.checked(b));
+        rig.touch(a);
+        QCOMPARE(rig.attachedKeys(), QStringList({"uuid-b"}));
+        QVERIFY(!rig.checked(a));
+        QVERIFY(rig.checked(b));
+    }
+
+    // An order attached in an earlier visit: "Order Already Added", nothing attached, and the row
+    // stays unselected, so touching it again asks again rather than detaching unseen.
+    void alreadyAdded()
+    {
+        SelectRig rig;
+        const ManagedObjectPtr order = rig.order(QStringLiteral("4711"));
+        QVERIFY(rig.save());
+        QVERIFY(CallReportRows::attachOrder(rig.context(), *order));
+        HcpRig::show(*rig.screen);
+        QVERIFY(!rig.checked(order));
+        rig.touch(order);
+        QCOMPARE(rig.alertTitles(), QStringList({"Order Found"}));
+        QCOMPARE(rig.presenter.alerts().last().message, QStringLiteral("Order Already Added"));
+        QCOMPARE(rig.attached().size(), 1);
+        QVERIFY(!rig.screen->isSelected(0));
+        QVERIFY(rig.presenter.press(QStringLiteral("OK")));
+        rig.touch(order);
+        QCOMPARE(rig.alertTitles(), QStringList({"Order Found", "Order Found"}));
+        QCOMPARE(rig.attached().size(), 1);
+    }
+
+    // Deselecting removes every row with the key, one attached in an earlier visit too.
+    void detachRemovesEveryRowOfTheKey()
+    {
+        SelectRig rig;
+        const ManagedObjectPtr order = rig.order(QStringLiteral("4711"));
+        const ManagedObjectPtr other = rig.order(QStringLiteral("4702"));
+        QVERIFY(rig.save());
+        QVERIFY(CallReportRows::attachOrder(rig.context(), *order));
+        QVERIFY(CallReportRows::attachOrder(rig.context(), *order));
+        QVERIFY(CallReportRows::attachOrder(rig.context(), *other));
+        HcpRig::show(*rig.screen);
+        QCOMPARE(rig.screen->totalOrdersCount(), QStringLiteral("3"));
+        rig.screen->tableView_didDeselectRowAtIndexPath(int(rig.screen->orders().indexOf(order)), 0);
+        QCOMPARE(rig.attachedKeys(), QStringList({"SR4702"}));
+        QCOMPARE(rig.screen->totalOrdersCount(), QStringLiteral("1"));
+    }
+
+    // The HCP picker's attach: one row from the marked HCP, the HCP chosen as new.
+    void attachesTheMarkedHcp()
+    {
+        HcpRig rig;
+        const ManagedObjectPtr hcp = rig.hcp({{"identitymanagerid", QStringLiteral("40102")},
+                                              {"shiptoaddressid", QStringLiteral("ADDR-12")},
+                                              {"firstname", QStringLiteral("Sam")},
+                                              {"lastname", QStringLiteral("Lee")},
+                                              {"facility", QStringLiteral("Clinic")},
+                                              {"address1", QStringLiteral("1 Elm")},
+                                              {"address3", QStringLiteral("Door B")},
+                                              {"city", QStringLiteral("Laval")},
+                                              {"province", QStringLiteral("QC")},
+                                              {"postal", QStringLiteral("H7N")}});
+        QVERIFY(rig.save());
+        // Nothing marked: nothing added.
+        CallReportRows::addMarkedHcpToCall(rig.context(), *rig.app, {});
+        QCOMPARE(rig.count("CRS_Hcp"), 0);
+        QVERIFY(rig.app->globalHcpChosen().isNull());
+        CallReportRows::addMarkedHcpToCall(rig.context(), *rig.app, hcp);
+        const QList<ManagedObjectPtr> rows = rig.context().fetch(FetchRequest(QStringLiteral("CRS_Hcp")));
+        QCOMPARE(rows.size(), 1);
+        const ManagedObjectPtr row = rows.first();
+        QCOMPARE(row->value("person_id").toString(), QStringLiteral("40102"));
+        QCOMPARE(row->value("address_id").toString(), QStringLiteral("ADDR-12"));
+        QCOMPARE(row->value("name").toString(), QStringLiteral("Sam Lee"));
+        QCOMPARE(row->value("facility").toString(), QStringLiteral("Clinic"));
+        QCOMPARE(row->value("address_line1").toString(), QStringLiteral("1 Elm"));
+        QCOMPARE(row->value("address_line2").toString(), QString());
+        QCOMPARE(row->value("address_line3").toString(), QStringLiteral("Door B"));
+        QCOMPARE(row->value("city").toString(), QStringLiteral("Laval"));
+        QCOMPARE(row->value("province").toString(), QStringLiteral("QC"));
+        QCOMPARE(row->value("postal").toString(), QStringLiteral("H7N"));
+        QVERIFY(row->value("preference").isNull());
+        QVERIFY(!QUuid::fromString(row->value("cr_guid").toString()).isNull());
+        QCOMPARE(rig.app->globalHcpChosen(), QStringLiteral("NEW"));
+    }
+};
+
+QTEST_MAIN(tst_callreport)
+#include "tst_callreport.moc"

@@ -1,0 +1,159 @@
+// The status rings: counts per status group over the stored orders (drafts never count), the
+// animation one order per step ring after ring, the placement, and what a ring draws.
+#include "ReportsRig.h"
+#include "reports/CircleGraph.h"
+#include "reports/HomeRings.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+void addOrders(ManagedObjectContext &context, const QString &status, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        ManagedObjectPtr o = context.insertObject(QStringLiteral("Order"));
+        o->setValue(QStringLiteral("reference"), status + QString::number(i));
+        o->setValue(QStringLiteral("status"), status);
+    }
+}
+
+} // namespace
+
+class tst_homerings : public QObject
+{
+    Q_OBJECT
+private slots:
+    void countsPerGroupAgainstEveryNonDraftOrder()
+    {
+        ReportsRig rig;
+        addOrders(rig.context(), QStringLiteral("New"), 2);
+        addOrders(rig.context(), QStringLiteral("Active"), 1);
+        addOrders(rig.context(), QStringLiteral("Shipped"), 5);
+        addOrders(rig.context(), QStringLiteral("Cancelled"), 1);
+        addOrders(rig.context(), QStringLiteral("DRAFT"), 4);
+        addOrders(rig.context(), QStringLiteral("Disbursement"), 2);
+        QVERIFY(rig.context().save());
+        const QList<HomeRings::Ring> rings = HomeRings::build(&rig.context());
+        QCOMPARE(rings.size(), 4);
+        QList<int> counts;
+        for (const HomeRings::Ring &r : rings) {
+            counts << r.orders;
+            QCOMPARE(r.total_orders, 11); // the drafts are out, the disbursements in
+            QCOMPARE(r.percent, 0.0);
+            QCOMPARE(r.completed, double(r.orders));
+        }
+        QCOMPARE(counts, QList<int>({3, 0, 5, 1}));
+        QCOMPARE(rings.at(0).color, QStringLiteral("custom-tavola-blackberry"));
+        QCOMPARE(rings.at(3).color, QStringLiteral("custom-tavola-freshcoral"));
+    }
+
+    void animationFillsRingAfterRing()
+    {
+        QList<HomeRings::Ring> rings(4);
+        const QList<int> counts{3, 0, 5, 1};
+        for (int k = 0; k < 4; ++k)
+            rings[k].completed = counts[k];
+        QStringList steps;
+        while (HomeRings::step(rings)) {
+            QString state;
+            for (const HomeRings::Ring &r : rings)
+                state += QString::number(r.percent);
+            steps << state;
+        }
+        QCOMPARE(steps, QStringList({"1000", "2000", "3000", "3010", "3020", "3030", "3040", "3050", "3051"}));
+        // Once full, every further step says so and changes nothing.
+        QVERIFY(!HomeRings::step(rings));
+        QCOMPARE(rings.at(2).percent, 5.0);
+    }
+
+    void noOrdersStopsAtTheFirstStep()
+    {
+        QList<HomeRings::Ring> rings(4);
+        QVERIFY(!HomeRings::step(rings));
+        QCOMPARE(HomeRings::arcEndAngle(0, 0), HomeRings::kStartAngle);
+    }
+
+    void placement_data()
+    {
+        QTest::addColumn<double>("w");
+        QTest::addColumn<double>("h");
+        QTest::addColumn<QList<int>>("xs");
+        QTest::addColumn<int>("y");
+        QTest::newRow("landscape") << 1024.0 << 240.0 << QList<int>{204, 409, 614, 819} << 110;
+        QTest::newRow("portrait") << 768.0 << 301.0 << QList<int>{153, 307, 460, 614} << 125;
+    }
+    void placement()
+    {
+        QFETCH(double, w);
+        QFETCH(double, h);
+        QFETCH(QList<int>, xs);
+        QFETCH(int, y);
+        QList<HomeRings::Ring> rings(4);
+        HomeRings::place(rings, w, h);
+        for (int k = 0; k < 4; ++k) {
+            QCOMPARE(rings.at(k).x_position, xs.at(k));
+            QCOMPARE(rings.at(k).y_position, y);
+        }
+    }
+
+    void arcAngles()
+    {
+        QCOMPARE(HomeRings::arcEndAngle(12, 12), HomeRings::kEndAngle);
+        QVERIFY(std::abs(HomeRings::arcEndAngle(3, 12) - (HomeRings::kStartAngle + M_PI / 2)) < 1e-12);
+    }
+
+    // What a ring paints around its centre at (100, 100): the arc covers a quarter turn from the
+    // top to the right for 3 of 12; the track shows elsewhere.
+    void ringDrawsItsShare_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<bool>("upperRightColoured");
+        QTest::addColumn<bool>("lowerLeftColoured");
+        QTest::newRow("a quarter") << 3 << 12 << true << false;
+        QTest::newRow("empty") << 0 << 12 << false << false;
+        QTest::newRow("full") << 12 << 12 << true << true;
+        QTest::newRow("no orders at all") << 0 << 0 << false << false;
+    }
+    void ringDrawsItsShare()
+    {
+        QFETCH(int, percent);
+        QFETCH(int, total);
+        QFETCH(bool, upperRightColoured);
+        QFETCH(bool, lowerLeftColoured);
+        CircleGraph ring;
+        ring.setSize(QSizeF(200, 200));
+        ring.setXPosition(100);
+        ring.setYPosition(100);
+        ring.setColor(QColor(200, 0, 0));
+        ring.setOrders(percent);
+        ring.setTotalOrders(total);
+        ring.setPercent(percent);
+        ring.setGraphTitle(QStringLiteral("Shipped"));
+        QImage image(200, 200, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            ring.paint(&painter);
+        }
+        const auto coloured = [&](double angle) {
+            // On the ring's middle line, angle measured clockwise from the right on screen.
+            const QColor c = image.pixelColor(int(100 + 60 * std::cos(angle)), int(100 + 60 * std::sin(angle)));
+            return c.red() > 150 && c.green() < 80;
+        };
+        const QColor track = image.pixelColor(100, 160 - 1);
+        QVERIFY(track.alpha() > 0); // the track is drawn in any case
+        QCOMPARE(coloured(-M_PI / 4), upperRightColoured);
+        QCOMPARE(coloured(3 * M_PI / 4), lowerLeftColoured);
+        // The disc is white in the middle, under the texts' gaps.
+        QCOMPARE(image.pixelColor(100 - 45, 100).rgb(), QColor(Qt::white).rgb());
+        QCOMPARE(ring.countText(), QStringLiteral("%1/%2").arg(percent).arg(total));
+    }
+};
+
+QTEST_MAIN(tst_homerings)
+#include "tst_homerings.moc"

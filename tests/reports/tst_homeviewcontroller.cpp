@@ -1,0 +1,291 @@
+// The Home tab's controller on a store and a recorded service: the live fills behind their overlay
+// (never a wait), the segment kept over reconnections and the offline switch, the rows always
+// drawn in the layout of the view they were fetched for, the visibility rules and the rings
+// following every change of the stored orders.
+#include "ReportsRig.h"
+#include "app/net/OfflineToolbar.h"
+#include "platform/ui/TableModel.h"
+#include "reports/HomeViewController.h"
+#include "reports/ProductCell.h"
+
+#include <QtTest>
+
+namespace {
+
+const QByteArray kAllocations =
+    R"({"Territories":[{"Name":"North","AvailableOrderItems":[{"ProductId":1},{"ProductId":2}],
+  "Allocations":[{"ProductId":2,"ProductName":"Zelvex","AvailableAllocation":8,"PercentageUsed":20,"OrderMax":4},
+                 {"ProductId":1,"ProductName":"Avarin","AvailableAllocation":0,"PercentageUsed":100}]}]})";
+const QByteArray kLots = R"([{"ProductName":"Zelvex","LotCode":"ZX-1","QtyAvailable":12}])";
+
+struct HomeRig : ReportsRig
+{
+    std::unique_ptr<HomeViewController> screen;
+
+    HomeRig()
+    {
+        HomeViewController::Options options;
+        options.checking = checking.get();
+        options.send = send();
+        screen = std::make_unique<HomeViewController>(app.get(), options);
+        screen->setInterfaceOrientation(Qt::LandscapeOrientation);
+    }
+    ~HomeRig() { screen.reset(); }
+
+    void show()
+    {
+        screen->beginAppearanceTransition(true);
+        screen->endAppearanceTransition();
+    }
+    void hide()
+    {
+        screen->beginAppearanceTransition(false);
+        screen->endAppearanceTransition();
+    }
+    // Whether every drawn row uses the inventory layout (true) or the allocation one (false).
+    bool drawnInInventoryLayout(bool inventory) const
+    {
+        for (const TableRow &row : screen->table()->sections().value(0).rows)
+            if (row.hidden.value(ProductCell::LotcodeLabel) == inventory)
+                return false;
+        return true;
+    }
+    QStringList drawnNames() const
+    {
+        QStringList names;
+        for (const TableRow &row : screen->table()->sections().value(0).rows)
+            names << row.values.value(ProductCell::NameLabel).toString();
+        return names;
+    }
+};
+
+} // namespace
+
+class tst_homeviewcontroller : public QObject
+{
+    Q_OBJECT
+private slots:
+    void appearingOnlineFillsTheAllocationsBehindTheOverlay()
+    {
+        HomeRig rig;
+        rig.show();
+        QTRY_COMPARE(rig.calls.size(), 1);
+        QVERIFY(rig.screen->isFilling());
+        QVERIFY(rig.overlayTexts().contains(QStringLiteral("Loading Products...")));
+        QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"), ReportsRig::answer(kAllocations)));
+        QCOMPARE(rig.drawnNames(), QStringList({"NORTH", "Avarin", "Zelvex"}));
+        QVERIFY(rig.drawnInInventoryLayout(false));
+        const TableRow zelvex = rig.screen->table()->row(0, 2);
+        QCOMPARE(zelvex.values.value(ProductCell::AllocationImg).toString(), QStringLiteral("full_battery"));
+        QCOMPARE(zelvex.values.value(ProductCell::MaxOrderLabel).toString(), QStringLiteral("4"));
+        QCOMPARE(rig.screen->table()->row(0, 1).values.value(ProductCell::AllocationImg).toString(),
+                 QStringLiteral("empty_battery"));
+        QTRY_COMPARE(rig.presenter.overlays().last().event, RecordingPresenter::OverlayEvent::Dismiss);
+        QCOMPARE(rig.screen->tableHidden(), false);
+        QCOMPARE(rig.screen->workingOfflineIcon(), QStringLiteral("icon-online"));
+    }
+
+    void aFillWithoutRowsSaysNoOrders_data()
+    {
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("no data") << false << QByteArray();
+        QTest::newRow("no territories") << true << QByteArray(R"({"Territories":[]})");
+    }
+    void aFillWithoutRowsSaysNoOrders()
+    {
+        QFETCH(bool, answered);
+        QFETCH(QByteArray, body);
+        HomeRig rig;
+        rig.show();
+        QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"),
+                            answered ? ReportsRig::answer(body) : ReportsRig::noData()));
+        QTRY_VERIFY(rig.overlayTexts().contains(QStringLiteral("No Orders Found!")));
+        // No answer is no ended session: nobody is signed out.
+        QVERIFY(rig.presenter.alerts().isEmpty());
+    }
+
+    void noAnswerKeepsTheRowsThereWere()
+    {
+        HomeRig rig;
+        rig.show();
+        QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"), ReportsRig::answer(kAllocations)));
+        rig.hide();
+        rig.show();
+        QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"), ReportsRig::noData()));
+        QCOMPARE(rig.drawnNames(), QStringList({"NORTH", "Avarin", "Zelvex"}));
+    }
+
+    void theDisbursementSegmentShowsLotsInTheirLayout()
+    {
+        HomeRig rig;
+        rig.show();
+        QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"), ReportsRig::answer(kAllocations)));
+        QVERIFY(rig.screen->segmentVisible());
+        rig.screen->segmentSwitch(1);
+        QCOMPARE(rig.app->showingInventoryIndex(), 1u);
+        QVERIFY(rig.respond(QStringLiteral("Services/GetRepInventoryByRepId"), ReportsRig::answer(kLots)));
+        QCOMPARE(rig.drawnNames(), QStringList({"", "Zelvex"}));
+        QVERIFY(rig.drawnInInventoryLayout(true));
+        QCOMPARE(rig.screen->table()->row(0, 1).values.value(ProductCell::LotcodeLabel).toString(),
+                 QStringLiteral("ZX-1"));
+        QCOMPARE(rig.screen->columnTitles().size(), 2);
+
+        // A reconnection keeps the chosen segment and its rows in their own layout.
+        rig.setOnline(false);
+        QTRY_VERIFY(rig.screen->tableHidden());
+        rig.setOnline(true);
+        QTRY_VERIFY(!rig.screen->tableHidden());
+        QCOMPARE(rig.screen->selectedSegment(), 1);
+        QCOMPARE(rig.app->showingInventoryIndex(), 1u);
+        QVERIFY(rig.drawnInInventoryLayout(true));
+
+        // Shown again later: the allocations are fetched and drawn in their layout.
+        rig.hide();
+        rig.show();
+        QCOMPARE(rig.screen->selectedSegment(), 0);
+        QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"), ReportsRig::answer(kAllocations)));
+        QVERIFY(rig.drawnInInventoryLayout(false));
+        QCOMPARE(rig.screen->columnTitles().size(), 3);
+    }
+
+    void aSegmentChosenDuringAFillIsFetchedAfterIt()
+    {
+        HomeRig rig;
+        rig.show();
+        QTRY_COMPARE(rig.calls.size(), 1);
+        rig.screen->segmentSwitch(1);
+        // No second request while the first one runs.
+        QTest::qWait(50);
+        QCOMPARE(rig.calls.size(), 1);
+        QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"), ReportsRig::answer(kAllocations)));
+        QVERIFY(rig.drawnInInventoryLayout(false));
+        QVERIFY(rig.respond(QStringLiteral("Services/GetRepInventoryByRepId"), ReportsRig::answer(kLots)));
+        QCOMPARE(rig.screen->productsSegment(), 1);
+        QVERIFY(rig.drawnInInventoryLayout(true));
+    }
+
+    void anOfflineSegmentChangeSaysTheInternetIsNeeded()
+    {
+        HomeRig rig;
+        rig.setOnline(false);
+        rig.show();
+        QTRY_VERIFY(rig.screen->tableHidden());
+        QVERIFY(!rig.screen->segmentVisible());
+        rig.screen->segmentSwitch(1);
+        QTRY_COMPARE(rig.presenter.alerts().size(), 1);
+        QCOMPARE(rig.presenter.alerts().first().title, QStringLiteral("No internet connection"));
+        QCOMPARE(rig.presenter.alerts().first().message,
+                 QStringLiteral("Internet connection is required to view reporting"));
+        QTest::qWait(50);
+        QVERIFY(rig.calls.isEmpty());
+        QVERIFY(!rig.screen->offlineToolbarHidden());
+    }
+
+    void segmentVisibility_data()
+    {
+        QTest::addColumn<QString>("canDisburse");
+        QTest::addColumn<QString>("showOnDashboard");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("both") << "YES"
+                              << "YES" << true;
+        QTest::newRow("not on the dashboard") << "YES"
+                                              << "NO" << false;
+        QTest::newRow("no disbursements") << "NO"
+                                          << "YES" << false;
+    }
+    void segmentVisibility()
+    {
+        QFETCH(QString, canDisburse);
+        QFETCH(QString, showOnDashboard);
+        QFETCH(bool, visible);
+        HomeRig rig;
+        rig.app->setGlobalClientOptionCanDisburse(canDisburse);
+        rig.app->setClientOptionShowDisbProdctsOnDashboard(showOnDashboard);
+        rig.show();
+        QTRY_COMPARE(rig.calls.size(), 1);
+        QCOMPARE(rig.screen->segmentVisible(), visible);
+        QCOMPARE(rig.calls.first().call.path, QStringLiteral("Services/GetAllocationByRepId"));
+    }
+
+    void offlineControlsNeedTheClientsOfflineMode_data()
+    {
+        QTest::addColumn<QString>("allowed");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("allowed") << "YES" << true;
+        QTest::newRow("not allowed") << "NO" << false;
+    }
+    void offlineControlsNeedTheClientsOfflineMode()
+    {
+        QFETCH(QString, allowed);
+        QFETCH(bool, visible);
+        HomeRig rig;
+        rig.app->setOfflineModeAllowed(allowed);
+        rig.setOnline(false);
+        rig.show();
+        QCOMPARE(rig.screen->offlineControlsVisible(), visible);
+        QTRY_VERIFY(rig.screen->tableHidden());
+        QVERIFY(!rig.screen->offlineToolbarHidden());
+    }
+
+    void theOfflineSwitchWorksOffline()
+    {
+        HomeRig rig;
+        rig.app->setOfflineModeAllowed(QStringLiteral("YES"));
+        rig.show();
+        // The probe of this rig fails, which is offline as well; the switch decides first.
+        rig.screen->changeOfflineModeSwitch(true);
+        QVERIFY(rig.app->workingInOfflineMode());
+        QTRY_VERIFY(rig.screen->tableHidden());
+        QVERIFY(rig.screen->offlineSwitchOn());
+        QCOMPARE(rig.screen->workingOfflineIcon(), QStringLiteral("icon-offline"));
+        QVERIFY(!rig.screen->segmentVisible());
+    }
+
+    void ringsFollowTheStoredOrders()
+    {
+        HomeRig rig;
+        rig.show();
+        QCOMPARE(rig.screen->ringValues().at(2).orders, 0);
+        ManagedObjectPtr order = rig.context().insertObject(QStringLiteral("Order"));
+        order->setValue(QStringLiteral("status"), QStringLiteral("Shipped"));
+        QVERIFY(rig.context().save());
+        QTRY_COMPARE(rig.screen->ringValues().at(2).orders, 1);
+        QCOMPARE(rig.screen->ringValues().at(2).total_orders, 1);
+        QVERIFY(rig.screen->ringAnimationRunning());
+        rig.screen->decrementSpin();
+        QCOMPARE(rig.screen->ringValues().at(2).percent, 1.0);
+        rig.screen->decrementSpin();
+        QVERIFY(!rig.screen->ringAnimationRunning());
+
+        order->setValue(QStringLiteral("status"), QStringLiteral("Cancelled"));
+        QVERIFY(rig.context().save());
+        QTRY_COMPARE(rig.screen->ringValues().at(3).orders, 1);
+        QCOMPARE(rig.screen->ringValues().at(2).orders, 0);
+        QCOMPARE(rig.screen->ringValues().at(3).percent, 0.0);
+    }
+
+    void ringsArePlacedAndAddedByOrientation_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QList<int>>("order");
+        QTest::newRow("landscape") << int(Qt::LandscapeOrientation) << QList<int>{1, 2, 3, 4};
+        QTest::newRow("portrait") << int(Qt::PortraitOrientation) << QList<int>{4, 3, 2, 1};
+    }
+    void ringsArePlacedAndAddedByOrientation()
+    {
+        QFETCH(int, orientation);
+        QFETCH(QList<int>, order);
+        HomeRig rig;
+        rig.show();
+        rig.screen->setHeaderSize(1000, 200);
+        rig.screen->willAnimateRotationToInterfaceOrientation_duration(orientation, 0.3);
+        QCOMPARE(rig.screen->ringOrder(), order);
+        QCOMPARE(rig.screen->ringValues().at(0).x_position, 200);
+        QCOMPARE(rig.screen->ringValues().at(3).x_position, 800);
+        QCOMPARE(rig.screen->ringValues().at(3).y_position, 100);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_homeviewcontroller)
+#include "tst_homeviewcontroller.moc"
