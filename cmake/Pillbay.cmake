@@ -29,6 +29,11 @@ function(pillbay_add_library name)
     pillbay_warnings(${name})
 endfunction()
 
+# What an end-to-end test of the real window links: the app's composition with every QML module of
+# its screens, and the shared fixtures (the reference service, tests/support/AppSession.h).
+set(PILLBAY_E2E_LIBS app_shell app_shellplugin platform_uiplugin app_sessionplugin syncplugin browseplugin
+    orderentry_screenplugin pillbay_test_support Qt6::Quick Qt6::Qml)
+
 # pillbay_add_test(<name> SOURCES ... [LIBS ...] [TIMEOUT s] [LABELS ...])
 # One Qt Test executable registered with CTest; runs offscreen with a pinned zone and locale.
 # Labelled "slow" when it is given more than 60 s (every test that takes long, the crash and

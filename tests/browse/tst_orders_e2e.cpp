@@ -5,24 +5,21 @@
 // <build>/screenshots/orders/ (the French build of this test pictures the French screens).
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
-#include "app/config/BuildSettings.h"
 #include "app/shell/Application.h"
 #include "browse/CustomBadge.h"
 #include "browse/NvSegmentedControl.h"
 #include "browse/OrderViewController.h"
 #include "orderentry/screen/OrderDetailViewController_iPad.h"
-#include "platform/settings/UserDefaults.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/QmlPresenter.h"
 #include "platform/ui/TableModel.h"
 #include "refservice/Server.h"
-#include "tests/support/WindowDriver.h"
+#include "tests/support/AppSession.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTranslator>
 #include <QUuid>
 #include <QtQml/qqmlextensionplugin.h>
@@ -45,17 +42,13 @@ class tst_orders_e2e : public QObject
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_dir;
     QTranslator m_translator;
-    std::unique_ptr<refservice::ServerThread> m_service;
-    std::unique_ptr<UserDefaults> m_defaults;
-    std::unique_ptr<Application> m_application;
-    QQuickWindow *m_window = nullptr;
+    testsupport::AppSession m_session;
     QString m_deviceReference; // the order made on the device whose downloaded copy must go
-    testsupport::WindowDriver m_ui;
+    const testsupport::WindowDriver &m_ui = m_session.ui();
 
-    AppDelegate &app() const { return m_application->app(); }
-    QmlPresenter &presenter() const { return m_application->presenter(); }
+    AppDelegate &app() const { return m_session.app(); }
+    QmlPresenter &presenter() const { return m_session.presenter(); }
     TabBarController *tabs() const { return app().tabBarController(); }
     ManagedObjectContext &context() const { return *app().managedObjectContext(); }
     OrderViewController *orders() const
@@ -79,73 +72,24 @@ private slots:
         QVERIFY2(m_translator.load(QStringLiteral(PILLBAY_FRENCH_QM)), PILLBAY_FRENCH_QM);
         QCoreApplication::installTranslator(&m_translator);
 #endif
-        refservice::Server::Options options;
-        options.certFile = QStringLiteral(PILLBAY_DEV_CERT_DIR "/server.crt");
-        options.keyFile = QStringLiteral(PILLBAY_DEV_CERT_DIR "/server.key");
-        m_service = std::make_unique<refservice::ServerThread>(options);
-        QVERIFY(m_service->start());
+        QVERIFY(m_session.startService());
         // The sign-in answers after the network overlay's 0.4 s dismissal: an answer sooner removes
         // the sign-in screen, and its pending dismissal with it, while that overlay is still up.
-        m_service->server()->setFault(QStringLiteral("/Account/SignIn"), refservice::Fault::delayed(800));
-
-        BuildSettings settings = BuildSettings::instance();
-        settings.productionHost = settings.testHost = m_service->server()->host();
-        settings.productionWebHost = m_service->server()->baseUrl();
-        settings.extraCaCertificates = {QStringLiteral(PILLBAY_DEV_CERT_DIR "/ca.crt")};
-        BuildSettings::setInstance(settings);
-
-        m_defaults = std::make_unique<UserDefaults>(m_dir.filePath(QStringLiteral("defaults.ini")));
-        Application::Options composition;
-        composition.defaults = m_defaults.get();
-        composition.documentsDirectory = m_dir.filePath(QStringLiteral("Documents"));
-        composition.endingDurationMs = 50;
-        m_application = std::make_unique<Application>(composition);
-        QVERIFY(m_application->launch());
-        m_window = m_application->window();
-        QVERIFY(m_window);
-        m_ui = testsupport::WindowDriver(m_window, &m_application->presenter(),
-                                         QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/orders"),
-                                         QLatin1String(kLanguage));
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        m_session.server()->setFault(QStringLiteral("/Account/SignIn"), refservice::Fault::delayed(800));
+        QVERIFY(m_session.launch(QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/orders"), QLatin1String(kLanguage)));
     }
 
-    void cleanupTestCase()
-    {
-        m_application.reset();
-        m_service.reset();
-    }
+    void cleanupTestCase() { m_session.stop(); }
 
     void signInAndSyncTheDemoData()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(m_ui.item(QStringLiteral("txtUserName")), 10000);
-        // The reachability monitor's first status and the client configuration come and go.
-        QTRY_VERIFY_WITH_TIMEOUT(app().globalClientOptionCanDisburseOn(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
-        m_ui.closeAlerts();
-        m_ui.tap(m_ui.item(QStringLiteral("txtUserName")));
-        m_ui.type(QStringLiteral("jsmith"));
-        m_ui.tap(m_ui.item(QStringLiteral("txtPassword")));
-        m_ui.type(QStringLiteral("Sample1!"));
-        m_ui.tap(m_ui.item(QStringLiteral("UserLoginBtn")));
-        QTRY_COMPARE_WITH_TIMEOUT(tabs()->rowCount(), 6, 20000);
-        QTRY_VERIFY(!tabs()->tabBarHidden());
-        QTRY_VERIFY(m_ui.item(QStringLiteral("tab4")));
-        QTest::qWait(500);
-        m_ui.closeAlerts();
-
-        // The network check after sign-in has its overlay over everything while it runs.
-        QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
-        m_ui.tap(m_ui.item(QStringLiteral("tab4")));
-        // The Sync screen says no data is loaded yet.
-        QTRY_VERIFY_WITH_TIMEOUT(presenter().alerts()->rowCount() > 0, 5000);
-        m_ui.closeAlerts();
-        QTRY_VERIFY(m_ui.item(QStringLiteral("syncItemArea")));
-        m_ui.tap(m_ui.item(QStringLiteral("syncItemArea")));
-        QTRY_COMPARE_WITH_TIMEOUT(app().isInSyncingProcess(), QStringLiteral("YES"), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(app().isInSyncingProcess().isNull(), 90000);
+        m_session.signIn();
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(!tabs()->tabBarHidden());
+        // Still on the Sync tab: the Orders tab's first appearance comes after the twin below.
+        m_session.syncFromTheSyncTab(false, 4);
+        QVERIFY(!QTest::currentTestFailed());
         QTRY_VERIFY_WITH_TIMEOUT(countOrders(Predicate()) > 0, 10000);
-        QTest::qWait(300);
-        m_ui.closeAlerts();
 
         // An order accepted on the device whose downloaded copy came down with the sync.
         FetchRequest downloaded(QStringLiteral("Order"));
@@ -201,7 +145,7 @@ private slots:
         QCOMPARE(control->badgeForSegment(0)->position(), QPointF(control->width() / 6 - 20, -5));
         m_ui.shoot(QStringLiteral("02-search-editing"));
         m_ui.type(word);
-        QTest::keyClick(m_window, Qt::Key_Return);
+        QTest::keyClick(m_ui.window(), Qt::Key_Return);
         QTRY_VERIFY(orders()->table()->sectionCount() >= 1);
         for (const ManagedObjectPtr &o : orders()->orders())
             QVERIFY2(o->value(QStringLiteral("reference")).toString().contains(word)
@@ -211,7 +155,7 @@ private slots:
         m_ui.shoot(QStringLiteral("03-search-typed"));
 
         // Two words in two fields: the number and the ship-to's last name.
-        QTest::keyClick(m_window, Qt::Key_Space);
+        QTest::keyClick(m_ui.window(), Qt::Key_Space);
         const QString last = first->value(QStringLiteral("shipping_lastname")).toString();
         QString ascii;
         for (const QChar c : last) {
@@ -221,7 +165,7 @@ private slots:
         }
         QVERIFY(!ascii.isEmpty());
         m_ui.type(ascii.toLower());
-        QTest::keyClick(m_window, Qt::Key_Return);
+        QTest::keyClick(m_ui.window(), Qt::Key_Return);
         QTRY_VERIFY(orders()->orders().contains(first));
         for (const ManagedObjectPtr &o : orders()->orders())
             QVERIFY(o->value(QStringLiteral("shipping_lastname")).toString().contains(ascii, Qt::CaseInsensitive)

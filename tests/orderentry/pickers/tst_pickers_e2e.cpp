@@ -5,7 +5,6 @@
 // template. Pictures go to <build>/screenshots/pickers/.
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
-#include "app/config/BuildSettings.h"
 #include "app/shell/Application.h"
 #include "app/store/HealthCareProfessional.h"
 #include "browse/OrderViewController.h"
@@ -14,17 +13,14 @@
 #include "orderentry/pickers/ProductChoice.h"
 #include "orderentry/pickers/TemplateSelection.h"
 #include "orderentry/screen/OrderDetailViewController_iPad.h"
-#include "platform/settings/UserDefaults.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/QmlPresenter.h"
 #include "platform/ui/TableModel.h"
-#include "refservice/Server.h"
-#include "tests/support/WindowDriver.h"
+#include "tests/support/AppSession.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -39,18 +35,14 @@ class tst_pickers_e2e : public QObject
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<refservice::ServerThread> m_service;
-    std::unique_ptr<UserDefaults> m_defaults;
-    std::unique_ptr<Application> m_application;
-    QQuickWindow *m_window = nullptr;
-    testsupport::WindowDriver m_ui;
+    testsupport::AppSession m_session;
+    const testsupport::WindowDriver &m_ui = m_session.ui();
     QString m_lastName; // the HCP chosen in the picker
     QString m_shipTo;
 
-    AppDelegate &app() const { return m_application->app(); }
-    QmlPresenter &presenter() const { return m_application->presenter(); }
-    TabBarController *tabs() const { return app().tabBarController(); }
+    AppDelegate &app() const { return m_session.app(); }
+    QmlPresenter &presenter() const { return m_session.presenter(); }
+    TabBarController *tabs() const { return m_session.tabs(); }
     ManagedObjectContext &context() const { return *app().managedObjectContext(); }
     OrderViewController *orders() const
     {
@@ -90,68 +82,18 @@ private:
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        refservice::Server::Options options;
-        options.certFile = QStringLiteral(PILLBAY_DEV_CERT_DIR "/server.crt");
-        options.keyFile = QStringLiteral(PILLBAY_DEV_CERT_DIR "/server.key");
-        m_service = std::make_unique<refservice::ServerThread>(options);
-        QVERIFY(m_service->start());
-
-        BuildSettings settings = BuildSettings::instance();
-        settings.productionHost = settings.testHost = m_service->server()->host();
-        settings.productionWebHost = m_service->server()->baseUrl();
-        settings.extraCaCertificates = {QStringLiteral(PILLBAY_DEV_CERT_DIR "/ca.crt")};
-        BuildSettings::setInstance(settings);
-
-        m_defaults = std::make_unique<UserDefaults>(m_dir.filePath(QStringLiteral("defaults.ini")));
-        Application::Options composition;
-        composition.defaults = m_defaults.get();
-        composition.documentsDirectory = m_dir.filePath(QStringLiteral("Documents"));
-        composition.endingDurationMs = 50;
-        m_application = std::make_unique<Application>(composition);
-        QVERIFY(m_application->launch());
-        m_window = m_application->window();
-        QVERIFY(m_window);
-        m_ui = testsupport::WindowDriver(m_window, &m_application->presenter(),
-                                         QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/pickers"));
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QVERIFY(m_session.startService());
+        QVERIFY(m_session.launch(QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/pickers")));
     }
 
-    void cleanupTestCase()
-    {
-        m_application.reset();
-        m_service.reset();
-    }
+    void cleanupTestCase() { m_session.stop(); }
 
     void signInAndSyncTheDemoData()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(m_ui.topItem(QStringLiteral("txtUserName")), 10000);
-        // The client's configuration is in before the rep signs in.
-        QTRY_VERIFY_WITH_TIMEOUT(app().globalClientOptionCanDisburseOn(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
-        m_ui.closeAlerts();
-        m_ui.tap(m_ui.topItem(QStringLiteral("txtUserName")));
-        m_ui.type(QStringLiteral("jsmith"));
-        m_ui.tap(m_ui.topItem(QStringLiteral("txtPassword")));
-        m_ui.type(QStringLiteral("Sample1!"));
-        m_ui.tap(m_ui.topItem(QStringLiteral("UserLoginBtn")));
-        // The sign-in tab leaves the six working tabs.
-        QTRY_COMPARE_WITH_TIMEOUT(tabs()->rowCount(), 6, 20000);
-        QTRY_VERIFY(m_ui.topItem(QStringLiteral("tab4")));
-        QTest::qWait(500);
-        m_ui.closeAlerts();
-        QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
-        m_ui.tap(m_ui.topItem(QStringLiteral("tab4")));
-        QTRY_VERIFY_WITH_TIMEOUT(presenter().alerts()->rowCount() > 0, 5000);
-        m_ui.closeAlerts();
-        QTRY_VERIFY(m_ui.topItem(QStringLiteral("syncItemArea")));
-        m_ui.tap(m_ui.topItem(QStringLiteral("syncItemArea")));
-        QTRY_COMPARE_WITH_TIMEOUT(app().isInSyncingProcess(), QStringLiteral("YES"), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(app().isInSyncingProcess().isNull(), 90000);
-        QTest::qWait(300);
-        m_ui.closeAlerts();
-        QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
-        m_ui.tap(m_ui.topItem(QStringLiteral("tab2")));
+        m_session.signIn();
+        QVERIFY(!QTest::currentTestFailed());
+        m_session.syncFromTheSyncTab();
+        QVERIFY(!QTest::currentTestFailed());
         QCOMPARE(tabs()->visibleViewController(), orders());
     }
 
@@ -190,7 +132,7 @@ private slots:
         m_ui.type(m_lastName.left(3).toLower());
         // Typing alone does not filter.
         QCOMPARE(picker->listed().size(), everyone);
-        QTest::keyClick(m_window, Qt::Key_Return);
+        QTest::keyClick(m_ui.window(), Qt::Key_Return);
         QTRY_VERIFY(picker->listed().size() >= 1);
         QVERIFY(picker->listed().contains(chosen));
         m_ui.shoot(QStringLiteral("02-hcp-picker-searched"));

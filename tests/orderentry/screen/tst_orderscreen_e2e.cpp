@@ -6,7 +6,6 @@
 // (the French build of this test pictures the French screens).
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
-#include "app/config/BuildSettings.h"
 #include "app/shell/Application.h"
 #include "browse/OrderViewController.h"
 #include "orderentry/OrderInProgress.h"
@@ -15,21 +14,19 @@
 #include "orderentry/screen/OrderScreenModel.h"
 #include "orderentry/screen/OrderScreenSession.h"
 #include "platform/net/ReachabilityMonitor.h"
-#include "platform/settings/UserDefaults.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/QmlPresenter.h"
 #include "platform/ui/TableModel.h"
 #include "refservice/Server.h"
 #include "sync/screen/SyncScreenRules.h"
-#include "tests/support/WindowDriver.h"
+#include "tests/support/AppSession.h"
 
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTranslator>
 #include <QUuid>
 #include <QtQml/qqmlextensionplugin.h>
@@ -52,20 +49,16 @@ class tst_orderscreen_e2e : public QObject
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_dir;
     QTranslator m_translator;
-    std::unique_ptr<refservice::ServerThread> m_service;
-    std::unique_ptr<UserDefaults> m_defaults;
-    std::unique_ptr<Application> m_application;
-    QQuickWindow *m_window = nullptr;
-    testsupport::WindowDriver m_ui;
+    testsupport::AppSession m_session;
+    const testsupport::WindowDriver &m_ui = m_session.ui();
     // The order the pad's signature sent: "SR:<number>".
     QString m_submittedReference;
     QString m_submittedLastName;
 
-    AppDelegate &app() const { return m_application->app(); }
-    refservice::Server &service() const { return *m_service->server(); }
-    QmlPresenter &presenter() const { return m_application->presenter(); }
+    AppDelegate &app() const { return m_session.app(); }
+    refservice::Server &service() const { return *m_session.server(); }
+    QmlPresenter &presenter() const { return m_session.presenter(); }
     TabBarController *tabs() const { return app().tabBarController(); }
     ManagedObjectContext &context() const { return *app().managedObjectContext(); }
     OrderViewController *orders() const
@@ -156,33 +149,11 @@ private:
         });
         return shown ? pad : nullptr;
     }
-    // A sync as the rep starts it on the Sync tab: by the prompt that offline orders bring, else by
-    // the sync row. Back on the Orders tab afterwards.
+    // A sync as the rep starts it on the Sync tab; back on the Orders tab afterwards.
     void syncFromTheSyncTab(bool prompted)
     {
-        // (The network check's overlay takes every touch while it shows.)
-        QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
-        m_ui.tap(m_ui.topItem(QStringLiteral("tab4")));
-        QTRY_VERIFY(m_ui.topItem(QStringLiteral("syncItemArea")));
-        QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
-        // Online, the screen asks for the sync that held orders need; else the rep taps the row.
-        if (prompted
-            && QTest::qWaitFor([this] { return m_ui.drawn(SyncScreenRules::text("Synchronization required")); }, 2000))
-            QVERIFY(m_ui.pressSheetButton(SyncScreenRules::text("OK")));
-        else
-            m_ui.tap(m_ui.topItem(QStringLiteral("syncItemArea")));
-        const bool started =
-            QTest::qWaitFor([this] { return app().isInSyncingProcess() == QLatin1String("YES"); }, 10000);
-        QStringList shown;
-        AlertStack *alerts = presenter().alerts();
-        for (int row = 0; row < alerts->rowCount(); ++row)
-            shown << alerts->data(alerts->index(row), AlertStack::TitleRole).toString();
-        QVERIFY2(started, qPrintable(shown.join(QLatin1String(" / "))));
-        QTRY_VERIFY_WITH_TIMEOUT(app().isInSyncingProcess().isNull(), 90000);
-        QTest::qWait(300);
-        m_ui.closeAlerts();
-        QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
-        m_ui.tap(m_ui.topItem(QStringLiteral("tab2")));
+        m_session.syncFromTheSyncTab(prompted);
+        QVERIFY(!QTest::currentTestFailed());
         QTRY_COMPARE(tabs()->visibleViewController(), orders());
     }
     // Types 1 into the first line whose caps still allow it (earlier orders used up some).
@@ -295,74 +266,29 @@ private slots:
         QVERIFY2(m_translator.load(QStringLiteral(PILLBAY_FRENCH_QM)), PILLBAY_FRENCH_QM);
         QCoreApplication::installTranslator(&m_translator);
 #endif
-        refservice::Server::Options options;
-        options.certFile = QStringLiteral(PILLBAY_DEV_CERT_DIR "/server.crt");
-        options.keyFile = QStringLiteral(PILLBAY_DEV_CERT_DIR "/server.key");
         // The service refuses a disbursement beyond its lot's stock and an order without a
         // signature: the app must never send such an order. (Its allocation and maximum rules read
         // the HCP's own allocation, which the app refreshes when the HCP picker hands the ship-to
         // over; this test sets the ship-to as that picker would, without its refresh.)
+        refservice::Server::Options options = testsupport::devServerOptions();
         options.orderRules.lotStock = true;
         options.orderRules.signature = true;
-        m_service = std::make_unique<refservice::ServerThread>(options);
-        QVERIFY(m_service->start());
-        m_service->server()->setFault(QStringLiteral("/Account/SignIn"), refservice::Fault::delayed(800));
-
-        BuildSettings settings = BuildSettings::instance();
-        settings.productionHost = settings.testHost = m_service->server()->host();
-        settings.productionWebHost = m_service->server()->baseUrl();
-        settings.extraCaCertificates = {QStringLiteral(PILLBAY_DEV_CERT_DIR "/ca.crt")};
-        BuildSettings::setInstance(settings);
-
-        m_defaults = std::make_unique<UserDefaults>(m_dir.filePath(QStringLiteral("defaults.ini")));
-        Application::Options composition;
-        composition.defaults = m_defaults.get();
-        composition.documentsDirectory = m_dir.filePath(QStringLiteral("Documents"));
-        composition.endingDurationMs = 50;
-        m_application = std::make_unique<Application>(composition);
-        QVERIFY(m_application->launch());
-        m_window = m_application->window();
-        QVERIFY(m_window);
-        m_ui = testsupport::WindowDriver(m_window, &m_application->presenter(),
-                                         QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/orderscreen"),
-                                         QLatin1String(kLanguage));
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QVERIFY(m_session.startService(options));
+        m_session.server()->setFault(QStringLiteral("/Account/SignIn"), refservice::Fault::delayed(800));
+        QVERIFY(
+            m_session.launch(QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/orderscreen"), QLatin1String(kLanguage)));
     }
 
     void cleanupTestCase()
     {
-        m_application.reset();
-        m_service.reset();
+        m_session.stop();
     }
 
     void signInAndSyncTheDemoData()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(m_ui.topItem(QStringLiteral("txtUserName")), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(app().globalClientOptionCanDisburseOn(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
-        m_ui.closeAlerts();
-        m_ui.tap(m_ui.topItem(QStringLiteral("txtUserName")));
-        m_ui.type(QStringLiteral("jsmith"));
-        m_ui.tap(m_ui.topItem(QStringLiteral("txtPassword")));
-        m_ui.type(QStringLiteral("Sample1!"));
-        m_ui.tap(m_ui.topItem(QStringLiteral("UserLoginBtn")));
-        QTRY_COMPARE_WITH_TIMEOUT(tabs()->rowCount(), 6, 20000);
-        QTRY_VERIFY(m_ui.topItem(QStringLiteral("tab4")));
-        QTest::qWait(500);
-        m_ui.closeAlerts();
-        QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
-        m_ui.tap(m_ui.topItem(QStringLiteral("tab4")));
-        QTRY_VERIFY_WITH_TIMEOUT(presenter().alerts()->rowCount() > 0, 5000);
-        m_ui.closeAlerts();
-        QTRY_VERIFY(m_ui.topItem(QStringLiteral("syncItemArea")));
-        m_ui.tap(m_ui.topItem(QStringLiteral("syncItemArea")));
-        QTRY_COMPARE_WITH_TIMEOUT(app().isInSyncingProcess(), QStringLiteral("YES"), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(app().isInSyncingProcess().isNull(), 90000);
-        QTest::qWait(300);
-        m_ui.closeAlerts();
-        QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
-        m_ui.tap(m_ui.topItem(QStringLiteral("tab2")));
-        QCOMPARE(tabs()->visibleViewController(), orders());
+        m_session.signIn();
+        QVERIFY(!QTest::currentTestFailed());
+        syncFromTheSyncTab(false);
     }
 
     void newRequestShowsHeaderAndShipToUntilAnHcpIsChosen()
@@ -477,7 +403,7 @@ private slots:
     // signatures, and its download brings them back as the service's own.
     void ordersHeldOfflineThenSentByTheNextSync()
     {
-        const QString picture = m_dir.filePath(QStringLiteral("signature.png"));
+        const QString picture = m_session.filePath(QStringLiteral("signature.png"));
         QImage drawn(480, 200, QImage::Format_RGB32);
         drawn.fill(Qt::white);
         for (int x = 40; x < 440; ++x)
@@ -664,7 +590,7 @@ private slots:
         startNewRequest(QStringLiteral("Delivery"));
         chooseShipToAsThePickerWould();
         app().setGlobalMode(OrderInProgress::kTemplate);
-        m_defaults->setString(OrderInProgress::KTR_templatename, QStringLiteral("Clinic A"));
+        m_session.defaults().setString(OrderInProgress::KTR_templatename, QStringLiteral("Clinic A"));
         openFreshOrderScreen();
         OrderDetailViewController_iPad *screen = orderScreen();
         QCOMPARE(screen->title(), QStringLiteral("%1 {Clinic A}").arg(orderEntry("Template -")));
