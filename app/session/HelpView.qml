@@ -15,6 +15,8 @@ Item {
     implicitHeight: Theme.defaultHeight
 
     Image {
+        // A full-window picture: decoded off the UI thread, the screen shows at once.
+        asynchronous: true
         anchors.fill: parent
         fillMode: Image.PreserveAspectCrop
         source: root.controller ? Theme.image(root.controller.backgroundImage) : ""

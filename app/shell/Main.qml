@@ -34,6 +34,8 @@ ApplicationWindow {
 
     // Privacy cover while the application is inactive.
     Image {
+        // Decoded off the UI thread, as every full-window picture.
+        asynchronous: true
         anchors.fill: parent
         visible: root.app.backgroundImage.length > 0
         source: visible ? "qrc:/assets/" + root.app.backgroundImage + ".png" : ""
