@@ -615,36 +615,16 @@
         <translation>Mon utilisation</translation>
     </message>
     <message>
-        <source>Your product usage: this year, this allocation and month by month</source>
-        <comment>MyUsageDescription</comment>
-        <translation>L&apos;utilisation de vos produits : cette année, cette allocation et mois par mois</translation>
-    </message>
-    <message>
         <source>Territory Allocation</source>
         <translation>Allocation du territoire</translation>
-    </message>
-    <message>
-        <source>Allocation used and remaining per product in each of your territories</source>
-        <comment>TerritoryAllocationDescription</comment>
-        <translation>Allocation utilisée et restante par produit dans chacun de vos territoires</translation>
     </message>
     <message>
         <source>My Team</source>
         <translation>Mon équipe</translation>
     </message>
     <message>
-        <source>The members of your territories and their phone numbers</source>
-        <comment>MyTeamDescription</comment>
-        <translation>Les membres de vos territoires et leurs numéros de téléphone</translation>
-    </message>
-    <message>
         <source>Orders by Facility</source>
         <translation>Commandes par établissement</translation>
-    </message>
-    <message>
-        <source>The order lines of your products, by facility and date</source>
-        <comment>MyOrdersByFacilityDescription</comment>
-        <translation>Les lignes de commande de vos produits, par établissement et par date</translation>
     </message>
     <message>
         <source>Reports</source>
@@ -657,6 +637,26 @@
     <message>
         <source>Internet connection is required to view reporting</source>
         <translation>Une connexion Internet est requise pour consulter les rapports</translation>
+    </message>
+    <message>
+        <source>Product usage this year, this allocation and by month</source>
+        <comment>MyUsageDescription</comment>
+        <translation>Utilisation des produits cette année, pour cette allocation et par mois</translation>
+    </message>
+    <message>
+        <source>Allocation used and left for each product, by territory</source>
+        <comment>TerritoryAllocationDescription</comment>
+        <translation>Allocation utilisée et restante de chaque produit, par territoire</translation>
+    </message>
+    <message>
+        <source>Team members and phone numbers, by territory</source>
+        <comment>MyTeamDescription</comment>
+        <translation>Membres de l&apos;équipe et numéros de téléphone, par territoire</translation>
+    </message>
+    <message>
+        <source>Order lines for your products, by facility</source>
+        <comment>MyOrdersByFacilityDescription</comment>
+        <translation>Lignes de commande de vos produits, par établissement</translation>
     </message>
 </context>
 <context>
@@ -1828,6 +1828,13 @@
     <message>
         <source>Loading Usage...</source>
         <translation>Chargement de l&apos;utilisation...</translation>
+    </message>
+</context>
+<context>
+    <name>selectReport</name>
+    <message>
+        <source>SELECT REPORT</source>
+        <translation>CHOISISSEZ UN RAPPORT</translation>
     </message>
 </context>
 </TS>

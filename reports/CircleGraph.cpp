@@ -56,6 +56,19 @@ void CircleGraph::setYPosition(int v)
     assign(m_y, v);
 }
 
+QFont CircleGraph::titleFontFor(const QString &title, double width)
+{
+    // Helvetica 13; where the machine's stand-in for it is wider, a point or two smaller rather than
+    // a common title cut short. A title still too long is cut at its end.
+    QFont font(QStringLiteral("Helvetica"));
+    for (int size = 13; size >= 11; --size) {
+        font.setPixelSize(size);
+        if (QFontMetricsF(font).horizontalAdvance(title) <= width)
+            break;
+    }
+    return font;
+}
+
 QString CircleGraph::countText() const
 {
     return QStringLiteral("%1/%2").arg(m_orders).arg(m_totalOrders);
@@ -88,11 +101,10 @@ void CircleGraph::paint(QPainter *painter)
     painter->setBrush(Qt::white);
     painter->drawEllipse(centre, kDiscRadius, kDiscRadius);
 
-    QFont titleFont(QStringLiteral("Helvetica"));
-    titleFont.setPixelSize(13);
+    const QRectF titleRect(centre.x() - 35.5, centre.y() - 27.5, 71, 55);
+    const QFont titleFont = titleFontFor(m_graphTitle, titleRect.width());
     painter->setFont(titleFont);
     painter->setPen(Qt::darkGray);
-    const QRectF titleRect(centre.x() - 35.5, centre.y() - 27.5, 71, 55);
     painter->drawText(titleRect, Qt::AlignHCenter | Qt::AlignTop,
                       QFontMetricsF(titleFont).elidedText(m_graphTitle, Qt::ElideRight, titleRect.width()));
 

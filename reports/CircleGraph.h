@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QQuickPaintedItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -47,6 +48,8 @@ public:
     void setYPosition(int v);
     // The count text, "orders/total".
     QString countText() const;
+    // The title's font for a title rectangle of this width.
+    static QFont titleFontFor(const QString &title, double width);
 
 signals:
     void changed();

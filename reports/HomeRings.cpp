@@ -11,14 +11,14 @@ namespace HomeRings {
 
 namespace {
 
-struct RingSpec
+struct RingKind
 {
     int group;
     const char *title;
     const char *color;
 };
 
-const RingSpec kRings[] = {
+const RingKind kRings[] = {
     {OrderStatusGroups::kInProgress, QT_TRANSLATE_NOOP("HomeViewController", "In Progress"),
      "custom-tavola-blackberry"},
     {OrderStatusGroups::kOnHold, QT_TRANSLATE_NOOP("HomeViewController", "On Hold"), "custom-tavola-regalpurple"},
@@ -47,14 +47,14 @@ QList<Ring> build(ManagedObjectContext *context)
 {
     const int total = countOrders(context, OrderStatusGroups::kAll);
     QList<Ring> rings;
-    for (const RingSpec &spec : kRings) {
+    for (const RingKind &kind : kRings) {
         Ring ring;
-        ring.group = spec.group;
-        ring.orders = countOrders(context, spec.group);
+        ring.group = kind.group;
+        ring.orders = countOrders(context, kind.group);
         ring.completed = ring.orders;
         ring.total_orders = total;
-        ring.graphTitle = QCoreApplication::translate("HomeViewController", spec.title);
-        ring.color = QString::fromLatin1(spec.color);
+        ring.graphTitle = QCoreApplication::translate("HomeViewController", kind.title);
+        ring.color = QString::fromLatin1(kind.color);
         rings.append(ring);
     }
     return rings;

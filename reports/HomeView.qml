@@ -124,8 +124,9 @@ Rectangle {
                 model: root.controller ? root.controller.columnTitles : []
                 delegate: Text {
                     required property var modelData
-                    anchors { right: parent.right; rightMargin: modelData.rightMargin; verticalCenter: parent.verticalCenter }
-                    width: 70
+                    // 100 wide about the centre a 70-wide title at its margin would have.
+                    anchors { right: parent.right; rightMargin: modelData.rightMargin - 15; verticalCenter: parent.verticalCenter }
+                    width: 100
                     horizontalAlignment: Text.AlignHCenter
                     text: modelData.title
                     font.pixelSize: 12

@@ -200,6 +200,10 @@ void HomeViewController::homeConnectivityUpdate(int status)
         m_segmentVisible = disbursementSegmentShown();
         if (!m_segmentVisible)
             selectSegment(0);
+        // Back online with the rows of the other view (a segment chosen while offline): the
+        // chosen segment's rows are fetched. An appearance fetches them itself.
+        if (appearance() == Appearance::Appeared && m_productsSegment >= 0 && m_productsSegment != m_segment)
+            fillSelectedSegment();
     } else {
         m_tableHidden = true;
         m_segmentVisible = false;
@@ -253,17 +257,14 @@ void HomeViewController::refillTable(int segment)
     const ServiceCall call = segment == 1 ? ServiceCall::getRepInventoryByRepId() : ServiceCall::getAllocationByRepId();
     m_send(call, this, [this, segment](const ServiceResponse &response) {
         m_filling = false;
-        if (segment == 1) {
-            if (response.outcome == ServiceOutcome::Answer && response.data) {
-                m_products = HomeRows::inventoryRows(*response.data);
-                m_productsSegment = 1;
-            }
-        } else if (response.outcome == ServiceOutcome::Answer && response.data) {
-            if (auto rows = HomeRows::allocationRows(*response.data)) {
-                m_products = *rows;
-                m_productsSegment = 0;
-            }
-        }
+        std::optional<HomeRows::Rows> rows;
+        if (response.outcome == ServiceOutcome::Answer && response.data)
+            rows = segment == 1 ? HomeRows::inventoryRows(*response.data) : HomeRows::allocationRows(*response.data);
+        if (rows)
+            m_products = *rows;
+        else if (m_productsSegment != segment)
+            m_products.clear(); // the rows kept are the other view's: none of them belongs here
+        m_productsSegment = segment;
         if (m_productsSegment == 1)
             HomeRows::sortInventoryRows(m_products);
         else

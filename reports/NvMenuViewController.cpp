@@ -24,24 +24,62 @@ struct MenuRow
 
 const MenuRow kRows[] = {
     {QT_TRANSLATE_NOOP("NvMenuViewController", "My Usage"),
-     QT_TRANSLATE_NOOP3("NvMenuViewController", "Your product usage: this year, this allocation and month by month",
+     QT_TRANSLATE_NOOP3("NvMenuViewController", "Product usage this year, this allocation and by month",
                         "MyUsageDescription"),
      "my_usage.png", "_myusage"},
     {QT_TRANSLATE_NOOP("NvMenuViewController", "Territory Allocation"),
-     QT_TRANSLATE_NOOP3("NvMenuViewController", "Allocation used and remaining per product in each of your territories",
+     QT_TRANSLATE_NOOP3("NvMenuViewController", "Allocation used and left for each product, by territory",
                         "TerritoryAllocationDescription"),
      "my_allocations.png", "_myallocation"},
     {QT_TRANSLATE_NOOP("NvMenuViewController", "My Team"),
-     QT_TRANSLATE_NOOP3("NvMenuViewController", "The members of your territories and their phone numbers",
-                        "MyTeamDescription"),
+     QT_TRANSLATE_NOOP3("NvMenuViewController", "Team members and phone numbers, by territory", "MyTeamDescription"),
      "my_team.png", "_myteam"},
     {QT_TRANSLATE_NOOP("NvMenuViewController", "Orders by Facility"),
-     QT_TRANSLATE_NOOP3("NvMenuViewController", "The order lines of your products, by facility and date",
+     QT_TRANSLATE_NOOP3("NvMenuViewController", "Order lines for your products, by facility",
                         "MyOrdersByFacilityDescription"),
      "facility_icon.png", "_myfacility"},
 };
 
 } // namespace
+
+selectReport::selectReport(AppDelegate *app, CheckingInternet *checking, QObject *parent) : ViewController(app, parent)
+{
+    if (!checking)
+        return;
+    // Its check always proves, and a reachability change clears the working-offline flag first.
+    m_toolbar = new OfflineToolbar(checking, OfflineToolbar::Variant::ReportsMenu, this);
+    connect(m_toolbar, &OfflineToolbar::hiddenChanged, this, &selectReport::toolbarChanged);
+}
+
+void selectReport::viewDidLoad()
+{
+    m_label = tr("SELECT REPORT");
+    emit loaded();
+    if (m_toolbar)
+        m_toolbar->observeReachability();
+}
+
+void selectReport::viewWillAppear()
+{
+    updateSelectUIWithReachability(false);
+    updateReportsView();
+}
+
+void selectReport::updateReportsView()
+{
+    emit unwindToMenuSegue(this);
+}
+
+void selectReport::updateSelectUIWithReachability(bool prove)
+{
+    if (m_toolbar)
+        m_toolbar->update(prove);
+}
+
+bool selectReport::offlineToolbarHidden() const
+{
+    return !m_toolbar || m_toolbar->hidden();
+}
 
 NvMenuViewController::NvMenuViewController(AppDelegate *app, QObject *parent)
     : NvMenuViewController(app, Options(), parent)
@@ -61,8 +99,9 @@ NvMenuViewController::NvMenuViewController(AppDelegate *app, Options options, QO
         m_checking = m_ownedChecking.get();
     }
     m_connectivity = ReportService::connectivityOf(m_checking);
-    m_toolbar = new OfflineToolbar(m_checking, OfflineToolbar::Variant::ReportsMenu, this);
-    connect(m_toolbar, &OfflineToolbar::hiddenChanged, this, &NvMenuViewController::toolbarChanged);
+    m_selectReport = new selectReport(app, m_checking, this);
+    connect(m_selectReport, &selectReport::toolbarChanged, this, &NvMenuViewController::toolbarChanged);
+    connect(m_selectReport, &selectReport::unwindToMenuSegue, this, &NvMenuViewController::unwindToMenuViewController);
 }
 
 NvMenuViewController::~NvMenuViewController() = default;
@@ -74,7 +113,7 @@ QString NvMenuViewController::title() const
 
 bool NvMenuViewController::offlineToolbarHidden() const
 {
-    return !m_toolbar || m_toolbar->hidden();
+    return !m_selectReport || m_selectReport->offlineToolbarHidden();
 }
 
 QStringList NvMenuViewController::cellIdentifiers()
@@ -100,14 +139,46 @@ void NvMenuViewController::viewDidLoad()
     TableSection section(QString(), rows);
     section.headerHeight = kHeaderHeight;
     m_table->setSections({section});
-    if (m_toolbar)
-        m_toolbar->observeReachability();
+    if (m_selectReport)
+        m_selectReport->loadViewIfNeeded();
 }
 
+// The placeholder is the top view whenever the menu itself shows: it appears and goes with it.
 void NvMenuViewController::viewWillAppear()
 {
-    if (m_toolbar)
-        m_toolbar->update(false);
+    if (m_selectReport)
+        m_selectReport->beginAppearanceTransition(true);
+}
+
+void NvMenuViewController::viewDidAppear()
+{
+    if (m_selectReport)
+        m_selectReport->endAppearanceTransition();
+}
+
+void NvMenuViewController::viewWillDisappear()
+{
+    if (m_selectReport)
+        m_selectReport->beginAppearanceTransition(false);
+}
+
+void NvMenuViewController::viewDidDisappear()
+{
+    if (m_selectReport)
+        m_selectReport->endAppearanceTransition();
+}
+
+void NvMenuViewController::unwindToMenuViewController(ViewController *)
+{
+    setMenuRevealed(true);
+}
+
+void NvMenuViewController::setMenuRevealed(bool revealed)
+{
+    if (m_menuRevealed == revealed)
+        return;
+    m_menuRevealed = revealed;
+    emit menuRevealedChanged();
 }
 
 void NvMenuViewController::tableView_didSelectRowAtIndexPath(int section, int row)
@@ -122,6 +193,8 @@ void NvMenuViewController::tableView_didSelectRowAtIndexPath(int section, int ro
             if (online || row == 1)
                 NotificationCenter::defaultCenter().post(kRefreshListNotification);
         });
-    // The row's transition runs whatever the connectivity: each report meets the offline state itself.
+    // The report becomes the top view and covers the menu, whatever the connectivity: each report
+    // meets the offline state itself.
+    setMenuRevealed(false);
     performSegueWithIdentifier(QLatin1String(kRows[row].identifier));
 }

@@ -11,14 +11,52 @@
 class CheckingInternet;
 class OfflineToolbar;
 
-// The Reports tab's menu: a table of the four reports. Choosing a row opens its report (each report
-// meets the offline state itself); offline it also says the reports need the internet.
+// The sliding menu's first top view: "SELECT REPORT". Each time it is about to appear it sends the
+// rep back to the menu (the menu is revealed). While it exists a reachability change clears the
+// working-offline flag before its toolbar is updated.
+class selectReport : public ViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(QString lbl_selectReport READ lbl_selectReport NOTIFY loaded)
+    Q_PROPERTY(bool offlineToolbarHidden READ offlineToolbarHidden NOTIFY toolbarChanged)
+
+public:
+    selectReport(AppDelegate *app, CheckingInternet *checking, QObject *parent = nullptr);
+
+    void viewDidLoad() override;
+    void viewWillAppear() override;
+    // "unwindToMenuSegue" with this screen as sender: the menu is revealed.
+    void updateReportsView();
+    void updateSelectUIWithReachability(bool prove);
+
+    QString lbl_selectReport() const { return m_label; }
+    bool offlineToolbarHidden() const;
+    OfflineToolbar *toolbar() const { return m_toolbar; }
+
+signals:
+    void loaded();
+    void toolbarChanged();
+    void unwindToMenuSegue(ViewController *sender);
+
+private:
+    OfflineToolbar *m_toolbar = nullptr;
+    QString m_label;
+};
+
+// The Reports tab: a sliding-menu container whose menu, a table of the four reports, lies under a
+// top view (the "SELECT REPORT" placeholder, or a report once one is chosen) that slides aside to
+// reveal it. Choosing a row opens its report (each report meets the offline state itself);
+// offline it also says the reports need the internet. The container runs the placeholder's
+// lifecycle with its own.
 class NvMenuViewController : public ViewController
 {
     Q_OBJECT
     Q_PROPERTY(TableModel *table READ table CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(bool offlineToolbarHidden READ offlineToolbarHidden NOTIFY toolbarChanged)
+    Q_PROPERTY(selectReport *topView READ topView CONSTANT)
+    // The top view is slid aside and the menu shows.
+    Q_PROPERTY(bool menuRevealed READ menuRevealed NOTIFY menuRevealedChanged)
 
 public:
     enum Tag { TitleLabel = 8001, DescriptionLabel = 8002, ImageView = 8003 };
@@ -38,22 +76,33 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear() override;
+    void viewDidAppear() override;
+    void viewWillDisappear() override;
+    void viewDidDisappear() override;
 
     // The cell identifier of each row, which is also the transition to its report.
     static QStringList cellIdentifiers();
     Q_INVOKABLE void tableView_didSelectRowAtIndexPath(int section, int row);
+    // The action of "unwindToMenuSegue": the menu is revealed.
+    void unwindToMenuViewController(ViewController *sender);
 
     TableModel *table() const { return m_table; }
     QString title() const;
     bool offlineToolbarHidden() const;
+    selectReport *topView() const { return m_selectReport; }
+    bool menuRevealed() const { return m_menuRevealed; }
 
 signals:
     void toolbarChanged();
+    void menuRevealedChanged();
 
 private:
+    void setMenuRevealed(bool revealed);
+
     ReportService::Connectivity m_connectivity;
     CheckingInternet *m_checking = nullptr;
     std::unique_ptr<CheckingInternet> m_ownedChecking;
-    OfflineToolbar *m_toolbar = nullptr;
+    selectReport *m_selectReport = nullptr;
     TableModel *m_table;
+    bool m_menuRevealed = false;
 };

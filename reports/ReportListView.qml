@@ -27,14 +27,20 @@ Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
+            // Behind the table, in the space its rows leave free (behind them when there is none).
             Image {
                 objectName: "noCloud"
-                anchors.centerIn: parent
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: {
+                    const free = parent.height - reportTable.contentHeight
+                    return free > height ? reportTable.contentHeight + (free - height) / 2 : (parent.height - height) / 2
+                }
                 opacity: 0.5
                 visible: root.controller ? root.controller.showsNoCloud : false
                 source: Theme.image("no_cloud.png")
             }
             TableModelView {
+                id: reportTable
                 objectName: "reportTable"
                 anchors.fill: parent
                 headerColor: Theme.grayUniversal
@@ -48,6 +54,11 @@ Rectangle {
         id: levelCell
         TableCell {
             id: cell
+            // Opaque over the table's background, its separator line left in sight.
+            Rectangle {
+                anchors { fill: parent; bottomMargin: 1 }
+                color: Theme.surface
+            }
             Text {
                 anchors { left: parent.left; leftMargin: 18; verticalCenter: parent.verticalCenter }
                 text: cell.value(1)

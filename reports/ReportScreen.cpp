@@ -66,6 +66,21 @@ void ReportScreen::endWithRecords(bool any)
     }
 }
 
+void ReportScreen::openWhenOnline(const QString &loadingText, std::function<void()> fetch)
+{
+    setLoading(true);
+    m_connectivity(this, [this, loadingText, fetch = std::move(fetch)](bool online) {
+        if (!online) {
+            setNoCloud(true);
+            setLoading(false);
+            return;
+        }
+        if (Presenter *p = presenter(); p && !loadingText.isEmpty())
+            p->showProgress(loadingText);
+        fetch();
+    });
+}
+
 QList<std::pair<QString, QList<QVariantMap>>> ReportScreen::groupByName(const QList<QVariantMap> &rows,
                                                                         const QString &key)
 {

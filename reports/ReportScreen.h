@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 class CheckingInternet;
@@ -57,6 +58,9 @@ protected:
     void setLoading(bool loading);
     // "Loading Complete!" when there is a row, else "No Records Found!".
     void endWithRecords(bool any);
+    // The opening of a report fetched only online: offline the faint cloud and no request; online
+    // the overlay with `loadingText` (none when empty), then `fetch`.
+    void openWhenOnline(const QString &loadingText, std::function<void()> fetch);
     ReportService::Send m_send;
     ReportService::Connectivity m_connectivity;
     TableModel *m_table;

@@ -17,6 +17,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -44,13 +45,12 @@ ImportRow fullAllocationRow(const QJsonObject &allocation)
     return row;
 }
 
-// Replaces every Allocation row by the answer's in one save; false (and the old rows kept) when
-// the save fails.
-bool replaceAllocations(ManagedObjectContext &context, const QJsonObject &answer)
+// Replaces every Allocation row by the selected ones in one save. A failed save leaves the
+// changes in the context, as every writer of the store does.
+void replaceAllocations(ManagedObjectContext &context, const QList<QJsonObject> &allocations)
 {
-    const AllocationMapper::Selection selection = AllocationMapper::select(answer);
     context.deleteAll(QStringLiteral("Allocation"));
-    for (const QJsonObject &allocation : selection.allocations) {
+    for (const QJsonObject &allocation : allocations) {
         ManagedObjectPtr row = context.insertObject(QStringLiteral("Allocation"));
         if (!row)
             continue;
@@ -59,11 +59,8 @@ bool replaceAllocations(ManagedObjectContext &context, const QJsonObject &answer
                 row->setValue(attribute, value);
     }
     QString error;
-    if (context.save(&error))
-        return true;
-    qCWarning(lcReports) << "the refreshed allocations could not be saved:" << error;
-    context.rollback();
-    return false;
+    if (!context.save(&error))
+        qCWarning(lcReports) << "the refreshed allocations could not be saved:" << error;
 }
 
 TableRow textRow(const QString &identifier, const QString &text, const QString &detail, const QVariantMap &record)
@@ -128,12 +125,12 @@ void myAllocationViewController::refreshed(const ServiceResponse &response)
         if (Presenter *p = presenter())
             SharedUi::showEndedSessionAlert(*p);
     } else if (response.outcome == ServiceOutcome::Answer && response.data) {
-        const QJsonDocument doc = QJsonDocument::fromJson(*response.data);
-        const QJsonValue territories = doc.object().value(QLatin1String("Territories"));
+        const AllocationMapper::Selection selection =
+            AllocationMapper::select(QJsonDocument::fromJson(*response.data).object());
         // Only an answer that names its territories replaces what order entry reads.
         ManagedObjectContext *context = app() ? app()->managedObjectContext() : nullptr;
-        if (context && territories.isArray() && !territories.toArray().isEmpty())
-            replaceAllocations(*context, doc.object());
+        if (context && selection.hasTerritories)
+            replaceAllocations(*context, selection.allocations);
     }
     getAllocationData2();
 }
@@ -180,10 +177,37 @@ void myAllocationViewController::getAllocationData2()
     endWithRecords(!m_storeRcdsJSON.isEmpty());
 }
 
-// ---- usage
+// ---- usage and team
+
+void ListedReport::viewDidLoad()
+{
+    if (!app())
+        return;
+    m_globalBaseUrl = app()->defaults().stringForKey(QStringLiteral("KTR_globalBaseUrl"));
+    openWhenOnline(loadingText(), [this] { fetch(); });
+}
+
+void ListedReport::fetch()
+{
+    m_storeRcdsJSON.clear();
+    m_arraySectionCount.clear();
+    m_send(call(), this, [this](const ServiceResponse &response) {
+        outcomeMessages(response);
+        Presenter *p = presenter();
+        if (p)
+            p->showProgress(QStringLiteral("Completing Process..."));
+        if (response.outcome == ServiceOutcome::EndedSession && p)
+            SharedUi::showEndedSessionAlert(*p);
+        else if (response.outcome == ServiceOutcome::Answer && response.data)
+            m_storeRcdsJSON = recordsOf(*response.data, &m_arraySectionCount);
+        m_table->setSections(sections());
+        setLoading(false);
+        endWithRecords(!m_storeRcdsJSON.isEmpty());
+    });
+}
 
 myUsageViewController::myUsageViewController(AppDelegate *app, Options options, QObject *parent)
-    : ReportScreen(app, std::move(options), parent)
+    : ListedReport(app, std::move(options), parent)
 {
 }
 
@@ -192,63 +216,53 @@ QString myUsageViewController::title() const
     return tr("My Usage");
 }
 
-void myUsageViewController::viewDidLoad()
+QString myUsageViewController::loadingText() const
 {
-    if (!app())
+    return tr("Loading Usage...");
+}
+
+ServiceCall myUsageViewController::call() const
+{
+    return ServiceCall::getUsageReportData();
+}
+
+void myUsageViewController::outcomeMessages(const ServiceResponse &response)
+{
+    Presenter *p = presenter();
+    if (!p)
         return;
-    m_globalBaseUrl = app()->defaults().stringForKey(QStringLiteral("KTR_globalBaseUrl"));
-    setLoading(true);
-    m_connectivity(this, [this](bool online) {
-        if (!online) {
-            setNoCloud(true);
-            setLoading(false);
-            return;
-        }
-        if (Presenter *p = presenter())
-            p->showProgress(tr("Loading Usage..."));
-        getUsageData();
-    });
+    if (response.transportError || response.statusCode != 200)
+        SharedUi::dismissError(*p);
+    else if (response.body.trimmed() == "null")
+        SharedUi::dismissNoRecords(*p);
 }
 
-void myUsageViewController::getUsageData()
+ReportRows::Rows myUsageViewController::recordsOf(const QByteArray &body, QStringList *names) const
 {
-    m_storeRcdsJSON.clear();
-    m_arraySectionCount.clear();
-    m_send(ServiceCall::getUsageReportData(), this, [this](const ServiceResponse &response) {
-        Presenter *p = presenter();
-        if (p && (response.transportError || response.statusCode != 200))
-            SharedUi::dismissError(*p);
-        else if (p && response.body.trimmed() == "null")
-            SharedUi::dismissNoRecords(*p);
-        if (p)
-            p->showProgress(QStringLiteral("Completing Process..."));
-        if (response.outcome == ServiceOutcome::EndedSession && p)
-            SharedUi::showEndedSessionAlert(*p);
-        else if (response.outcome == ServiceOutcome::Answer && response.data)
-            m_storeRcdsJSON = ReportRows::usageRows(*response.data, &m_arraySectionCount);
-        QList<TableSection> sections;
-        for (auto &[name, rows] : groupByName(m_storeRcdsJSON, QStringLiteral("territoryid"))) {
-            std::stable_sort(rows.begin(), rows.end(), [](const QVariantMap &a, const QVariantMap &b) {
-                return QString::compare(a.value(QStringLiteral("type")).toString(),
-                                        b.value(QStringLiteral("type")).toString(), Qt::CaseInsensitive)
-                       < 0;
-            });
-            QList<TableRow> tableRows;
-            for (const QVariantMap &r : rows)
-                tableRows.append(textRow(QStringLiteral("_Level1"), r.value(QStringLiteral("YTD")).toString(),
-                                         r.value(QStringLiteral("YTDUsage")).toString(), r));
-            sections.append(titledSection(name, tableRows));
-        }
-        m_table->setSections(sections);
-        setLoading(false);
-        endWithRecords(!m_storeRcdsJSON.isEmpty());
-    });
+    return ReportRows::usageRows(body, names);
 }
 
-// ---- team
+QList<TableSection> myUsageViewController::sections() const
+{
+    QList<TableSection> sections;
+    for (auto &[name, rows] : groupByName(m_storeRcdsJSON, QStringLiteral("territoryid"))) {
+        // Year to date, then the current allocation, then the months in the answer's order.
+        std::stable_sort(rows.begin(), rows.end(), [](const QVariantMap &a, const QVariantMap &b) {
+            return QString::compare(a.value(QStringLiteral("type")).toString(),
+                                    b.value(QStringLiteral("type")).toString(), Qt::CaseInsensitive)
+                   < 0;
+        });
+        QList<TableRow> tableRows;
+        for (const QVariantMap &r : std::as_const(rows))
+            tableRows.append(textRow(QStringLiteral("_Level1"), r.value(QStringLiteral("YTD")).toString(),
+                                     r.value(QStringLiteral("YTDUsage")).toString(), r));
+        sections.append(titledSection(name, tableRows));
+    }
+    return sections;
+}
 
 myTeamViewController::myTeamViewController(AppDelegate *app, Options options, QObject *parent)
-    : ReportScreen(app, std::move(options), parent)
+    : ListedReport(app, std::move(options), parent)
 {
 }
 
@@ -257,58 +271,42 @@ QString myTeamViewController::title() const
     return tr("My Team");
 }
 
-void myTeamViewController::viewDidLoad()
+QString myTeamViewController::loadingText() const
 {
-    if (!app())
-        return;
-    m_globalBaseUrl = app()->defaults().stringForKey(QStringLiteral("KTR_globalBaseUrl"));
-    setLoading(true);
-    m_connectivity(this, [this](bool online) {
-        if (!online) {
-            setNoCloud(true);
-            setLoading(false);
-            return;
-        }
-        if (Presenter *p = presenter())
-            p->showProgress(tr("Loading Team..."));
-        getMyTeamData();
-    });
+    return tr("Loading Team...");
 }
 
-void myTeamViewController::getMyTeamData()
+ServiceCall myTeamViewController::call() const
 {
-    m_storeRcdsJSON.clear();
-    m_arraySectionCount.clear();
-    m_send(ServiceCall::getTeamReport(), this, [this](const ServiceResponse &response) {
-        Presenter *p = presenter();
-        if (p)
-            p->showProgress(QStringLiteral("Completing Process..."));
-        if (response.outcome == ServiceOutcome::EndedSession && p)
-            SharedUi::showEndedSessionAlert(*p);
-        else if (response.outcome == ServiceOutcome::Answer && response.data)
-            m_storeRcdsJSON = ReportRows::teamRows(*response.data, &m_arraySectionCount);
-        // Every territory has its section, members or not; two of the same name share one.
-        ReportRows::Rows placeholders;
-        for (const QString &name : std::as_const(m_arraySectionCount))
-            placeholders.append(QVariantMap{{QStringLiteral("territoryid"), name}});
-        QList<TableSection> sections;
-        for (const auto &[name, unused] : groupByName(placeholders, QStringLiteral("territoryid"))) {
-            ReportRows::Rows members;
-            for (const QVariantMap &r : std::as_const(m_storeRcdsJSON))
-                if (r.value(QStringLiteral("territoryid")).toString() == name)
-                    members.append(r);
-            ReportRows::sortTeamSection(members);
-            QList<TableRow> tableRows;
-            for (const QVariantMap &r : std::as_const(members))
-                tableRows.append(textRow(QStringLiteral("_Level1"),
-                                         r.value(QStringLiteral("Name")).toString().toUpper(),
-                                         r.value(QStringLiteral("Phone")).toString().toUpper(), r));
-            sections.append(titledSection(name, tableRows));
-        }
-        m_table->setSections(sections);
-        setLoading(false);
-        endWithRecords(!m_storeRcdsJSON.isEmpty());
-    });
+    return ServiceCall::getTeamReport();
+}
+
+ReportRows::Rows myTeamViewController::recordsOf(const QByteArray &body, QStringList *names) const
+{
+    return ReportRows::teamRows(body, names);
+}
+
+QList<TableSection> myTeamViewController::sections() const
+{
+    // Every territory has its section, members or not; two of the same name share one.
+    QStringList names;
+    for (const QString &name : m_arraySectionCount)
+        if (!names.contains(name))
+            names.append(name);
+    QList<TableSection> sections;
+    for (const QString &name : std::as_const(names)) {
+        ReportRows::Rows members;
+        for (const QVariantMap &r : m_storeRcdsJSON)
+            if (r.value(QStringLiteral("territoryid")).toString() == name)
+                members.append(r);
+        ReportRows::sortTeamSection(members);
+        QList<TableRow> tableRows;
+        for (const QVariantMap &r : std::as_const(members))
+            tableRows.append(textRow(QStringLiteral("_Level1"), r.value(QStringLiteral("Name")).toString().toUpper(),
+                                     r.value(QStringLiteral("Phone")).toString().toUpper(), r));
+        sections.append(titledSection(name, tableRows));
+    }
+    return sections;
 }
 
 // ---- orders by facility
@@ -377,9 +375,24 @@ double myFacilityViewController::columnWidth(int column)
 
 QVariantList myFacilityViewController::columns() const
 {
+    // A column is at least as wide as its rule says, and as wide as its shown title and its texts
+    // need: nothing in the grid is cut short.
+    QFont bold;
+    bold.setPixelSize(16);
+    bold.setBold(true);
+    QFont regular;
+    regular.setPixelSize(16);
+    const QFontMetricsF titleMetrics(bold);
+    const QFontMetricsF textMetrics(regular);
+    constexpr double padding = 12;
+    const QVariantList rows = gridRows();
     QVariantList out;
-    for (int c = 0; c < kColumns; ++c)
-        out.append(QVariantMap{{QStringLiteral("title"), columnTitle(c)}, {QStringLiteral("width"), columnWidth(c)}});
+    for (int c = 0; c < kColumns; ++c) {
+        double width = std::max(columnWidth(c), titleMetrics.horizontalAdvance(columnTitle(c)) + padding);
+        for (const QVariant &row : rows)
+            width = std::max(width, textMetrics.horizontalAdvance(row.toStringList().value(c)) + padding);
+        out.append(QVariantMap{{QStringLiteral("title"), columnTitle(c)}, {QStringLiteral("width"), std::ceil(width)}});
+    }
     return out;
 }
 
@@ -403,15 +416,8 @@ void myFacilityViewController::viewDidLoad()
         return;
     m_globalBaseUrl = app()->defaults().stringForKey(QStringLiteral("KTR_globalBaseUrl"));
     doLayoutForOrientation();
-    setLoading(true);
-    m_connectivity(this, [this](bool online) {
-        if (!online) {
-            setNoCloud(true);
-            setLoading(false);
-            return;
-        }
-        getCurrentProductsFromAllocation();
-    });
+    // No overlay while the two requests run.
+    openWhenOnline(QString(), [this] { getCurrentProductsFromAllocation(); });
 }
 
 void myFacilityViewController::didRotateFromInterfaceOrientation(int)

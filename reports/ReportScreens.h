@@ -28,36 +28,65 @@ private:
     QStringList m_arraySectionCount;
 };
 
+// The usage and team reports: fetched once per opening, only online, and listed in sections of a
+// text and its detail. Nothing is stored.
+class ListedReport : public ReportScreen
+{
+    Q_OBJECT
+public:
+    using ReportScreen::ReportScreen;
+    void viewDidLoad() override;
+    const ReportRows::Rows &storeRcdsJSON() const { return m_storeRcdsJSON; }
+    const QStringList &arraySectionCount() const { return m_arraySectionCount; }
+
+protected:
+    virtual QString loadingText() const = 0;
+    virtual ServiceCall call() const = 0;
+    // The records of an answer; `names` gets the section names in the order they come.
+    virtual ReportRows::Rows recordsOf(const QByteArray &body, QStringList *names) const = 0;
+    virtual QList<TableSection> sections() const = 0;
+    // What the report says of an outcome before its records are read; nothing by default.
+    virtual void outcomeMessages(const ServiceResponse &) {}
+    // The request, then "Completing Process...", the records or the ended-session alert, the
+    // sections and the closing message.
+    void fetch();
+
+    ReportRows::Rows m_storeRcdsJSON;
+    QStringList m_arraySectionCount;
+};
+
 // "My Usage": one section per product (year to date, current allocation, months).
-class myUsageViewController : public ReportScreen
+class myUsageViewController : public ListedReport
 {
     Q_OBJECT
 public:
     myUsageViewController(AppDelegate *app, Options options = {}, QObject *parent = nullptr);
     QString title() const override;
-    void viewDidLoad() override;
-    void getUsageData();
-    const ReportRows::Rows &storeRcdsJSON() const { return m_storeRcdsJSON; }
+    void getUsageData() { fetch(); }
 
-private:
-    ReportRows::Rows m_storeRcdsJSON;
-    QStringList m_arraySectionCount;
+protected:
+    QString loadingText() const override;
+    ServiceCall call() const override;
+    ReportRows::Rows recordsOf(const QByteArray &body, QStringList *names) const override;
+    QList<TableSection> sections() const override;
+    // "Failed with Error" without an answer from the service, "No Records Found!" for JSON null.
+    void outcomeMessages(const ServiceResponse &response) override;
 };
 
 // "My Team": per territory its members with their phone numbers.
-class myTeamViewController : public ReportScreen
+class myTeamViewController : public ListedReport
 {
     Q_OBJECT
 public:
     myTeamViewController(AppDelegate *app, Options options = {}, QObject *parent = nullptr);
     QString title() const override;
-    void viewDidLoad() override;
-    void getMyTeamData();
-    const ReportRows::Rows &storeRcdsJSON() const { return m_storeRcdsJSON; }
+    void getMyTeamData() { fetch(); }
 
-private:
-    ReportRows::Rows m_storeRcdsJSON;
-    QStringList m_arraySectionCount;
+protected:
+    QString loadingText() const override;
+    ServiceCall call() const override;
+    ReportRows::Rows recordsOf(const QByteArray &body, QStringList *names) const override;
+    QList<TableSection> sections() const override;
 };
 
 // "Orders by Facility": the order lines of the products the rep may order, a grid of 17 columns
@@ -65,8 +94,8 @@ private:
 class myFacilityViewController : public ReportScreen
 {
     Q_OBJECT
-    // Per column: "title" and "width".
-    Q_PROPERTY(QVariantList columns READ columns CONSTANT)
+    // Per column: "title" and "width" (wide enough for its title and its texts).
+    Q_PROPERTY(QVariantList columns READ columns NOTIFY gridChanged)
     // Per record row: the 17 cell texts.
     Q_PROPERTY(QVariantList gridRows READ gridRows NOTIFY gridChanged)
     Q_PROPERTY(double bottomInset READ bottomInset NOTIFY gridChanged)

@@ -3,11 +3,18 @@ import QtQuick.Layouts
 import Pillbay.Ui
 import Pillbay.Reports
 
-// The Reports tab's menu: the four reports, each with its title, description and image.
+// The Reports tab as a sliding menu: the four reports lie under a top view that slides aside to
+// reveal them. The top view is the "SELECT REPORT" placeholder; a chosen report covers the whole
+// tab until its menu button brings the menu back.
 Rectangle {
     id: root
 
     required property NvMenuViewController controller
+
+    // On a tablet-sized window the top view stays in sight beside the menu; on a narrow one the
+    // menu takes the whole width.
+    readonly property real menuWidth: width >= 700 ? Math.min(400, Math.round(width * 0.4)) : width
+    readonly property bool revealed: controller ? controller.menuRevealed : false
 
     color: Theme.surface
 
@@ -15,25 +22,82 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
 
-        Rectangle {
-            Layout.fillWidth: true
-            Layout.preferredHeight: Theme.touchSize + 8
-            color: Theme.barColor
-            Text {
-                anchors.centerIn: parent
-                text: root.controller ? root.controller.title : ""
-                color: Theme.whiteUniversal
-                font.pixelSize: Theme.titleFontSize
-                font.bold: true
-            }
-        }
-
-        TableModelView {
-            objectName: "reportsMenuTable"
+        Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            tableModel: root.controller ? root.controller.table : null
-            cells: ({ "_myusage": menuCell, "_myallocation": menuCell, "_myteam": menuCell, "_myfacility": menuCell })
+            clip: true
+
+            ColumnLayout {
+                objectName: "reportsMenu"
+                width: root.menuWidth
+                height: parent.height
+                spacing: 0
+
+                Rectangle {
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Theme.touchSize + 8
+                    color: Theme.barColor
+                    Text {
+                        anchors.centerIn: parent
+                        text: root.controller ? root.controller.title : ""
+                        color: Theme.whiteUniversal
+                        font.pixelSize: Theme.titleFontSize
+                        font.bold: true
+                    }
+                }
+
+                TableModelView {
+                    objectName: "reportsMenuTable"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    tableModel: root.controller ? root.controller.table : null
+                    cells: ({ "_myusage": menuCell, "_myallocation": menuCell, "_myteam": menuCell, "_myfacility": menuCell })
+                }
+            }
+
+            // The top view: covers the menu until it slides aside.
+            Rectangle {
+                id: topView
+                objectName: "selectReportView"
+                x: root.revealed ? root.menuWidth : 0
+                width: parent.width - x
+                height: parent.height
+                color: Theme.surface
+                Behavior on x {
+                    NumberAnimation { duration: 250; easing.type: Easing.OutCubic }
+                }
+                // What lies under the top view is out of reach.
+                MouseArea {
+                    anchors.fill: parent
+                }
+
+                // Its edge over the menu.
+                Rectangle {
+                    anchors { right: parent.left; top: parent.top; bottom: parent.bottom }
+                    width: 6
+                    gradient: Gradient {
+                        orientation: Gradient.Horizontal
+                        GradientStop { position: 0; color: "transparent" }
+                        GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.18) }
+                    }
+                }
+                Rectangle {
+                    anchors { left: parent.left; right: parent.right; top: parent.top }
+                    height: Theme.touchSize + 8
+                    color: Theme.barColor
+                }
+                Text {
+                    objectName: "lbl_selectReport"
+                    anchors.centerIn: parent
+                    width: parent.width - 2 * Theme.spacing
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    text: root.controller && root.controller.topView ? root.controller.topView.lbl_selectReport : ""
+                    font.pixelSize: 22
+                    font.bold: true
+                    color: Theme.grayUniversal
+                }
+            }
         }
 
         OfflineToolbar {
@@ -58,7 +122,7 @@ Rectangle {
                 source: Theme.image(cell.value(8003))
             }
             Column {
-                anchors { left: icon.right; leftMargin: 20; right: parent.right; rightMargin: 20; verticalCenter: parent.verticalCenter }
+                anchors { left: icon.right; leftMargin: 16; right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
                 spacing: 6
                 Text {
                     width: parent.width
@@ -66,6 +130,9 @@ Rectangle {
                     font.pixelSize: 20
                     font.bold: true
                     color: Theme.tavolaBlackberry
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
                 }
                 Text {
                     width: parent.width
@@ -73,6 +140,8 @@ Rectangle {
                     font.pixelSize: Theme.smallFontSize
                     color: Theme.darkGrayUniversal
                     wrapMode: Text.WordWrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
                 }
             }
             Rectangle {

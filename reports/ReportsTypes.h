@@ -24,6 +24,14 @@ struct NvMenuViewControllerForeign
     QML_UNCREATABLE("Made by the storyboard")
 };
 
+struct selectReportForeign
+{
+    Q_GADGET
+    QML_FOREIGN(selectReport)
+    QML_NAMED_ELEMENT(SelectReport)
+    QML_UNCREATABLE("The reports menu's top view")
+};
+
 struct ReportScreenForeign
 {
     Q_GADGET

@@ -4,6 +4,7 @@
 #include "reports/CircleGraph.h"
 #include "reports/HomeRings.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
@@ -98,6 +99,28 @@ private slots:
             QCOMPARE(rings.at(k).x_position, xs.at(k));
             QCOMPARE(rings.at(k).y_position, y);
         }
+    }
+
+    // The titles fit the ring's 71 points whole, at 13 points or a little smaller where the
+    // machine's font is wider; a title too long for that is left to be cut at its end.
+    void titleFont_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("in progress") << "In Progress" << true;
+        QTest::newRow("cancelled") << "Cancelled" << true;
+        QTest::newRow("french on hold") << "En attente" << true;
+        QTest::newRow("too long") << "A title far too long for one ring" << false;
+    }
+    void titleFont()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, fits);
+        const QFont font = CircleGraph::titleFontFor(title, 71);
+        QVERIFY(font.pixelSize() <= 13 && font.pixelSize() >= 11);
+        QCOMPARE(QFontMetricsF(font).horizontalAdvance(title) <= 71, fits);
+        if (!fits)
+            QCOMPARE(font.pixelSize(), 11);
     }
 
     void arcAngles()

@@ -165,6 +165,49 @@ private slots:
         QVERIFY(rig.drawnInInventoryLayout(true));
     }
 
+    // A segment whose fill brings nothing never shows the other view's rows under its title.
+    void aFillWithoutRowsShowsNoneOfTheOtherView_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("no data") << QByteArray();
+        QTest::newRow("no lots") << QByteArray("[]");
+    }
+    void aFillWithoutRowsShowsNoneOfTheOtherView()
+    {
+        QFETCH(QByteArray, body);
+        HomeRig rig;
+        rig.show();
+        QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"), ReportsRig::answer(kAllocations)));
+        QTRY_COMPARE(rig.presenter.overlays().last().event, RecordingPresenter::OverlayEvent::Dismiss);
+        rig.screen->segmentSwitch(1);
+        QVERIFY(rig.respond(QStringLiteral("Services/GetRepInventoryByRepId"),
+                            body.isEmpty() ? ReportsRig::noData() : ReportsRig::responseOf(body)));
+        QVERIFY(!rig.drawnNames().contains(QStringLiteral("Zelvex")));
+        QCOMPARE(rig.screen->productsSegment(), 1);
+        QCOMPARE(rig.screen->columnTitles().size(), 2);
+        QTRY_VERIFY(rig.overlayTexts().contains(QStringLiteral("No Orders Found!")));
+    }
+
+    // The segment was changed while the decision still said online but the answer was offline:
+    // back online, the chosen segment's rows are fetched.
+    void reconnectingFetchesTheRowsOfTheChosenSegment()
+    {
+        HomeRig rig;
+        rig.show();
+        QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"), ReportsRig::answer(kAllocations)));
+        rig.setOnline(false);
+        QTRY_VERIFY(rig.screen->tableHidden());
+        rig.screen->segmentSwitch(1);
+        QTRY_COMPARE(rig.presenter.alerts().size(), 1);
+        QVERIFY(rig.calls.isEmpty());
+        rig.setOnline(true);
+        QTRY_VERIFY(!rig.screen->tableHidden());
+        QCOMPARE(rig.screen->selectedSegment(), 1);
+        QVERIFY(rig.respond(QStringLiteral("Services/GetRepInventoryByRepId"), ReportsRig::answer(kLots)));
+        QCOMPARE(rig.drawnNames(), QStringList({"", "Zelvex"}));
+        QVERIFY(rig.drawnInInventoryLayout(true));
+    }
+
     void anOfflineSegmentChangeSaysTheInternetIsNeeded()
     {
         HomeRig rig;
@@ -247,6 +290,10 @@ private slots:
         HomeRig rig;
         rig.show();
         QCOMPARE(rig.screen->ringValues().at(2).orders, 0);
+        // With no order at all the animation ends at its first step.
+        QVERIFY(rig.screen->ringAnimationRunning());
+        rig.screen->decrementSpin();
+        QVERIFY(!rig.screen->ringAnimationRunning());
         ManagedObjectPtr order = rig.context().insertObject(QStringLiteral("Order"));
         order->setValue(QStringLiteral("status"), QStringLiteral("Shipped"));
         QVERIFY(rig.context().save());
@@ -263,6 +310,35 @@ private slots:
         QTRY_COMPARE(rig.screen->ringValues().at(3).orders, 1);
         QCOMPARE(rig.screen->ringValues().at(2).orders, 0);
         QCOMPARE(rig.screen->ringValues().at(3).percent, 0.0);
+
+        rig.context().deleteObject(order);
+        QVERIFY(rig.context().save());
+        QTRY_COMPARE(rig.screen->ringValues().at(3).orders, 0);
+        QCOMPARE(rig.screen->ringValues().at(3).total_orders, 0);
+    }
+
+    // The rings animate one order per step, ring after ring, through the screen.
+    void ringsFillOneOrderPerStep()
+    {
+        HomeRig rig;
+        const QList<std::pair<const char *, int>> stored{{"New", 3}, {"Shipped", 5}, {"Cancelled", 1}};
+        for (const auto &[status, n] : stored)
+            for (int i = 0; i < n; ++i)
+                rig.context()
+                    .insertObject(QStringLiteral("Order"))
+                    ->setValue(QStringLiteral("status"), QString::fromLatin1(status));
+        QVERIFY(rig.context().save());
+        rig.show();
+        QTRY_COMPARE(rig.screen->ringValues().at(2).orders, 5);
+        QStringList steps;
+        while (rig.screen->ringAnimationRunning() && steps.size() < 20) {
+            rig.screen->decrementSpin();
+            QString state;
+            for (const HomeRings::Ring &r : rig.screen->ringValues())
+                state += QString::number(r.percent);
+            steps << state;
+        }
+        QCOMPARE(steps, QStringList({"1000", "2000", "3000", "3010", "3020", "3030", "3040", "3050", "3051", "3051"}));
     }
 
     void ringsArePlacedAndAddedByOrientation_data()

@@ -4,6 +4,9 @@
 // team sections and sorts, and the facility grid's columns, request and sort.
 #include "ReportsRig.h"
 #include "app/NotificationCenter.h"
+#include "orderentry/AllocationRefresh.h"
+#include "orderentry/Staging.h"
+#include "orderentry/screen/QuantityEntry.h"
 #include "platform/ui/TableModel.h"
 #include "reports/NvMenuViewController.h"
 #include "reports/ReportScreens.h"
@@ -54,6 +57,31 @@ const QByteArray kAllocationAnswer = R"({"Territories":[
   {"TerritoryId":"T1","EntityName":"Able","ProductId":3,"ProductName":"Mid","Max":5,"TotalMax":5,"QuantityUsed":0,
    "PercentageUsed":0,"AvailableAllocation":5,"AvailableInventory":9},
   {"TerritoryId":"T1","EntityName":"Able","ProductId":8,"ProductName":"Not offered"}]}]})";
+
+// Every stored Allocation row as "attribute=value" texts, by product.
+QMap<QString, QStringList> storedAllocations(ManagedObjectContext &context)
+{
+    static const QStringList attributes{
+        "territoryid",  "territoryname",    "productid",       "productname",          "productdescription",
+        "max_computed", "avail_allocation", "avail_inventory", "lowlevelquantity",     "ordermax",
+        "totalmax",     "quantity_used",    "percentage_used", "hasavailableinventory"};
+    QMap<QString, QStringList> rows;
+    for (const ManagedObjectPtr &a : context.fetch(FetchRequest(QStringLiteral("Allocation")))) {
+        QStringList values;
+        for (const QString &attribute : attributes)
+            values << attribute + QLatin1Char('=') + a->value(attribute).toString();
+        rows.insert(a->value(QStringLiteral("productid")).toString(), values);
+    }
+    return rows;
+}
+
+void addAllocation(ManagedObjectContext &context, const QString &territory, const QString &product)
+{
+    ManagedObjectPtr row = context.insertObject(QStringLiteral("Allocation"));
+    if (!territory.isNull())
+        row->setValue(QStringLiteral("territoryname"), territory);
+    row->setValue(QStringLiteral("productname"), product);
+}
 
 } // namespace
 
@@ -110,6 +138,45 @@ private slots:
         QCOMPARE(posted.size(), refreshPosted ? 1 : 0);
     }
 
+    // The sliding menu: its placeholder is the top view while no report is chosen, and sends the
+    // rep back to the menu each time it is about to appear.
+    void placeholderRevealsTheMenu()
+    {
+        ReportsRig rig;
+        NvMenuViewController::Options options;
+        options.checking = rig.checking.get();
+        NvMenuViewController menu(rig.app.get(), options);
+        QVERIFY(!menu.menuRevealed());
+        menu.beginAppearanceTransition(true);
+        menu.endAppearanceTransition();
+        QCOMPARE(menu.topView()->lbl_selectReport(), QStringLiteral("SELECT REPORT"));
+        QCOMPARE(menu.topView()->appearance(), ViewController::Appearance::Appeared);
+        QVERIFY(menu.menuRevealed());
+        // A chosen report covers the menu; back at the menu, the placeholder reveals it again.
+        menu.tableView_didSelectRowAtIndexPath(0, 2);
+        QVERIFY(!menu.menuRevealed());
+        menu.beginAppearanceTransition(false);
+        menu.endAppearanceTransition();
+        QCOMPARE(menu.topView()->appearance(), ViewController::Appearance::Disappeared);
+        menu.beginAppearanceTransition(true);
+        menu.endAppearanceTransition();
+        QVERIFY(menu.menuRevealed());
+    }
+
+    void aReachabilityChangeEndsTheWorkingOfflineMode()
+    {
+        ReportsRig rig;
+        NvMenuViewController::Options options;
+        options.checking = rig.checking.get();
+        NvMenuViewController menu(rig.app.get(), options);
+        menu.loadViewIfNeeded();
+        rig.app->setOfflineModeAllowed(QStringLiteral("YES"));
+        rig.app->setWorkingInOfflineMode(true);
+        rig.setOnline(false);
+        QVERIFY(!rig.app->workingInOfflineMode());
+        QTRY_VERIFY(!menu.offlineToolbarHidden());
+    }
+
     // ---- territory allocation
 
     void allocationReportRefreshesAndLists()
@@ -138,6 +205,54 @@ private slots:
         QCOMPARE(found.first()->value(QStringLiteral("ordermax")).toLongLong(), -1);
         QCOMPARE(found.first()->value(QStringLiteral("quantity_used")).toLongLong(), 13);
         QCOMPARE(found.first()->value(QStringLiteral("territoryid")).toString(), QStringLiteral("T2"));
+    }
+
+    // The report leaves the rows order entry's own refresh would leave, in one save, and order
+    // entry stages and caps its lines from them.
+    void allocationReportWritesWhatOrderEntryReads()
+    {
+        ReportsRig orderEntry;
+        AllocationRefresh refresh(&orderEntry.context(), orderEntry.app.get(), nullptr, orderEntry.send());
+        refresh.handleResponse(AllocationRefresh::Caller::OrderViewController, ReportsRig::answer(kAllocationAnswer));
+
+        ReportsRig rig;
+        addAllocation(rig.context(), QStringLiteral("Old"), QStringLiteral("Gone"));
+        QVERIFY(rig.context().save());
+        QSignalSpy saves(&rig.context(), &ManagedObjectContext::objectsDidChange);
+        auto screen = makeScreen<myAllocationViewController>(rig);
+        QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"), ReportsRig::answer(kAllocationAnswer)));
+        QCOMPARE(saves.size(), 1);
+        QCOMPARE(storedAllocations(rig.context()), storedAllocations(orderEntry.context()));
+
+        QCOMPARE(Staging::updateActiveOrder(rig.context()), 3);
+        FetchRequest zeta(QStringLiteral("ActiveOrder"));
+        zeta.setPredicate(Predicate::equals(QStringLiteral("productname"), QStringLiteral("zeta")));
+        const QList<ManagedObjectPtr> staged = rig.context().fetch(zeta);
+        QCOMPARE(staged.size(), 1);
+        const QuantityEntry::Line line = QuantityEntry::Line::fromActiveOrder(*staged.first());
+        QCOMPARE(line.maxComputed, 40);
+        QCOMPARE(line.availAllocation, 30);
+        QCOMPARE(line.availInventory, 2);
+        QCOMPARE(line.lowLevelQuantity, 3);
+        QCOMPARE(line.orderMax, 5);
+    }
+
+    // Rows of one territory read apart share its section; rows without a territory are listed
+    // under an empty title, not lost.
+    void allocationSectionsByTerritoryName()
+    {
+        ReportsRig rig;
+        addAllocation(rig.context(), QStringLiteral("Beta"), QStringLiteral("b2"));
+        addAllocation(rig.context(), QStringLiteral("Able"), QStringLiteral("a1"));
+        addAllocation(rig.context(), QStringLiteral("Beta"), QStringLiteral("B1"));
+        addAllocation(rig.context(), QString(), QStringLiteral("loose"));
+        QVERIFY(rig.context().save());
+        rig.setOnline(false);
+        auto screen = makeScreen<myAllocationViewController>(rig);
+        QTRY_VERIFY(screen->showsNoCloud());
+        QCOMPARE(describe(*screen->table(), {101}),
+                 QStringList({"# BETA", "", "B1", "b2", "# ABLE", "", "a1", "# ", "", "loose"}));
+        QCOMPARE(screen->arraySectionCount(), QStringList({"Beta", "Able", ""}));
     }
 
     void allocationReportKeepsTheRowsWithoutAValidAnswer_data()
@@ -299,6 +414,7 @@ private slots:
         QCOMPARE(
             QJsonDocument::fromJson(*rig.calls.first().call.body).object().value(QLatin1String("prodId")).toString(),
             QStringLiteral("7,12,7"));
+        QVERIFY(rig.calls.first().call.trustRule);
         QVERIFY(rig.respond(QStringLiteral("Services/OrderDetailsByProductReport"), ReportsRig::answer(R"([
             {"DetailsFacilityName":"beta clinic","ProdName":"X","DateCreated":"2023-01-01T00:00:00","DetailsPostalcode":"H0H"},
             {"DetailsFacilityName":"Alpha","ProdName":"P","DateCreated":"2023-05-01T10:00:00","Reference":"R1"},
@@ -311,6 +427,22 @@ private slots:
         QCOMPARE(rows.at(2).toStringList().at(16), QStringLiteral("H0H"));
         QCOMPARE(rows.at(1).toStringList().at(16), QString());
         QCOMPARE(rows.at(0).toStringList().size(), 17);
+        // Every column takes its shown title and its longest text whole.
+        QFont bold;
+        bold.setPixelSize(16);
+        bold.setBold(true);
+        QFont regular;
+        regular.setPixelSize(16);
+        const QVariantList columns = screen->columns();
+        QCOMPARE(columns.size(), 17);
+        for (int c = 0; c < 17; ++c) {
+            const double width = columns.at(c).toMap().value(QStringLiteral("width")).toDouble();
+            QVERIFY(width >= myFacilityViewController::columnWidth(c));
+            QVERIFY2(width > QFontMetricsF(bold).horizontalAdvance(myFacilityViewController::columnTitle(c)),
+                     qPrintable(myFacilityViewController::columnTitle(c)));
+            for (const QVariant &row : rows)
+                QVERIFY(width > QFontMetricsF(regular).horizontalAdvance(row.toStringList().at(c)));
+        }
         QCOMPARE(rig.overlayTexts().last(), QStringLiteral("Loading Complete!"));
     }
 
@@ -342,6 +474,29 @@ private slots:
         QCOMPARE(rig.presenter.banners().size(), 1);
         QCOMPARE(rig.presenter.banners().first().title, QStringLiteral("Error"));
         QVERIFY(screen->gridRows().isEmpty());
+    }
+
+    // The second request's own completion keeps whatever body came with a 200.
+    void facilityAnswersWithoutRecords_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("empty list") << QByteArray("[]");
+        QTest::newRow("null") << QByteArray("null");
+        QTest::newRow("not a list") << QByteArray(R"({"ProdName":"x"})");
+        QTest::newRow("not json") << QByteArray("<html/>");
+    }
+    void facilityAnswersWithoutRecords()
+    {
+        QFETCH(QByteArray, body);
+        ReportsRig rig;
+        auto screen = makeScreen<myFacilityViewController>(rig);
+        QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"),
+                            ReportsRig::answer(R"({"Territories":[{"AvailableOrderItems":[{"ProductId":7}]}]})")));
+        QVERIFY(rig.respond(QStringLiteral("Services/OrderDetailsByProductReport"), ReportsRig::responseOf(body)));
+        QVERIFY(screen->gridRows().isEmpty());
+        QVERIFY(rig.presenter.banners().isEmpty());
+        QVERIFY(rig.presenter.alerts().isEmpty());
+        QCOMPARE(rig.overlayTexts().last(), QStringLiteral("No Records Found!"));
     }
 
     void facilityOrientation()

@@ -97,6 +97,7 @@ private:
     {
         m_ui.tap(m_ui.topItem(QStringLiteral("reportsMenuButton")));
         QTRY_VERIFY(qobject_cast<NvMenuViewController *>(tabs()->visibleViewController()));
+        QTRY_VERIFY(qobject_cast<NvMenuViewController *>(tabs()->visibleViewController())->menuRevealed());
     }
 
 private slots:
@@ -225,6 +226,12 @@ private slots:
         QTRY_VERIFY(qobject_cast<NvMenuViewController *>(tabs()->visibleViewController()));
         QTRY_VERIFY(m_ui.topItem(QStringLiteral("menuRow3")));
         settle();
+        // The placeholder has slid aside: the menu and "SELECT REPORT" beside it.
+        auto *menu = qobject_cast<NvMenuViewController *>(tabs()->visibleViewController());
+        QVERIFY(menu->menuRevealed());
+        QTRY_VERIFY(m_ui.drawn(menu->topView()->lbl_selectReport()));
+        QTRY_COMPARE(m_ui.topItem(QStringLiteral("selectReportView"))->x(),
+                     m_ui.topItem(QStringLiteral("reportsMenu"))->width());
         m_ui.shoot(QStringLiteral("03-reports-menu"));
         const char *const names[] = {"04-usage", "05-allocation", "06-team", "07-facility"};
         for (int row = 0; row < 4; ++row) {
