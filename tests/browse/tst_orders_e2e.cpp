@@ -79,7 +79,10 @@ private slots:
         QVERIFY(m_session.launch(QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/orders"), QLatin1String(kLanguage)));
     }
 
-    void cleanupTestCase() { m_session.stop(); }
+    void cleanupTestCase()
+    {
+        m_session.stop();
+    }
 
     void signInAndSyncTheDemoData()
     {
