@@ -5,23 +5,19 @@
 // offline. Pictures go to <build>/screenshots/reports/ (the French build pictures the French screens).
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
-#include "app/config/BuildSettings.h"
 #include "app/shell/Application.h"
 #include "browse/OrderStatusGroups.h"
-#include "platform/settings/UserDefaults.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/QmlPresenter.h"
 #include "platform/ui/TableModel.h"
-#include "refservice/Server.h"
 #include "reports/HomeViewController.h"
 #include "reports/NvMenuViewController.h"
 #include "reports/ReportScreens.h"
-#include "tests/support/WindowDriver.h"
+#include "tests/support/AppSession.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTranslator>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -43,17 +39,13 @@ class tst_reports_e2e : public QObject
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_dir;
     QTranslator m_translator;
-    std::unique_ptr<refservice::ServerThread> m_service;
-    std::unique_ptr<UserDefaults> m_defaults;
-    std::unique_ptr<Application> m_application;
-    QQuickWindow *m_window = nullptr;
-    testsupport::WindowDriver m_ui;
+    testsupport::AppSession m_session;
+    const testsupport::WindowDriver &m_ui = m_session.ui();
 
-    AppDelegate &app() const { return m_application->app(); }
-    QmlPresenter &presenter() const { return m_application->presenter(); }
-    TabBarController *tabs() const { return app().tabBarController(); }
+    AppDelegate &app() const { return m_session.app(); }
+    QmlPresenter &presenter() const { return m_session.presenter(); }
+    TabBarController *tabs() const { return m_session.tabs(); }
     ManagedObjectContext &context() const { return *app().managedObjectContext(); }
     HomeViewController *home() const
     {
@@ -108,66 +100,27 @@ private slots:
         QVERIFY2(m_translator.load(QStringLiteral(PILLBAY_FRENCH_QM)), PILLBAY_FRENCH_QM);
         QCoreApplication::installTranslator(&m_translator);
 #endif
-        refservice::Server::Options options;
-        options.certFile = QStringLiteral(PILLBAY_DEV_CERT_DIR "/server.crt");
-        options.keyFile = QStringLiteral(PILLBAY_DEV_CERT_DIR "/server.key");
-        m_service = std::make_unique<refservice::ServerThread>(options);
-        QVERIFY(m_service->start());
-
-        BuildSettings settings = BuildSettings::instance();
-        settings.productionHost = settings.testHost = m_service->server()->host();
-        settings.productionWebHost = m_service->server()->baseUrl();
-        settings.extraCaCertificates = {QStringLiteral(PILLBAY_DEV_CERT_DIR "/ca.crt")};
-        BuildSettings::setInstance(settings);
-
-        m_defaults = std::make_unique<UserDefaults>(m_dir.filePath(QStringLiteral("defaults.ini")));
-        Application::Options composition;
-        composition.defaults = m_defaults.get();
-        composition.documentsDirectory = m_dir.filePath(QStringLiteral("Documents"));
-        composition.endingDurationMs = 50;
-        m_application = std::make_unique<Application>(composition);
-        QVERIFY(m_application->launch());
-        m_window = m_application->window();
-        QVERIFY(m_window);
-        m_ui = testsupport::WindowDriver(m_window, &m_application->presenter(),
-                                         QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/reports"),
-                                         QLatin1String(kLanguage));
-        QDir().mkpath(QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/reports"));
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QVERIFY(m_session.startService());
+        QVERIFY(m_session.launch(QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/reports"), QLatin1String(kLanguage)));
     }
 
     void cleanupTestCase()
     {
-        m_application.reset();
-        m_service.reset();
+        m_session.stop();
     }
 
     void signInAndSync()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(m_ui.topItem(QStringLiteral("txtUserName")), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(app().globalClientOptionCanDisburseOn(), 10000);
-        settle();
-        m_ui.tap(m_ui.topItem(QStringLiteral("txtUserName")));
-        m_ui.type(QStringLiteral("jsmith"));
-        m_ui.tap(m_ui.topItem(QStringLiteral("txtPassword")));
-        m_ui.type(QStringLiteral("Sample1!"));
-        m_ui.tap(m_ui.topItem(QStringLiteral("UserLoginBtn")));
-        QTRY_COMPARE_WITH_TIMEOUT(tabs()->rowCount(), 6, 20000);
-        // The dashboard is the first tab after the sign-in and brings the tab bar back.
-        QTRY_VERIFY(m_ui.topItem(QStringLiteral("tab4")));
+        m_session.signIn();
+        QVERIFY(!QTest::currentTestFailed());
+        // The dashboard is the first tab after the sign-in and brings the tab bar back; its live
+        // table is filled from the service once it has appeared.
         QTRY_VERIFY(home());
         QTRY_COMPARE(tabs()->visibleViewController(), home());
-        // Its live table is filled from the service once it has appeared.
         QTRY_COMPARE_WITH_TIMEOUT(home()->productsSegment(), 0, 15000);
         settle();
-        m_ui.tap(m_ui.topItem(QStringLiteral("tab4")));
-        // The sync tab may ask about the automatic sync first.
-        QTest::qWait(1000);
-        m_ui.closeAlerts();
-        QTRY_VERIFY(m_ui.topItem(QStringLiteral("syncItemArea")));
-        m_ui.tap(m_ui.topItem(QStringLiteral("syncItemArea")));
-        QTRY_COMPARE_WITH_TIMEOUT(app().isInSyncingProcess(), QStringLiteral("YES"), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(app().isInSyncingProcess().isNull(), 90000);
+        m_session.syncFromTheSyncTab(false, 4);
+        QVERIFY(!QTest::currentTestFailed());
         settle();
         QVERIFY(storedInGroup(OrderStatusGroups::kAll) > 0);
     }
