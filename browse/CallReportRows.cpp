@@ -1,6 +1,7 @@
 #include "browse/CallReportRows.h"
 
 #include "app/AppState.h"
+#include "orderentry/pickers/HcpChoice.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObjectContext.h"
 
@@ -105,6 +106,16 @@ void addMarkedHcpToCall(ManagedObjectContext &context, AppState &state, const Ma
         return;
     state.setGlobalHcpChosen(QStringLiteral("NEW"));
     attachHcp(context, *hcp);
+}
+
+void useForCallReport(HcpChoice &picker, ManagedObjectContext &context, AppState &state)
+{
+    // The picker owns the attach, so it is there whenever the attach runs.
+    HcpChoice *owner = &picker;
+    picker.setAttachHcp([owner, &context, &state](const ManagedObjectPtr &hcp) {
+        addMarkedHcpToCall(context, state, hcp);
+        owner->dismissViewController();
+    });
 }
 
 } // namespace CallReportRows

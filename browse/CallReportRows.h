@@ -5,6 +5,7 @@
 #include <QString>
 
 class AppState;
+class HcpChoice;
 class ManagedObjectContext;
 
 // The call report being prepared on the device: its attached orders (`CRS_Order`) and HCPs
@@ -31,8 +32,13 @@ int detachOrder(ManagedObjectContext &context, const QString &key);
 bool attachHcp(ManagedObjectContext &context, const ManagedObject &hcp);
 
 // The HCP picker's attach for the call report (its `AttachHcp`, run by `addToCallHcp` once an HCP
-// is marked): the HCP chosen as new and one `CRS_Hcp` row inserted and saved; then the picker
-// closes. A failed save leaves the row in the context.
+// is marked): the HCP chosen as new and one `CRS_Hcp` row inserted and saved. A failed save leaves
+// the row in the context.
 void addMarkedHcpToCall(ManagedObjectContext &context, AppState &state, const ManagedObjectPtr &hcp);
+
+// Makes the HCP picker the call report's: its `addToCallHcp` attaches the marked HCP as above and
+// closes the picker; without a marked HCP the picker says so and stays open. The context and the
+// state outlive the picker.
+void useForCallReport(HcpChoice &picker, ManagedObjectContext &context, AppState &state);
 
 } // namespace CallReportRows

@@ -11,8 +11,8 @@ TableCell {
         color: Theme.colorAsset("custom-white-universal")
     }
     Column {
+        objectName: "hcpCellText"
         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 15; rightMargin: 15 }
-        spacing: 2
         Text {
             width: parent.width
             text: root.value(601)
@@ -26,6 +26,10 @@ TableCell {
             text: root.value(602)
             textFormat: Text.PlainText
             font.pixelSize: Theme.smallFontSize
+            // Tight enough that every line the row's height allows for fits inside the row: up to
+            // six address lines at the tallest.
+            lineHeightMode: Text.FixedHeight
+            lineHeight: 14
             color: Theme.grayUniversal
             elide: Text.ElideRight
         }

@@ -39,6 +39,7 @@ TableCell {
         anchors { right: parent.right; rightMargin: 15; verticalCenter: parent.verticalCenter }
         spacing: 4
         Text {
+            id: days
             text: root.value(root.base + 4)
             textFormat: Text.PlainText
             font.pixelSize: Theme.fontSize
@@ -46,6 +47,7 @@ TableCell {
             color: Theme.textUniversal
         }
         Text {
+            anchors.baseline: days.baseline
             text: root.value(root.base + 5)
             textFormat: Text.PlainText
             font.pixelSize: Theme.smallFontSize

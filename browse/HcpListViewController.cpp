@@ -29,6 +29,9 @@ HcpListViewController::HcpListViewController(AppDelegate *app, Options options, 
 {
     m_table = new TableModel(this);
     connect(m_table, &TableModel::rowActivated, this, &HcpListViewController::tableView_didSelectRowAtIndexPath);
+    m_searchBar = new ListSearchBar([this] { rebuildResults(); }, this);
+    connect(m_searchBar, &ListSearchBar::changed, this, &HcpListViewController::searchBarChanged);
+    connect(m_searchBar, &ListSearchBar::textChanged, this, &HcpListViewController::searchTextChanged);
     if (!m_app)
         return;
     m_checking = m_options.checking;
@@ -82,10 +85,8 @@ void HcpListViewController::viewDidLoad()
         return;
     m_managedObjectContext = m_app->managedObjectContext();
     const QString environment = m_options.environment.value_or(QString::fromUtf8(BuildInfo::KTREnvironment));
-    m_searchBarTint = environment.toLower() == QLatin1String("qa") ? QStringLiteral("custom-tavola-trueteal")
-                                                                   : QStringLiteral("custom-tavola-blackberry");
-    m_scopeTitles = HealthCareProfessional::searchScopeTitles();
-    emit searchBarChanged();
+    m_searchBarTint = ListSearchBar::tintOf(environment);
+    m_searchBar->setScopeTitles(HealthCareProfessional::searchScopeTitles());
     if (m_toolbar)
         m_toolbar->observeReachability();
     reloadData();
@@ -138,7 +139,7 @@ FetchedResultsController *HcpListViewController::fetchedResultsController()
         return m_fetchedResultsController;
     FetchRequest request(QStringLiteral("HealthCareProfessional"));
     request.setSortDescriptors({{QStringLiteral("lastname"), true, SortDescriptor::Comparison::Default}});
-    request.setPredicate(HealthCareProfessional::searchPredicate(m_scope, m_searchText));
+    request.setPredicate(HealthCareProfessional::searchPredicate(m_searchBar->scope(), m_searchBar->text()));
     m_fetchedResultsController =
         new FetchedResultsController(m_managedObjectContext, request, QStringLiteral("sectionTitle"), QString(), this);
     connect(m_fetchedResultsController, &FetchedResultsController::controllerDidChangeContent, this,
@@ -209,63 +210,6 @@ void HcpListViewController::tableView_didSelectRowAtIndexPath(int section, int r
     if (!m_selected)
         return;
     performSegueFromControl(kDetailSegue, this);
-}
-
-// ---- search bar
-
-void HcpListViewController::setSearchText(const QString &text)
-{
-    if (m_searchText == text)
-        return;
-    // Applies when the list is rebuilt, not on each keystroke.
-    m_searchText = text;
-    emit searchTextChanged();
-}
-
-void HcpListViewController::searchBarShouldBeginEditing()
-{
-    m_showsScopeBar = true;
-    m_showsCancelButton = true;
-    emit searchBarChanged();
-}
-
-void HcpListViewController::searchBarShouldEndEditing()
-{
-    m_showsScopeBar = false;
-    m_showsCancelButton = false;
-    emit searchBarChanged();
-}
-
-void HcpListViewController::searchBarTextDidEndEditing()
-{
-    if (!m_showsCancelButton)
-        return;
-    m_showsCancelButton = false;
-    emit searchBarChanged();
-}
-
-void HcpListViewController::searchBarSearchButtonClicked()
-{
-    rebuildResults();
-}
-
-void HcpListViewController::searchBarCancelButtonClicked()
-{
-    setSearchText(QStringLiteral(""));
-    m_showsCancelButton = false;
-    emit searchBarChanged();
-    rebuildResults();
-}
-
-void HcpListViewController::searchBar_selectedScopeButtonIndexDidChange(int index)
-{
-    if (index < 0 || index >= m_scopeTitles.size())
-        return;
-    if (m_scope != index) {
-        m_scope = index;
-        emit searchBarChanged();
-    }
-    rebuildResults();
 }
 
 // ---- shared families

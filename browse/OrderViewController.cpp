@@ -28,6 +28,9 @@ OrderViewController::OrderViewController(AppDelegate *app, Options options, QObj
 {
     m_table = new TableModel(this);
     connect(m_table, &TableModel::rowActivated, this, &OrderViewController::tableView_didSelectRowAtIndexPath);
+    m_searchBar = new ListSearchBar([this] { rebuildResults(); }, this);
+    connect(m_searchBar, &ListSearchBar::changed, this, &OrderViewController::searchBarChanged);
+    connect(m_searchBar, &ListSearchBar::textChanged, this, &OrderViewController::searchTextChanged);
     connect(m_table, &TableModel::viewActivated, this, [this](int section, int, int tag) {
         if (tag == OrderListRows::ViewDetailsButton)
             goToDetails(section);
@@ -85,10 +88,8 @@ void OrderViewController::viewDidLoad()
         return;
     m_managedObjectContext = m_app->managedObjectContext();
     const QString environment = m_options.environment.value_or(QString::fromUtf8(BuildInfo::KTREnvironment));
-    m_searchBarTint = environment.toLower() == QLatin1String("qa") ? QStringLiteral("custom-tavola-trueteal")
-                                                                   : QStringLiteral("custom-tavola-blackberry");
-    m_scopeTitles = OrderListRows::scopeTitles(m_app->globalClientName());
-    emit searchBarChanged();
+    m_searchBarTint = ListSearchBar::tintOf(environment);
+    m_searchBar->setScopeTitles(OrderListRows::scopeTitles(m_app->globalClientName()));
 
     fetchedResultsController();
     reloadData();
@@ -158,9 +159,9 @@ FetchedResultsController *OrderViewController::fetchedResultsController()
     if (m_fetchedResultsController || !m_managedObjectContext)
         return m_fetchedResultsController;
     FetchedResultsController::deleteCacheWithName(OrderListFetch::kCacheName);
-    m_fetchedResultsController =
-        new FetchedResultsController(m_managedObjectContext, OrderListFetch::request(m_scope, m_searchText), QString(),
-                                     OrderListFetch::kCacheName, this);
+    m_fetchedResultsController = new FetchedResultsController(
+        m_managedObjectContext, OrderListFetch::request(m_searchBar->scope(), m_searchBar->text()), QString(),
+        OrderListFetch::kCacheName, this);
     // Whatever changed among the stored orders, the whole table is drawn again, so no section ever
     // shows another order than the one it is addressed by.
     connect(m_fetchedResultsController, &FetchedResultsController::controllerDidChangeContent, this,
@@ -209,63 +210,6 @@ void OrderViewController::RemoveDuplicates()
         qCInfo(lcBrowse) << "removed" << removed << "downloaded copies of orders made on the device";
 }
 
-// ---- search bar
-
-void OrderViewController::setSearchText(const QString &text)
-{
-    if (m_searchText == text)
-        return;
-    // Takes effect at the search key, a scope change or cancel, not on each keystroke.
-    m_searchText = text;
-    emit searchTextChanged();
-}
-
-void OrderViewController::searchBarShouldBeginEditing()
-{
-    m_showsScopeBar = true;
-    m_showsCancelButton = true;
-    emit searchBarChanged();
-}
-
-void OrderViewController::searchBarShouldEndEditing()
-{
-    m_showsScopeBar = false;
-    m_showsCancelButton = false;
-    emit searchBarChanged();
-}
-
-void OrderViewController::searchBarTextDidEndEditing()
-{
-    if (!m_showsCancelButton)
-        return;
-    m_showsCancelButton = false;
-    emit searchBarChanged();
-}
-
-void OrderViewController::searchBarSearchButtonClicked()
-{
-    rebuildResults();
-}
-
-void OrderViewController::searchBarCancelButtonClicked()
-{
-    setSearchText(QStringLiteral(""));
-    m_showsCancelButton = false;
-    emit searchBarChanged();
-    rebuildResults();
-}
-
-void OrderViewController::searchBar_selectedScopeButtonIndexDidChange(int index)
-{
-    if (index < 0 || index >= m_scopeTitles.size())
-        return;
-    if (m_scope != index) {
-        m_scope = index;
-        emit searchBarChanged();
-    }
-    rebuildResults();
-}
-
 void OrderViewController::segmentClicked(int index)
 {
     searchBar_selectedScopeButtonIndexDidChange(index);
@@ -275,10 +219,10 @@ void OrderViewController::segmentClicked(int index)
 
 void OrderViewController::setBadgeNumber_forSegmentAtIndex(uint number, int index)
 {
-    if (index < 0 || index >= m_scopeTitles.size())
+    if (index < 0 || index >= m_searchBar->scopeTitles().size())
         return;
     if (m_segmentBadgeNumbers.isEmpty())
-        m_segmentBadgeNumbers = QList<uint>(m_scopeTitles.size(), 0);
+        m_segmentBadgeNumbers = QList<uint>(m_searchBar->scopeTitles().size(), 0);
     m_segmentBadgeNumbers[index] = number;
     emit segmentBadgesChanged();
 }

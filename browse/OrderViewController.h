@@ -2,6 +2,7 @@
 
 #include "app/ViewController.h"
 
+#include "browse/ListSearchBar.h"
 #include "orderentry/OrderStart.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/ui/TableModel.h"
@@ -83,12 +84,15 @@ public:
     void reloadData();
 
     // The search bar.
-    Q_INVOKABLE void searchBarShouldBeginEditing();
-    Q_INVOKABLE void searchBarShouldEndEditing();
-    Q_INVOKABLE void searchBarTextDidEndEditing();
-    Q_INVOKABLE void searchBarSearchButtonClicked();
-    Q_INVOKABLE void searchBarCancelButtonClicked();
-    Q_INVOKABLE void searchBar_selectedScopeButtonIndexDidChange(int index);
+    Q_INVOKABLE void searchBarShouldBeginEditing() { m_searchBar->shouldBeginEditing(); }
+    Q_INVOKABLE void searchBarShouldEndEditing() { m_searchBar->shouldEndEditing(); }
+    Q_INVOKABLE void searchBarTextDidEndEditing() { m_searchBar->textDidEndEditing(); }
+    Q_INVOKABLE void searchBarSearchButtonClicked() { m_searchBar->searchButtonClicked(); }
+    Q_INVOKABLE void searchBarCancelButtonClicked() { m_searchBar->cancelButtonClicked(); }
+    Q_INVOKABLE void searchBar_selectedScopeButtonIndexDidChange(int index)
+    {
+        m_searchBar->selectedScopeButtonIndexDidChange(index);
+    }
     // A segment of the scope control touched: that scope.
     Q_INVOKABLE void segmentClicked(int index);
 
@@ -118,12 +122,12 @@ public:
     QString searchPlaceholder() const;
     QString cancelTitle() const;
     QString searchBarTint() const { return m_searchBarTint; }
-    QString searchText() const { return m_searchText; }
-    void setSearchText(const QString &text);
-    QStringList scopeTitles() const { return m_scopeTitles; }
-    int selectedScopeButtonIndex() const { return m_scope; }
-    bool showsScopeBar() const { return m_showsScopeBar; }
-    bool showsCancelButton() const { return m_showsCancelButton; }
+    QString searchText() const { return m_searchBar->text(); }
+    void setSearchText(const QString &text) { m_searchBar->setText(text); }
+    QStringList scopeTitles() const { return m_searchBar->scopeTitles(); }
+    int selectedScopeButtonIndex() const { return m_searchBar->scope(); }
+    bool showsScopeBar() const { return m_searchBar->showsScopeBar(); }
+    bool showsCancelButton() const { return m_searchBar->showsCancelButton(); }
     QVariantList segmentBadgeNumbers() const;
     // The number last set for a segment of the scope control; 0 when none is recorded.
     uint getBadgeNumberForSegmentAtIndex(int index) const;
@@ -161,12 +165,8 @@ private:
     std::optional<OrderStart::Context> m_orderContext;
     QList<ManagedObjectPtr> m_orders; // what the table shows, section by section
 
+    ListSearchBar *m_searchBar = nullptr;
     QString m_searchBarTint;
-    QString m_searchText;
-    QStringList m_scopeTitles;
-    int m_scope = 0;
-    bool m_showsScopeBar = false;
-    bool m_showsCancelButton = false;
     bool m_sheetShown = false;
     QList<uint> m_segmentBadgeNumbers;
     QString m_globalBaseUrl;

@@ -1,16 +1,45 @@
 // The call report's attachments: the order picker's list (no drafts or call reports, the whole
 // search text in one field), attaching and detaching orders by their key (a device order by its
-// own reference), "Order Already Added" and the HCP picker's attach of the marked HCP.
+// own reference), "Order Already Added", the picker's view, and the HCP picker's attach of the
+// marked HCP, which closes the picker.
 #include "tests/browse/HcpRig.h"
+#include "tests/support/QuickTeardown.h"
 
 #include "browse/CallReportRows.h"
 #include "browse/OrderSelectViewController.h"
+#include "orderentry/pickers/HcpChoice.h"
 #include "platform/ui/TableModel.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QUuid>
+#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
+Q_IMPORT_QML_PLUGIN(Pillbay_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Pillbay_BrowsePlugin)
+
 namespace {
+
+// The visible items of this name under the item, in the visual tree.
+void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
+{
+    if (!item || !item->isVisible())
+        return;
+    if (item->objectName() == name)
+        found << item;
+    for (QQuickItem *child : item->childItems())
+        collect(child, name, found);
+}
+
+QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> found;
+    collect(root, name, found);
+    return found;
+}
 
 struct SelectRig : HcpRig
 {
@@ -246,6 +275,62 @@ private slots:
         QCOMPARE(rig.screen->totalOrdersCount(), QStringLiteral("1"));
     }
 
+    // The picker's view on the controller: a touched order header is attached, marked and
+    // counted; touched again it is detached; "Done" closes the screen.
+    void viewAttachesByTouch()
+    {
+        SelectRig rig;
+        rig.order(QStringLiteral("4711"));
+        rig.order(QStringLiteral("4702"));
+        QVERIFY(rig.save());
+        HcpRig::show(*rig.screen);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Pillbay/Browse/OrderSelectView.qml")));
+        std::unique_ptr<QObject> object(
+            component.createWithInitialProperties({{"controller", QVariant::fromValue(rig.screen.get())}}));
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto *view = qobject_cast<QQuickItem *>(object.get());
+        QQuickWindow window;
+        window.resize(1024, 768);
+        view->setParentItem(window.contentItem());
+        view->setSize(QSizeF(1024, 768));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto count = [&] {
+            const QList<QQuickItem *> labels = itemsNamed(view, QStringLiteral("lbl_total_orders_count"));
+            return labels.isEmpty() ? QString() : labels.first()->property("text").toString();
+        };
+        QTRY_COMPARE(count(), QStringLiteral("0"));
+        QList<QQuickItem *> headers;
+        QTRY_COMPARE((headers = itemsNamed(view, QStringLiteral("cell__topHeader"))).size(), 2);
+        QVERIFY(itemsNamed(view, QStringLiteral("orderSelectCheckmark")).isEmpty());
+        // The header of the second order, SR4702 (sorted after SR4711).
+        QQuickItem *second = nullptr;
+        for (QQuickItem *header : headers)
+            if (rig.screen->table()->sectionOf(header->property("index").toInt()) == 1)
+                second = header;
+        QVERIFY(second);
+        auto tap = [&](QQuickItem *item) {
+            QTest::mouseClick(&window, Qt::LeftButton, {}, item->mapToScene(QPointF(20, item->height() / 2)).toPoint());
+        };
+        tap(second);
+        QTRY_COMPARE(count(), QStringLiteral("1"));
+        QCOMPARE(rig.attachedKeys(), QStringList({"SR4702"}));
+        QTRY_COMPARE(itemsNamed(view, QStringLiteral("orderSelectCheckmark")).size(), 1);
+        tap(second);
+        QTRY_COMPARE(count(), QStringLiteral("0"));
+        QVERIFY(rig.attached().isEmpty());
+        QTRY_VERIFY(itemsNamed(view, QStringLiteral("orderSelectCheckmark")).isEmpty());
+        QSignalSpy closing(rig.screen.get(), &ViewController::dismissRequested);
+        const QList<QQuickItem *> done = itemsNamed(view, QStringLiteral("orderSelectDoneButton"));
+        QCOMPARE(done.size(), 1);
+        tap(done.first());
+        QCOMPARE(closing.size(), 1);
+        object.reset();
+        testsupport::releaseWindowTextures(window);
+    }
+
     // The HCP picker's attach: one row from the marked HCP, the HCP chosen as new.
     void attachesTheMarkedHcp()
     {
@@ -282,6 +367,35 @@ private slots:
         QVERIFY(row->value("preference").isNull());
         QVERIFY(!QUuid::fromString(row->value("cr_guid").toString()).isNull());
         QCOMPARE(rig.app->globalHcpChosen(), QStringLiteral("NEW"));
+    }
+
+    // The HCP picker as the call report's: without a marked HCP it says so, adds nothing and stays
+    // open; with one it adds its row and closes.
+    void pickerAttachesTheMarkedHcpAndCloses()
+    {
+        HcpRig rig;
+        rig.hcp({{"identitymanagerid", QStringLiteral("40102")}, {"lastname", QStringLiteral("Lee")}});
+        rig.hcp({{"identitymanagerid", QStringLiteral("40103")}, {"lastname", QStringLiteral("Adams")}});
+        QVERIFY(rig.save());
+        HcpChoice picker(rig.app.get());
+        CallReportRows::useForCallReport(picker, rig.context(), *rig.app);
+        HcpRig::show(picker);
+        QCOMPARE(picker.listed().size(), 2);
+        QSignalSpy closing(&picker, &ViewController::dismissRequested);
+        picker.addToCallHcp();
+        QCOMPARE(rig.alertTitles(), QStringList({"No Selection Was Made"}));
+        QCOMPARE(rig.presenter.alerts().last().message, QStringLiteral("You Did Not Select an Hcp."));
+        QCOMPARE(rig.count("CRS_Hcp"), 0);
+        QVERIFY(rig.app->globalHcpChosen().isNull());
+        QCOMPARE(closing.size(), 0);
+        // Lee, the second row, touched.
+        picker.table()->activate(picker.table()->flatIndex(0, 1));
+        picker.addToCallHcp();
+        const QList<ManagedObjectPtr> rows = rig.context().fetch(FetchRequest(QStringLiteral("CRS_Hcp")));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first()->value("person_id").toString(), QStringLiteral("40102"));
+        QCOMPARE(rig.app->globalHcpChosen(), QStringLiteral("NEW"));
+        QCOMPARE(closing.size(), 1);
     }
 };
 

@@ -290,6 +290,21 @@ private slots:
         QCOMPARE(rows->at(0).at(5), days);
     }
 
+    // The service's dates are read and the dates shown written the same way whatever language
+    // the device is set to: a locale with digits of its own neither fails the parse nor changes
+    // the date text.
+    void datesIgnoreTheDeviceLocale()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+        const auto rows = HcpHistory::rowsOf(twoOrders(), kNow);
+        QLocale::setDefault(before);
+        QVERIFY(rows);
+        QCOMPARE(rows->at(0).at(4), QStringLiteral("06-09-2026"));
+        QCOMPARE(rows->at(0).at(5), QStringLiteral("1"));
+        QCOMPARE(rows->at(3).at(5), QStringLiteral("10"));
+    }
+
     void noRows_data()
     {
         QTest::addColumn<QByteArray>("body");

@@ -1,11 +1,12 @@
 // The HCPs tab in the real window, made by the application's own composition, on the reference
-// service: a rep signs in and syncs the demo data, then the tab lists the HCPs one section per
-// letter, a search typed with the keyboard narrows it, a touched HCP opens its detail screen whose
-// order history loads from the service, the additional details open and go back, and a request
-// started from the HCP opens the order screen. Pictures go to <build>/screenshots/hcps/.
+// service: a rep signs in, opens the empty tab and syncs the demo data, then the tab lists the HCPs
+// one section per letter (each row's texts within its height), a search typed with the keyboard
+// narrows it, a touched HCP opens its detail screen whose order history and online orders load from
+// the service, the additional details open and go back, and a request started from the HCP opens
+// the order screen. Pictures go to <build>/screenshots/hcps/.
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
-#include "app/config/BuildSettings.h"
+#include "app/net/ServiceRequest.h"
 #include "app/shell/Application.h"
 #include "app/store/HealthCareProfessional.h"
 #include "browse/HcpAdditionalDetails.h"
@@ -13,21 +14,22 @@
 #include "browse/HcpListViewController.h"
 #include "orderentry/OrderInProgress.h"
 #include "orderentry/screen/OrderDetailViewController_iPad.h"
-#include "platform/settings/UserDefaults.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/QmlPresenter.h"
 #include "platform/ui/TableModel.h"
 #include "refservice/Server.h"
-#include "tests/support/WindowDriver.h"
+#include "tests/support/AppSession.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
+
+#include <memory>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(Pillbay_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Pillbay_SessionPlugin)
@@ -40,17 +42,13 @@ class tst_hcps_e2e : public QObject
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<refservice::ServerThread> m_service;
-    std::unique_ptr<UserDefaults> m_defaults;
-    std::unique_ptr<Application> m_application;
-    QQuickWindow *m_window = nullptr;
-    testsupport::WindowDriver m_ui;
+    testsupport::AppSession m_session;
+    const testsupport::WindowDriver &m_ui = m_session.ui();
     ManagedObjectPtr m_target; // an HCP the rep has shipped an order to
 
-    AppDelegate &app() const { return m_application->app(); }
-    QmlPresenter &presenter() const { return m_application->presenter(); }
-    TabBarController *tabs() const { return app().tabBarController(); }
+    AppDelegate &app() const { return m_session.app(); }
+    QmlPresenter &presenter() const { return m_session.presenter(); }
+    TabBarController *tabs() const { return m_session.tabs(); }
     ManagedObjectContext &context() const { return *app().managedObjectContext(); }
     HcpListViewController *hcps() const
     {
@@ -69,73 +67,65 @@ private:
         return shown;
     }
 
+    // Every HCP row drawn holds its texts within its own height: none runs into its neighbours.
+    bool rowsFitTheirCells() const
+    {
+        const QList<QQuickItem *> texts = m_ui.items(QStringLiteral("hcpCellText"));
+        if (texts.isEmpty())
+            return false;
+        for (QQuickItem *text : texts) {
+            const QQuickItem *cell = text->parentItem();
+            if (text->height() <= 0 || text->y() < 0 || text->y() + text->height() > cell->height()) {
+                qWarning() << "an HCP row of height" << cell->height() << "draws" << text->height() << "high";
+                return false;
+            }
+        }
+        return true;
+    }
+
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        refservice::Server::Options options;
-        options.certFile = QStringLiteral(PILLBAY_DEV_CERT_DIR "/server.crt");
-        options.keyFile = QStringLiteral(PILLBAY_DEV_CERT_DIR "/server.key");
-        m_service = std::make_unique<refservice::ServerThread>(options);
-        QVERIFY(m_service->start());
+        QVERIFY(m_session.startService());
         // The sign-in answers after the network overlay's 0.4 s dismissal.
-        m_service->server()->setFault(QStringLiteral("/Account/SignIn"), refservice::Fault::delayed(800));
-
-        BuildSettings settings = BuildSettings::instance();
-        settings.productionHost = settings.testHost = m_service->server()->host();
-        settings.productionWebHost = m_service->server()->baseUrl();
-        settings.extraCaCertificates = {QStringLiteral(PILLBAY_DEV_CERT_DIR "/ca.crt")};
-        BuildSettings::setInstance(settings);
-
-        m_defaults = std::make_unique<UserDefaults>(m_dir.filePath(QStringLiteral("defaults.ini")));
-        Application::Options composition;
-        composition.defaults = m_defaults.get();
-        composition.documentsDirectory = m_dir.filePath(QStringLiteral("Documents"));
-        composition.endingDurationMs = 50;
-        m_application = std::make_unique<Application>(composition);
-        QVERIFY(m_application->launch());
-        m_window = m_application->window();
-        QVERIFY(m_window);
-        m_ui = testsupport::WindowDriver(m_window, &m_application->presenter(),
-                                         QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/hcps"));
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        m_session.server()->setFault(QStringLiteral("/Account/SignIn"), refservice::Fault::delayed(800));
+        QVERIFY(m_session.launch(QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/hcps")));
     }
 
     void cleanupTestCase()
     {
         m_target.reset();
-        m_application.reset();
-        m_service.reset();
+        m_session.stop();
     }
 
     void signInAndSyncTheDemoData()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(m_ui.item(QStringLiteral("txtUserName")), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(app().globalClientOptionCanDisburseOn(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
+        m_session.signIn();
+        QVERIFY(!QTest::currentTestFailed());
+        // The HCPs tab is opened before the first sync: it lists what the sync brings later.
+        m_ui.tap(m_ui.item(QStringLiteral("tab3")));
+        QTRY_COMPARE(tabs()->visibleViewController(), hcps());
+        QCOMPARE(hcps()->table()->sectionCount(), 0);
         m_ui.closeAlerts();
-        m_ui.tap(m_ui.item(QStringLiteral("txtUserName")));
-        m_ui.type(QStringLiteral("jsmith"));
-        m_ui.tap(m_ui.item(QStringLiteral("txtPassword")));
-        m_ui.type(QStringLiteral("Sample1!"));
-        m_ui.tap(m_ui.item(QStringLiteral("UserLoginBtn")));
-        QTRY_COMPARE_WITH_TIMEOUT(tabs()->rowCount(), 6, 20000);
-        QTRY_VERIFY(m_ui.item(QStringLiteral("tab4")));
-        QTest::qWait(500);
-        m_ui.closeAlerts();
-        QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
-        m_ui.tap(m_ui.item(QStringLiteral("tab4")));
-        QTRY_VERIFY_WITH_TIMEOUT(presenter().alerts()->rowCount() > 0, 5000);
-        m_ui.closeAlerts();
-        QTRY_VERIFY(m_ui.item(QStringLiteral("syncItemArea")));
-        m_ui.tap(m_ui.item(QStringLiteral("syncItemArea")));
-        QTRY_COMPARE_WITH_TIMEOUT(app().isInSyncingProcess(), QStringLiteral("YES"), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(app().isInSyncingProcess().isNull(), 90000);
+        m_session.syncFromTheSyncTab(false, 4);
+        QVERIFY(!QTest::currentTestFailed());
         QTRY_VERIFY_WITH_TIMEOUT(context().count(FetchRequest(QStringLiteral("HealthCareProfessional"))) > 5, 10000);
-        QTest::qWait(300);
-        m_ui.closeAlerts();
 
-        // An HCP that a downloaded order of the rep ships to: its history has that order.
+        // An HCP that a downloaded order of the rep ships to (its order history has that order)
+        // and that has ordered online itself, as the service says.
+        const QString cookie = m_session.server()->createSession(QStringLiteral("jsmith"));
+        ServiceTransport transport;
+        transport.cookieSource = [cookie] { return cookie; };
+        transport.extraCaCertificates =
+            ServiceTransport::loadCertificates({QStringLiteral(PILLBAY_DEV_CERT_DIR "/ca.crt")});
+        auto orderedOnline = [&](const ManagedObjectPtr &hcp) {
+            auto outcome = std::make_shared<std::optional<ServiceOutcome>>();
+            serviceRequest(
+                m_session.server()->baseUrl(),
+                ServiceCall::getLastPhysiciansOnlineOrders(hcp->value(QStringLiteral("identitymanagerid")).toString()),
+                this, [outcome](const ServiceResponse &response) { *outcome = response.outcome; }, transport);
+            return QTest::qWaitFor([&] { return outcome->has_value(); }, 20000) && **outcome == ServiceOutcome::Answer;
+        };
         FetchRequest shipped(QStringLiteral("Order"));
         shipped.setPredicate(
             Predicate::noneIn(QStringLiteral("status"), {QStringLiteral("DRAFT"), QStringLiteral("Disbursement")}));
@@ -147,7 +137,8 @@ private slots:
                 && Predicate::equals(QStringLiteral("firstname"), order->value(QStringLiteral("shipping_firstname")))
                 && Predicate::equals(QStringLiteral("postal"), order->value(QStringLiteral("shipping_postalcode"))));
             const QList<ManagedObjectPtr> found = context().fetch(hcp);
-            if (!found.isEmpty() && !found.first()->value(QStringLiteral("lastname")).toString().isEmpty()) {
+            if (!found.isEmpty() && !found.first()->value(QStringLiteral("lastname")).toString().isEmpty()
+                && orderedOnline(found.first())) {
                 m_target = found.first();
                 break;
             }
@@ -171,6 +162,7 @@ private slots:
         QTRY_VERIFY(m_ui.drawn(hcps()->table()->row(0, 0).values.value(601).toString()));
         QVERIFY(m_ui.drawn(hcps()->table()->sectionTitle(0)));
         QVERIFY(m_ui.drawn(QCoreApplication::translate("HcpListViewController", "Healthcare Professionals")));
+        QVERIFY(rowsFitTheirCells());
         m_ui.shoot(QStringLiteral("01-hcp-list"));
     }
 
@@ -198,13 +190,14 @@ private slots:
         m_ui.type(word.toLower());
         // Typing alone does not filter.
         QCOMPARE(listed().size(), all);
-        QTest::keyClick(m_window, Qt::Key_Return);
+        QTest::keyClick(m_ui.window(), Qt::Key_Return);
         QTRY_VERIFY(listed().size() < all);
         QVERIFY(listed().contains(m_target));
         for (const ManagedObjectPtr &hcp : listed())
             QVERIFY(hcp->value(QStringLiteral("lastname")).toString().contains(word, Qt::CaseInsensitive)
                     || hcp->value(QStringLiteral("firstname")).toString().contains(word, Qt::CaseInsensitive));
         QTRY_VERIFY(m_ui.drawn(HealthCareProfessional::rowTitle(*m_target)));
+        QVERIFY(rowsFitTheirCells());
         m_ui.shoot(QStringLiteral("03-hcp-search"));
     }
 
@@ -247,14 +240,19 @@ private slots:
         QTRY_VERIFY(m_ui.drawn(rows.first().at(1) + rows.first().at(2)));
         m_ui.shoot(QStringLiteral("05-hcp-order-history"));
 
-        if (detail->numberOfSections() == 5) {
-            QTRY_VERIFY(m_ui.item(QStringLiteral("cell__typeE")));
-            m_ui.tap(m_ui.item(QStringLiteral("cell__typeE")));
-            QTRY_VERIFY_WITH_TIMEOUT(
-                !detail->isLoading(HcpHistory::Kind::OnlineOrders) && !presenter().progressVisible(), 20000);
-            QMetaObject::invokeMethod(list, "positionViewAtEnd");
-            m_ui.shoot(QStringLiteral("06-hcp-pol-history"));
-        }
+        // The demo client shows the online orders.
+        QCOMPARE(detail->numberOfSections(), 5);
+        QTRY_VERIFY(m_ui.item(QStringLiteral("cell__typeE")));
+        m_ui.tap(m_ui.item(QStringLiteral("cell__typeE")));
+        QTRY_VERIFY_WITH_TIMEOUT(detail->retrievedCount(HcpHistory::Kind::OnlineOrders) > 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
+        const QList<HcpHistory::Row> online = detail->historyRows(HcpHistory::Kind::OnlineOrders);
+        QCOMPARE(online.first().first(), HcpHistory::kOrderRow);
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTRY_VERIFY(m_ui.drawn(online.first().at(1) + online.first().at(2)));
+        // The order history keeps its rows.
+        QCOMPARE(detail->historyRows(HcpHistory::Kind::Orders), rows);
+        m_ui.shoot(QStringLiteral("06-hcp-pol-history"));
     }
 
     void additionalDetailsOpenAndReturn()
