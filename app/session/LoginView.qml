@@ -33,6 +33,7 @@ Item {
         Image {
             Layout.alignment: Qt.AlignHCenter
             Layout.bottomMargin: root.controller ? root.controller.logotypeVerticalTrailingConstant / 4 : 20
+            asynchronous: true
             source: root.controller ? Theme.image(root.controller.logoImage) : ""
             sourceSize.height: 96
         }
