@@ -52,6 +52,7 @@ ManagedObjectContext::ManagedObjectContext(PersistentStoreCoordinator *coordinat
       m_insertStatements(m_registry.size(), nullptr), m_updateStatements(m_registry.size(), nullptr)
 {
     qRegisterMetaType<StoreChanges>();
+    qRegisterMetaType<StoreChangeIds>();
 }
 
 ManagedObjectContext::~ManagedObjectContext()

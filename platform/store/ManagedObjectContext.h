@@ -13,8 +13,9 @@ class PersistentStoreCoordinator;
 struct sqlite3_stmt;
 
 // The working copy of the store: objects are inserted, changed and deleted in memory and written in
-// one transaction by save(). Fetches see the pending changes. Used on the thread it belongs to (the
-// UI thread); other threads post their store work to it.
+// one transaction by save(). Fetches see the pending changes. Used on the thread it belongs to; a
+// worker that writes the same store has a context of its own on its own connection (a coordinator
+// of its own), and its saves reach the UI thread's context through mergeChanges.
 // Failures are results: a failed fetch yields no objects, a failed save keeps every change pending.
 class ManagedObjectContext : public QObject
 {
@@ -48,6 +49,12 @@ public:
     void rollback();
     bool hasChanges() const;
 
+    // Takes in a save that another context made on the same store file: objects held here are read
+    // again from the store (where this context changed a value and has not saved it, its own value
+    // stays) or, for deleted rows, marked deleted. Then objectsDidChange tells the listeners, the
+    // change's `merged` part naming every row the other save wrote.
+    void mergeChanges(const StoreChangeIds &saved);
+
 signals:
     void objectsDidChange(const StoreChanges &changes);
 
@@ -65,6 +72,8 @@ private:
     QList<ManagedObjectPtr> runSelect(const EntityDescription &entity, const QString &sql, const QVariantList &binds,
                                       QString *error, bool *ok);
     bool deleteObjectNow(const ManagedObjectPtr &object);
+    bool refreshFromStore(ManagedObject *object);
+    void forgetDeletedRow(const ManagedObjectPtr &object);
     bool writeChanges(QString *error, QHash<ManagedObject *, qint64> *newIds);
     bool writeInsert(ManagedObject *object, QHash<ManagedObject *, qint64> *newIds, QList<ManagedObject *> &active,
                      QList<ManagedObject *> &fixups, QString *error);

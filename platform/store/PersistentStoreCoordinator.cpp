@@ -95,8 +95,8 @@ bool PersistentStoreCoordinator::addStore(const QString &filePath)
         const std::string mode = m_db->execAndGet("PRAGMA journal_mode = WAL").getString();
         if (QString::fromStdString(mode).compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
             return fail(QStringLiteral("The store cannot use its write-ahead journal."));
-        // FULL: a committed save survives a power cut, not only a crash of the program.
-        m_db->exec("PRAGMA synchronous = FULL");
+        // FULL unless told otherwise: a committed save survives a power cut, not only a crash.
+        m_db->exec(m_durability == Durability::Full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
     } catch (const std::exception &e) {
         return fail(QString::fromUtf8(e.what()));
     }
@@ -110,6 +110,18 @@ void PersistentStoreCoordinator::setBusyTimeout(int milliseconds)
     m_busyTimeout = milliseconds;
     if (m_db)
         m_db->setBusyTimeout(milliseconds);
+}
+
+void PersistentStoreCoordinator::setDurability(Durability durability)
+{
+    m_durability = durability;
+    if (!m_db)
+        return;
+    try {
+        m_db->exec(durability == Durability::Full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
+    } catch (const std::exception &e) {
+        qCWarning(lcStore).noquote() << "the store's durability cannot be set:" << e.what();
+    }
 }
 
 sqlite3_stmt *PersistentStoreCoordinator::cachedStatement(const QString &sql, QString *error, bool keep)

@@ -35,6 +35,14 @@ public:
     // How long a write waits for another connection of the same file (default 5 s).
     void setBusyTimeout(int milliseconds);
 
+    // When this connection's commits reach the disk. Full (the default): at every commit, so a
+    // committed save survives a power cut. Normal: the write-ahead journal is synced at checkpoints
+    // (and by any Full commit of another connection, which syncs the whole journal); a power cut
+    // may take back this connection's commits made since then, never one that was synced. A crash
+    // of the program loses nothing either way.
+    enum class Durability { Full, Normal };
+    void setDurability(Durability durability);
+
     // For the contexts of this store (platform/store only).
     SQLite::Database *database() const { return m_db.get(); }
     // A prepared statement, reset before it is handed out; null when preparing fails. Kept statements
@@ -52,4 +60,5 @@ private:
     QString m_path;
     QString m_openError;
     int m_busyTimeout = 5000;
+    Durability m_durability = Durability::Full;
 };

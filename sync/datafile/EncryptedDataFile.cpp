@@ -5,11 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFuture>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
 
 Q_LOGGING_CATEGORY(lcSyncDataFile, "pillbay.sync")
 
@@ -24,9 +26,12 @@ struct Keys
 std::optional<Keys> deriveKeys(const QString &password, const QByteArray &encryptionSalt, const QByteArray &hmacSalt)
 {
     const QByteArray secret = password.toUtf8();
-    const auto encryption =
-        Crypto::pbkdf2HmacSha1(secret, encryptionSalt, EncryptedDataFile::pbkdf2Rounds, Crypto::aesKeyLength);
+    // The two derivations are the costly part of a small file and do not depend on each other.
+    QFuture<std::optional<QByteArray>> encrypting = QtConcurrent::run([&secret, &encryptionSalt] {
+        return Crypto::pbkdf2HmacSha1(secret, encryptionSalt, EncryptedDataFile::pbkdf2Rounds, Crypto::aesKeyLength);
+    });
     const auto hmac = Crypto::pbkdf2HmacSha1(secret, hmacSalt, EncryptedDataFile::pbkdf2Rounds, Crypto::sha256Length);
+    const auto encryption = encrypting.result();
     if (!encryption || !hmac)
         return std::nullopt;
     return Keys{*encryption, *hmac};
@@ -93,11 +98,14 @@ std::optional<QByteArray> EncryptedDataFile::open(const QByteArray &envelope, co
     if (!keys)
         return std::nullopt;
 
+    // The signed part and the cipher text are read in place: a large file is not copied twice more.
     const qsizetype signedLength = envelope.size() - hmacLength;
-    const auto mac = Crypto::hmacSha256(keys->hmac, envelope.left(signedLength));
+    const auto mac = Crypto::hmacSha256(keys->hmac, QByteArray::fromRawData(envelope.constData(), signedLength));
     if (!mac || !Crypto::constantTimeEquals(*mac, envelope.mid(signedLength)))
         return std::nullopt;
-    return Crypto::aes256CbcDecrypt(envelope.mid(headerLength, signedLength - headerLength), keys->encryption, iv);
+    return Crypto::aes256CbcDecrypt(
+        QByteArray::fromRawData(envelope.constData() + headerLength, signedLength - headerLength), keys->encryption,
+        iv);
 }
 
 QString EncryptedDataFile::fileName(const QString &kind)

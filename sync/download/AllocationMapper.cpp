@@ -120,16 +120,28 @@ void removeAllocations(ManagedObjectContext &context)
     ImportStore::save(context, "allocation delete");
 }
 
+void showNoTerritoriesBanner(Presenter *presenter)
+{
+    if (presenter)
+        presenter->showBanner(QCoreApplication::translate("SyncViewController_iPad", "Attention"),
+                              QCoreApplication::translate("SyncViewController_iPad", "No Territories defined"),
+                              Presenter::BannerType::Error, 3000);
+}
+
 QList<QJsonObject> beginAllocationAnswer(ManagedObjectContext &context, const QJsonObject &answer, Counters *counters,
                                          Presenter *presenter)
+{
+    return beginAllocationAnswer(context, answer, counters, [presenter] { showNoTerritoriesBanner(presenter); });
+}
+
+QList<QJsonObject> beginAllocationAnswer(ManagedObjectContext &context, const QJsonObject &answer, Counters *counters,
+                                         const std::function<void()> &noTerritories)
 {
     removeAllocations(context);
     Selection s = select(answer);
     if (!s.hasTerritories) {
-        if (presenter)
-            presenter->showBanner(QCoreApplication::translate("SyncViewController_iPad", "Attention"),
-                                  QCoreApplication::translate("SyncViewController_iPad", "No Territories defined"),
-                                  Presenter::BannerType::Error, 3000);
+        if (noTerritories)
+            noTerritories();
         return {};
     }
     if (counters) {

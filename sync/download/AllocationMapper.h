@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include <functional>
+
 class ManagedObjectContext;
 class Presenter;
 
@@ -58,6 +60,12 @@ void importAllocationAnswer(ManagedObjectContext &context, const QJsonObject &an
 // [next, next + count) and returns the new position.
 QList<QJsonObject> beginAllocationAnswer(ManagedObjectContext &context, const QJsonObject &answer, Counters *counters,
                                          Presenter *presenter);
+// The same, telling noTerritories instead of showing the banner (an import off the UI thread shows
+// it there).
+QList<QJsonObject> beginAllocationAnswer(ManagedObjectContext &context, const QJsonObject &answer, Counters *counters,
+                                         const std::function<void()> &noTerritories);
+// The "No Territories defined" banner (nothing without a presenter).
+void showNoTerritoriesBanner(Presenter *presenter);
 int insertAllocationRows(ManagedObjectContext &context, const QList<QJsonObject> &allocations, int next, int count);
 
 // The order list's offline fallback: reads "dataALLOC.pbdata" under directoryPath silently; when

@@ -18,7 +18,7 @@ class QThread;
 
 // The data download of the sync screen: one run fetches every data kind, one request after another
 // on a worker thread, keeps each JSON answer as an encrypted data file and, when all arrived,
-// imports the files into the store on the UI thread. Progress goes to the sync overlay; the run
+// imports the files into the store on a worker of its own (DataImport). Progress goes to the sync overlay; the run
 // ends on the UI thread with the summary, the interruption or the ended-session alert.
 // Only one run goes at a time in the process.
 class DataDownload : public QObject

@@ -2,10 +2,13 @@
 
 #include "sync/download/DataDownloadLog.h"
 
+#include "platform/store/ManagedObjectContext.h"
+#include "platform/store/PersistentStoreCoordinator.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QThread>
-#include <QTimer>
 
 using ImportMapping::Shape;
 
@@ -48,209 +51,207 @@ ImportFileReader importFileReader(const QString &documentsDirectory, const QStri
     };
 }
 
-DataImport::DataImport(ImportServices services, QObject *parent) : QObject(parent), m_services(std::move(services)) {}
+namespace {
 
-DataImport::~DataImport()
-{
-    if (m_readThread) {
-        m_readThread->wait();
-        delete m_readThread;
-    }
-}
-
-// True when the current step's file is at hand. Otherwise its reading is under way (started here
-// when needed) and the import goes on once it is read. No kind is read ahead: two large kinds held
-// at once cost more memory than the overlap saves time.
-bool DataImport::fileAtHand(size_t step)
-{
-    if (!m_reader)
-        return true;
-    const QString kind = QLatin1String(m_order.at(int(step)).kind);
-    if (!m_files.contains(kind)) {
-        m_waitingForFile = true;
-        if (!m_readThread)
-            startReading(kind);
-        return false;
-    }
-    return true;
-}
-
-void DataImport::startReading(const QString &kind)
-{
-    auto content = std::make_shared<DataFileContent>();
-    m_readThread = QThread::create([reader = m_reader, kind, content] { *content = reader(kind); });
-    connect(m_readThread, &QThread::finished, this, [this, kind, content] {
-        m_files.insert(kind, std::move(*content));
-        m_readThread->deleteLater();
-        m_readThread = nullptr;
-        if (m_waitingForFile) {
-            m_waitingForFile = false;
-            runNext();
-        }
-    });
-    m_readThread->start();
-}
-
-// A kind's parsed file is the largest thing an import holds: it goes once no later step needs it.
-void DataImport::dropFileAfter(size_t step)
-{
-    if (!m_reader || step >= size_t(m_order.size()))
-        return;
-    const char *kind = m_order.at(int(step)).kind;
-    for (int later = int(step) + 1; later < m_order.size(); ++later)
-        if (qstrcmp(m_order.at(later).kind, kind) == 0)
-            return;
-    m_files.remove(QLatin1String(kind));
-}
-
-std::optional<QJsonValue> DataImport::valueFor(const ImportStep &step)
+std::optional<QJsonValue> valueFor(const ImportStep &step, const ImportFiles &files, QStringList &messages)
 {
     const QString kind = QLatin1String(step.kind);
     const QString file = EncryptedDataFile::fileName(kind);
-    const DataFileContent content = m_files.value(kind);
-    m_loadErrorMsg.append(dataFileMessages(file, content.status));
+    const DataFileContent content = files.value(kind);
+    messages.append(dataFileMessages(file, content.status));
     if (content.status != DataFileStatus::Ok)
         return std::nullopt;
     if (!ImportMapping::hasShape(content.value, step.shape)) {
-        m_loadErrorMsg.append(dataFileMessages(file, DataFileStatus::Invalid));
+        messages.append(dataFileMessages(file, DataFileStatus::Invalid));
         return std::nullopt;
     }
     return content.value;
 }
 
+bool lastStepOf(const QList<ImportStep> &order, int step)
+{
+    for (int later = step + 1; later < order.size(); ++later)
+        if (qstrcmp(order.at(later).kind, order.at(step).kind) == 0)
+            return false;
+    return true;
+}
+
+// One importer on its file's value. The large kinds insert in chunks with a look at `stopping`
+// between them, so a run that is called off ends soon; each kind still saves by its own rule, and a
+// kind called off midway does not make its last save.
+void runImporter(const QByteArray &name, const QJsonValue &value, const ImportServices &s, ImportCounters &counters,
+                 const std::function<bool()> &stopping)
+{
+    using namespace DataImporters;
+    const auto inChunks = [&](qsizetype size, int chunk, const std::function<int(int, int)> &insert) {
+        for (int next = 0; next < size;) {
+            if (stopping())
+                return false;
+            next = insert(next, chunk);
+        }
+        return true;
+    };
+    if (name == "popHcpData") {
+        const QJsonArray hcps = value.toArray();
+        Hcp::begin(s, hcps, counters);
+        if (inChunks(hcps.size(), 250, [&](int next, int n) { return Hcp::step(s, hcps, next, n); }))
+            Hcp::finish(s);
+    } else if (name == "popOrderData") {
+        const QJsonArray orders = value.toArray();
+        Orders::begin(s, orders, counters);
+        if (inChunks(orders.size(), 100, [&](int next, int n) { return Orders::step(s, orders, next, n); }))
+            Orders::finish(s);
+    } else if (name == "popDisbData") {
+        const QJsonArray disbursements = value.toArray();
+        Disbursements::begin(s, disbursements, counters);
+        if (inChunks(disbursements.size(), 100,
+                     [&](int next, int n) { return Disbursements::step(s, disbursements, next, n); }))
+            Disbursements::finish(s);
+    } else if (name == "popAllocDetailData") {
+        const QList<QJsonObject> rows = Allocations::begin(s, value.toObject(), counters);
+        inChunks(rows.size(), 1, [&](int next, int n) { return Allocations::step(s, rows, next, n); });
+    } else if (name == "popAllocHdrData") {
+        popAllocHdrData(s, value.toObject());
+    } else if (name == "popProductData") {
+        popProductData(s, value.toArray(), counters);
+    } else if (name == "popClientData") {
+        popClientData(s, value.toObject());
+    } else if (name == "popRepData") {
+        popRepData(s, value.toObject());
+    } else if (name == "popTerrData") {
+        popTerrData(s, value.toArray(), counters);
+    } else if (name == "popFsaData") {
+        popFsaData(s, value.toArray());
+    } else if (name == "popRepInv") {
+        popRepInv(s, value.toArray(), counters);
+    }
+}
+
+} // namespace
+
+// What one run works with and what it gives back; the worker owns it until it ends.
+struct DataImport::Run
+{
+    ImportFileReader reader;
+    ImportFiles files;
+    QList<ImportStep> order;
+    const ManagedObjectModel *model = nullptr;
+    QString storePath;
+    ImportCounters counters;
+    QStringList messages;
+};
+
+DataImport::DataImport(ImportServices services, QObject *parent) : QObject(parent), m_services(std::move(services)) {}
+
+DataImport::~DataImport()
+{
+    if (m_worker) {
+        m_stop.store(true);
+        m_worker->wait();
+        delete m_worker;
+    }
+}
+
 void DataImport::start(const ImportFiles &files, bool canDisburse, const ImportCounters &counters)
 {
-    if (m_running)
+    if (isRunning())
         return;
-    m_reader = nullptr;
-    m_files = files;
-    start(ImportFileReader(), canDisburse, counters);
+    auto run = std::make_shared<Run>();
+    run->files = files;
+    run->order = importOrder(canDisburse);
+    run->counters = counters;
+    launch(std::move(run));
 }
 
 void DataImport::start(ImportFileReader reader, bool canDisburse, const ImportCounters &counters)
 {
-    if (m_running)
+    if (isRunning())
         return;
-    m_running = true;
-    if (reader) {
-        m_reader = std::move(reader);
-        m_files.clear();
+    auto run = std::make_shared<Run>();
+    run->reader = std::move(reader);
+    run->order = importOrder(canDisburse);
+    run->counters = counters;
+    launch(std::move(run));
+}
+
+void DataImport::launch(std::shared_ptr<Run> run)
+{
+    ManagedObjectContext *ui = m_services.context;
+    if (!ui) {
+        // No store: nothing can be imported; the run still ends as usual.
+        m_worker = QThread::create([] {});
+        connect(m_worker, &QThread::finished, this, [this] {
+            m_worker->deleteLater();
+            m_worker = nullptr;
+            emit finished();
+        });
+        m_worker->start();
+        return;
     }
-    m_order = importOrder(canDisburse);
-    m_counters = counters;
+    run->model = &ui->model();
+    // A store the UI could not open is not opened behind its back: the worker's saves then fail as
+    // the UI's would.
+    if (ui->persistentStoreCoordinator()->isOpen())
+        run->storePath = ui->persistentStoreCoordinator()->storePath();
+    m_stop.store(false);
     m_loadErrorMsg.clear();
-    m_steps.clear();
-    m_current = 0;
-
-    const ImportServices &s = m_services;
-    m_names.clear();
-    for (const ImportStep &step : m_order) {
-        const QString name = QLatin1String(step.importer);
-        m_names.append(name);
-        // The large kinds: a first call reads and begins, later calls insert chunks of `chunk`
-        // elements until the slice's time is up, so no turn of the UI thread lasts long.
-        auto sliced = [this, step](auto load, auto stepFn, auto finish, int chunk) {
-            auto next = std::make_shared<int>(-1);
-            using Elements = decltype(load(m_services, QJsonValue(), m_counters));
-            auto elements = std::make_shared<Elements>();
-            return [this, step, next, elements, load, stepFn, finish, chunk]() -> bool {
-                QElapsedTimer slice;
-                slice.start();
-                if (*next < 0) {
-                    const auto value = valueFor(step);
-                    if (!value)
-                        return true;
-                    *elements = load(m_services, *value, m_counters);
-                    *next = 0;
-                }
-                while (*next < elements->size() && slice.elapsed() < sliceMs)
-                    *next = stepFn(m_services, *elements, *next, chunk);
-                if (*next < elements->size())
-                    return false;
-                *elements = Elements();
-                finish(m_services);
-                return true;
-            };
-        };
-        auto array = [](auto begin) {
-            return [begin](const ImportServices &services, const QJsonValue &value, ImportCounters &counters) {
-                QJsonArray elements = value.toArray();
-                begin(services, elements, counters);
-                return elements;
-            };
-        };
-        const auto nothing = [](const ImportServices &) {};
-        auto whole = [this, step](auto importer) {
-            return [this, step, importer]() -> bool {
-                if (const auto value = valueFor(step))
-                    importer(*value);
-                return true;
-            };
-        };
-
-        if (name == QLatin1String("popHcpData")) {
-            m_steps.push_back(
-                sliced(array(DataImporters::Hcp::begin), DataImporters::Hcp::step, DataImporters::Hcp::finish, 50));
-        } else if (name == QLatin1String("popOrderData")) {
-            m_steps.push_back(sliced(array(DataImporters::Orders::begin), DataImporters::Orders::step,
-                                     DataImporters::Orders::finish, 25));
-        } else if (name == QLatin1String("popDisbData")) {
-            m_steps.push_back(sliced(array(DataImporters::Disbursements::begin), DataImporters::Disbursements::step,
-                                     DataImporters::Disbursements::finish, 25));
-        } else if (name == QLatin1String("popAllocHdrData")) {
-            m_steps.push_back(whole([&s](const QJsonValue &v) { DataImporters::popAllocHdrData(s, v.toObject()); }));
-        } else if (name == QLatin1String("popProductData")) {
-            m_steps.push_back(whole(
-                [this](const QJsonValue &v) { DataImporters::popProductData(m_services, v.toArray(), m_counters); }));
-        } else if (name == QLatin1String("popClientData")) {
-            m_steps.push_back(whole([&s](const QJsonValue &v) { DataImporters::popClientData(s, v.toObject()); }));
-        } else if (name == QLatin1String("popAllocDetailData")) {
-            // Every allocation row is saved at once: one row per chunk.
-            const auto load = [](const ImportServices &services, const QJsonValue &v, ImportCounters &counters) {
-                return DataImporters::Allocations::begin(services, v.toObject(), counters);
-            };
-            m_steps.push_back(sliced(load, DataImporters::Allocations::step, nothing, 1));
-        } else if (name == QLatin1String("popRepData")) {
-            m_steps.push_back(whole([&s](const QJsonValue &v) { DataImporters::popRepData(s, v.toObject()); }));
-        } else if (name == QLatin1String("popTerrData")) {
-            m_steps.push_back(whole(
-                [this](const QJsonValue &v) { DataImporters::popTerrData(m_services, v.toArray(), m_counters); }));
-        } else if (name == QLatin1String("popFsaData")) {
-            m_steps.push_back(whole([&s](const QJsonValue &v) { DataImporters::popFsaData(s, v.toArray()); }));
-        } else if (name == QLatin1String("popRepInv")) {
-            m_steps.push_back(
-                whole([this](const QJsonValue &v) { DataImporters::popRepInv(m_services, v.toArray(), m_counters); }));
-        }
-    }
-    queueNext();
+    m_counters = run->counters;
+    m_worker = QThread::create([this, run] { work(*run); });
+    m_worker->setObjectName(QStringLiteral("Data Import"));
+    // Queued behind everything the worker has handed to the UI thread.
+    connect(m_worker, &QThread::finished, this, [this, run] {
+        m_worker->wait();
+        m_worker->deleteLater();
+        m_worker = nullptr;
+        m_loadErrorMsg = run->messages;
+        m_counters = run->counters;
+        emit finished();
+    });
+    m_worker->start();
 }
 
-void DataImport::queueNext()
+void DataImport::onUiThread(std::function<void()> work)
 {
-    QTimer::singleShot(0, this, &DataImport::runNext);
+    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
 }
 
-void DataImport::runNext()
+void DataImport::work(Run &run)
 {
-    if (m_current < m_steps.size()) {
-        if (!fileAtHand(m_current))
-            return;
-        if (!m_stepClock.isValid())
-            m_stepClock.start();
-        if (m_steps[m_current]()) {
-            qCDebug(lcSyncDownload) << "import step" << m_names.value(int(m_current)) << "took" << m_stepClock.elapsed()
-                                    << "ms";
-            m_stepClock.invalidate();
-            dropFileAfter(m_current);
-            ++m_current;
-        }
-        queueNext();
-        return;
+    // A connection of the worker's own: WAL lets the UI thread read while the worker writes.
+    PersistentStoreCoordinator coordinator(*run.model);
+    // The import writes only reference data, which the next sync brings again; the orders waiting
+    // for upload are written by the UI thread's connection, whose every commit is synced (and with
+    // it the journal up to there). So the import's commits need not wait for the disk each: a power
+    // cut may take back its last saves, as a kill midway would, and nothing else.
+    coordinator.setDurability(PersistentStoreCoordinator::Durability::Normal);
+    if (!run.storePath.isEmpty())
+        coordinator.addStore(run.storePath);
+    ManagedObjectContext context(&coordinator);
+    QObject::connect(&context, &ManagedObjectContext::objectsDidChange, [this](const StoreChanges &changes) {
+        onUiThread([this, saved = changes.ids()] {
+            if (m_services.context)
+                m_services.context->mergeChanges(saved);
+        });
+    });
+    ImportServices s = m_services;
+    s.context = &context;
+    s.onUiThread = [this](const std::function<void()> &work) { onUiThread(work); };
+    const std::function<bool()> stopping = [this] { return m_stop.load(std::memory_order_relaxed); };
+
+    for (int i = 0; i < run.order.size() && !stopping(); ++i) {
+        const ImportStep &step = run.order.at(i);
+        const QString kind = QLatin1String(step.kind);
+        QElapsedTimer clock;
+        clock.start();
+        if (run.reader && !run.files.contains(kind))
+            run.files.insert(kind, run.reader(kind));
+        const ImportValues::DeviceZoneScope zone; // the device's zone as the step starts
+        if (const auto value = valueFor(step, run.files, run.messages))
+            runImporter(QByteArray(step.importer), *value, s, run.counters, stopping);
+        qCDebug(lcSyncDownload) << "import step" << step.importer << "took" << clock.elapsed() << "ms";
+        // A kind's parsed file is the largest thing an import holds: it goes once no later step needs it.
+        if (run.reader && lastStepOf(run.order, i))
+            run.files.remove(kind);
     }
-    m_running = false;
-    m_steps.clear();
-    m_files.clear();
-    m_reader = nullptr;
-    m_waitingForFile = false;
-    emit finished();
+    run.files.clear();
 }

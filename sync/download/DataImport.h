@@ -3,14 +3,14 @@
 #include "sync/datafile/EncryptedDataFile.h"
 #include "sync/download/DataImporters.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 
-class QThread;
-
+#include <atomic>
 #include <functional>
-#include <vector>
+#include <memory>
+
+class QThread;
 
 // One step of the import order: the importer's name, the kind whose file it reads and the shape
 // that file must have.
@@ -28,17 +28,23 @@ QList<ImportStep> importOrder(bool canDisburse);
 // The data files of one run, opened once each (any thread: no store work here).
 using ImportFiles = QHash<QString, DataFileContent>;
 ImportFiles readImportFiles(const QString &documentsDirectory, const QString &passPhrase, bool canDisburse);
-// Opens the data file of one kind; called on a reading thread of the import, never the UI thread.
+// Opens the data file of one kind; called on the import's worker thread, never the UI thread.
 using ImportFileReader = std::function<DataFileContent(const QString &kind)>;
 ImportFileReader importFileReader(const QString &documentsDirectory, const QString &passPhrase);
 
-// Runs the import order on the context's (UI) thread in short slices queued on its event loop, so
-// the screen keeps drawing and taking touches during a large import. A step whose file is missing,
-// unusable or of the wrong shape imports nothing and leaves its kind's rows as they were; its
-// messages join loadErrorMsg in import order.
+// Runs the import order on a worker thread with a store context of its own (its own connection to
+// the store file of the services' context), so no save or parse of a large kind holds up the UI
+// thread. After each of the worker's saves the services' (UI) context takes in the rows it wrote;
+// what the importers do to the state, the settings and the presenter is queued to the UI thread in
+// order, and finished() comes after all of it. A step whose file is missing, unusable or of the
+// wrong shape imports nothing and leaves its kind's rows as they were; its messages join
+// loadErrorMsg in import order.
 //
-// When the import reads its files itself, each is opened on a reading thread when its first step
-// comes and dropped after its last step: one kind's file is held at a time.
+// When the import reads its files itself, each is opened on the worker when its first step comes
+// and dropped after its last step: one kind's file is held at a time.
+//
+// Destroying the import mid-run stops the worker before its next chunk of rows: what was saved
+// stays, the rest of the run is not written.
 class DataImport : public QObject
 {
     Q_OBJECT
@@ -49,38 +55,25 @@ public:
     // Starts the import; finished() follows once every step has run. Counters start from `counters`
     // (the screen keeps them between runs).
     void start(const ImportFiles &files, bool canDisburse, const ImportCounters &counters);
-    // The same, opening each kind's file with `reader` off the UI thread when its turn comes.
+    // The same, opening each kind's file with `reader` when its turn comes.
     void start(ImportFileReader reader, bool canDisburse, const ImportCounters &counters);
-    bool isRunning() const { return m_running; }
+    bool isRunning() const { return m_worker != nullptr; }
 
     const QStringList &loadErrorMsg() const { return m_loadErrorMsg; }
     const ImportCounters &counters() const { return m_counters; }
-
-    // How long one slice of a large kind may insert before the UI thread gets its turn.
-    static constexpr int sliceMs = 8;
 
 signals:
     void finished();
 
 private:
-    void queueNext();
-    void runNext();
-    bool fileAtHand(size_t step);
-    void startReading(const QString &kind);
-    void dropFileAfter(size_t step);
-    std::optional<QJsonValue> valueFor(const ImportStep &step);
+    struct Run;
+    void launch(std::shared_ptr<Run> run);
+    void work(Run &run); // on the worker thread
+    void onUiThread(std::function<void()> work);
 
     ImportServices m_services;
-    ImportFileReader m_reader;
-    QThread *m_readThread = nullptr; // reading one kind's file
-    bool m_waitingForFile = false;   // the current step waits for m_readThread
-    QList<ImportStep> m_order;
-    ImportFiles m_files;
+    QThread *m_worker = nullptr;
+    std::atomic<bool> m_stop{false};
     QStringList m_loadErrorMsg;
     ImportCounters m_counters;
-    std::vector<std::function<bool()>> m_steps; // each returns true once its step is done
-    size_t m_current = 0;
-    QStringList m_names;
-    QElapsedTimer m_stepClock;
-    bool m_running = false;
 };

@@ -75,8 +75,8 @@ void popAllocHdrData(const ImportServices &s, const QJsonObject &answer)
         credentials->setValue(QStringLiteral("allocationid"), given(id));
         ImportStore::save(context, "allocation id");
     }
-    if (s.defaults)
-        s.defaults->setString(QStringLiteral("KTR_allocationid"), id);
+    if (UserDefaults *defaults = s.defaults)
+        s.onUiThread([defaults, id] { defaults->setString(QStringLiteral("KTR_allocationid"), id); });
 }
 
 void popProductData(const ImportServices &s, const QJsonArray &products, ImportCounters &counters)
@@ -100,10 +100,12 @@ void popClientData(const ImportServices &s, const QJsonObject &configuration)
                 info->setValue(it.key(), it.value());
         info->setValue(QStringLiteral("global_LowLevelAlloc_Percent"), ClientInfoMapper::lowLevelAllocPercent);
     }
-    if (s.state) {
-        ClientInfoMapper::applyToState(configuration, *s.state);
-        // The download keeps the service's English login message as it came, without the default.
-        s.state->setGlobalLoginMsgEn(ClientInfoMapper::textOf(configuration.value(QLatin1String("login_msg_en"))));
+    if (AppState *state = s.state) {
+        s.onUiThread([state, configuration] {
+            ClientInfoMapper::applyToState(configuration, *state);
+            // The download keeps the service's English login message as it came, without the default.
+            state->setGlobalLoginMsgEn(ClientInfoMapper::textOf(configuration.value(QLatin1String("login_msg_en"))));
+        });
     }
 
     const QString backOrder =
@@ -115,19 +117,19 @@ void popClientData(const ImportServices &s, const QJsonObject &configuration)
         credentials->setValue(QStringLiteral("allow_backorder_allocation"), backOrderAllocation);
     }
     ImportStore::save(context, "client");
-    if (s.state) {
-        s.state->setGlobalClientOptionBO(backOrder);
-        s.state->setGlobalClientOptionBO_Alloc(backOrderAllocation);
+    if (AppState *state = s.state) {
+        s.onUiThread([state, backOrder, backOrderAllocation] {
+            state->setGlobalClientOptionBO(backOrder);
+            state->setGlobalClientOptionBO_Alloc(backOrderAllocation);
+        });
     }
     ImportStore::save(context, "client options");
 }
 
 void popAllocDetailData(const ImportServices &s, const QJsonObject &answer, ImportCounters &counters)
 {
-    AllocationMapper::Counters allocation{counters.tot_alloc, counters.noAllocationFound};
-    AllocationMapper::importAllocationAnswer(*s.context, answer, &allocation, s.presenter);
-    counters.tot_alloc = allocation.tot_alloc;
-    counters.noAllocationFound = allocation.noAllocationFound;
+    const QList<QJsonObject> rows = Allocations::begin(s, answer, counters);
+    Allocations::step(s, rows, 0, int(rows.size()));
 }
 
 namespace Allocations {
@@ -135,7 +137,11 @@ namespace Allocations {
 QList<QJsonObject> begin(const ImportServices &s, const QJsonObject &answer, ImportCounters &counters)
 {
     AllocationMapper::Counters allocation{counters.tot_alloc, counters.noAllocationFound};
-    QList<QJsonObject> rows = AllocationMapper::beginAllocationAnswer(*s.context, answer, &allocation, s.presenter);
+    const auto banner = [&s] {
+        Presenter *presenter = s.presenter;
+        s.onUiThread([presenter] { AllocationMapper::showNoTerritoriesBanner(presenter); });
+    };
+    QList<QJsonObject> rows = AllocationMapper::beginAllocationAnswer(*s.context, answer, &allocation, banner);
     counters.tot_alloc = allocation.tot_alloc;
     counters.noAllocationFound = allocation.noAllocationFound;
     return rows;

@@ -30,7 +30,8 @@ struct ImportCounters
     int noAllocationFound = 0;
 };
 
-// What the importers work with; all of it belongs to the UI thread.
+// What the importers work with. The context is that of the thread the importers run on; the state,
+// the settings and the presenter belong to the UI thread and are used only through onUiThread.
 struct ImportServices
 {
     ManagedObjectContext *context = nullptr;
@@ -39,6 +40,9 @@ struct ImportServices
     Presenter *presenter = nullptr;   // the "No Territories defined" banner
     ImportMapping::Encipher encipher; // the local cipher for the enciphered ids
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    // Runs work on the state, the settings or the presenter: at once when the importers run on the
+    // UI thread; an import on a worker queues it to the UI thread, in order.
+    std::function<void(std::function<void()>)> onUiThread = [](const std::function<void()> &work) { work(); };
 };
 
 // The importers of the sync screen, one per data kind, each given the value its file held (already
@@ -54,7 +58,7 @@ void popTerrData(const ImportServices &services, const QJsonArray &territories, 
 void popFsaData(const ImportServices &services, const QJsonArray &fsas);
 void popRepInv(const ImportServices &services, const QJsonArray &lots, ImportCounters &counters);
 
-// The three large kinds import in slices so the UI thread keeps serving events between them: begin
+// The three large kinds import in chunks, so an import that is called off stops between them: begin
 // deletes and sets the counter, step inserts up to `count` elements from `next` and returns the new
 // position, finish saves.
 namespace Hcp {
@@ -75,13 +79,13 @@ int step(const ImportServices &services, const QJsonArray &disbursements, int ne
 void finish(const ImportServices &services);
 } // namespace Disbursements
 
-// The allocation rows save one by one: sliced the same way. begin returns the rows to insert.
+// The allocation rows save one by one: chunked the same way. begin returns the rows to insert.
 namespace Allocations {
 QList<QJsonObject> begin(const ImportServices &services, const QJsonObject &answer, ImportCounters &counters);
 int step(const ImportServices &services, const QList<QJsonObject> &allocations, int next, int count);
 } // namespace Allocations
 
-// Whole imports of the three large kinds at once (for callers that do not slice).
+// Whole imports of the three large kinds at once (for callers that do not chunk).
 void popHcpData(const ImportServices &services, const QJsonArray &hcps, ImportCounters &counters);
 void popOrderData(const ImportServices &services, const QJsonArray &orders, ImportCounters &counters);
 void popDisbData(const ImportServices &services, const QJsonArray &disbursements, ImportCounters &counters);

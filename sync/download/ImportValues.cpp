@@ -66,13 +66,66 @@ bool present(const QJsonObject &object, const char *key)
     return !v.isUndefined() && !v.isNull();
 }
 
+namespace {
+
+thread_local const QTimeZone *t_deviceZone = nullptr;
+
+// The service's usual form, exactly "yyyy-MM-ddTHH:mm:ss" in ASCII digits, read without the general
+// parser (which asks the C library for the local zone on every call). Nothing when the text has
+// another form, names a day that does not exist or lies near a change of the clocks.
+std::optional<QDateTime> plainServiceDate(QStringView t, const QTimeZone &zone)
+{
+    if (t.size() != 19 || t[4] != u'-' || t[7] != u'-' || t[10] != u'T' || t[13] != u':' || t[16] != u':')
+        return std::nullopt;
+    int fields[6] = {};
+    const int starts[6] = {0, 5, 8, 11, 14, 17};
+    const int lengths[6] = {4, 2, 2, 2, 2, 2};
+    for (int f = 0; f < 6; ++f) {
+        for (int i = starts[f]; i < starts[f] + lengths[f]; ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < u'0' || c > u'9')
+                return std::nullopt;
+            fields[f] = fields[f] * 10 + int(c - u'0');
+        }
+    }
+    const QDate day(fields[0], fields[1], fields[2]);
+    const QTime time(fields[3], fields[4], fields[5]);
+    if (!day.isValid() || !time.isValid())
+        return std::nullopt;
+    QDateTime date(day, time, zone);
+    if (!date.isValid() || date.date() != day || date.time() != time)
+        return std::nullopt;
+    // Near a change of the clocks a local time may be skipped or shown twice: the general parser
+    // decides which instant it is.
+    constexpr int window = 3 * 3600;
+    if (zone.offsetFromUtc(date.addSecs(-window)) != zone.offsetFromUtc(date.addSecs(window)))
+        return std::nullopt;
+    return date;
+}
+
+} // namespace
+
+DeviceZoneScope::DeviceZoneScope() : m_zone(QTimeZone::systemTimeZone()), m_outer(t_deviceZone)
+{
+    t_deviceZone = &m_zone;
+}
+
+DeviceZoneScope::~DeviceZoneScope()
+{
+    t_deviceZone = m_outer;
+}
+
 QDateTime serviceDate(const QJsonValue &value)
 {
     if (!value.isString())
         return QDateTime();
-    QDateTime date = QLocale::c().toDateTime(value.toString(), QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+    const QTimeZone zone = t_deviceZone ? *t_deviceZone : QTimeZone::systemTimeZone();
+    const QString text = value.toString();
+    if (const auto plain = plainServiceDate(text, zone))
+        return *plain;
+    QDateTime date = QLocale::c().toDateTime(text, QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
     if (date.isValid())
-        date.setTimeZone(QTimeZone::systemTimeZone());
+        date.setTimeZone(zone);
     return date;
 }
 

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QTimeZone>
 #include <QVariant>
 
 // The values of one store row as an importer builds it: attribute name and value, in the order they
@@ -33,6 +34,20 @@ bool present(const QJsonObject &object, const char *key);
 // A date text of the service, "yyyy-MM-dd'T'HH:mm:ss" in the device's time zone, read with the C
 // locale; invalid when the text does not match.
 QDateTime serviceDate(const QJsonValue &value);
+// While it lives, the dates read on its thread take the device's time zone as it was when it was
+// made, instead of asking the system for each date (an import reads thousands of them).
+class DeviceZoneScope
+{
+public:
+    DeviceZoneScope();
+    ~DeviceZoneScope();
+    DeviceZoneScope(const DeviceZoneScope &) = delete;
+    DeviceZoneScope &operator=(const DeviceZoneScope &) = delete;
+
+private:
+    QTimeZone m_zone;
+    const QTimeZone *m_outer;
+};
 // The allocation header's dates, "EEE, d MMM yyyy HH:mm:ss zzz" ("Tue, 1 Jan 2019 00:00:00 EST"),
 // with English names whatever the device's language; the zone is an abbreviation of the North
 // American zones, "GMT"/"UTC", or an offset such as "GMT-05:00" or "-0500". Invalid otherwise.

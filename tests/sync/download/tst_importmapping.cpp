@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QTest>
 #include <QTimeZone>
 #include <QTranslator>
@@ -28,6 +29,16 @@ QVariant valueOf(const ImportRow &row, const QString &attribute, bool *found = n
 }
 
 // A translator that gives every text of the sync screen a French form, as the French table would.
+
+// The reading of a date text by Qt's general date parser, in the device's zone.
+QDateTime generalReading(const QString &text)
+{
+    QDateTime date = QLocale::c().toDateTime(text, QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+    if (date.isValid())
+        date.setTimeZone(QTimeZone::systemTimeZone());
+    return date;
+}
+
 class FrenchTranslator : public QTranslator
 {
 public:
@@ -185,6 +196,13 @@ private slots:
         QTest::newRow("month 13") << QJsonValue("2019-13-15T08:30:00") << QDateTime();
         QTest::newRow("number") << QJsonValue(1547559000) << QDateTime();
         QTest::newRow("null") << QJsonValue(QJsonValue::Null) << QDateTime();
+        QTest::newRow("29 February of a common year") << QJsonValue("2019-02-29T08:30:00") << QDateTime();
+        QTest::newRow("full-width digits") << QJsonValue(QStringLiteral("\uff12\uff10\uff11\uff19-01-15T08:30:00"))
+                                           << generalReading(QStringLiteral("\uff12\uff10\uff11\uff19-01-15T08:30:00"));
+        // Local times the clocks skip or show twice: read as the general parser reads them.
+        QTest::newRow("spring-forward gap")
+            << QJsonValue("2019-03-10T02:30:00") << generalReading("2019-03-10T02:30:00");
+        QTest::newRow("fall-back hour") << QJsonValue("2019-11-03T01:30:00") << generalReading("2019-11-03T01:30:00");
     }
 
     void serviceDate()
@@ -193,10 +211,17 @@ private slots:
         QFETCH(QDateTime, expected);
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
         const QDateTime got = ImportValues::serviceDate(value);
+        QDateTime scoped; // as an import reads it, with the zone taken once
+        {
+            const ImportValues::DeviceZoneScope zone;
+            scoped = ImportValues::serviceDate(value);
+        }
         QLocale::setDefault(QLocale::c());
-        QCOMPARE(got.isValid(), expected.isValid());
-        if (expected.isValid())
-            QCOMPARE(got.toUTC(), expected.toUTC());
+        for (const QDateTime &date : {got, scoped}) {
+            QCOMPARE(date.isValid(), expected.isValid());
+            if (expected.isValid())
+                QCOMPARE(date.toUTC(), expected.toUTC());
+        }
     }
 
     void headerDate_data()
