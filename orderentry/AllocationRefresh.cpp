@@ -15,19 +15,6 @@
 
 namespace {
 
-// Every attribute a reader of Allocation needs: the order-entry caps and the report's usage
-// fields, as the service sent them.
-ImportRow fullAllocationRow(const QJsonObject &allocation)
-{
-    ImportRow row = AllocationMapper::allocationRow(allocation, AllocationMapper::Fields::OrderEntry);
-    for (const auto &[attribute, key] : {std::pair{"totalmax", "TotalMax"},
-                                         {"quantity_used", "QuantityUsed"},
-                                         {"percentage_used", "PercentageUsed"},
-                                         {"hasavailableinventory", "HasAvailableInventory"}})
-        row.append({QLatin1String(attribute), ImportValues::number(allocation, key)});
-    return row;
-}
-
 // Deletes the previous rows and inserts the answer's, written in one save.
 AllocationRefresh::Outcome replaceAllocations(ManagedObjectContext &context, const QList<QJsonObject> &allocations)
 {
@@ -38,7 +25,8 @@ AllocationRefresh::Outcome replaceAllocations(ManagedObjectContext &context, con
         ManagedObjectPtr row = context.insertObject(QStringLiteral("Allocation"));
         if (!row)
             continue;
-        for (const auto &[attribute, value] : fullAllocationRow(allocation))
+        for (const auto &[attribute, value] :
+             AllocationMapper::allocationRow(allocation, AllocationMapper::Fields::OrderEntry))
             if (value.isValid())
                 row->setValue(attribute, value);
         ++outcome.rows;

@@ -32,19 +32,6 @@ bool sortByTypeThenProduct(const QVariantMap &a, const QVariantMap &b)
     return QString::compare(a.value(product).toString(), b.value(product).toString(), Qt::CaseInsensitive) < 0;
 }
 
-// Every attribute a reader of Allocation needs (order entry's caps and this report's usage), as
-// the service sent them; the report shows its own rules for negative values.
-ImportRow fullAllocationRow(const QJsonObject &allocation)
-{
-    ImportRow row = AllocationMapper::allocationRow(allocation, AllocationMapper::Fields::OrderEntry);
-    for (const auto &[attribute, key] : {std::pair{"totalmax", "TotalMax"},
-                                         {"quantity_used", "QuantityUsed"},
-                                         {"percentage_used", "PercentageUsed"},
-                                         {"hasavailableinventory", "HasAvailableInventory"}})
-        row.append({QLatin1String(attribute), ImportValues::number(allocation, key)});
-    return row;
-}
-
 // Replaces every Allocation row by the selected ones in one save. A failed save leaves the
 // changes in the context, as every writer of the store does.
 void replaceAllocations(ManagedObjectContext &context, const QList<QJsonObject> &allocations)
@@ -54,7 +41,8 @@ void replaceAllocations(ManagedObjectContext &context, const QList<QJsonObject> 
         ManagedObjectPtr row = context.insertObject(QStringLiteral("Allocation"));
         if (!row)
             continue;
-        for (const auto &[attribute, value] : fullAllocationRow(allocation))
+        for (const auto &[attribute, value] :
+             AllocationMapper::allocationRow(allocation, AllocationMapper::Fields::OrderEntry))
             if (value.isValid())
                 row->setValue(attribute, value);
     }

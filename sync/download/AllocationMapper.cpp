@@ -66,7 +66,7 @@ Selection select(const QJsonObject &answer)
 ImportRow allocationRow(const QJsonObject &a, Fields fields)
 {
     ImportRow row;
-    row.reserve(13);
+    row.reserve(14);
     add(row, "territoryid", given(text(a, "TerritoryId")));
     add(row, "territoryname", given(text(a, "EntityName")));
     add(row, "productid", given(text(a, "ProductId")));
@@ -78,6 +78,11 @@ ImportRow allocationRow(const QJsonObject &a, Fields fields)
         add(row, "avail_inventory", number(a, "AvailableInventory"));
         add(row, "lowlevelquantity", number(a, "LowLevelQuantity"));
         add(row, "ordermax", number(a, "OrderMax"));
+        // The territory allocation report reads these of the same rows, offline too.
+        add(row, "totalmax", number(a, "TotalMax"));
+        add(row, "quantity_used", number(a, "QuantityUsed"));
+        add(row, "percentage_used", number(a, "PercentageUsed"));
+        add(row, "hasavailableinventory", number(a, "HasAvailableInventory"));
         return row;
     }
     const QVariant available = number(a, "AvailableAllocation");

@@ -16,8 +16,10 @@ class Presenter;
 // row per allocation, in answer order, with a save after every row.
 namespace AllocationMapper {
 
-// Which attributes a row gets: the order-entry set (sync import, order start, live refresh) or the
-// territory-allocation report's set (usage fields, no max_computed, negative values cleared).
+// Which attributes a row gets: the full set every reader needs (sync import, order start, live
+// refresh, the territory allocation report: the order-entry caps and the report's usage fields, as
+// the service sent them) or the report's own reading of them (no max_computed, negative values
+// cleared).
 enum class Fields { OrderEntry, Report };
 
 // What the selection found; the counters describe the last territory, as the sync report shows them.

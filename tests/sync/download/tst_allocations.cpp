@@ -86,7 +86,11 @@ private slots:
         QTest::newRow("entry: max") << entry << "max_computed" << QVariant(qint64(50));
         QTest::newRow("entry: negative available kept") << entry << "avail_allocation" << QVariant(qint64(-2));
         QTest::newRow("entry: order max") << entry << "ordermax" << QVariant(qint64(-1));
-        QTest::newRow("entry: no usage") << entry << "quantity_used" << QVariant();
+        // The full set: the report reads the synced rows offline.
+        QTest::newRow("entry: usage") << entry << "quantity_used" << QVariant(qint64(52));
+        QTest::newRow("entry: total") << entry << "totalmax" << QVariant(qint64(50));
+        QTest::newRow("entry: percentage") << entry << "percentage_used" << QVariant(104.5);
+        QTest::newRow("entry: stock flag") << entry << "hasavailableinventory" << QVariant(qint64(1));
         QTest::newRow("entry: names") << entry << "territoryname" << QVariant("North");
         QTest::newRow("entry: product id as text") << entry << "productid" << QVariant("7");
         QTest::newRow("report: no max") << report << "max_computed" << QVariant();
