@@ -60,6 +60,13 @@ private:
     }
     // The drawn ring of a status group (1 to 4).
     QQuickItem *ring(int k) const { return m_ui.topItem(QStringLiteral("ring%1").arg(k)); }
+    // A value of the drawn ring, looked up afresh: the view makes new ring items at each step of
+    // the fill, so an item found before a wait may be gone after it.
+    QVariant ringValue(int k, const char *name) const
+    {
+        const QQuickItem *drawn = ring(k);
+        return drawn ? drawn->property(name) : QVariant();
+    }
     // No overlay, no alert, and none about to come (a proved decision's overlay is followed by the
     // screen's own).
     void settle()
@@ -132,12 +139,11 @@ private slots:
         settle();
         const int total = storedInGroup(OrderStatusGroups::kAll);
         for (int k = 1; k <= 4; ++k) {
-            QQuickItem *drawn = ring(k);
-            QVERIFY2(drawn, qPrintable(QStringLiteral("ring %1").arg(k)));
-            QCOMPARE(drawn->property("orders").toInt(), storedInGroup(k));
-            QCOMPARE(drawn->property("totalOrders").toInt(), total);
+            QVERIFY2(ring(k), qPrintable(QStringLiteral("ring %1").arg(k)));
+            QCOMPARE(ringValue(k, "orders").toInt(), storedInGroup(k));
+            QCOMPARE(ringValue(k, "totalOrders").toInt(), total);
             // The animation has run to the end on the window's frames.
-            QTRY_COMPARE_WITH_TIMEOUT(drawn->property("percent").toDouble(), double(storedInGroup(k)), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(ringValue(k, "percent").toDouble(), double(storedInGroup(k)), 10000);
         }
         QVERIFY(!home()->ringAnimationRunning());
         QTRY_VERIFY_WITH_TIMEOUT(home()->table()->count() > 1, 10000);
@@ -155,8 +161,8 @@ private slots:
         order->setValue(QStringLiteral("reference"), QStringLiteral("E2E-1"));
         order->setValue(QStringLiteral("status"), QStringLiteral("Shipped"));
         QVERIFY(context().save());
-        QTRY_COMPARE(ring(3)->property("orders").toInt(), before + 1);
-        QTRY_COMPARE_WITH_TIMEOUT(ring(3)->property("percent").toDouble(), double(before + 1), 10000);
+        QTRY_COMPARE(ringValue(3, "orders").toInt(), before + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(ringValue(3, "percent").toDouble(), double(before + 1), 10000);
     }
 
     void theDisbursementSegmentShowsTheLots()

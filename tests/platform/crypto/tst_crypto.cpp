@@ -311,6 +311,9 @@ private slots:
             Crypto::releaseThreadState();
             afterRelease = ERR_peek_error();
             digest = Crypto::sha256("abc");
+            // What the thread made again goes before it ends too: OpenSSL's own clean-up at the
+            // thread's exit may still be running when the process ends.
+            Crypto::releaseThreadState();
         }));
         thread->start();
         QVERIFY(thread->wait(60000));

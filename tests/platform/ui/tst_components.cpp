@@ -259,6 +259,40 @@ void TestPlatformUi::alertIsDrawnAndItsButtonWorks()
     QTRY_VERIFY(!scene.find("alertBox"));
 }
 
+void TestPlatformUi::imageChooserOpensWhileAskedAndAnswersOnce()
+{
+    QmlPresenter presenter;
+    Scene scene;
+    QVERIFY(scene.load(layerScene, {{"presenter", QVariant::fromValue(&presenter)}}));
+    QObject *chooser = nullptr;
+    for (QObject *object : scene.root->findChildren<QObject *>())
+        if (object->inherits("QQuickFileDialog"))
+            chooser = object;
+    QVERIFY(chooser);
+    QVERIFY(!chooser->property("visible").toBool());
+    // This rig puts the layer in its window after making it, so the chooser is told its window.
+    chooser->setProperty("parentWindow", QVariant::fromValue<QWindow *>(&scene.window));
+
+    QStringList received;
+    presenter.chooseImageFile("Choose a photo", [&received](const QString &path) { received << path; });
+    QTRY_VERIFY(chooser->property("visible").toBool());
+    QCOMPARE(chooser->property("title").toString(), QString("Choose a photo"));
+
+    // Closed without a choice: the one who asked hears it once, and the chooser is down.
+    QVERIFY(QMetaObject::invokeMethod(chooser, "reject"));
+    QCOMPARE(received, QStringList{QString()});
+    QVERIFY(!presenter.imageChooserVisible());
+    QTRY_VERIFY(!chooser->property("visible").toBool());
+
+    // Asked again, it opens again; an answer from the presenter's side closes it too.
+    presenter.chooseImageFile("Choose another", [&received](const QString &path) { received << path; });
+    QTRY_VERIFY(chooser->property("visible").toBool());
+    QCOMPARE(chooser->property("title").toString(), QString("Choose another"));
+    presenter.imageFileChosen(QUrl::fromLocalFile("/pictures/signature.png"));
+    QCOMPARE(received, (QStringList{QString(), "/pictures/signature.png"}));
+    QTRY_VERIFY(!chooser->property("visible").toBool());
+}
+
 void TestPlatformUi::stackedAlertsDimOnlyOnce()
 {
     QmlPresenter presenter;

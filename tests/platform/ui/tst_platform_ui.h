@@ -63,6 +63,7 @@ private slots:
     void syncOverlayIsDrawn();
     void progressOverlayShowsTheEndingMark();
     void actionSheetTapOutsideCancels();
+    void imageChooserOpensWhileAskedAndAnswersOnce();
     void offlineToolbarSyncItem_data();
     void offlineToolbarSyncItem();
     void tableViewChoosesCellsByIdentifier();
