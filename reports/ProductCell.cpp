@@ -5,15 +5,6 @@
 
 #include <limits>
 
-namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("ProductCell", text);
-}
-
-} // namespace
-
 void ProductCell::setName(const QString &name)
 {
     if (m_named && name == m_name)

@@ -2,6 +2,7 @@
 
 #include "platform/ui/TableModel.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QVariantMap>
 
@@ -11,6 +12,8 @@
 // drawn values by view tag.
 class ProductCell
 {
+    Q_DECLARE_TR_FUNCTIONS(ProductCell)
+
 public:
     enum Tag {
         NameLabel = 1,
