@@ -10,15 +10,6 @@
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObjectContext.h"
 
-#include <QCoreApplication>
-
-namespace {
-QString tr_(const char *text)
-{
-    return QCoreApplication::translate("HcpChoice", text);
-}
-} // namespace
-
 HcpChoice::HcpChoice(AppDelegate *app, QObject *parent) : PickerList(app, parent)
 {
     if (app)
@@ -29,12 +20,12 @@ HcpChoice::~HcpChoice() = default;
 
 QString HcpChoice::title() const
 {
-    return tr_(QT_TRANSLATE_NOOP("HcpChoice", "Select HCP"));
+    return tr("Select HCP");
 }
 
 QString HcpChoice::placeholder() const
 {
-    return tr_(QT_TRANSLATE_NOOP("HcpChoice", "Search HCPs"));
+    return tr("Search HCPs");
 }
 
 QStringList HcpChoice::scopeTitles() const
@@ -107,7 +98,7 @@ void HcpChoice::cancel()
 void HcpChoice::message(const QString &title, const QString &text)
 {
     if (presenter())
-        SharedUi::basicMessage(*presenter(), title, text, tr_(QT_TRANSLATE_NOOP("HcpChoice", "OK")));
+        SharedUi::basicMessage(*presenter(), title, text, tr("OK"));
 }
 
 bool HcpChoice::shouldPerformSegueWithIdentifier(const QString &identifier, QObject *)
@@ -127,14 +118,12 @@ bool HcpChoice::doneGuard()
     // The marked row, not a tap made before a search dropped it, is the choice.
     const ManagedObjectPtr hcp = marked();
     if (!m_userMadeSelection || !hcp) {
-        message(tr_(QT_TRANSLATE_NOOP("HcpChoice", "No Selection Was Made")),
-                tr_(QT_TRANSLATE_NOOP("HcpChoice", "You Did Not Select an Hcp.")));
+        message(tr("No Selection Was Made"), tr("You Did Not Select an Hcp."));
         return false;
     }
     const QString shipTo = hcp->value(QStringLiteral("shiptoaddressid")).toString();
     if (m_context && HealthCareProfessional::hasDraftInProgress(*m_context, shipTo)) {
-        message(tr_(QT_TRANSLATE_NOOP("HcpChoice", "HCP Cannot Be Selected")),
-                tr_(QT_TRANSLATE_NOOP("HcpChoice", "A Current Draft Is In Progress for this HCP.")));
+        message(tr("HCP Cannot Be Selected"), tr("A Current Draft Is In Progress for this HCP."));
         return false;
     }
     territoryRule(hcp);
@@ -165,8 +154,7 @@ void HcpChoice::territoryRule(const ManagedObjectPtr &hcp)
         app()->setGlobalShipDays(QString());
         app()->setGlobalProductsScrn({});
         app()->setGlobalProductsRmv({});
-        message(tr_(QT_TRANSLATE_NOOP("HcpChoice", "New HCP Territory Selected")),
-                tr_(QT_TRANSLATE_NOOP("HcpChoice", "This may reset previous products/qty's")));
+        message(tr("New HCP Territory Selected"), tr("This may reset previous products/qty's"));
         m_record->removeProductAndQty();
         m_record->removeDetailProducts();
     }
@@ -194,8 +182,7 @@ void HcpChoice::addToCallHcp()
 {
     const ManagedObjectPtr hcp = marked();
     if (!hcp) {
-        message(tr_(QT_TRANSLATE_NOOP("HcpChoice", "No Selection Was Made")),
-                tr_(QT_TRANSLATE_NOOP("HcpChoice", "You Did Not Select an Hcp.")));
+        message(tr("No Selection Was Made"), tr("You Did Not Select an Hcp."));
         return;
     }
     if (m_attach)

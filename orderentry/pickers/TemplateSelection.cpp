@@ -7,6 +7,7 @@
 #include "orderentry/FsaLookup.h"
 #include "orderentry/OrderEntryLog.h"
 #include "orderentry/OrderInProgress.h"
+#include "orderentry/OrderStart.h"
 #include "orderentry/screen/OrderDetailViewController_iPad.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/store/FetchRequest.h"
@@ -195,25 +196,8 @@ ManagedObjectPtr TemplateSelection::loadTemplate(const ManagedObjectPtr &tmpl)
     if (!tmpl || !m_context || !m_record || !app())
         return {};
     AppState &state = *app();
-    QVariantMap shipTo;
-    for (const auto &[key, column] : {std::pair{"firstname", "shipping_firstname"},
-                                      {"lastname", "shipping_lastname"},
-                                      {"facility", "shipping_facilityname"},
-                                      {"suite", "shipping_suite"},
-                                      {"address1", "shipping_addressline1"},
-                                      {"address2", "shipping_addressline2"},
-                                      {"address3", "shipping_addressline3"},
-                                      {"province", "shipping_province"},
-                                      {"city", "shipping_city"},
-                                      {"postal", "shipping_postalcode"},
-                                      {"status", "shipping_status"},
-                                      {"phone", "shipping_phone"},
-                                      {"fax", "shipping_fax"},
-                                      {"email", "shipping_email"},
-                                      {"identitymanagerid", "shiptoid"},
-                                      {"shiptoaddressid", "shipping_addressid"}})
-        shipTo.insert(QLatin1String(key), text(tmpl, column));
-    state.setGlobalHcpDictionary(shipTo);
+    // The template names its ship-to as a stored order does.
+    state.setGlobalHcpDictionary(OrderStart::draftDictionaryOf(tmpl));
     const QString storedCarrier = tmpl->value(QStringLiteral("shipping_type")).toString();
     state.setGlobalShipType(storedCarrier);
     state.setGlobalShipInfo(text(tmpl, "shipping_instructions"));
