@@ -113,9 +113,16 @@ bool AppDelegate::application_didFinishLaunchingWithOptions()
         m_services.reachability = monitor;
     }
     m_reachability = m_services.reachability;
-    m_reachability->start();
+    if (!m_services.reachabilityStartsLater)
+        m_reachability->start();
     // There is no URL cache to empty: every request is made without one.
     return true;
+}
+
+void AppDelegate::startWatchingReachability()
+{
+    if (m_reachability)
+        m_reachability->start();
 }
 
 void AppDelegate::setupTabbarAppearance()

@@ -32,6 +32,9 @@ public:
         UserDefaults *defaults = nullptr;            // the standard defaults when null
         QString documentsDirectory;                  // where the store lives; the app's documents folder when empty
         ReachabilityMonitor *reachability = nullptr; // when null, launch makes one for the production web host
+        // Launch leaves the watch to startWatchingReachability() (the window starts it once its
+        // first frame is up: a system network backend can take a while to load).
+        bool reachabilityStartsLater = false;
     };
 
     explicit AppDelegate(const Services &services, QObject *parent = nullptr);
@@ -40,6 +43,8 @@ public:
     Presenter *presenter() const { return m_services.presenter; }
     UserDefaults &defaults() const { return *m_services.defaults; }
     ReachabilityMonitor *mainReachability() const { return m_reachability; }
+    // Starts watching the main host's reachability; nothing when it already watches.
+    void startWatchingReachability();
     QString applicationDocumentsDirectory() const;
 
     // The one store context, created on first use (model, then store file, then context).

@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTranslator>
 #include <QtQml/qqmlextensionplugin.h>
@@ -36,6 +38,14 @@ void installTranslator(QGuiApplication &app)
         app.installTranslator(translator);
     else
         qWarning("the French translation table could not be loaded; the texts stay in English");
+}
+
+// The font database (the system's font configuration and its list of fonts) is read on a pool
+// thread while the window's QML loads: the database is locked while it fills, so the first text
+// waits for it only if it is not read yet. The application waits for the pool before it ends.
+void readFontDatabaseAhead()
+{
+    QThreadPool::globalInstance()->start([] { (void)QFontDatabase::families(); });
 }
 
 // Milliseconds since the kernel started this process (its start time is kept in clock ticks since boot).
@@ -113,6 +123,7 @@ int main(int argc, char *argv[])
     parser.addOptions({selfTestOption, screenshotsOption, startupTimeOption});
     parser.addHelpOption();
     parser.process(qtApplication);
+    readFontDatabaseAhead();
 
     installTranslator(qtApplication);
 

@@ -11,6 +11,12 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
+
+namespace {
+// The longest the reachability watch waits for the window's first frame.
+constexpr int kReachabilityStartLimitMs = 500;
+} // namespace
 
 Application::Application(const Options &options, QObject *parent)
     : QObject(parent), m_presenter(std::make_unique<QmlPresenter>())
@@ -22,6 +28,7 @@ Application::Application(const Options &options, QObject *parent)
     services.defaults = options.defaults;
     services.documentsDirectory = options.documentsDirectory;
     services.reachability = options.reachability;
+    services.reachabilityStartsLater = true;
     m_app = std::make_unique<AppDelegate>(services);
     m_storyboard = std::make_unique<Storyboard>(m_app.get());
     registerScreens(*m_storyboard);
@@ -106,6 +113,13 @@ void Application::wireWindow()
         else
             handler->keyboardWillHide(handler->frame());
     });
+
+    // The reachability watch starts once the first frame is up, or after a short while if the
+    // window is not drawn (hidden at start).
+    connect(
+        m_window, &QQuickWindow::frameSwapped, m_app.get(), [this] { m_app->startWatchingReachability(); },
+        Qt::SingleShotConnection);
+    QTimer::singleShot(kReachabilityStartLimitMs, m_app.get(), [this] { m_app->startWatchingReachability(); });
 
     m_idle = std::make_unique<IdleTimeChecker>(m_app.get());
     qApp->installEventFilter(m_idle.get());

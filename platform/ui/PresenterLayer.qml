@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Dialogs
 import Pillbay.Ui
 
 // Everything the presenter shows, laid over the window's content: the sync overlay, the progress
@@ -74,22 +73,15 @@ Item {
         }
     }
 
-    // The picture chooser: opened while the presenter waits for a file, answered once.
-    FileDialog {
+    // The picture chooser, made the first time the presenter asks for a picture, then kept.
+    Loader {
         id: imageChooser
-        title: root.presenter.imageChooserTitle
-        fileMode: FileDialog.OpenFile
-        nameFilters: [qsTr("Pictures (*.jpg *.jpeg *.png *.bmp *.gif)")]
-        onAccepted: root.presenter.imageFileChosen(imageChooser.selectedFile)
-        onRejected: root.presenter.imageFileChosen("")
     }
     Connections {
         target: root.presenter
         function onImageChooserChanged() {
-            if (root.presenter.imageChooserVisible)
-                imageChooser.open()
-            else
-                imageChooser.close()
+            if (root.presenter.imageChooserVisible && !imageChooser.item)
+                imageChooser.setSource("ImageChooser.qml", { presenter: root.presenter })
         }
     }
 

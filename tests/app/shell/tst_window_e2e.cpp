@@ -224,9 +224,12 @@ private slots:
                                                   });
         m_application->storyboard().registerSegue(QStringLiteral("_probeUnwind"), Storyboard::Kind::Unwind);
         QVERIFY(m_application->launch());
+        // The reachability watch waits for the window's first frame.
+        QVERIFY(!app().mainReachability()->isWatching());
         m_window = m_application->window();
         QVERIFY(m_window);
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QTRY_VERIFY(app().mainReachability()->isWatching());
     }
 
     void cleanupTestCase()

@@ -264,17 +264,19 @@ void TestPlatformUi::imageChooserOpensWhileAskedAndAnswersOnce()
     QmlPresenter presenter;
     Scene scene;
     QVERIFY(scene.load(layerScene, {{"presenter", QVariant::fromValue(&presenter)}}));
-    QObject *chooser = nullptr;
-    for (QObject *object : scene.root->findChildren<QObject *>())
-        if (object->inherits("QQuickFileDialog"))
-            chooser = object;
-    QVERIFY(chooser);
-    QVERIFY(!chooser->property("visible").toBool());
-    // This rig puts the layer in its window after making it, so the chooser is told its window.
-    chooser->setProperty("parentWindow", QVariant::fromValue<QWindow *>(&scene.window));
+    const auto findChooser = [&scene]() -> QObject * {
+        for (QObject *object : scene.root->findChildren<QObject *>())
+            if (object->inherits("QQuickFileDialog"))
+                return object;
+        return nullptr;
+    };
+    // No chooser is made before a picture is asked for.
+    QVERIFY(!findChooser());
 
     QStringList received;
     presenter.chooseImageFile("Choose a photo", [&received](const QString &path) { received << path; });
+    QTRY_VERIFY(findChooser());
+    QObject *chooser = findChooser();
     QTRY_VERIFY(chooser->property("visible").toBool());
     QCOMPARE(chooser->property("title").toString(), QString("Choose a photo"));
 
