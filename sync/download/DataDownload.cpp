@@ -6,6 +6,7 @@
 #include "platform/ui/Presenter.h"
 #include "sync/download/DataDownloadLog.h"
 #include "sync/download/DataImport.h"
+#include "sync/download/JsonCheck.h"
 #include "sync/screen/SyncScreenRules.h"
 
 #include <QDateTime>
@@ -27,12 +28,11 @@ QString syncText(const char *text)
     return SyncScreenRules::text(text);
 }
 
-// A JSON answer the download keeps: an array or an object (possibly empty), nothing else.
+// A JSON answer the download keeps: an array or an object (possibly empty), nothing else. Checked
+// without building the document: the import parses the kept file later.
 bool isJsonCollection(const QByteArray &body)
 {
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
-    return error.error == QJsonParseError::NoError && (doc.isArray() || doc.isObject());
+    return JsonCheck::isCollection(body);
 }
 
 } // namespace
