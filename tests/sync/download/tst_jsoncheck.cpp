@@ -88,8 +88,7 @@ private slots:
 
         QTest::newRow("nesting at the limit") << nested(JsonCheck::kNestingLimit, "[", "", "]") << true;
         QTest::newRow("nesting past the limit") << nested(JsonCheck::kNestingLimit + 1, "[", "", "]") << false;
-        QTest::newRow("objects at the limit")
-            << nested(JsonCheck::kNestingLimit - 1, "{\"a\":", "[1]", "}") << true;
+        QTest::newRow("objects at the limit") << nested(JsonCheck::kNestingLimit - 1, "{\"a\":", "[1]", "}") << true;
         QTest::newRow("objects past the limit") << nested(JsonCheck::kNestingLimit, "{\"a\":", "[1]", "}") << false;
     }
 
