@@ -80,8 +80,10 @@ bool PersistentStoreCoordinator::addStore(const QString &filePath)
     if (!prepareFile(filePath, &error))
         return fail(error);
     try {
-        m_db = std::make_unique<SQLite::Database>(QFile::encodeName(filePath).toStdString(), SQLite::OPEN_READWRITE,
-                                                  m_busyTimeout);
+        // A connection serves one store context, and a context works on its own thread only: the
+        // connection needs no locking of its own.
+        m_db = std::make_unique<SQLite::Database>(QFile::encodeName(filePath).toStdString(),
+                                                  SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX, m_busyTimeout);
         if (!SqlFunctions::registerAll(m_db->getHandle()))
             return fail(QStringLiteral("The store's text functions cannot be registered."));
         // Read before anything is written: a newer store must stay untouched.
