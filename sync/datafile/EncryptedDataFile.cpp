@@ -5,13 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFuture>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QSaveFile>
-#include <QtConcurrent/QtConcurrentRun>
+
+#include <system_error>
+#include <thread>
 
 Q_LOGGING_CATEGORY(lcSyncDataFile, "pillbay.sync")
 
@@ -26,12 +27,28 @@ struct Keys
 std::optional<Keys> deriveKeys(const QString &password, const QByteArray &encryptionSalt, const QByteArray &hmacSalt)
 {
     const QByteArray secret = password.toUtf8();
-    // The two derivations are the costly part of a small file and do not depend on each other.
-    QFuture<std::optional<QByteArray>> encrypting = QtConcurrent::run([&secret, &encryptionSalt] {
-        return Crypto::pbkdf2HmacSha1(secret, encryptionSalt, EncryptedDataFile::pbkdf2Rounds, Crypto::aesKeyLength);
-    });
+    // The two derivations are the costly part of a small file and do not depend on each other: the
+    // encryption key is derived on a thread of its own meanwhile. The thread is joined before its
+    // result is read, so the hand-over is the join itself, and it drops OpenSSL's state for it
+    // before it ends (Crypto::releaseThreadState). A thread that cannot be started leaves the
+    // derivation to this one.
+    std::optional<QByteArray> encryption;
+    const auto deriveEncryption = [&] {
+        encryption =
+            Crypto::pbkdf2HmacSha1(secret, encryptionSalt, EncryptedDataFile::pbkdf2Rounds, Crypto::aesKeyLength);
+    };
+    std::thread encrypting;
+    try {
+        encrypting = std::thread([&] {
+            deriveEncryption();
+            Crypto::releaseThreadState();
+        });
+    } catch (const std::system_error &) {
+        deriveEncryption();
+    }
     const auto hmac = Crypto::pbkdf2HmacSha1(secret, hmacSalt, EncryptedDataFile::pbkdf2Rounds, Crypto::sha256Length);
-    const auto encryption = encrypting.result();
+    if (encrypting.joinable())
+        encrypting.join();
     if (!encryption || !hmac)
         return std::nullopt;
     return Keys{*encryption, *hmac};

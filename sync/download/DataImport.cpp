@@ -2,6 +2,7 @@
 
 #include "sync/download/DataDownloadLog.h"
 
+#include "platform/crypto/Crypto.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/PersistentStoreCoordinator.h"
 
@@ -254,4 +255,7 @@ void DataImport::work(Run &run)
             run.files.remove(kind);
     }
     run.files.clear();
+    // A data file read here derived its keys on this thread: OpenSSL's state for it goes now, not
+    // after the owner's wait has returned (see Crypto::releaseThreadState).
+    Crypto::releaseThreadState();
 }

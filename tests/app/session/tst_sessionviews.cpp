@@ -15,6 +15,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
+#include <algorithm>
+
 Q_IMPORT_QML_PLUGIN(Pillbay_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Pillbay_SessionPlugin)
 
@@ -71,12 +73,33 @@ class tst_sessionviews : public QObject
         shown->window.show();
         if (!QTest::qWaitForWindowExposed(&shown->window))
             return nullptr;
-        QTest::qWait(50);
+        if (!picturesDecoded(shown->window))
+            return nullptr;
         shown->picture = shown->window.grabWindow();
         const QString dir = QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/session");
         QDir().mkpath(dir);
         shown->picture.save(QDir(dir).filePath(shotName + QStringLiteral(".png")));
         return shown;
+    }
+
+    // The screens decode their full-window pictures off the UI thread: a picture taken before they
+    // are in shows white text on the window's white. Waits, however long the machine takes, until
+    // no image of the window is still loading.
+    static bool picturesDecoded(QQuickWindow &window)
+    {
+        const auto loading = [](const auto &self, QQuickItem *item) -> bool {
+            constexpr int imageLoading = 2; // Image.Loading
+            if (item->inherits("QQuickImageBase") && item->property("status").toInt() == imageLoading)
+                return true;
+            const QList<QQuickItem *> children = item->childItems();
+            return std::any_of(children.cbegin(), children.cend(),
+                               [&](QQuickItem *child) { return self(self, child); });
+        };
+        if (!QTest::qWaitFor([&] { return !loading(loading, window.contentItem()); }, 60000)) {
+            qWarning() << "an image of the window is still loading";
+            return false;
+        }
+        return true;
     }
 
     static QQuickItem *find(QQuickItem *from, const QString &name)
@@ -223,6 +246,8 @@ private slots:
             shown = show("LoginView.qml", rig.login, size, shot);
             QVERIFY(shown);
             QVERIFY(loaded.count() > 0 || loaded.wait(5000));
+            // The client's data may name other pictures.
+            QVERIFY(picturesDecoded(shown->window));
             shown->picture = shown->window.grabWindow();
         } else if (screen == QLatin1String("recovery")) {
             shown = show("RecoveryView.qml", &recovery, size, shot);
