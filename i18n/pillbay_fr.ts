@@ -451,6 +451,13 @@
     </message>
 </context>
 <context>
+    <name>ImageChooser</name>
+    <message>
+        <source>Pictures (*.jpg *.jpeg *.png *.bmp *.gif)</source>
+        <translation>Images (*.jpg *.jpeg *.png *.bmp *.gif)</translation>
+    </message>
+</context>
+<context>
     <name>LoginView</name>
     <message>
         <source>User Name</source>
@@ -1303,13 +1310,6 @@
     <message>
         <source>Done</source>
         <translation>Terminé</translation>
-    </message>
-</context>
-<context>
-    <name>PresenterLayer</name>
-    <message>
-        <source>Pictures (*.jpg *.jpeg *.png *.bmp *.gif)</source>
-        <translation>Images (*.jpg *.jpeg *.png *.bmp *.gif)</translation>
     </message>
 </context>
 <context>
