@@ -23,18 +23,35 @@ Item {
         return null
     }
 
-    SyncOverlay {
+    // The overlays and the banner are made the first time they show, then kept: a start that shows
+    // none of them neither compiles nor makes them. By file, as the alerts below: Qt 6.4 cannot
+    // load a bound component of this file here.
+    Loader {
+        readonly property bool wanted: root.presenter.syncOverlayVisible
+        onWantedChanged: if (wanted) active = true
+        Component.onCompleted: active = wanted
+        active: false
         anchors.fill: parent
-        visible: root.presenter.syncOverlayVisible
-        title: root.presenter.syncTitle
-        detail: root.presenter.syncDetail
-        progress: root.presenter.syncProgress
+        source: "SyncOverlay.qml"
+        onLoaded: {
+            item.visible = Qt.binding(() => root.presenter.syncOverlayVisible)
+            item.title = Qt.binding(() => root.presenter.syncTitle)
+            item.detail = Qt.binding(() => root.presenter.syncDetail)
+            item.progress = Qt.binding(() => root.presenter.syncProgress)
+        }
     }
-    ProgressOverlay {
+    Loader {
+        readonly property bool wanted: root.presenter.progressVisible
+        onWantedChanged: if (wanted) active = true
+        Component.onCompleted: active = wanted
+        active: false
         anchors.fill: parent
-        visible: root.presenter.progressVisible
-        status: root.presenter.progressStatus
-        ending: root.presenter.progressEnding
+        source: "ProgressOverlay.qml"
+        onLoaded: {
+            item.visible = Qt.binding(() => root.presenter.progressVisible)
+            item.status = Qt.binding(() => root.presenter.progressStatus)
+            item.ending = Qt.binding(() => root.presenter.progressEnding)
+        }
     }
 
     Repeater {
@@ -85,12 +102,19 @@ Item {
         }
     }
 
-    MessageBanner {
+    Loader {
+        readonly property bool wanted: root.presenter.bannerVisible
+        onWantedChanged: if (wanted) active = true
+        Component.onCompleted: active = wanted
+        active: false
         anchors { left: parent.left; right: parent.right; top: parent.top }
-        visible: root.presenter.bannerVisible
-        title: root.presenter.bannerTitle
-        description: root.presenter.bannerDescription
-        type: root.presenter.bannerType
-        onTapped: root.presenter.hideBanner()
+        source: "MessageBanner.qml"
+        onLoaded: {
+            item.visible = Qt.binding(() => root.presenter.bannerVisible)
+            item.title = Qt.binding(() => root.presenter.bannerTitle)
+            item.description = Qt.binding(() => root.presenter.bannerDescription)
+            item.type = Qt.binding(() => root.presenter.bannerType)
+            item.tapped.connect(() => root.presenter.hideBanner())
+        }
     }
 }

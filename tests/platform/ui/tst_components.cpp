@@ -322,6 +322,7 @@ void TestPlatformUi::syncOverlayIsDrawn()
     QmlPresenter presenter;
     Scene scene;
     QVERIFY(scene.load(layerScene, {{"presenter", QVariant::fromValue(&presenter)}}));
+    QVERIFY(!scene.find("syncProgressBar"));
     presenter.showSyncOverlay("Syncing Data", "Downloading orders", 0.5);
     QQuickItem *bar = scene.find("syncProgressBar");
     QVERIFY(bar);
@@ -345,10 +346,12 @@ void TestPlatformUi::progressOverlayShowsTheEndingMark()
     QmlPresenter presenter;
     Scene scene;
     QVERIFY(scene.load(layerScene, {{"presenter", QVariant::fromValue(&presenter)}}));
+    // Nothing of the overlay is made before it first shows.
+    QVERIFY(!scene.find("progressBox"));
+    presenter.showProgress("Loading Orders");
+    QTRY_VERIFY(scene.find("progressBox") && scene.find("progressBox")->isVisible());
     QQuickItem *mark = scene.find("progressMark");
     QVERIFY(mark);
-    presenter.showProgress("Loading Orders");
-    QTRY_VERIFY(scene.find("progressBox")->isVisible());
     QVERIFY(!mark->isVisible());
     presenter.setEndingDuration(200);
     presenter.endProgress(Presenter::Ending::Error, "Failed with Error");
