@@ -28,13 +28,6 @@ QString syncText(const char *text)
     return SyncScreenRules::text(text);
 }
 
-// A JSON answer the download keeps: an array or an object (possibly empty), nothing else. Checked
-// without building the document: the import parses the kept file later.
-bool isJsonCollection(const QByteArray &body)
-{
-    return JsonCheck::isCollection(body);
-}
-
 } // namespace
 
 QList<DataKind> downloadList(bool canDisburse)
@@ -241,7 +234,9 @@ void DataDownload::dataKindDownloadTask(const DataKind &entry, const QString &co
         setStop(&m_stopProcessMotion);
         return;
     }
-    if (!isJsonCollection(reply.body)) {
+    // A JSON answer is kept when it is an array or an object (possibly empty), nothing else; it is
+    // checked without building the document, which the import parses from the kept file later.
+    if (!JsonCheck::isCollection(reply.body)) {
         // The service's sign-in page (or anything but JSON): the session has ended.
         qCInfo(lcSyncDownload) << "download of" << entry.kind << "answered without JSON";
         setStop(&m_stopProcessMotion);

@@ -4,6 +4,7 @@
 // marked HCP, which closes the picker.
 #include "tests/browse/HcpRig.h"
 #include "tests/support/QuickTeardown.h"
+#include "tests/support/WindowDriver.h"
 
 #include "browse/CallReportRows.h"
 #include "browse/OrderSelectViewController.h"
@@ -23,22 +24,9 @@ Q_IMPORT_QML_PLUGIN(Pillbay_BrowsePlugin)
 
 namespace {
 
-// The visible items of this name under the item, in the visual tree.
-void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
-{
-    if (!item || !item->isVisible())
-        return;
-    if (item->objectName() == name)
-        found << item;
-    for (QQuickItem *child : item->childItems())
-        collect(child, name, found);
-}
-
 QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name)
 {
-    QList<QQuickItem *> found;
-    collect(root, name, found);
-    return found;
+    return testsupport::WindowDriver::visibleItems(root, name);
 }
 
 struct SelectRig : HcpRig

@@ -3,6 +3,7 @@
 // request-type sheet and the order start before each transition; and its view loaded in QML.
 #include "tests/browse/BrowseRig.h"
 #include "tests/support/QuickTeardown.h"
+#include "tests/support/WindowDriver.h"
 
 #include "browse/CustomBadge.h"
 #include "browse/NvSegmentedControl.h"
@@ -86,18 +87,7 @@ struct ViewRig
     // The visible items of that name, through the visual tree (list delegates included).
     QList<QQuickItem *> all(const char *name) const
     {
-        QList<QQuickItem *> found;
-        collect(view, QLatin1String(name), found);
-        return found;
-    }
-    static void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
-    {
-        if (!item || !item->isVisible())
-            return;
-        if (item->objectName() == name)
-            found << item;
-        for (QQuickItem *child : item->childItems())
-            collect(child, name, found);
+        return testsupport::WindowDriver::visibleItems(view, QLatin1String(name));
     }
     void tap(QQuickItem *item)
     {

@@ -27,12 +27,17 @@ public:
 
     QQuickWindow *window() const { return m_window; }
 
-    // The visible items of that name, in the window's visual tree (a hidden parent hides them).
-    QList<QQuickItem *> items(const QString &name) const
+    // The visible items of that name under `from`, in the visual tree (a hidden parent hides them).
+    static QList<QQuickItem *> visibleItems(QQuickItem *from, const QString &name)
     {
         QList<QQuickItem *> found;
-        collect(m_window ? m_window->contentItem() : nullptr, name, found);
+        collect(from, name, found);
         return found;
+    }
+    // The visible items of that name in the window.
+    QList<QQuickItem *> items(const QString &name) const
+    {
+        return visibleItems(m_window ? m_window->contentItem() : nullptr, name);
     }
     // The first visible item of that name, or null.
     QQuickItem *item(const QString &name) const
