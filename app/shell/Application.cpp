@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -137,6 +138,16 @@ void Application::releaseWindowItems()
     // Qt Quick 6.4 keeps the textures, pixmaps and images of the items still in a window when the
     // window is deleted. So the items go first; then the pixmap cache lets go of their images and
     // one more frame frees their textures, while the window still exists.
+    // The picture chooser's dialog (Qt Quick Dialogs' own, made by the FileDialog on first open) is
+    // a child of the window and its items live in the window's overlay: deleted after the window's
+    // items, it keeps their images too. So it goes first, with the deletions it leaves behind.
+    QList<QPointer<QObject>> dialogs;
+    for (QObject *child : m_window->children())
+        if (child->inherits("QQuickDialog"))
+            dialogs.append(child);
+    for (const QPointer<QObject> &dialog : std::as_const(dialogs))
+        delete dialog.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     auto *content = qvariant_cast<QQuickItem *>(m_window->property("contentItem"));
     if (!content)
         content = m_window->contentItem();
