@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 // One sync screen on a store, settings and presenter of its own, with a reachability monitor the
 // test sets by hand (the client has no offline mode, so no probe runs and the monitor decides).
@@ -32,8 +33,8 @@ struct SyncRig
     // Loaded: the screen is loaded (not yet shown) when the rig is made; Unloaded: not even that.
     enum class Start { Loaded, Unloaded };
 
-    QTemporaryDir tempDir;
-    QString root; // the settings file and the documents folder (with the store) live here
+    std::optional<QTemporaryDir> tempDir; // only when no directory is given: a killed helper leaves none
+    QString root;                         // the settings file and the documents folder (with the store) live here
     RecordingPresenter presenter;
     std::unique_ptr<UserDefaults> defaults;
     std::unique_ptr<ReachabilityMonitor> monitor;
@@ -51,8 +52,10 @@ struct SyncRig
     explicit SyncRig(const QString &baseUrl = QStringLiteral("https://127.0.0.1:9"), bool online = true,
                      SyncViewController_iPad::Options options = {}, bool realTiming = false,
                      const QString &directory = {}, Start start = Start::Loaded)
-        : root(directory.isEmpty() ? tempDir.path() : directory)
+        : root(directory)
     {
+        if (root.isEmpty())
+            root = tempDir.emplace().path();
         defaults = std::make_unique<UserDefaults>(root + QStringLiteral("/defaults.ini"));
         monitor = std::make_unique<ReachabilityMonitor>(QUrl(QStringLiteral("https://127.0.0.1:9")), nullptr,
                                                         ReachabilityMonitor::Mode::Manual);
