@@ -33,8 +33,9 @@ struct SyncRig
     // Loaded: the screen is loaded (not yet shown) when the rig is made; Unloaded: not even that.
     enum class Start { Loaded, Unloaded };
 
-    std::optional<QTemporaryDir> tempDir; // only when no directory is given: a killed helper leaves none
-    QString root;                         // the settings file and the documents folder (with the store) live here
+    // Made only when no directory is given, so a helper process that is killed leaves none behind.
+    std::optional<QTemporaryDir> tempDir;
+    QString root; // the settings file and the documents folder (with the store) live here
     RecordingPresenter presenter;
     std::unique_ptr<UserDefaults> defaults;
     std::unique_ptr<ReachabilityMonitor> monitor;
