@@ -25,11 +25,19 @@ Item {
             Layout.fillHeight: true
             currentIndex: root.tabs ? root.tabs.selectedIndex : 0
 
+            // A tab's stack is made the first time the tab shows, then kept.
             Repeater {
                 model: root.tabs
-                delegate: NavigationStackView {
+                delegate: Loader {
+                    id: tabPage
+                    required property int index
                     required property NavigationController navigation
-                    stack: navigation
+                    readonly property bool current: layout.currentIndex === index
+                    onCurrentChanged: if (current) active = true
+                    Component.onCompleted: active = current
+                    active: false
+                    source: "NavigationStackView.qml"
+                    onLoaded: item.stack = Qt.binding(() => tabPage.navigation)
                 }
             }
         }
@@ -41,27 +49,16 @@ Item {
             visible: root.tabs && !root.tabs.tabBarHidden
             color: root.barColor
 
-            RowLayout {
+            // The bar's items are made while the first screen is already up: at sign-in the bar is
+            // hidden, and their text costs the start nothing.
+            Loader {
+                id: barItems
                 anchors.fill: parent
-                spacing: 0
-                Repeater {
-                    model: root.tabs
-                    delegate: TabButtonItem {
-                        required property int index
-                        required property int tag
-                        required property string title
-                        required property bool enabled
-                        objectName: "tab" + tag
-                        // Equal widths whatever the title and its weight.
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        Layout.fillHeight: true
-                        visible: tag !== 0
-                        text: title
-                        badgeText: root.presenter.badges[String(tag)] ?? ""
-                        selected: root.tabs.selectedIndex === index
-                        onClicked: root.tabs.selectedIndex = index
-                    }
+                asynchronous: true
+                source: "TabBarItems.qml"
+                onLoaded: {
+                    item.tabs = Qt.binding(() => root.tabs)
+                    item.presenter = Qt.binding(() => root.presenter)
                 }
             }
         }
