@@ -116,10 +116,11 @@ void Application::wireWindow()
     });
 
     // The reachability watch starts once the first frame is up, or after a short while if the
-    // window is not drawn (hidden at start).
+    // window is not drawn (hidden at start). Queued: loading the network backends is no part of
+    // delivering the frame.
     connect(
         m_window, &QQuickWindow::frameSwapped, m_app.get(), [this] { m_app->startWatchingReachability(); },
-        Qt::SingleShotConnection);
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     QTimer::singleShot(kReachabilityStartLimitMs, m_app.get(), [this] { m_app->startWatchingReachability(); });
 
     m_idle = std::make_unique<IdleTimeChecker>(m_app.get());
