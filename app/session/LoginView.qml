@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Pillbay.Ui
 import Pillbay.Session
 
@@ -22,7 +21,8 @@ Item {
         source: root.controller ? Theme.image(root.controller.backgroundImage) : ""
     }
 
-    ColumnLayout {
+    // Positioners rather than layouts: the first screen needs no layout module.
+    Column {
         id: form
         width: Math.min(480, root.width - 2 * Theme.spacing)
         anchors.horizontalCenter: parent.horizontalCenter
@@ -30,12 +30,16 @@ Item {
         anchors.verticalCenterOffset: root.controller ? root.controller.loginViewVerticalConstant : 0
         spacing: Theme.spacing
 
-        Image {
-            Layout.alignment: Qt.AlignHCenter
-            Layout.bottomMargin: root.controller ? root.controller.logotypeVerticalTrailingConstant / 4 : 20
-            asynchronous: true
-            source: root.controller ? Theme.image(root.controller.logoImage) : ""
-            sourceSize.height: 96
+        Item {
+            width: parent.width
+            height: logo.height + (root.controller ? root.controller.logotypeVerticalTrailingConstant / 4 : 20)
+            Image {
+                id: logo
+                anchors.horizontalCenter: parent.horizontalCenter
+                asynchronous: true
+                source: root.controller ? Theme.image(root.controller.logoImage) : ""
+                sourceSize.height: 96
+            }
         }
 
         Label { text: qsTr("User Name"); color: Theme.whiteUniversal; font.pixelSize: Theme.fontSize }
@@ -43,7 +47,7 @@ Item {
             id: userName
             objectName: "txtUserName"
             placeholderTextColor: Theme.placeholderText
-            Layout.fillWidth: true
+            width: parent.width
             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
             placeholderText: root.controller ? root.controller.userPlaceholder : ""
             text: root.controller ? root.controller.userName : ""
@@ -58,7 +62,7 @@ Item {
             id: password
             objectName: "txtPassword"
             placeholderTextColor: Theme.placeholderText
-            Layout.fillWidth: true
+            width: parent.width
             echoMode: TextInput.Password
             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhSensitiveData
             placeholderText: root.controller ? root.controller.passwordPlaceholder : ""
@@ -69,16 +73,24 @@ Item {
             onAccepted: root.controller.textFieldShouldReturn(12)
         }
 
-        RowLayout {
-            Layout.fillWidth: true
+        Item {
+            width: parent.width
+            height: Math.max(rememberLabel.implicitHeight, rememberSwitch.implicitHeight)
             Label {
-                Layout.fillWidth: true
+                id: rememberLabel
+                anchors.left: parent.left
+                anchors.right: rememberSwitch.left
+                anchors.rightMargin: 5
+                anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Remember Me")
                 color: Theme.whiteUniversal
                 font.pixelSize: Theme.fontSize
             }
             TouchSwitch {
+                id: rememberSwitch
                 objectName: "Remember_Button"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
                 checked: root.controller ? root.controller.rememberOn : false
                 onToggled: root.controller.onRememberPassword(checked)
             }
@@ -87,7 +99,7 @@ Item {
         Button {
             id: signInButton
             objectName: "UserLoginBtn"
-            Layout.fillWidth: true
+            width: parent.width
             implicitHeight: Theme.touchSize
             enabled: root.controller && !root.controller.activityRunning
             text: qsTr("Sign In")
@@ -104,44 +116,53 @@ Item {
 
         BusyIndicator {
             objectName: "myActIndicator"
-            Layout.alignment: Qt.AlignHCenter
+            anchors.horizontalCenter: parent.horizontalCenter
             running: root.controller ? root.controller.activityRunning : false
             visible: running
         }
 
         TouchButton {
             objectName: "btnForgotPassword"
-            Layout.alignment: Qt.AlignHCenter
+            anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("Forgot password")
             textColor: Theme.whiteUniversal
             onClicked: root.controller.forgotPassword()
         }
     }
 
-    RowLayout {
+    Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: Theme.spacing
+        height: Math.max(links.height, appVersion.implicitHeight)
 
         // One link to the English page and one to the French page, each named in its own language.
-        TouchButton {
-            objectName: "goPrivacyUrl"
-            //: The link to the English page: it stays in English beside its French twin.
-            text: qsTr("Privacy policy")
-            textColor: Theme.whiteUniversal
-            onClicked: root.controller.goPrivacyUrl()
+        Row {
+            id: links
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 5
+            TouchButton {
+                objectName: "goPrivacyUrl"
+                //: The link to the English page: it stays in English beside its French twin.
+                text: qsTr("Privacy policy")
+                textColor: Theme.whiteUniversal
+                onClicked: root.controller.goPrivacyUrl()
+            }
+            TouchButton {
+                objectName: "goPolitiqueUrl"
+                //: The link to the French page: it stays in French in every language.
+                text: qsTr("Politique de confidentialité")
+                textColor: Theme.whiteUniversal
+                onClicked: root.controller.goPolitiqueUrl()
+            }
         }
-        TouchButton {
-            objectName: "goPolitiqueUrl"
-            //: The link to the French page: it stays in French in every language.
-            text: qsTr("Politique de confidentialité")
-            textColor: Theme.whiteUniversal
-            onClicked: root.controller.goPolitiqueUrl()
-        }
-        Item { Layout.fillWidth: true }
         Label {
+            id: appVersion
             objectName: "lblAppVersion"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
             text: root.controller ? root.controller.appVersion : ""
             color: Theme.whiteUniversal
         }
