@@ -1,30 +1,30 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Layouts
 import Pillbay.Ui
 import Pillbay.App
 
-// The items of the tab bar, one per tab but the sign-in's: a tap selects its tab.
-RowLayout {
+// The items of the tab bar, one per tab but the sign-in's, of equal widths whatever the title and
+// its weight: a tap selects its tab.
+Row {
     id: root
 
     property TabBarController tabs
     property QmlPresenter presenter
-
-    spacing: 0
+    // The items that show: every tab's but the sign-in's (tag 0).
+    property int shown: 0
 
     Repeater {
         model: root.tabs
+        onItemAdded: (index, item) => { if (item.tag !== 0) ++root.shown }
+        onItemRemoved: (index, item) => { if (item.tag !== 0) --root.shown }
         delegate: TabButtonItem {
             required property int index
             required property int tag
             required property string title
             required property bool enabled
             objectName: "tab" + tag
-            // Equal widths whatever the title and its weight.
-            Layout.fillWidth: true
-            Layout.preferredWidth: 1
-            Layout.fillHeight: true
+            width: root.width / Math.max(1, root.shown)
+            height: root.height
             visible: tag !== 0
             text: title
             badgeText: root.presenter ? root.presenter.badges[String(tag)] ?? "" : ""

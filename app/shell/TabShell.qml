@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Pillbay.Ui
 import Pillbay.App
 
@@ -15,51 +14,53 @@ Item {
     required property QmlPresenter presenter
     property color barColor: Theme.barColor
 
-    ColumnLayout {
-        anchors.fill: parent
-        spacing: 0
+    // Anchors rather than layouts: the first screen needs no layout module.
+    Item {
+        id: layout
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: bar.visible ? bar.top : parent.bottom
+        readonly property int currentIndex: root.tabs ? root.tabs.selectedIndex : 0
 
-        StackLayout {
-            id: layout
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            currentIndex: root.tabs ? root.tabs.selectedIndex : 0
-
-            // A tab's stack is made the first time the tab shows, then kept.
-            Repeater {
-                model: root.tabs
-                delegate: Loader {
-                    id: tabPage
-                    required property int index
-                    required property NavigationController navigation
-                    readonly property bool current: layout.currentIndex === index
-                    onCurrentChanged: if (current) active = true
-                    Component.onCompleted: active = current
-                    active: false
-                    source: "NavigationStackView.qml"
-                    onLoaded: item.stack = Qt.binding(() => tabPage.navigation)
-                }
+        // Only the selected tab's stack shows. A tab's stack is made the first time the tab shows,
+        // then kept.
+        Repeater {
+            model: root.tabs
+            delegate: Loader {
+                id: tabPage
+                required property int index
+                required property NavigationController navigation
+                readonly property bool current: layout.currentIndex === index
+                anchors.fill: parent
+                visible: current
+                onCurrentChanged: if (current) active = true
+                Component.onCompleted: active = current
+                active: false
+                source: "NavigationStackView.qml"
+                onLoaded: item.stack = Qt.binding(() => tabPage.navigation)
             }
         }
+    }
 
-        Rectangle {
-            id: bar
-            Layout.fillWidth: true
-            Layout.preferredHeight: 56
-            visible: root.tabs && !root.tabs.tabBarHidden
-            color: root.barColor
+    Rectangle {
+        id: bar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 56
+        visible: root.tabs && !root.tabs.tabBarHidden
+        color: root.barColor
 
-            // The bar's items are made while the first screen is already up: at sign-in the bar is
-            // hidden, and their text costs the start nothing.
-            Loader {
-                id: barItems
-                anchors.fill: parent
-                asynchronous: true
-                source: "TabBarItems.qml"
-                onLoaded: {
-                    item.tabs = Qt.binding(() => root.tabs)
-                    item.presenter = Qt.binding(() => root.presenter)
-                }
+        // The bar's items are made while the first screen is already up: at sign-in the bar is
+        // hidden, and their text costs the start nothing.
+        Loader {
+            anchors.fill: parent
+            asynchronous: true
+            source: "TabBarItems.qml"
+            onLoaded: {
+                item.tabs = Qt.binding(() => root.tabs)
+                item.presenter = Qt.binding(() => root.presenter)
             }
         }
     }
