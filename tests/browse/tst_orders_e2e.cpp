@@ -127,8 +127,9 @@ private slots:
         QCOMPARE(orders()->table()->sectionCount(), notDrafts);
         const QString firstHeader = orders()->table()->row(0, 0).values.value(600).toString();
         QTRY_VERIFY(m_ui.drawn(firstHeader));
-        QVERIFY(m_ui.drawn(
-            orders()->table()->row(0, orders()->table()->rowCount(0) - 1).values.value(604).toString().trimmed()));
+        const QString lastLine =
+            orders()->table()->row(0, orders()->table()->rowCount(0) - 1).values.value(604).toString().trimmed();
+        QTRY_VERIFY(m_ui.drawn(lastLine));
         QVERIFY(!m_ui.items(QStringLiteral("viewDetailsButton")).isEmpty());
         m_ui.shoot(QStringLiteral("01-orders"));
     }
