@@ -145,7 +145,8 @@ private slots:
             // The animation has run to the end on the window's frames.
             QTRY_COMPARE_WITH_TIMEOUT(ringValue(k, "percent").toDouble(), double(storedInGroup(k)), 10000);
         }
-        QVERIFY(!home()->ringAnimationRunning());
+        // It stops on the frame after its last step.
+        QTRY_VERIFY(!home()->ringAnimationRunning());
         QTRY_VERIFY_WITH_TIMEOUT(home()->table()->count() > 1, 10000);
         QCOMPARE(home()->productsSegment(), 0);
         const QString firstProduct = home()->table()->row(0, 1).values.value(1).toString();
