@@ -5,6 +5,7 @@
 namespace ImportMapping {
 
 using namespace ImportValues;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -48,22 +49,22 @@ QString joinedChildren(const QJsonObject &object)
     return children.join(QStringLiteral(", "));
 }
 
-void add(ImportRow &row, const char *attribute, const QVariant &value)
+void add(ImportRow &row, const QString &attribute, const QVariant &value)
 {
-    row.append({QLatin1String(attribute), value});
+    row.append({attribute, value});
 }
 
-void addText(ImportRow &row, const char *attribute, const QJsonObject &object, const char *key)
+void addText(ImportRow &row, const QString &attribute, const QJsonObject &object, const char *key)
 {
     add(row, attribute, given(text(object, key)));
 }
 
-void addNumber(ImportRow &row, const char *attribute, const QJsonObject &object, const char *key)
+void addNumber(ImportRow &row, const QString &attribute, const QJsonObject &object, const char *key)
 {
     add(row, attribute, number(object, key));
 }
 
-void addDate(ImportRow &row, const char *attribute, const QJsonObject &object, const char *key)
+void addDate(ImportRow &row, const QString &attribute, const QJsonObject &object, const char *key)
 {
     const QDateTime date = serviceDate(object.value(QLatin1String(key)));
     add(row, attribute, date.isValid() ? QVariant(date) : QVariant());
@@ -81,15 +82,15 @@ QVariant enciphered(const QJsonObject &object, const char *key, const Encipher &
 // The shipping block both downloads share.
 void addShipping(ImportRow &row, const QJsonObject &o)
 {
-    addText(row, "shipping_facilityname", o, "shipping_facilityname");
-    addText(row, "shipping_firstname", o, "shipping_firstname");
-    addText(row, "shipping_lastname", o, "shipping_lastname");
-    addText(row, "shipping_addressline1", o, "shipping_line1");
-    addText(row, "shipping_addressline2", o, "shipping_line2");
-    addText(row, "shipping_addressline3", o, "shipping_line3");
-    addText(row, "shipping_postalcode", o, "shipping_postalcode");
-    addText(row, "shipping_city", o, "shipping_city");
-    addText(row, "shipping_province", o, "shipping_provinces");
+    addText(row, u"shipping_facilityname"_s, o, "shipping_facilityname");
+    addText(row, u"shipping_firstname"_s, o, "shipping_firstname");
+    addText(row, u"shipping_lastname"_s, o, "shipping_lastname");
+    addText(row, u"shipping_addressline1"_s, o, "shipping_line1");
+    addText(row, u"shipping_addressline2"_s, o, "shipping_line2");
+    addText(row, u"shipping_addressline3"_s, o, "shipping_line3");
+    addText(row, u"shipping_postalcode"_s, o, "shipping_postalcode");
+    addText(row, u"shipping_city"_s, o, "shipping_city");
+    addText(row, u"shipping_province"_s, o, "shipping_provinces");
 }
 
 } // namespace
@@ -129,35 +130,35 @@ std::optional<ImportRow> hcpRow(const QJsonObject &h)
         return std::nullopt;
     ImportRow row;
     row.reserve(23);
-    add(row, "clientid", QStringLiteral("TEST123"));
-    add(row, "firstname", firstName);
-    addText(row, "lastname", h, "LastName");
-    addText(row, "shiptoaddressid", h, "AddressId");
-    addText(row, "identitymanagerid", h, "Id");
+    add(row, u"clientid"_s, QStringLiteral("TEST123"));
+    add(row, u"firstname"_s, firstName);
+    addText(row, u"lastname"_s, h, "LastName");
+    addText(row, u"shiptoaddressid"_s, h, "AddressId");
+    addText(row, u"identitymanagerid"_s, h, "Id");
     const QString phone = text(h, "Phone");
-    add(row, "phone", spaceUnless(phone, !phone.isNull()));
+    add(row, u"phone"_s, spaceUnless(phone, !phone.isNull()));
     const QString fax = text(h, "Fax");
-    add(row, "fax", spaceUnless(fax, !fax.isNull()));
+    add(row, u"fax"_s, spaceUnless(fax, !fax.isNull()));
     const QString facility = text(h, "FacilityName");
-    add(row, "facility", spaceUnless(facility, facility.size() > 1));
-    addText(row, "department", h, "Deparment");
+    add(row, u"facility"_s, spaceUnless(facility, facility.size() > 1));
+    addText(row, u"department"_s, h, "Deparment");
     const QString suite = text(h, "Suite");
-    add(row, "suite", spaceUnless(suite, !suite.isEmpty()));
-    for (const auto &[key, attribute] : {std::pair{"AddressLine1", "address1"}, std::pair{"AddressLine2", "address2"},
-                                         std::pair{"AddressLine3", "address3"}}) {
+    add(row, u"suite"_s, spaceUnless(suite, !suite.isEmpty()));
+    for (const auto &[key, attribute] : {std::pair{"AddressLine1", u"address1"_s}, std::pair{"AddressLine2", u"address2"_s},
+                                         std::pair{"AddressLine3", u"address3"_s}}) {
         const QString line = text(h, key);
         add(row, attribute, spaceUnless(line, line.size() > 1));
     }
-    addText(row, "email", h, "Email");
-    addText(row, "city", h, "City");
-    addText(row, "province", h, "Province");
-    addText(row, "postal", h, "PostalCode");
-    addText(row, "title", h, "Title");
-    addText(row, "language", h, "Language");
-    addText(row, "gender", h, "Gender");
-    addText(row, "id", h, "PHLID");
-    addText(row, "specialty", h, "Specialty");
-    addText(row, "specialty2", h, "Specialty2");
+    addText(row, u"email"_s, h, "Email");
+    addText(row, u"city"_s, h, "City");
+    addText(row, u"province"_s, h, "Province");
+    addText(row, u"postal"_s, h, "PostalCode");
+    addText(row, u"title"_s, h, "Title");
+    addText(row, u"language"_s, h, "Language");
+    addText(row, u"gender"_s, h, "Gender");
+    addText(row, u"id"_s, h, "PHLID");
+    addText(row, u"specialty"_s, h, "Specialty");
+    addText(row, u"specialty2"_s, h, "Specialty2");
     return row;
 }
 
@@ -165,32 +166,32 @@ ImportRow orderRow(const QJsonObject &o)
 {
     ImportRow row;
     row.reserve(32);
-    addText(row, "orderid", o, "orderId");
-    addText(row, "reference", o, "reference");
-    addText(row, "refprefix", o, "refprefix");
+    addText(row, u"orderid"_s, o, "orderId");
+    addText(row, u"reference"_s, o, "reference");
+    addText(row, u"refprefix"_s, o, "refprefix");
     addShipping(row, o);
-    addText(row, "shipping_instructions", o, "shipping_instructions");
+    addText(row, u"shipping_instructions"_s, o, "shipping_instructions");
     const QString carrier = text(o, "shipping_carrierType");
-    add(row, "shipping_type", given(carrier));
+    add(row, u"shipping_type"_s, given(carrier));
     if (carrier != QLatin1String("Air"))
-        addText(row, "trackingnumbers", o, "shipping_trackingnumber");
-    add(row, "ship_acknowledgement_type", textOrEmpty(o, "ShipAcknowledgementType"));
-    add(row, "signature_request_type", textOrEmpty(o, "SignatureRequestType"));
-    addText(row, "shipping_email", o, "shipping_email");
-    addText(row, "shipping_phone", o, "shipping_phone");
-    addText(row, "shipping_fax", o, "shipping_fax");
-    addText(row, "shipping_phoneextension", o, "shipping_phoneextension");
-    addText(row, "formnumber", o, "FormNumber");
-    addText(row, "status", o, "status");
+        addText(row, u"trackingnumbers"_s, o, "shipping_trackingnumber");
+    add(row, u"ship_acknowledgement_type"_s, textOrEmpty(o, "ShipAcknowledgementType"));
+    add(row, u"signature_request_type"_s, textOrEmpty(o, "SignatureRequestType"));
+    addText(row, u"shipping_email"_s, o, "shipping_email");
+    addText(row, u"shipping_phone"_s, o, "shipping_phone");
+    addText(row, u"shipping_fax"_s, o, "shipping_fax");
+    addText(row, u"shipping_phoneextension"_s, o, "shipping_phoneextension");
+    addText(row, u"formnumber"_s, o, "FormNumber");
+    addText(row, u"status"_s, o, "status");
     if (present(o, "statusReason"))
-        addText(row, "statusreason", o, "statusReason");
-    addText(row, "signature", o, "shipping_signature64");
-    addDate(row, "datecreated", o, "datecreated");
+        addText(row, u"statusreason"_s, o, "statusReason");
+    addText(row, u"signature"_s, o, "shipping_signature64");
+    addDate(row, u"datecreated"_s, o, "datecreated");
     if (present(o, "datesigned"))
-        addDate(row, "datesigned", o, "datesigned");
+        addDate(row, u"datesigned"_s, o, "datesigned");
     if (present(o, "dateshipped"))
-        addDate(row, "dateshipped", o, "dateshipped");
-    add(row, "related_orders", orderRelatedOrders(o));
+        addDate(row, u"dateshipped"_s, o, "dateshipped");
+    add(row, u"related_orders"_s, orderRelatedOrders(o));
     return row;
 }
 
@@ -198,19 +199,19 @@ ImportRow disbursementRow(const QJsonObject &o)
 {
     ImportRow row;
     row.reserve(20);
-    addText(row, "id", o, "orderId");
-    addText(row, "reference", o, "reference");
-    addText(row, "refprefix", o, "refprefix");
+    addText(row, u"id"_s, o, "orderId");
+    addText(row, u"reference"_s, o, "reference");
+    addText(row, u"refprefix"_s, o, "refprefix");
     addShipping(row, o);
-    addText(row, "shipping_phone", o, "shipping_phone");
-    addText(row, "shipping_phoneextension", o, "shipping_phoneextension");
-    addText(row, "formnumber", o, "FormNumber");
-    add(row, "status", QStringLiteral("Disbursement"));
-    addText(row, "signature", o, "shipping_signature64");
-    addDate(row, "datecreated", o, "datecreated");
+    addText(row, u"shipping_phone"_s, o, "shipping_phone");
+    addText(row, u"shipping_phoneextension"_s, o, "shipping_phoneextension");
+    addText(row, u"formnumber"_s, o, "FormNumber");
+    add(row, u"status"_s, QStringLiteral("Disbursement"));
+    addText(row, u"signature"_s, o, "shipping_signature64");
+    addDate(row, u"datecreated"_s, o, "datecreated");
     if (present(o, "datesigned"))
-        addDate(row, "datesigned", o, "datesigned");
-    add(row, "related_orders", disbursementRelatedOrders(o));
+        addDate(row, u"datesigned"_s, o, "datesigned");
+    add(row, u"related_orders"_s, disbursementRelatedOrders(o));
     return row;
 }
 
@@ -218,19 +219,19 @@ ImportRow orderLineRow(const QJsonObject &l, bool disbursement, const QDateTime 
 {
     ImportRow row;
     row.reserve(8);
-    addText(row, "orderid", l, "Orderid");
-    addText(row, "productid", l, "ProductId");
-    addText(row, "stored_product_name", l, "Stored_Product_Name");
-    addText(row, "stored_product_description", l, "Stored_Product_Description");
-    addText(row, "stored_product_code", l, "Stored_Product_Code");
+    addText(row, u"orderid"_s, l, "Orderid");
+    addText(row, u"productid"_s, l, "ProductId");
+    addText(row, u"stored_product_name"_s, l, "Stored_Product_Name");
+    addText(row, u"stored_product_description"_s, l, "Stored_Product_Description");
+    addText(row, u"stored_product_code"_s, l, "Stored_Product_Code");
     if (disbursement) {
-        addNumber(row, "quantityordered", l, "QuantityDisbursed");
+        addNumber(row, u"quantityordered"_s, l, "QuantityDisbursed");
         const QString lot = text(l, "LotCode");
-        add(row, "productlotnumber", lot.isNull() ? QStringLiteral(" ") : lot);
+        add(row, u"productlotnumber"_s, lot.isNull() ? QStringLiteral(" ") : lot);
     } else {
-        addNumber(row, "quantityordered", l, "quantityordered");
+        addNumber(row, u"quantityordered"_s, l, "quantityordered");
     }
-    add(row, "datecreated", now);
+    add(row, u"datecreated"_s, now);
     return row;
 }
 
@@ -269,69 +270,69 @@ QString disbursementRelatedOrders(const QJsonObject &o)
 ImportRow productRow(const QJsonObject &p)
 {
     ImportRow row;
-    addText(row, "code", p, "Code");
-    addText(row, "name", p, "Name");
-    addText(row, "product_description", p, "Description");
-    addNumber(row, "lowlevelquantity", p, "LowLevelQuantity");
-    addText(row, "type", p, "Type");
-    addText(row, "status", p, "Status");
-    addNumber(row, "unitmultiplier", p, "UnitMultiplier");
-    addText(row, "id", p, "Id");
+    addText(row, u"code"_s, p, "Code");
+    addText(row, u"name"_s, p, "Name");
+    addText(row, u"product_description"_s, p, "Description");
+    addNumber(row, u"lowlevelquantity"_s, p, "LowLevelQuantity");
+    addText(row, u"type"_s, p, "Type");
+    addText(row, u"status"_s, p, "Status");
+    addNumber(row, u"unitmultiplier"_s, p, "UnitMultiplier");
+    addText(row, u"id"_s, p, "Id");
     return row;
 }
 
 ImportRow territoryRow(const QJsonObject &t)
 {
     ImportRow row;
-    addText(row, "name", t, "Name");
-    addText(row, "territory_id", t, "Id");
+    addText(row, u"name"_s, t, "Name");
+    addText(row, u"territory_id"_s, t, "Id");
     return row;
 }
 
 ImportRow fsaRow(const QJsonObject &f)
 {
     ImportRow row;
-    addText(row, "fsa", f, "FSA");
+    addText(row, u"fsa"_s, f, "FSA");
     // The ship days are kept in the form the service sends; readers take their integer value.
-    addText(row, "fsaGrnShipDays", f, "FSAGrnShipDays");
-    addText(row, "fsaAirShipDays", f, "FSAAirShipDays");
-    addText(row, "territory_id", f, "TerritoryId");
+    addText(row, u"fsaGrnShipDays"_s, f, "FSAGrnShipDays");
+    addText(row, u"fsaAirShipDays"_s, f, "FSAAirShipDays");
+    addText(row, u"territory_id"_s, f, "TerritoryId");
     return row;
 }
 
 ImportRow repInventoryRow(const QJsonObject &lot)
 {
     ImportRow row;
-    addText(row, "lotcode", lot, "LotCode");
-    addText(row, "productid", lot, "ProductId");
-    addNumber(row, "qtyavailable", lot, "QtyAvailable");
-    addText(row, "productname", lot, "ProductName");
-    addNumber(row, "max", lot, "Max");
+    addText(row, u"lotcode"_s, lot, "LotCode");
+    addText(row, u"productid"_s, lot, "ProductId");
+    addNumber(row, u"qtyavailable"_s, lot, "QtyAvailable");
+    addText(row, u"productname"_s, lot, "ProductName");
+    addNumber(row, u"max"_s, lot, "Max");
     return row;
 }
 
 ImportRow repRow(const QJsonObject &user, const Encipher &encipher)
 {
     ImportRow row;
-    add(row, "clientid", enciphered(user, "Id", encipher));
-    addText(row, "firstname", user, "Name");
+    add(row, u"clientid"_s, enciphered(user, "Id", encipher));
+    addText(row, u"firstname"_s, user, "Name");
     return row;
 }
 
 ImportRow allocationHeaderRow(const QJsonObject &a, const Encipher &encipher)
 {
     ImportRow row;
-    addText(row, "id", a, "Id");
-    add(row, "clientid", enciphered(a, "ClientId", encipher));
-    addText(row, "name", a, "Name");
-    addText(row, "allocdescription", a, "Description");
-    for (const auto &[key, attribute] : {std::pair{"DateStart", "datestart"}, std::pair{"DateEnd", "dateend"}}) {
+    addText(row, u"id"_s, a, "Id");
+    add(row, u"clientid"_s, enciphered(a, "ClientId", encipher));
+    addText(row, u"name"_s, a, "Name");
+    addText(row, u"allocdescription"_s, a, "Description");
+    for (const auto &[key, attribute] : {std::pair{"DateStart", u"datestart"_s}, std::pair{"DateEnd", u"dateend"_s}}) {
         const QDateTime date = headerDate(a.value(QLatin1String(key)));
         add(row, attribute, date.isValid() ? QVariant(date) : QVariant());
     }
-    addNumber(row, "inactive", a, "Inactive");
+    addNumber(row, u"inactive"_s, a, "Inactive");
     if (present(a, "Year"))
-        addText(row, "year", a, "Year");
+        addText(row, u"year"_s, a, "Year");
     return row;
 }
 
