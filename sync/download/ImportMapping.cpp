@@ -144,8 +144,9 @@ std::optional<ImportRow> hcpRow(const QJsonObject &h)
     addText(row, u"department"_s, h, "Deparment");
     const QString suite = text(h, "Suite");
     add(row, u"suite"_s, spaceUnless(suite, !suite.isEmpty()));
-    for (const auto &[key, attribute] : {std::pair{"AddressLine1", u"address1"_s}, std::pair{"AddressLine2", u"address2"_s},
-                                         std::pair{"AddressLine3", u"address3"_s}}) {
+    for (const auto &[key, attribute] :
+         {std::pair{"AddressLine1", u"address1"_s}, std::pair{"AddressLine2", u"address2"_s},
+          std::pair{"AddressLine3", u"address3"_s}}) {
         const QString line = text(h, key);
         add(row, attribute, spaceUnless(line, line.size() > 1));
     }
