@@ -11,6 +11,9 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 
+#include <atomic>
+#include <deque>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -24,9 +27,59 @@ struct Keys
     QByteArray hmac;
 };
 
+std::atomic<int> s_derivations{0};
+
+// The keys this process derived lately, by password and salts. Salts are drawn afresh for every
+// file, so an entry serves only the file it was made for: the import reads back the files the
+// download has just written without deriving their keys a second time. The password is kept as its
+// SHA-256 only; a few dozen entries at most, the oldest dropped first.
+class DerivedKeys
+{
+public:
+    std::optional<Keys> find(const QByteArray &secretDigest, const QByteArray &encryptionSalt,
+                             const QByteArray &hmacSalt)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        for (const Entry &e : m_entries)
+            if (e.encryptionSalt == encryptionSalt && e.hmacSalt == hmacSalt && e.secretDigest == secretDigest)
+                return e.keys;
+        return std::nullopt;
+    }
+    void keep(const QByteArray &secretDigest, const QByteArray &encryptionSalt, const QByteArray &hmacSalt,
+              const Keys &keys)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_entries.size() >= kCapacity)
+            m_entries.pop_front();
+        m_entries.push_back({secretDigest, encryptionSalt, hmacSalt, keys});
+    }
+
+private:
+    static constexpr std::size_t kCapacity = 32;
+    struct Entry
+    {
+        QByteArray secretDigest;
+        QByteArray encryptionSalt;
+        QByteArray hmacSalt;
+        Keys keys;
+    };
+    std::mutex m_mutex;
+    std::deque<Entry> m_entries;
+};
+
+DerivedKeys &derivedKeys()
+{
+    static DerivedKeys keys;
+    return keys;
+}
+
 std::optional<Keys> deriveKeys(const QString &password, const QByteArray &encryptionSalt, const QByteArray &hmacSalt)
 {
     const QByteArray secret = password.toUtf8();
+    const QByteArray secretDigest = Crypto::sha256(secret);
+    if (auto known = derivedKeys().find(secretDigest, encryptionSalt, hmacSalt))
+        return known;
+    s_derivations.fetch_add(2, std::memory_order_relaxed); // the encryption key's and the HMAC key's
     // The two derivations are the costly part of a small file and do not depend on each other: the
     // encryption key is derived on a thread of its own meanwhile. The thread is joined before its
     // result is read, so the hand-over is the join itself, and it drops OpenSSL's state for it
@@ -51,7 +104,9 @@ std::optional<Keys> deriveKeys(const QString &password, const QByteArray &encryp
         encrypting.join();
     if (!encryption || !hmac)
         return std::nullopt;
-    return Keys{*encryption, *hmac};
+    const Keys keys{*encryption, *hmac};
+    derivedKeys().keep(secretDigest, encryptionSalt, hmacSalt, keys);
+    return keys;
 }
 
 // A scalar such as 5 or "x" is JSON but not a collection; QJsonDocument refuses it at the top level.
@@ -123,6 +178,11 @@ std::optional<QByteArray> EncryptedDataFile::open(const QByteArray &envelope, co
     return Crypto::aes256CbcDecrypt(
         QByteArray::fromRawData(envelope.constData() + headerLength, signedLength - headerLength), keys->encryption,
         iv);
+}
+
+int EncryptedDataFile::keyDerivations()
+{
+    return s_derivations.load(std::memory_order_relaxed);
 }
 
 QString EncryptedDataFile::fileName(const QString &kind)

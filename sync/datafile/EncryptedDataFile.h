@@ -36,6 +36,10 @@ public:
     // Opens an envelope; nothing when the version, options, HMAC or padding is wrong.
     static std::optional<QByteArray> open(const QByteArray &envelope, const QString &password);
 
+    // How many PBKDF2 derivations this process made for envelopes' keys: two for each envelope whose
+    // keys it did not know yet. An envelope it sealed or opened lately opens again without one.
+    static int keyDerivations();
+
     // "data%@.pbdata" with the kind's name.
     static QString fileName(const QString &kind);
     // Replaces the file at path in one step (temporary file, flush, rename), mode 0600.

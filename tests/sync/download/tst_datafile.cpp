@@ -94,6 +94,31 @@ private slots:
         QVERIFY(messages.isEmpty());
     }
 
+    void aFileJustWrittenOpensWithoutDerivingItsKeysAgain()
+    {
+        QTemporaryDir dir;
+        const int before = EncryptedDataFile::keyDerivations();
+        QVERIFY(writeDataFile(dir.path(), "PRODUCT", "[{\"Id\":7}]", kPass));
+        QCOMPARE(EncryptedDataFile::keyDerivations(), before + 2);
+        QStringList messages;
+        QVERIFY(readDataFile(dir.path(), "dataPRODUCT.pbdata", kPass, &messages));
+        QCOMPARE(EncryptedDataFile::keyDerivations(), before + 2);
+        // Another pass phrase finds no keys to reuse: they are derived, and the file is refused.
+        QVERIFY(!EncryptedDataFile::open(readAll(dir.filePath("dataPRODUCT.pbdata")), QStringLiteral("fixture-pasz")));
+        QCOMPARE(EncryptedDataFile::keyDerivations(), before + 4);
+    }
+
+    void keysOfAnOlderFileAreDerivedAgainOnceForgotten()
+    {
+        const auto first = EncryptedDataFile::seal("[\"first\"]", kPass);
+        QVERIFY(first);
+        for (int i = 0; i < 40; ++i)
+            QVERIFY(EncryptedDataFile::seal("[1]", kPass));
+        const int before = EncryptedDataFile::keyDerivations();
+        QCOMPARE(EncryptedDataFile::open(*first, kPass).value_or("-"), QByteArray("[\"first\"]"));
+        QCOMPARE(EncryptedDataFile::keyDerivations(), before + 2);
+    }
+
     void twoWritesDiffer()
     {
         QTemporaryDir dir;
