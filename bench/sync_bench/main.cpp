@@ -11,6 +11,7 @@
 #include "platform/crypto/Crypto.h"
 #include "platform/settings/UserDefaults.h"
 #include "refservice/Server.h"
+#include "sync/datafile/EncryptedDataFile.h"
 #include "sync/download/AllocationMapper.h"
 #include "sync/download/DataDownload.h"
 #include "sync/download/ImportMapping.h"
@@ -370,10 +371,12 @@ int main(int argc, char **argv)
     std::printf("running the download...\n");
     TickProbe ui;
     ui.start();
+    const int derivationsBefore = EncryptedDataFile::keyDerivations();
     clock.start();
     download.manualReload(run);
     loop.exec();
     const qint64 totalNs = clock.nsecsElapsed();
+    const int runDerivations = EncryptedDataFile::keyDerivations() - derivationsBefore;
     ui.stop();
     const long runPeakRssMb = peakRssMb();
     const DownloadSummary summary = download.lastSummary();
@@ -411,6 +414,9 @@ int main(int argc, char **argv)
     std::printf("  import (files read, store)%8.3f s\n", seconds(totalNs - downloadEnd));
     std::printf("  total                     %8.3f s\n", seconds(totalNs));
     std::printf("  app side (all but network)%8.3f s\n", seconds(appSideNs));
+    // The floor counts the format's derivations without reuse; the run reads back the files it has
+    // just written with the keys it derived for them.
+    std::printf("  key derivations made      %8d (the floor counts %d)\n", runDerivations, 2 * files * 2);
     std::printf("\nfloor (same process)\n");
     std::printf("  bare client loop          %8.3f s  (%.1f MB/s)\n", seconds(fetchNs),
                 double(answerBytes) / 1e6 / seconds(fetchNs));
@@ -421,6 +427,10 @@ int main(int argc, char **argv)
     std::printf("  local floor (parse, PBKDF2, inserts)%6.3f s\n", seconds(localFloorNs));
     std::printf("\nratio total / floor         %8.2f\n", double(totalNs) / double(floorNs));
     std::printf("ratio app side / local floor%8.2f (target <= 2.00)\n", double(appSideNs) / double(localFloorNs));
+    const double ownFloorNs =
+        double(parseNs + insertNs) + double(pbkdf2Ns) * double(runDerivations) / double(2 * files * 2);
+    std::printf("  the same with only the run's own %d derivations in the floor: %.2f\n", runDerivations,
+                double(appSideNs) / ownFloorNs);
     std::printf("peak resident memory (run)  %8ld MB (%ld MB before the run; target <= 150)\n", runPeakRssMb,
                 startRssMb);
     std::printf("UI thread, 5 ms timer       longest gap %.1f ms, 99th percentile %.1f ms over %zu ticks (target "
