@@ -27,17 +27,14 @@ Item {
         // then kept.
         Repeater {
             model: root.tabs
-            delegate: Loader {
+            delegate: KeptLoader {
                 id: tabPage
                 required property int index
                 required property NavigationController navigation
-                readonly property bool current: layout.currentIndex === index
                 anchors.fill: parent
-                visible: current
-                onCurrentChanged: if (current) active = true
-                Component.onCompleted: active = current
-                active: false
-                source: "NavigationStackView.qml"
+                wanted: layout.currentIndex === index
+                visible: wanted
+                source: Qt.resolvedUrl("NavigationStackView.qml")
                 onLoaded: item.stack = Qt.binding(() => tabPage.navigation)
             }
         }

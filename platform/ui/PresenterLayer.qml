@@ -26,13 +26,10 @@ Item {
     // The overlays and the banner are made the first time they show, then kept: a start that shows
     // none of them neither compiles nor makes them. By file, as the alerts below: Qt 6.4 cannot
     // load a bound component of this file here.
-    Loader {
-        readonly property bool wanted: root.presenter.syncOverlayVisible
-        onWantedChanged: if (wanted) active = true
-        Component.onCompleted: active = wanted
-        active: false
+    KeptLoader {
+        wanted: root.presenter.syncOverlayVisible
         anchors.fill: parent
-        source: "SyncOverlay.qml"
+        source: Qt.resolvedUrl("SyncOverlay.qml")
         onLoaded: {
             item.visible = Qt.binding(() => root.presenter.syncOverlayVisible)
             item.title = Qt.binding(() => root.presenter.syncTitle)
@@ -40,13 +37,10 @@ Item {
             item.progress = Qt.binding(() => root.presenter.syncProgress)
         }
     }
-    Loader {
-        readonly property bool wanted: root.presenter.progressVisible
-        onWantedChanged: if (wanted) active = true
-        Component.onCompleted: active = wanted
-        active: false
+    KeptLoader {
+        wanted: root.presenter.progressVisible
         anchors.fill: parent
-        source: "ProgressOverlay.qml"
+        source: Qt.resolvedUrl("ProgressOverlay.qml")
         onLoaded: {
             item.visible = Qt.binding(() => root.presenter.progressVisible)
             item.status = Qt.binding(() => root.presenter.progressStatus)
@@ -102,13 +96,10 @@ Item {
         }
     }
 
-    Loader {
-        readonly property bool wanted: root.presenter.bannerVisible
-        onWantedChanged: if (wanted) active = true
-        Component.onCompleted: active = wanted
-        active: false
+    KeptLoader {
+        wanted: root.presenter.bannerVisible
         anchors { left: parent.left; right: parent.right; top: parent.top }
-        source: "MessageBanner.qml"
+        source: Qt.resolvedUrl("MessageBanner.qml")
         onLoaded: {
             item.visible = Qt.binding(() => root.presenter.bannerVisible)
             item.title = Qt.binding(() => root.presenter.bannerTitle)
