@@ -1,8 +1,10 @@
 #include "platform/crypto/Crypto.h"
 
+#include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
+#include <openssl/params.h>
 #include <openssl/rand.h>
 
 #include <climits>
@@ -129,6 +131,120 @@ bool constantTimeEquals(const QByteArray &a, const QByteArray &b)
     if (a.size() != b.size())
         return false;
     return a.isEmpty() || CRYPTO_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
+}
+
+void wipe(QByteArray &data)
+{
+    if (!data.isEmpty())
+        OPENSSL_cleanse(data.data(), size_t(data.size()));
+}
+
+struct AesCbcStream::Context
+{
+    CipherContext cipher;
+    bool failed = false;
+};
+
+AesCbcStream::AesCbcStream(Direction direction, const QByteArray &key, const QByteArray &iv)
+    : m_context(std::make_unique<Context>())
+{
+    m_context->cipher.reset(EVP_CIPHER_CTX_new());
+    m_context->failed = !m_context->cipher || key.size() != aesKeyLength || iv.size() != aesBlockLength
+                        || EVP_CipherInit_ex(m_context->cipher.get(), EVP_aes_256_cbc(), nullptr, bytes(key), bytes(iv),
+                                             direction == Direction::Encrypt ? 1 : 0)
+                               != 1
+                        || EVP_CIPHER_CTX_set_padding(m_context->cipher.get(), 1) != 1;
+}
+
+AesCbcStream::~AesCbcStream() = default;
+
+bool AesCbcStream::isValid() const
+{
+    return !m_context->failed;
+}
+
+std::optional<int> AesCbcStream::update(QByteArrayView piece, char *out)
+{
+    if (m_context->failed || piece.size() > INT_MAX - aesBlockLength)
+        return std::nullopt;
+    int written = 0;
+    if (!piece.isEmpty()
+        && EVP_CipherUpdate(m_context->cipher.get(), reinterpret_cast<unsigned char *>(out), &written,
+                            reinterpret_cast<const unsigned char *>(piece.data()), int(piece.size()))
+               != 1) {
+        m_context->failed = true;
+        return std::nullopt;
+    }
+    return written;
+}
+
+std::optional<int> AesCbcStream::finish(char *out)
+{
+    if (m_context->failed)
+        return std::nullopt;
+    int written = 0;
+    m_context->failed = true; // a stream is finished once
+    if (EVP_CipherFinal_ex(m_context->cipher.get(), reinterpret_cast<unsigned char *>(out), &written) != 1) {
+        OPENSSL_cleanse(out, aesBlockLength);
+        return std::nullopt;
+    }
+    return written;
+}
+
+struct HmacSha256Stream::Context
+{
+    EVP_MAC *mac = nullptr;
+    EVP_MAC_CTX *ctx = nullptr;
+    bool failed = false;
+    ~Context()
+    {
+        EVP_MAC_CTX_free(ctx);
+        EVP_MAC_free(mac);
+    }
+};
+
+HmacSha256Stream::HmacSha256Stream(const QByteArray &key) : m_context(std::make_unique<Context>())
+{
+    Context &c = *m_context;
+    c.mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+    c.ctx = c.mac ? EVP_MAC_CTX_new(c.mac) : nullptr;
+    char digest[] = "SHA256";
+    const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
+                                 OSSL_PARAM_construct_end()};
+    // An empty key still needs a valid pointer.
+    static const unsigned char noKey = 0;
+    c.failed = !c.ctx || EVP_MAC_init(c.ctx, key.isEmpty() ? &noKey : bytes(key), size_t(key.size()), params) != 1;
+}
+
+HmacSha256Stream::~HmacSha256Stream() = default;
+
+bool HmacSha256Stream::isValid() const
+{
+    return !m_context->failed;
+}
+
+bool HmacSha256Stream::update(QByteArrayView piece)
+{
+    if (m_context->failed)
+        return false;
+    if (!piece.isEmpty()
+        && EVP_MAC_update(m_context->ctx, reinterpret_cast<const unsigned char *>(piece.data()), size_t(piece.size()))
+               != 1)
+        m_context->failed = true;
+    return !m_context->failed;
+}
+
+std::optional<QByteArray> HmacSha256Stream::finish()
+{
+    if (m_context->failed)
+        return std::nullopt;
+    m_context->failed = true; // a stream is finished once
+    QByteArray mac(sha256Length, Qt::Uninitialized);
+    size_t length = 0;
+    if (EVP_MAC_final(m_context->ctx, reinterpret_cast<unsigned char *>(mac.data()), &length, size_t(mac.size())) != 1
+        || length != sha256Length)
+        return std::nullopt;
+    return mac;
 }
 
 void releaseThreadState()

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
+#include <memory>
 #include <optional>
 
 // The cryptographic primitives of the application, over OpenSSL's libcrypto. Every failure is a
@@ -36,6 +38,55 @@ std::optional<QByteArray> randomBytes(int count);
 
 // Comparison whose time depends only on the lengths, for MACs and other secrets.
 bool constantTimeEquals(const QByteArray &a, const QByteArray &b);
+
+// Overwrites the bytes with zeros in a way the compiler keeps, for secrets and plain text that are
+// dropped.
+void wipe(QByteArray &data);
+
+// AES-256-CBC with PKCS#7 padding over input that comes in pieces, so that a large body is
+// ciphered through a small buffer instead of a second copy of itself. Each piece writes at most its
+// own size plus one block to `out`; the decryption keeps the last block back until finish(), which
+// checks the padding.
+class AesCbcStream
+{
+public:
+    enum class Direction { Encrypt, Decrypt };
+    // Invalid (every call fails) on a key that is not 32 bytes or a vector that is not 16.
+    AesCbcStream(Direction direction, const QByteArray &key, const QByteArray &iv);
+    ~AesCbcStream();
+    AesCbcStream(const AesCbcStream &) = delete;
+    AesCbcStream &operator=(const AesCbcStream &) = delete;
+
+    bool isValid() const;
+    // The number of bytes written to out, or nothing on failure.
+    std::optional<int> update(QByteArrayView piece, char *out);
+    // The padding block (encryption) or the last plain bytes (decryption, which fails on bad
+    // padding or an input that was not whole blocks); at most one block.
+    std::optional<int> finish(char *out);
+
+private:
+    struct Context;
+    std::unique_ptr<Context> m_context;
+};
+
+// HMAC-SHA256 over data that comes in pieces.
+class HmacSha256Stream
+{
+public:
+    explicit HmacSha256Stream(const QByteArray &key);
+    ~HmacSha256Stream();
+    HmacSha256Stream(const HmacSha256Stream &) = delete;
+    HmacSha256Stream &operator=(const HmacSha256Stream &) = delete;
+
+    bool isValid() const;
+    bool update(QByteArrayView piece);
+    // The MAC; nothing when any step failed.
+    std::optional<QByteArray> finish();
+
+private:
+    struct Context;
+    std::unique_ptr<Context> m_context;
+};
 
 // Frees what OpenSSL keeps for the calling thread (its error queue and the like) now rather than
 // when the thread ends. A thread that may end just before the process exits calls it last:

@@ -2,6 +2,7 @@
 
 #include "platform/crypto/Crypto.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QSaveFile>
 
 #include <atomic>
+#include <climits>
 #include <deque>
 #include <mutex>
 #include <system_error>
@@ -119,65 +121,154 @@ bool isJsonScalar(const QByteArray &text)
 
 } // namespace
 
-std::optional<QByteArray> EncryptedDataFile::seal(const QByteArray &plain, const QString &password)
+std::optional<EncryptedDataFile::Material> EncryptedDataFile::freshMaterial()
 {
     const auto encryptionSalt = Crypto::randomBytes(saltLength);
     const auto hmacSalt = Crypto::randomBytes(saltLength);
     const auto iv = Crypto::randomBytes(ivLength);
     if (!encryptionSalt || !hmacSalt || !iv)
         return std::nullopt;
-    return seal(plain, password, Material{*encryptionSalt, *hmacSalt, *iv});
+    return Material{*encryptionSalt, *hmacSalt, *iv};
+}
+
+std::optional<QByteArray> EncryptedDataFile::seal(const QByteArray &plain, const QString &password)
+{
+    const auto material = freshMaterial();
+    if (!material)
+        return std::nullopt;
+    return seal(plain, password, *material);
 }
 
 std::optional<QByteArray> EncryptedDataFile::seal(const QByteArray &plain, const QString &password,
                                                   const Material &material)
 {
+    QByteArray out;
+    out.reserve(headerLength + (plain.size() / Crypto::aesBlockLength + 1) * Crypto::aesBlockLength + hmacLength);
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    if (!sealTo(buffer, plain, password, material))
+        return std::nullopt;
+    return out;
+}
+
+namespace {
+
+// The size of the pieces a body is ciphered and written or read in.
+constexpr qsizetype kPiece = 256 * 1024;
+
+bool writeAll(QIODevice &device, QByteArrayView bytes)
+{
+    return device.write(bytes.data(), bytes.size()) == bytes.size();
+}
+
+// Reads exactly `size` bytes (fewer only at the end of the device or on an error).
+bool readExactly(QIODevice &device, char *into, qsizetype size)
+{
+    while (size > 0) {
+        const qint64 n = device.read(into, size);
+        if (n <= 0)
+            return false;
+        into += n;
+        size -= n;
+    }
+    return true;
+}
+
+} // namespace
+
+bool EncryptedDataFile::sealTo(QIODevice &device, QByteArrayView plain, const QString &password,
+                               const Material &material)
+{
     if (material.encryptionSalt.size() != saltLength || material.hmacSalt.size() != saltLength
         || material.iv.size() != ivLength)
-        return std::nullopt;
+        return false;
     const auto keys = deriveKeys(password, material.encryptionSalt, material.hmacSalt);
     if (!keys)
-        return std::nullopt;
-    const auto cipher = Crypto::aes256CbcEncrypt(plain, keys->encryption, material.iv);
-    if (!cipher)
-        return std::nullopt;
+        return false;
+    Crypto::AesCbcStream cipher(Crypto::AesCbcStream::Direction::Encrypt, keys->encryption, material.iv);
+    Crypto::HmacSha256Stream mac(keys->hmac);
+    if (!cipher.isValid() || !mac.isValid())
+        return false;
 
-    QByteArray out;
-    out.reserve(headerLength + cipher->size() + hmacLength);
-    out.append(version);
-    out.append(options);
-    out.append(material.encryptionSalt);
-    out.append(material.hmacSalt);
-    out.append(material.iv);
-    out.append(*cipher);
-    const auto mac = Crypto::hmacSha256(keys->hmac, out);
-    if (!mac)
-        return std::nullopt;
-    out.append(*mac);
-    return out;
+    QByteArray piece(kPiece + Crypto::aesBlockLength, Qt::Uninitialized);
+    const QByteArray header =
+        QByteArray(1, version) + QByteArray(1, options) + material.encryptionSalt + material.hmacSalt + material.iv;
+    if (!mac.update(header) || !writeAll(device, header))
+        return false;
+    // The cipher text goes out as it is made, and into the MAC with it.
+    const auto put = [&](std::optional<int> written) {
+        return written && mac.update(QByteArrayView(piece.constData(), *written))
+               && writeAll(device, QByteArrayView(piece.constData(), *written));
+    };
+    for (qsizetype at = 0; at < plain.size(); at += kPiece)
+        if (!put(cipher.update(plain.sliced(at, qMin(kPiece, plain.size() - at)), piece.data())))
+            return false;
+    if (!put(cipher.finish(piece.data())))
+        return false;
+    const auto tag = mac.finish();
+    return tag && writeAll(device, *tag);
 }
 
 std::optional<QByteArray> EncryptedDataFile::open(const QByteArray &envelope, const QString &password)
 {
-    if (envelope.size() < minimumLength)
+    QByteArray bytes = QByteArray::fromRawData(envelope.constData(), envelope.size());
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return openFrom(buffer, password);
+}
+
+std::optional<QByteArray> EncryptedDataFile::openFrom(QIODevice &device, const QString &password)
+{
+    const qint64 length = device.size() - device.pos();
+    if (length < minimumLength)
         return std::nullopt;
-    if (envelope.at(0) != version || (envelope.at(1) & 0x01) == 0)
+    char header[headerLength];
+    if (!readExactly(device, header, headerLength))
         return std::nullopt;
-    const QByteArray encryptionSalt = envelope.mid(2, saltLength);
-    const QByteArray hmacSalt = envelope.mid(2 + saltLength, saltLength);
-    const QByteArray iv = envelope.mid(2 + 2 * saltLength, ivLength);
+    if (header[0] != version || (header[1] & 0x01) == 0)
+        return std::nullopt;
+    const QByteArray encryptionSalt(header + 2, saltLength);
+    const QByteArray hmacSalt(header + 2 + saltLength, saltLength);
+    const QByteArray iv(header + 2 + 2 * saltLength, ivLength);
+    // The cipher text is whole blocks; anything else cannot be an envelope.
+    const qint64 cipherLength = length - headerLength - hmacLength;
+    if (cipherLength % Crypto::aesBlockLength != 0 || cipherLength > qint64(INT_MAX) - Crypto::aesBlockLength)
+        return std::nullopt;
     const auto keys = deriveKeys(password, encryptionSalt, hmacSalt);
     if (!keys)
         return std::nullopt;
-
-    // The signed part and the cipher text are read in place: a large file is not copied twice more.
-    const qsizetype signedLength = envelope.size() - hmacLength;
-    const auto mac = Crypto::hmacSha256(keys->hmac, QByteArray::fromRawData(envelope.constData(), signedLength));
-    if (!mac || !Crypto::constantTimeEquals(*mac, envelope.mid(signedLength)))
+    Crypto::AesCbcStream cipher(Crypto::AesCbcStream::Direction::Decrypt, keys->encryption, iv);
+    Crypto::HmacSha256Stream mac(keys->hmac);
+    if (!cipher.isValid() || !mac.isValid() || !mac.update(QByteArrayView(header, headerLength)))
         return std::nullopt;
-    return Crypto::aes256CbcDecrypt(
-        QByteArray::fromRawData(envelope.constData() + headerLength, signedLength - headerLength), keys->encryption,
-        iv);
+
+    // The plain text is made as the cipher text is read, but given out only once the MAC over all of
+    // it has matched; the padding is looked at after that, so a forged file learns nothing from it.
+    QByteArray plain(cipherLength + Crypto::aesBlockLength, Qt::Uninitialized);
+    const auto discard = [&plain]() -> std::optional<QByteArray> {
+        Crypto::wipe(plain);
+        return std::nullopt;
+    };
+    QByteArray piece(qMin<qint64>(kPiece, cipherLength), Qt::Uninitialized);
+    qsizetype made = 0;
+    for (qint64 at = 0; at < cipherLength; at += piece.size()) {
+        const qsizetype n = qsizetype(qMin<qint64>(piece.size(), cipherLength - at));
+        if (!readExactly(device, piece.data(), n) || !mac.update(QByteArrayView(piece.constData(), n)))
+            return discard();
+        const auto written = cipher.update(QByteArrayView(piece.constData(), n), plain.data() + made);
+        if (!written)
+            return discard();
+        made += *written;
+    }
+    QByteArray tag(hmacLength, Qt::Uninitialized);
+    const auto computed = mac.finish();
+    if (!readExactly(device, tag.data(), hmacLength) || !computed || !Crypto::constantTimeEquals(*computed, tag))
+        return discard();
+    const auto last = cipher.finish(plain.data() + made);
+    if (!last)
+        return discard();
+    plain.truncate(made + *last);
+    return plain;
 }
 
 int EncryptedDataFile::keyDerivations()
@@ -207,13 +298,21 @@ bool EncryptedDataFile::writeAtomically(const QString &path, const QByteArray &b
 bool writeDataFile(const QString &documentsDirectory, const QString &kind, const QByteArray &body,
                    const QString &passPhrase)
 {
-    const auto envelope = EncryptedDataFile::seal(body, passPhrase);
+    const auto material = EncryptedDataFile::freshMaterial();
     const QString path = QDir(documentsDirectory).filePath(EncryptedDataFile::fileName(kind));
-    if (!envelope || !EncryptedDataFile::writeAtomically(path, *envelope)) {
-        qCWarning(lcSyncDataFile) << "could not write the data file" << EncryptedDataFile::fileName(kind);
-        return false;
+    // The envelope goes to the file as it is made: a large answer is not held a second time.
+    QSaveFile file(path);
+    bool written = material && file.open(QIODevice::WriteOnly);
+    if (written) {
+        // The temporary file gets the final mode before any byte lands in it.
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        written = EncryptedDataFile::sealTo(file, body, passPhrase, *material) && file.commit();
+        if (!written)
+            file.cancelWriting();
     }
-    return true;
+    if (!written)
+        qCWarning(lcSyncDataFile) << "could not write the data file" << EncryptedDataFile::fileName(kind);
+    return written;
 }
 
 DataFileContent readDataFileAt(const QString &path, const QString &passPhrase)
@@ -223,11 +322,10 @@ DataFileContent readDataFileAt(const QString &path, const QString &passPhrase)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {DataFileStatus::Unreadable, {}};
-    const QByteArray envelope = file.readAll();
+    // Read through a small buffer: only the plain text is held whole.
+    const auto plain = EncryptedDataFile::openFrom(file, passPhrase);
     if (file.error() != QFileDevice::NoError)
         return {DataFileStatus::Unreadable, {}};
-
-    const auto plain = EncryptedDataFile::open(envelope, passPhrase);
     if (!plain)
         return {DataFileStatus::Undecipherable, {}};
     QJsonParseError error;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,8 @@
 // The password-based envelope every downloaded answer is kept in, one file per data kind:
 // version 3, options 1, two 8-byte PBKDF2 salts, a 16-byte IV, the AES-256-CBC ciphertext and an
 // HMAC-SHA256 over everything before it.
+class QIODevice;
+
 class EncryptedDataFile
 {
 public:
@@ -30,11 +33,19 @@ public:
         QByteArray iv;
     };
 
+    // Salts and vector drawn from the system's secure generator; nothing when it cannot deliver.
+    static std::optional<Material> freshMaterial();
     // Seals a body; nothing when the random generator or the cipher fails.
     static std::optional<QByteArray> seal(const QByteArray &plain, const QString &password);
     static std::optional<QByteArray> seal(const QByteArray &plain, const QString &password, const Material &material);
+    // Seals a body straight into a device, through a buffer of a fixed size; false when the cipher
+    // or a write fails (the device then holds part of an envelope).
+    static bool sealTo(QIODevice &device, QByteArrayView plain, const QString &password, const Material &material);
     // Opens an envelope; nothing when the version, options, HMAC or padding is wrong.
     static std::optional<QByteArray> open(const QByteArray &envelope, const QString &password);
+    // Opens the envelope a device holds from its position to its end, reading it through a buffer
+    // of a fixed size; nothing as above, or when the device cannot be read to its end.
+    static std::optional<QByteArray> openFrom(QIODevice &device, const QString &password);
 
     // How many PBKDF2 derivations this process made for envelopes' keys: two for each envelope whose
     // keys it did not know yet. An envelope it sealed or opened lately opens again without one.

@@ -24,6 +24,29 @@ const char *const nistCipher = "f58c4c04d6e5f1ba779eabfb5f7bfbd6"
                                "9cfc4e967edb808d679f777bc6702c7d"
                                "39f23369a9d9bacfa530e26304231461"
                                "b2eb05e2c39be9fcda6c19078c6a9d1b";
+// Runs a whole input through a stream in pieces of the given size; nothing when a step fails.
+std::optional<QByteArray> throughStream(Crypto::AesCbcStream::Direction direction, const QByteArray &input,
+                                        const QByteArray &key, const QByteArray &iv, int piece)
+{
+    Crypto::AesCbcStream stream(direction, key, iv);
+    if (!stream.isValid())
+        return std::nullopt;
+    QByteArray out(input.size() + 2 * Crypto::aesBlockLength, '\0');
+    int made = 0;
+    for (int at = 0; at < input.size(); at += piece) {
+        const auto n =
+            stream.update(QByteArrayView(input).sliced(at, qMin(piece, int(input.size()) - at)), out.data() + made);
+        if (!n)
+            return std::nullopt;
+        made += *n;
+    }
+    const auto last = stream.finish(out.data() + made);
+    if (!last)
+        return std::nullopt;
+    out.truncate(made + *last);
+    return out;
+}
+
 } // namespace
 
 class tst_crypto : public QObject
@@ -128,8 +151,60 @@ private slots:
         const auto raw = Crypto::aes256CbcEncrypt(lastBlock, key, iv, Crypto::Padding::None);
         QVERIFY(raw);
         QVERIFY(!Crypto::aes256CbcDecrypt(*raw, key, iv));
+        // A stream holds the last block back and refuses it at the end.
+        Crypto::AesCbcStream stream(Crypto::AesCbcStream::Direction::Decrypt, key, iv);
+        char out[64];
+        QCOMPARE(stream.update(*raw, out).value_or(-1), 0);
+        QVERIFY(!stream.finish(out));
+        QCOMPARE(QByteArray(out, 16), QByteArray(16, '\0')); // nothing of the block is left behind
         // The same ciphertext decrypts without the padding check.
         QCOMPARE(Crypto::aes256CbcDecrypt(*raw, key, iv, Crypto::Padding::None).value_or(QByteArray()), lastBlock);
+    }
+
+    void aesStreamMatchesTheWholeInput_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("piece");
+        for (const int length : {0, 1, 15, 16, 17, 100, 4099})
+            for (const int piece : {1, 5, 16, 64, 4096})
+                QTest::addRow("%d bytes in pieces of %d", length, piece) << length << piece;
+    }
+    void aesStreamMatchesTheWholeInput()
+    {
+        QFETCH(int, length);
+        QFETCH(int, piece);
+        const QByteArray key = hex(nistKey);
+        const QByteArray iv = hex(nistIv);
+        QByteArray plain(length, Qt::Uninitialized);
+        for (int i = 0; i < length; ++i)
+            plain[i] = char(i * 31 + 7);
+        const auto whole = Crypto::aes256CbcEncrypt(plain, key, iv);
+        QVERIFY(whole);
+        using Direction = Crypto::AesCbcStream::Direction;
+        QCOMPARE(throughStream(Direction::Encrypt, plain, key, iv, piece).value_or("-").toHex(), whole->toHex());
+        QCOMPARE(throughStream(Direction::Decrypt, *whole, key, iv, piece).value_or("-"), plain);
+    }
+
+    void aesStreamRefusesBadInput()
+    {
+        using Direction = Crypto::AesCbcStream::Direction;
+        const QByteArray iv(16, '\x01');
+        char out[64];
+        QVERIFY(!Crypto::AesCbcStream(Direction::Encrypt, QByteArray(31, 'k'), iv).isValid());
+        QVERIFY(!Crypto::AesCbcStream(Direction::Decrypt, QByteArray(32, 'k'), QByteArray(15, 'v')).isValid());
+        Crypto::AesCbcStream badKey(Direction::Encrypt, QByteArray(31, 'k'), iv);
+        QVERIFY(!badKey.update("x", out));
+        QVERIFY(!badKey.finish(out));
+        // Cipher text that is not whole blocks fails at the end.
+        const auto cipher = Crypto::aes256CbcEncrypt("some plain text", QByteArray(32, 'k'), iv);
+        QVERIFY(cipher);
+        QVERIFY(!throughStream(Direction::Decrypt, cipher->left(cipher->size() - 1), QByteArray(32, 'k'), iv, 4));
+        QVERIFY(!throughStream(Direction::Decrypt, QByteArray(), QByteArray(32, 'k'), iv, 4));
+        // A stream is finished once.
+        Crypto::AesCbcStream once(Direction::Encrypt, QByteArray(32, 'k'), iv);
+        QVERIFY(once.finish(out));
+        QVERIFY(!once.finish(out));
+        QVERIFY(!once.update("x", out));
     }
 
     void aesWrongKeyDoesNotGiveThePlainText()
@@ -190,6 +265,14 @@ private slots:
         const auto result = Crypto::hmacSha256(key, data);
         QVERIFY(result);
         QCOMPARE(result->toHex(), mac);
+        // The same over pieces: one byte, then seven at a time.
+        Crypto::HmacSha256Stream stream(key);
+        QVERIFY(stream.isValid());
+        QVERIFY(stream.update(QByteArrayView(data).first(1)));
+        for (qsizetype at = 1; at < data.size(); at += 7)
+            QVERIFY(stream.update(QByteArrayView(data).sliced(at, qMin<qsizetype>(7, data.size() - at))));
+        QCOMPARE(stream.finish().value_or("-").toHex(), mac);
+        QVERIFY(!stream.finish()); // finished once
     }
 
     void hmacSha256TruncatedCase()
@@ -208,6 +291,9 @@ private slots:
         // An empty key is a key of zeros after padding to the block: one zero byte gives the same MAC.
         QCOMPARE(*empty, Crypto::hmacSha256(QByteArray(1, '\0'), "data").value_or(QByteArray()));
         QVERIFY(*empty != Crypto::hmacSha256("k", "data").value_or(QByteArray()));
+        Crypto::HmacSha256Stream stream{QByteArray()};
+        QVERIFY(stream.update("data"));
+        QCOMPARE(stream.finish().value_or("-"), *empty);
     }
 
     void pbkdf2KnownAnswers_data()

@@ -1,5 +1,7 @@
 #include "sync/datafile/EncryptedDataFile.h"
 
+#include "platform/crypto/Crypto.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +16,7 @@
 namespace {
 
 const QString kPass = QStringLiteral("fixture-pass");
+constexpr int kPiece = 256 * 1024; // the size of the pieces the envelope is made and read in
 
 EncryptedDataFile::Material fixedMaterial()
 {
@@ -32,6 +35,28 @@ void writeRaw(const QString &path, const QByteArray &bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// The envelope built in one go from the format's own steps, to hold the sealed files against.
+QByteArray envelopeInOneGo(const QByteArray &plain, const EncryptedDataFile::Material &m)
+{
+    const QByteArray secret = kPass.toUtf8();
+    const auto key = Crypto::pbkdf2HmacSha1(secret, m.encryptionSalt, 10000, 32);
+    const auto hmacKey = Crypto::pbkdf2HmacSha1(secret, m.hmacSalt, 10000, 32);
+    if (!key || !hmacKey)
+        return {};
+    const QByteArray head = QByteArray("\x03\x01") + m.encryptionSalt + m.hmacSalt + m.iv;
+    const QByteArray signedPart = head + Crypto::aes256CbcEncrypt(plain, *key, m.iv).value_or(QByteArray());
+    return signedPart + Crypto::hmacSha256(*hmacKey, signedPart).value_or(QByteArray());
+}
+
+// A body of the given length with every byte position telling apart.
+QByteArray patterned(int length)
+{
+    QByteArray body(length, Qt::Uninitialized);
+    for (int i = 0; i < length; ++i)
+        body[i] = char('a' + (i * 7 + i / 251) % 26);
+    return body;
 }
 
 } // namespace
@@ -92,6 +117,50 @@ private slots:
         QCOMPARE(QJsonDocument(value->toArray()).toJson(QJsonDocument::Compact),
                  QJsonDocument::fromJson(body).toJson(QJsonDocument::Compact));
         QVERIFY(messages.isEmpty());
+    }
+
+    // Bodies are ciphered and read in pieces of 256 KiB: the envelope is the same whatever the size.
+    void largeBodies_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("one piece less one") << kPiece - 1;
+        QTest::newRow("one piece") << kPiece;
+        QTest::newRow("one piece and one") << kPiece + 1;
+        QTest::newRow("three pieces and a bit") << 3 * kPiece + 5;
+    }
+    void largeBodies()
+    {
+        QFETCH(int, length);
+        const QByteArray body = patterned(length);
+        const QByteArray expected = envelopeInOneGo(body, fixedMaterial());
+        QVERIFY(!expected.isEmpty());
+        const auto sealed = EncryptedDataFile::seal(body, kPass, fixedMaterial());
+        QVERIFY(sealed);
+        QVERIFY(*sealed == expected);
+        QVERIFY(EncryptedDataFile::open(expected, kPass) == std::optional<QByteArray>(body));
+
+        // Written to a file and read back from it.
+        QTemporaryDir dir;
+        QVERIFY(writeDataFile(dir.path(), "HCP", body, kPass));
+        const QString path = dir.filePath("dataHCP.pbdata");
+        QCOMPARE(QFileInfo(path).size(), qint64(expected.size()));
+        const auto openFile = [&path] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? EncryptedDataFile::openFrom(file, kPass) : std::nullopt;
+        };
+        QVERIFY(openFile() == std::optional<QByteArray>(body));
+
+        // One changed byte anywhere, in the first piece, across a piece's end or in the last, is refused.
+        const int ct = EncryptedDataFile::headerLength;
+        for (const int at : {ct, ct + kPiece - 1, ct + kPiece, int(expected.size()) - 33}) {
+            QByteArray changed = expected;
+            changed[at] = char(changed[at] ^ 0x01);
+            QVERIFY2(!EncryptedDataFile::open(changed, kPass), qPrintable(QString::number(at)));
+            writeRaw(path, changed);
+            QVERIFY2(!openFile(), qPrintable(QString::number(at)));
+        }
+        writeRaw(path, expected.left(expected.size() - 16));
+        QVERIFY(!openFile());
     }
 
     void aFileJustWrittenOpensWithoutDerivingItsKeysAgain()
