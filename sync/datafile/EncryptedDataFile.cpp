@@ -131,6 +131,11 @@ std::optional<EncryptedDataFile::Material> EncryptedDataFile::freshMaterial()
     return Material{*encryptionSalt, *hmacSalt, *iv};
 }
 
+void EncryptedDataFile::prepareKeys(const QString &password, const Material &material)
+{
+    deriveKeys(password, material.encryptionSalt, material.hmacSalt);
+}
+
 std::optional<QByteArray> EncryptedDataFile::seal(const QByteArray &plain, const QString &password)
 {
     const auto material = freshMaterial();
@@ -299,14 +304,24 @@ bool writeDataFile(const QString &documentsDirectory, const QString &kind, const
                    const QString &passPhrase)
 {
     const auto material = EncryptedDataFile::freshMaterial();
+    if (!material) {
+        qCWarning(lcSyncDataFile) << "could not write the data file" << EncryptedDataFile::fileName(kind);
+        return false;
+    }
+    return writeDataFile(documentsDirectory, kind, body, passPhrase, *material);
+}
+
+bool writeDataFile(const QString &documentsDirectory, const QString &kind, const QByteArray &body,
+                   const QString &passPhrase, const EncryptedDataFile::Material &material)
+{
     const QString path = QDir(documentsDirectory).filePath(EncryptedDataFile::fileName(kind));
     // The envelope goes to the file as it is made: a large answer is not held a second time.
     QSaveFile file(path);
-    bool written = material && file.open(QIODevice::WriteOnly);
+    bool written = file.open(QIODevice::WriteOnly);
     if (written) {
         // The temporary file gets the final mode before any byte lands in it.
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        written = EncryptedDataFile::sealTo(file, body, passPhrase, *material) && file.commit();
+        written = EncryptedDataFile::sealTo(file, body, passPhrase, material) && file.commit();
         if (!written)
             file.cancelWriting();
     }

@@ -35,6 +35,9 @@ public:
 
     // Salts and vector drawn from the system's secure generator; nothing when it cannot deliver.
     static std::optional<Material> freshMaterial();
+    // Derives and keeps the keys of an envelope to be sealed with this material, so that the seal
+    // finds them made: the costly part of a file can run while its body is still on its way.
+    static void prepareKeys(const QString &password, const Material &material);
     // Seals a body; nothing when the random generator or the cipher fails.
     static std::optional<QByteArray> seal(const QByteArray &plain, const QString &password);
     static std::optional<QByteArray> seal(const QByteArray &plain, const QString &password, const Material &material);
@@ -76,6 +79,9 @@ struct DataFileContent
 // A failed write leaves the earlier file as it was; the result is only for logs and tests.
 bool writeDataFile(const QString &documentsDirectory, const QString &kind, const QByteArray &body,
                    const QString &passPhrase);
+// The same with the envelope's salts and vector drawn beforehand (see prepareKeys).
+bool writeDataFile(const QString &documentsDirectory, const QString &kind, const QByteArray &body,
+                   const QString &passPhrase, const EncryptedDataFile::Material &material);
 
 // Reads and opens one data file by path, without messages (the offline readers show their own).
 DataFileContent readDataFileAt(const QString &path, const QString &passPhrase);

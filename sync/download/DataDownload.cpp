@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/ui/Messages.h"
+#include "platform/crypto/Crypto.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/ui/Presenter.h"
 #include "sync/download/DataDownloadLog.h"
@@ -15,6 +16,9 @@
 #include <QLocale>
 #include <QThread>
 #include <QTimer>
+
+#include <future>
+#include <system_error>
 
 namespace {
 
@@ -226,7 +230,22 @@ void DataDownload::dataKindDownloadTask(const DataKind &entry, const QString &co
         m_requested.append(entry.kind);
     }
 
+    // The file's keys do not depend on the answer: they are derived while it is on its way (and
+    // simply not used when it does not come). Without a thread for it the write derives them.
+    const auto material = EncryptedDataFile::freshMaterial();
+    std::future<void> keys;
+    if (material) {
+        try {
+            keys = std::async(std::launch::async, [pass = m_settings.storagePivot, m = *material] {
+                EncryptedDataFile::prepareKeys(pass, m);
+                Crypto::releaseThreadState();
+            });
+        } catch (const std::system_error &) {
+        }
+    }
     const DownloadReply reply = m_transport(request);
+    if (keys.valid())
+        keys.wait();
     if (reply.transportError || reply.statusCode != 200) {
         qCInfo(lcSyncDownload) << "download of" << entry.kind << "failed:"
                                << (reply.transportError ? QStringLiteral("transport error")
@@ -245,7 +264,11 @@ void DataDownload::dataKindDownloadTask(const DataKind &entry, const QString &co
     }
     // A file that cannot be written would leave the last run's data to be imported as if it were
     // this run's: the run stops as interrupted instead of reporting a sync that did not happen.
-    if (!writeDataFile(m_settings.documentsDirectory, entry.kind, reply.body, m_settings.storagePivot)) {
+    const bool written =
+        material
+            ? writeDataFile(m_settings.documentsDirectory, entry.kind, reply.body, m_settings.storagePivot, *material)
+            : writeDataFile(m_settings.documentsDirectory, entry.kind, reply.body, m_settings.storagePivot);
+    if (!written) {
         qCWarning(lcSyncDownload) << "the data file of" << entry.kind << "could not be written";
         setStop(&m_stopProcessMotion);
     }

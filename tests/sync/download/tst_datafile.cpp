@@ -177,6 +177,29 @@ private slots:
         QCOMPARE(EncryptedDataFile::keyDerivations(), before + 4);
     }
 
+    void keysPreparedAheadServeTheWrite()
+    {
+        QTemporaryDir dir;
+        const auto material = EncryptedDataFile::freshMaterial();
+        QVERIFY(material);
+        const int before = EncryptedDataFile::keyDerivations();
+        EncryptedDataFile::prepareKeys(kPass, *material);
+        QCOMPARE(EncryptedDataFile::keyDerivations(), before + 2);
+        QVERIFY(writeDataFile(dir.path(), "ORDER", "[{\"a\":1}]", kPass, *material));
+        QCOMPARE(EncryptedDataFile::keyDerivations(), before + 2);
+        const QByteArray file = readAll(dir.filePath("dataORDER.pbdata"));
+        QCOMPARE(file.mid(2, 32), material->encryptionSalt + material->hmacSalt + material->iv);
+        QCOMPARE(EncryptedDataFile::open(file, kPass).value_or("-"), QByteArray("[{\"a\":1}]"));
+        // Keys prepared for another pass phrase are not taken for this one.
+        const auto other = EncryptedDataFile::freshMaterial();
+        QVERIFY(other);
+        EncryptedDataFile::prepareKeys(QStringLiteral("fixture-pasz"), *other);
+        QVERIFY(writeDataFile(dir.path(), "ORDER", "[2]", kPass, *other));
+        QCOMPARE(EncryptedDataFile::keyDerivations(), before + 6);
+        QCOMPARE(EncryptedDataFile::open(readAll(dir.filePath("dataORDER.pbdata")), kPass).value_or("-"),
+                 QByteArray("[2]"));
+    }
+
     void keysOfAnOlderFileAreDerivedAgainOnceForgotten()
     {
         const auto first = EncryptedDataFile::seal("[\"first\"]", kPass);

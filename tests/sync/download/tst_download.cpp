@@ -130,9 +130,13 @@ private slots:
         Run run(m_server->baseUrl(), m_cookie, canDisburse);
         run.f.insert("Order", {{"orderid", "pending"}, {"projectcode", "OFFLINE"}});
         QVERIFY(run.f.save());
+        const int derivationsBefore = EncryptedDataFile::keyDerivations();
         QVERIFY(run.download->manualReload(run.settings));
         QCOMPARE(run.f.state.isInSyncingProcess(), QStringLiteral("YES"));
         QVERIFY(run.finish());
+        // Each file's keys are derived once, while its answer comes: its write and its import's
+        // read find them made.
+        QCOMPARE(EncryptedDataFile::keyDerivations() - derivationsBefore, 2 * (canDisburse ? 10 : 8));
 
         QStringList expected = kEightPaths;
         if (canDisburse)
