@@ -14,6 +14,7 @@
 #include "platform/ui/Presenter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLoggingCategory>
 #include <QUrl>
 
@@ -66,6 +67,11 @@ void AppDelegate::saveContext()
 
 int AppDelegate::pendingOrderCount()
 {
+    // A store that is not there yet holds no orders: it is not created only to count them (a first
+    // start then draws its sign-in screen without making the store first). Where it could not be
+    // made at all, opening it says so, as for a store that cannot be read.
+    if (!persistentStack().storeExists() && QDir().mkpath(applicationDocumentsDirectory()))
+        return 0;
     ManagedObjectContext *context = managedObjectContext();
     return context ? PendingOrders::count(*context) : -1;
 }

@@ -5,6 +5,7 @@
 #include "platform/store/PersistentStoreCoordinator.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 PersistentStack::PersistentStack(const QString &documentsDirectory) : m_documentsDirectory(documentsDirectory) {}
@@ -67,6 +68,11 @@ bool PersistentStack::saveContext()
 QString PersistentStack::storePath() const
 {
     return QDir(m_documentsDirectory).filePath(storeFileName());
+}
+
+bool PersistentStack::storeExists() const
+{
+    return m_coordinator || QFileInfo::exists(storePath());
 }
 
 QString PersistentStack::openError() const

@@ -31,6 +31,8 @@ public:
     bool saveContext();
 
     QString storePath() const;
+    // True once the store has been opened (or tried), or when its file is there to be opened.
+    bool storeExists() const;
     // Why the store could not be opened; empty while it is open or not yet opened.
     QString openError() const;
 

@@ -62,10 +62,10 @@ void SyncViewController_iPad::setUpServices()
                          &OfflineToolbar::imageChanged, &OfflineToolbar::userInteractionChanged})
         connect(m_toolbar, changed, this, &SyncViewController_iPad::toolbarChanged);
 
-    const auto deepCheck = [this](std::function<void(bool)> done) { updateSyncUIWithReachability(true, done); };
+    m_deepCheck = [this](std::function<void(bool)> done) { updateSyncUIWithReachability(true, done); };
 
     OrderUpload::Hooks upload;
-    upload.deepCheck = deepCheck;
+    upload.deepCheck = m_deepCheck;
     // The worker's send reads only what startUpload fixed before the worker started.
     upload.send = [this](const QString &path, const QByteArray &document) -> std::optional<QByteArray> {
         ServiceTransport transport = ServiceTransport::fromBuild();
@@ -96,11 +96,16 @@ void SyncViewController_iPad::setUpServices()
     m_upload = std::make_unique<OrderUpload>(upload, this);
     m_upload->setTiming(m_options.uploadTiming);
     connect(m_upload.get(), &OrderUpload::orderFinished, this, &SyncViewController_iPad::orderUploaded);
+}
 
+DataDownload *SyncViewController_iPad::download()
+{
+    if (m_download)
+        return m_download.get();
     ImportServices services = DataDownloadWiring::importServices(m_app);
     services.now = [this] { return now(); };
     DataDownload::Hooks download = DataDownloadWiring::standardHooks(m_app);
-    download.deepCheck = deepCheck;
+    download.deepCheck = m_deepCheck;
     download.updateSyncBadge = [this] { updateSyncBadge(); };
     download.showEndedSessionAlert = [this] { showEndedSessionAlert(); };
     download.interruptedConnectionOk = [this] { updateSyncUIWithDeepReachability(); };
@@ -108,8 +113,10 @@ void SyncViewController_iPad::setUpServices()
     m_download = std::make_unique<DataDownload>(services, download, this);
     if (m_options.downloadTransport)
         m_download->setTransport(m_options.downloadTransport);
+    m_download->setGotInternet(m_gotInternet);
     connect(m_download.get(), &DataDownload::progressChanged, this, &SyncViewController_iPad::showStamps);
     connect(m_download.get(), &DataDownload::finished, this, &SyncViewController_iPad::showStamps);
+    return m_download.get();
 }
 
 bool SyncViewController_iPad::toolbarHidden() const
@@ -344,14 +351,14 @@ QString SyncViewController_iPad::sessionCookie() const
 void SyncViewController_iPad::manualReload()
 {
     takeSessionCookie();
-    m_download->manualReload(downloadSettings());
+    download()->manualReload(downloadSettings());
     showStamps();
 }
 
 void SyncViewController_iPad::btnLoadHCPsClick()
 {
     takeSessionCookie();
-    m_download->btnLoadHCPsClick(downloadSettings());
+    download()->btnLoadHCPsClick(downloadSettings());
 }
 
 QList<ManagedObjectPtr> SyncViewController_iPad::pendingOrderObjects()
@@ -385,7 +392,7 @@ void SyncViewController_iPad::uploadHandOver()
     m_app->defaults().setString(kLastSyncDate, SyncScreenRules::lastSyncDateText(now()));
     showStamps();
     // The download goes on with the upload's cookie: the secret store is not read again mid-sync.
-    if (!m_download->startAfterUpload(downloadSettings())) {
+    if (!download()->startAfterUpload(downloadSettings())) {
         // No download follows, so the sync ends here.
         m_app->setIsInSyncingProcess(QString());
         if (Presenter *presenter = m_app->presenter())

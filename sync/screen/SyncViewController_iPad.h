@@ -115,7 +115,9 @@ public:
     bool toolbarUserInteraction() const;
     FetchedResultsController *fetchedResultsController();
     OrderUpload *upload() const { return m_upload.get(); }
-    DataDownload *download() const { return m_download.get(); }
+    // Made the first time it is wanted: its services hold the store's context, which a fresh
+    // profile does not need to create before its first sync.
+    DataDownload *download();
     QStringList syncOrdersToRemove() const { return m_syncOrdersToRemove; }
 
     bool got_internet() const { return m_gotInternet; }
@@ -178,6 +180,7 @@ private:
     FetchedResultsController *m_fetchedResultsController = nullptr;
     std::unique_ptr<OrderUpload> m_upload;
     std::unique_ptr<DataDownload> m_download;
+    std::function<void(std::function<void(bool)>)> m_deepCheck; // the connectivity check the workers ask for
 
     bool m_gotInternet = false;
     bool m_promptOpen = false;

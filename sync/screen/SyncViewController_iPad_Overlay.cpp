@@ -109,9 +109,9 @@ void SyncViewController_iPad::hideProfile()
 
 void SyncViewController_iPad::showAlert()
 {
-    const ImportCounters &imported = m_download->counters();
+    const ImportCounters &imported = download()->counters();
     SyncScreenRules::SyncCounters counters;
-    counters.totTime = m_download->tot_time();
+    counters.totTime = download()->tot_time();
     counters.totHcp = imported.tot_hcp;
     counters.totProd = imported.tot_prod;
     counters.totTerr = imported.tot_terr;

@@ -7,6 +7,8 @@
 #include "platform/ui/RecordingPresenter.h"
 #include "tests/support/TestDevice.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -203,6 +205,29 @@ private slots:
         QCOMPARE(f->presenter.badge(4), QStringLiteral("3"));
         QCOMPARE(f->app->numberOfflineRecords(), 3u);
         QVERIFY(!f->presenter.hasBadge(3));
+    }
+
+    void aStoreNotYetMadeCountsNoOrdersAndIsNotMade()
+    {
+        auto f = makeApp();
+        const QString store = QDir(f->documentsDirectory()).filePath(QStringLiteral("Pillbay_iOS.sqlite"));
+        TabBarController tabs(f->app.get());
+        for (int tag = 0; tag <= 6; ++tag)
+            tabs.addTab(new TabItem(tag, nullptr, {}));
+        f->app->setNumberOfflineRecords(2);
+        tabs.viewDidLoad();
+        QCOMPARE(f->app->numberOfflineRecords(), 0u);
+        QVERIFY(!f->presenter.hasBadge(4) || f->presenter.badge(4).isEmpty());
+        QVERIFY(!QFileInfo::exists(store));
+
+        // Once made, the store is counted as always.
+        ManagedObjectContext *context = f->app->managedObjectContext();
+        QVERIFY(context);
+        context->insertObject(QStringLiteral("Order"))
+            ->setValue(QStringLiteral("projectcode"), QStringLiteral("OFFLINE"));
+        QVERIFY(context->save());
+        QVERIFY(QFileInfo::exists(store));
+        QCOMPARE(f->app->pendingOrderCount(), 1);
     }
 
     void unreadableStoreLeavesTheBadgeAlone()
