@@ -3,7 +3,6 @@
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/hmac.h>
 #include <openssl/params.h>
 #include <openssl/rand.h>
 
@@ -33,7 +32,8 @@ const unsigned char *bytes(const QByteArray &data)
 std::optional<QByteArray> runCipher(bool encrypt, const QByteArray &input, const QByteArray &key, const QByteArray &iv,
                                     Padding padding)
 {
-    if (key.size() != aesKeyLength || iv.size() != aesBlockLength || !fitsInt(input))
+    // A key or vector of the wrong length makes the stream fail.
+    if (!fitsInt(input))
         return std::nullopt;
     const bool wholeBlocks = input.size() % aesBlockLength == 0;
     if (padding == Padding::None && !wholeBlocks)
@@ -41,25 +41,16 @@ std::optional<QByteArray> runCipher(bool encrypt, const QByteArray &input, const
     if (!encrypt && (input.isEmpty() || !wholeBlocks))
         return std::nullopt;
 
-    CipherContext ctx(EVP_CIPHER_CTX_new());
-    if (!ctx)
-        return std::nullopt;
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, bytes(key), bytes(iv), encrypt ? 1 : 0) != 1)
-        return std::nullopt;
-    if (EVP_CIPHER_CTX_set_padding(ctx.get(), padding == Padding::Pkcs7 ? 1 : 0) != 1)
-        return std::nullopt;
-
+    AesCbcStream stream(encrypt ? AesCbcStream::Direction::Encrypt : AesCbcStream::Direction::Decrypt, key, iv,
+                        padding);
     QByteArray out(input.size() + aesBlockLength, Qt::Uninitialized);
-    auto *outBytes = reinterpret_cast<unsigned char *>(out.data());
-    int written = 0;
-    if (EVP_CipherUpdate(ctx.get(), outBytes, &written, bytes(input), int(input.size())) != 1)
-        return std::nullopt;
-    int last = 0;
-    if (EVP_CipherFinal_ex(ctx.get(), outBytes + written, &last) != 1) {
+    const auto written = stream.update(input, out.data());
+    const auto last = written ? stream.finish(out.data() + *written) : std::nullopt;
+    if (!last) {
         OPENSSL_cleanse(out.data(), size_t(out.size()));
         return std::nullopt;
     }
-    out.truncate(written + last);
+    out.truncate(*written + *last);
     return out;
 }
 
@@ -91,17 +82,10 @@ QByteArray sha256(const QByteArray &data)
 
 std::optional<QByteArray> hmacSha256(const QByteArray &key, const QByteArray &data)
 {
-    if (key.size() > INT_MAX)
+    HmacSha256Stream mac(key);
+    if (!mac.update(data))
         return std::nullopt;
-    // An empty key still needs a valid pointer.
-    static const unsigned char noKey = 0;
-    QByteArray mac(sha256Length, Qt::Uninitialized);
-    unsigned int length = 0;
-    if (!HMAC(EVP_sha256(), key.isEmpty() ? &noKey : bytes(key), int(key.size()), bytes(data), size_t(data.size()),
-              reinterpret_cast<unsigned char *>(mac.data()), &length)
-        || length != sha256Length)
-        return std::nullopt;
-    return mac;
+    return mac.finish();
 }
 
 std::optional<QByteArray> pbkdf2HmacSha1(const QByteArray &password, const QByteArray &salt, int rounds, int length)
@@ -145,7 +129,7 @@ struct AesCbcStream::Context
     bool failed = false;
 };
 
-AesCbcStream::AesCbcStream(Direction direction, const QByteArray &key, const QByteArray &iv)
+AesCbcStream::AesCbcStream(Direction direction, const QByteArray &key, const QByteArray &iv, Padding padding)
     : m_context(std::make_unique<Context>())
 {
     m_context->cipher.reset(EVP_CIPHER_CTX_new());
@@ -153,7 +137,7 @@ AesCbcStream::AesCbcStream(Direction direction, const QByteArray &key, const QBy
                         || EVP_CipherInit_ex(m_context->cipher.get(), EVP_aes_256_cbc(), nullptr, bytes(key), bytes(iv),
                                              direction == Direction::Encrypt ? 1 : 0)
                                != 1
-                        || EVP_CIPHER_CTX_set_padding(m_context->cipher.get(), 1) != 1;
+                        || EVP_CIPHER_CTX_set_padding(m_context->cipher.get(), padding == Padding::Pkcs7 ? 1 : 0) != 1;
 }
 
 AesCbcStream::~AesCbcStream() = default;

@@ -43,16 +43,16 @@ bool constantTimeEquals(const QByteArray &a, const QByteArray &b);
 // dropped.
 void wipe(QByteArray &data);
 
-// AES-256-CBC with PKCS#7 padding over input that comes in pieces, so that a large body is
-// ciphered through a small buffer instead of a second copy of itself. Each piece writes at most its
-// own size plus one block to `out`; the decryption keeps the last block back until finish(), which
-// checks the padding.
+// AES-256-CBC over input that comes in pieces, so that a large body is ciphered through a small
+// buffer instead of a second copy of itself (the one-shot functions above run through it too). Each
+// piece writes at most its own size plus one block to `out`; with PKCS#7 padding the decryption
+// keeps the last block back until finish(), which checks the padding.
 class AesCbcStream
 {
 public:
     enum class Direction { Encrypt, Decrypt };
     // Invalid (every call fails) on a key that is not 32 bytes or a vector that is not 16.
-    AesCbcStream(Direction direction, const QByteArray &key, const QByteArray &iv);
+    AesCbcStream(Direction direction, const QByteArray &key, const QByteArray &iv, Padding padding = Padding::Pkcs7);
     ~AesCbcStream();
     AesCbcStream(const AesCbcStream &) = delete;
     AesCbcStream &operator=(const AesCbcStream &) = delete;
@@ -61,7 +61,7 @@ public:
     // The number of bytes written to out, or nothing on failure.
     std::optional<int> update(QByteArrayView piece, char *out);
     // The padding block (encryption) or the last plain bytes (decryption, which fails on bad
-    // padding or an input that was not whole blocks); at most one block.
+    // padding or an input that was not whole blocks); at most one block, none without padding.
     std::optional<int> finish(char *out);
 
 private:

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <climits>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -216,8 +217,8 @@ bool EncryptedDataFile::sealTo(QIODevice &device, QByteArrayView plain, const QS
 
 std::optional<QByteArray> EncryptedDataFile::open(const QByteArray &envelope, const QString &password)
 {
-    QByteArray bytes = QByteArray::fromRawData(envelope.constData(), envelope.size());
-    QBuffer buffer(&bytes);
+    QBuffer buffer;
+    buffer.setData(envelope); // shared, not copied
     buffer.open(QIODevice::ReadOnly);
     return openFrom(buffer, password);
 }
@@ -286,18 +287,29 @@ QString EncryptedDataFile::fileName(const QString &kind)
     return QStringLiteral("data%1.pbdata").arg(kind);
 }
 
-bool EncryptedDataFile::writeAtomically(const QString &path, const QByteArray &bytes)
+namespace {
+
+// Replaces the file at path with what `write` puts into it, in one step (temporary file, flush,
+// rename), mode 0600; nothing changes when `write` or the commit fails.
+bool replaceFile(const QString &path, const std::function<bool(QIODevice &)> &write)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     // The temporary file gets the final mode before any byte lands in it.
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(bytes) != bytes.size()) {
+    if (!write(file)) {
         file.cancelWriting();
         return false;
     }
     return file.commit();
+}
+
+} // namespace
+
+bool EncryptedDataFile::writeAtomically(const QString &path, const QByteArray &bytes)
+{
+    return replaceFile(path, [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); });
 }
 
 bool writeDataFile(const QString &documentsDirectory, const QString &kind, const QByteArray &body,
@@ -316,15 +328,8 @@ bool writeDataFile(const QString &documentsDirectory, const QString &kind, const
 {
     const QString path = QDir(documentsDirectory).filePath(EncryptedDataFile::fileName(kind));
     // The envelope goes to the file as it is made: a large answer is not held a second time.
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written) {
-        // The temporary file gets the final mode before any byte lands in it.
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        written = EncryptedDataFile::sealTo(file, body, passPhrase, material) && file.commit();
-        if (!written)
-            file.cancelWriting();
-    }
+    const bool written =
+        replaceFile(path, [&](QIODevice &file) { return EncryptedDataFile::sealTo(file, body, passPhrase, material); });
     if (!written)
         qCWarning(lcSyncDataFile) << "could not write the data file" << EncryptedDataFile::fileName(kind);
     return written;

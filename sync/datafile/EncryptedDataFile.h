@@ -8,11 +8,11 @@
 
 #include <optional>
 
+class QIODevice;
+
 // The password-based envelope every downloaded answer is kept in, one file per data kind:
 // version 3, options 1, two 8-byte PBKDF2 salts, a 16-byte IV, the AES-256-CBC ciphertext and an
 // HMAC-SHA256 over everything before it.
-class QIODevice;
-
 class EncryptedDataFile
 {
 public:

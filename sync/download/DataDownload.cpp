@@ -264,11 +264,8 @@ void DataDownload::dataKindDownloadTask(const DataKind &entry, const QString &co
     }
     // A file that cannot be written would leave the last run's data to be imported as if it were
     // this run's: the run stops as interrupted instead of reporting a sync that did not happen.
-    const bool written =
-        material
-            ? writeDataFile(m_settings.documentsDirectory, entry.kind, reply.body, m_settings.storagePivot, *material)
-            : writeDataFile(m_settings.documentsDirectory, entry.kind, reply.body, m_settings.storagePivot);
-    if (!written) {
+    if (!material
+        || !writeDataFile(m_settings.documentsDirectory, entry.kind, reply.body, m_settings.storagePivot, *material)) {
         qCWarning(lcSyncDownload) << "the data file of" << entry.kind << "could not be written";
         setStop(&m_stopProcessMotion);
     }
