@@ -55,6 +55,12 @@ AllocationRefresh::Send AllocationRefresh::serviceSender(UserDefaults &defaults,
     };
 }
 
+AllocationRefresh::~AllocationRefresh()
+{
+    if (m_overlayUp && m_presenter)
+        m_presenter->dismissProgressShowing(tr("Updating allocation, please wait"));
+}
+
 ServiceCall AllocationRefresh::callFor(Caller caller, bool allocationByHcp, const QString &hcpShipToAddressId)
 {
     if (caller == Caller::HcpDetailController && allocationByHcp)
@@ -67,14 +73,19 @@ bool AllocationRefresh::getAllocationDetailData(Caller caller, const QString &hc
     if (m_running)
         return false;
     m_running = true;
-    if (m_presenter)
+    if (m_presenter) {
         m_presenter->showProgress(tr("Updating allocation, please wait"));
+        m_overlayUp = true;
+    }
     const bool byHcp = m_state && m_state->globalClientOptionAllocationByHcpOn();
     m_send(callFor(caller, byHcp, hcpShipToAddressId), this,
            [this, caller, done = std::move(done)](const ServiceResponse &response) {
                const Outcome outcome = handleResponse(caller, response);
                if (m_presenter)
-                   SharedUi::dismissLater(*m_presenter, this);
+                   SharedUi::dismissLater(*m_presenter, this, [this](Presenter &presenter) {
+                       m_overlayUp = false;
+                       presenter.dismissProgress();
+                   });
                m_running = false;
                if (done)
                    done(outcome);

@@ -41,6 +41,8 @@ public:
 
     AllocationRefresh(ManagedObjectContext *context, AppState *state, Presenter *presenter, Send send,
                       QObject *parent = nullptr);
+    // A refresh whose owner goes before its overlay does takes the overlay down with it.
+    ~AllocationRefresh() override;
 
     // serviceRequest on the base URL the setting "KTR_globalBaseUrl" holds when the call is made.
     static Send serviceSender(UserDefaults &defaults, ServiceTransport transport = ServiceTransport::fromBuild());
@@ -62,4 +64,5 @@ private:
     Presenter *m_presenter;
     Send m_send;
     bool m_running = false;
+    bool m_overlayUp = false; // its overlay shows, or its dismissal is on the way
 };

@@ -41,6 +41,13 @@ Fault Fault::delayed(int ms)
     return f;
 }
 
+Fault Fault::answeredLate(int ms)
+{
+    Fault f;
+    f.lateMs = ms;
+    return f;
+}
+
 Fault Fault::withStatus(int status)
 {
     Fault f;
@@ -91,6 +98,8 @@ bool parseFaultSpec(const QString &spec, QString *path, Fault *fault)
         bool ok = false;
         if (key == QLatin1String("delay"))
             ok = number(value, 0, &f.delayMs);
+        else if (key == QLatin1String("late"))
+            ok = number(value, 0, &f.lateMs);
         else if (key == QLatin1String("status"))
             ok = number(value, 100, &f.status) && f.status <= 599;
         else if (key == QLatin1String("type"))

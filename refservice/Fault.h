@@ -23,9 +23,13 @@ struct Fault
     bool truncate = false;          // announce the full length, send half, close
     bool drop = false;              // close the connection without answering
     int remaining = -1;             // how many requests it applies to; -1 = until cleared
+    int lateMs = 0;                 // the endpoint runs at once, its answer leaves this much later
 
     // The faults tests reach most, by name: Fault::answering("{\"Territories\":null}").
     static Fault delayed(int ms);
+    // The service does the work at once and its answer is slow to come back: an order it has
+    // taken while the app has not yet heard of it.
+    static Fault answeredLate(int ms);
     static Fault withStatus(int status);
     // Replaces the body ("[]", "null", any text); the content type defaults to application/json.
     static Fault answering(const QByteArray &body, const QByteArray &contentType = {});
@@ -48,7 +52,7 @@ struct ReceivedRequest
 QString normalisedPath(const QString &path);
 
 // Parses one fault text of the command line: "PATH:key=value,key=value" with the keys delay,
-// status, body, type, truncate, drop and count. Returns false (and leaves the outputs alone) on a
+// status, body, type, truncate, drop, late and count. Returns false (and leaves the outputs alone) on a
 // text it cannot read.
 bool parseFaultSpec(const QString &spec, QString *path, Fault *fault);
 

@@ -363,13 +363,9 @@ void Server::answer(const QHttpServerRequest &request, QTcpSocket *socket)
     const Fault f = fault.value_or(Fault());
     const bool close = received.headers.value("connection").toLower() == "close";
 
-    // What the answer is, decided when it leaves: a delayed endpoint sees the state of that moment.
-    auto deliver = [this, socket = QPointer<QTcpSocket>(socket), received, f, close]() {
-        if (f.drop) {
-            if (socket)
-                socket->abort();
-            return;
-        }
+    // What the answer is, decided when it leaves (a delayed endpoint sees the state of that
+    // moment), unless the fault makes the endpoint run at once and only its answer late.
+    const auto compute = [this, received, f] {
         Answer a;
         if (f.body) {
             a.body = *f.body;
@@ -380,6 +376,9 @@ void Server::answer(const QHttpServerRequest &request, QTcpSocket *socket)
         }
         if (f.status != 0)
             a.status = f.status;
+        return a;
+    };
+    const auto send = [socket = QPointer<QTcpSocket>(socket), f, close](const Answer &a) {
         if (!socket)
             return;
         if (f.truncate) {
@@ -393,10 +392,22 @@ void Server::answer(const QHttpServerRequest &request, QTcpSocket *socket)
         if (close)
             socket->disconnectFromHost();
     };
-    if (f.delayMs > 0)
+    auto deliver = [socket = QPointer<QTcpSocket>(socket), f, compute, send]() {
+        if (f.drop) {
+            if (socket)
+                socket->abort();
+            return;
+        }
+        send(compute());
+    };
+    if (f.lateMs > 0 && !f.drop) {
+        const Answer a = compute();
+        QTimer::singleShot(f.lateMs, this, [send, a] { send(a); });
+    } else if (f.delayMs > 0) {
         QTimer::singleShot(f.delayMs, this, deliver);
-    else
+    } else {
         deliver();
+    }
 }
 
 ServerThread::ServerThread(Server::Options options) : m_server(new Server(std::move(options)))

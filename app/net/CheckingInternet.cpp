@@ -111,7 +111,8 @@ void CheckingInternet::decide(bool prove, QObject *context, Continuation continu
     }
     // Only the first of several joined callers shows the overlay; one dismissal follows the probe.
     if (!m_overlayShown && m_presenter) {
-        m_presenter->showProgress(tr("Updating network status"));
+        m_overlayStatus = tr("Updating network status");
+        m_presenter->showProgress(m_overlayStatus);
         m_overlayShown = true;
     }
     executeChekingRequest([this, target, continuation] {
@@ -195,12 +196,13 @@ void CheckingInternet::probeFinished(bool success)
 void CheckingInternet::dismiss()
 {
     m_dismissPending = false;
+    // Only its own overlay: the caller it answered may have put up its own since.
     if (m_presenter)
-        m_presenter->dismissProgress();
+        m_presenter->dismissProgressShowing(m_overlayStatus);
 }
 
 CheckingInternet::~CheckingInternet()
 {
     if ((m_overlayShown || m_dismissPending) && m_presenter)
-        m_presenter->dismissProgress();
+        m_presenter->dismissProgressShowing(m_overlayStatus);
 }

@@ -79,6 +79,7 @@ private:
     Probe m_probe;
     bool m_probing = false;
     bool m_overlayShown = false;   // by a proving decision, for the running probe
+    QString m_overlayStatus;       // the text of the overlay it put up
     bool m_dismissPending = false; // the overlay's dismissal is scheduled
     QList<std::function<void()>> m_probeWaiters;
 };

@@ -3,6 +3,8 @@
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObjectContext.h"
 
+#include <QSet>
+
 namespace PendingOrders {
 
 QStringList projectCodes()
@@ -23,6 +25,29 @@ int count(ManagedObjectContext &context)
     FetchRequest request(QStringLiteral("Order"));
     request.setPredicate(predicate());
     return context.count(request);
+}
+
+namespace {
+QSet<QString> &inFlightReferences()
+{
+    static QSet<QString> references;
+    return references;
+}
+} // namespace
+
+void setInFlight(const QString &uniqueReference, bool inFlight)
+{
+    if (uniqueReference.isEmpty())
+        return;
+    if (inFlight)
+        inFlightReferences().insert(uniqueReference.toUpper());
+    else
+        inFlightReferences().remove(uniqueReference.toUpper());
+}
+
+bool isInFlight(const QString &uniqueReference)
+{
+    return !uniqueReference.isEmpty() && inFlightReferences().contains(uniqueReference.toUpper());
 }
 
 } // namespace PendingOrders

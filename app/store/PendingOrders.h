@@ -13,4 +13,9 @@ QStringList projectCodes();
 Predicate predicate();
 // How many there are; -1 when the store cannot be read (never taken for "none").
 int count(ManagedObjectContext &context);
+
+// Orders held on the device while their online submit is on its way (by `unique_reference`): an
+// upload leaves them out, so one order never travels twice at once. UI thread only.
+void setInFlight(const QString &uniqueReference, bool inFlight);
+bool isInFlight(const QString &uniqueReference);
 } // namespace PendingOrders

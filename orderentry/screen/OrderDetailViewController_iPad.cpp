@@ -779,6 +779,10 @@ void OrderDetailViewController_iPad::removeValues()
 
 void OrderDetailViewController_iPad::cancel()
 {
+    // The order is on the device while its submit runs: Cancel neither drops it nor leaves before
+    // the answer; the submit's end takes the screen back to the list.
+    if (m_submit && m_submit->isBusy())
+        return;
     textFieldShouldEndEditing();
     removeValues();
     performSegueWithIdentifier(kUnwindToOrdersSegue);
@@ -982,30 +986,35 @@ void OrderDetailViewController_iPad::done()
         in.replacesDraft = m_app->globalOrderMO();
 
     QPointer<OrderDetailViewController_iPad> self(this);
+    // Done stays off from the tap until the submit has ended; the screen goes only then.
+    m_doneEnabled = false;
+    emit barChanged();
     auto finished = [self](const OrderSubmit::Outcome &outcome) {
         if (!self)
             return;
         using Result = OrderSubmit::Result;
-        if (outcome.result == Result::NoQuantity || outcome.result == Result::Refused)
+        if (outcome.result == Result::NoQuantity || outcome.result == Result::Refused) {
+            self->m_doneEnabled = true;
+            emit self->barChanged();
             return;
+        }
         self->m_barLook = OrderScreenActions::BarLook::Normal;
         self->setNavigationBarBackgroundCustomColor();
         self->removeValues();
         self->performSegueWithIdentifier(kUnwindToOrdersSegue);
     };
+    // The checks, then the order saved as held, before the connectivity decision: from the tap on,
+    // the order is on the device whatever happens to the app.
+    if (!m_submit->begin(in, finished) || !m_submit->isBusy())
+        return;
     if (!m_checking) {
-        m_submit->submit(in, false, finished);
+        m_submit->proceed(false);
         return;
     }
     // The connectivity decision with its probe; the submit goes on when it answers.
-    m_doneEnabled = false;
-    emit barChanged();
-    m_checking->doDeepCheckingInternetService(true, this, [self, in, finished](int status) {
-        if (!self || !self->m_submit)
-            return;
-        self->m_doneEnabled = true;
-        emit self->barChanged();
-        self->m_submit->submit(in, status != 0, finished);
+    m_checking->doDeepCheckingInternetService(true, this, [self](int status) {
+        if (self && self->m_submit)
+            self->m_submit->proceed(status != 0);
     });
 }
 

@@ -1,12 +1,13 @@
 #include "orderentry/submit/OrderSubmit.h"
 
+#include "app/store/PendingOrders.h"
 #include "app/ui/Messages.h"
 #include "orderentry/OrderEntryLog.h"
 #include "orderentry/ShipEstimate.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/Presenter.h"
+#include "sync/screen/SyncScreenRules.h"
 #include "sync/upload/OrderReply.h"
-#include "sync/upload/OrderUpload.h"
 
 #include <QCoreApplication>
 #include <QUuid>
@@ -39,6 +40,11 @@ const char *const kOrderSubmitted =
 const char *const kDisbursementSubmitted =
     QT_TRANSLATE_NOOP("OrderDetail", "Disbursement %1 has been successfully submitted for processing");
 const char *const kDuplicated = QT_TRANSLATE_NOOP("OrderDetail", "Order has been duplicated, it can't be registered");
+// The service answered and did not take the order: its words, then what became of the order.
+const char *const kServiceRefused =
+    QT_TRANSLATE_NOOP("OrderDetail", "The service did not accept the order: %1  Order has been saved to Offline Mode "
+                                     "and can be submitted at a later time");
+const char *const kAnsweredStatus = QT_TRANSLATE_NOOP("OrderDetail", "it answered with status %1.");
 
 // The text as the rep reads it (OrderSubmit::tr would use the class's own context).
 QString shown(const char *source)
@@ -221,6 +227,15 @@ QList<OrderDocument::OrderEntryLine> OrderSubmit::documentLines(const QList<Mana
 
 bool OrderSubmit::submit(const SubmitInputs &in, bool online, Done done)
 {
+    if (!begin(in, std::move(done)))
+        return false;
+    if (m_busy)
+        proceed(online);
+    return true;
+}
+
+bool OrderSubmit::begin(const SubmitInputs &in, Done done)
+{
     if (m_busy)
         return false;
     const QList<ManagedObjectPtr> lines = stagingLines();
@@ -240,76 +255,122 @@ bool OrderSubmit::submit(const SubmitInputs &in, bool online, Done done)
             done({Result::Refused, {}, {}});
         return true;
     }
+    hold(in, m_env.uuid(), std::move(done));
+    return true;
+}
+
+void OrderSubmit::hold(const SubmitInputs &in, const QString &reference, Done done)
+{
     m_busy = true;
     if (m_env.presenter)
         m_env.presenter->showProgress(shown(kSavingOrder));
-    if (online) {
-        send(in, m_env.uuid(), std::move(done));
-        return true;
+    // On the device before anything else happens, held as a submit the service did not take: a
+    // kill, a crash or a flat battery from here on leaves it for the upload. Should the save fail
+    // the order still goes: the answer's save tries again.
+    m_held = Held{in, reference, insertOrder(reference, in), std::move(done)};
+    m_inFlight = reference;
+    PendingOrders::setInFlight(reference, true);
+}
+
+void OrderSubmit::proceed(bool online)
+{
+    if (!m_busy || !m_held)
+        return;
+    if (!m_held->order) {
+        const Done done = std::move(m_held->done);
+        release();
+        finish({}, done);
+        return;
     }
-    finish(createOrder(kOffline, in), done);
-    return true;
+    // The connectivity probe may have put its own overlay up in the meantime.
+    if (m_env.presenter)
+        m_env.presenter->showProgress(shown(kSavingOrder));
+    if (online && m_env.send) {
+        send();
+        return;
+    }
+    Held held = std::move(*m_held);
+    release();
+    finish(online ? settle(held.order, held.in, {}) : keepOffline(held.order, held.in), held.done);
 }
 
 bool OrderSubmit::sendOrderToPB(const SubmitInputs &in, const QString &reference, Done done)
 {
     if (m_busy)
         return false;
-    m_busy = true;
-    if (m_env.presenter)
-        m_env.presenter->showProgress(shown(kSavingOrder));
-    send(in, reference, std::move(done));
+    hold(in, reference, std::move(done));
+    proceed(true);
     return true;
 }
 
-void OrderSubmit::send(const SubmitInputs &in, const QString &reference, Done done)
+void OrderSubmit::release()
 {
-    const QVariantMap dict = orderValue_Dict(in, reference, m_env.uuid());
+    PendingOrders::setInFlight(m_inFlight, false);
+    m_inFlight.clear();
+}
+
+OrderSubmit::~OrderSubmit()
+{
+    // A submit cut short by the screen going leaves its order held: the next upload sends it.
+    release();
+}
+
+OrderSubmit::Outcome OrderSubmit::keepOffline(const ManagedObjectPtr &order, const SubmitInputs &in)
+{
+    // No connection: the held order becomes the offline kind in one save.
+    order->setValue(QStringLiteral("projectcode"), QStringLiteral("OFFLINE"));
+    order->setValue(QStringLiteral("reference"), QStringLiteral("999999999"));
+    order->setValue(QStringLiteral("refprefix"), QVariant());
+    order->setValue(QStringLiteral("orderid"), QStringLiteral("unassigned"));
+    save(*m_env.context);
+    Outcome outcome;
+    outcome.order = order;
+    outcome.result = Result::Offline;
+    if (m_env.presenter)
+        m_env.presenter->showBanner(shown(kWarning), shown(kSavedOffline), Presenter::BannerType::Error, kBannerMs);
+    lowerStock(in);
+    updateSyncBadge();
+    return outcome;
+}
+
+void OrderSubmit::send()
+{
+    const SubmitInputs &in = m_held->in;
+    const QVariantMap dict = orderValue_Dict(in, m_held->reference, m_env.uuid());
     const bool disbursement = in.isDisbursement();
     const QByteArray document = OrderDocument::orderEntryDocument(dict, documentLines(stagingLines()), disbursement);
     const QString path =
         disbursement ? QStringLiteral("Services/CreateDisbursement") : QStringLiteral("Services/CreateOrder");
-    if (!m_env.send) {
-        finish(createOrder(reference, in, std::nullopt), done);
-        return;
-    }
-    m_env.send(ServiceCall::orderSubmit(path, document), this,
-               [this, in, reference, done = std::move(done)](const ServiceResponse &response) {
-                   std::optional<QByteArray> body;
-                   if (!response.transportError)
-                       body = response.body;
-                   if (response.transportError)
-                       qCWarning(lcOrderEntry) << "order submit:" << response.errorString;
-                   const std::optional<QString> reply = OrderReply::replyText(body);
-                   // Only a reply the rule accepts and that names a duplicate stores nothing: a
-                   // refusal mentioning a duplicate line keeps the order for the upload.
-                   if (OrderUpload::judgeReply(body) == OrderUpload::Outcome::Duplicate) {
-                       if (m_env.presenter)
-                           m_env.presenter->showBanner(shown(kError), shown(kDuplicated), Presenter::BannerType::Error,
-                                                       kBannerMs);
-                       finish({Result::Duplicate, {}, reply.value_or(QString())}, done);
-                       return;
-                   }
-                   finish(createOrder(reference, in, reply), done);
-               });
+    m_env.send(ServiceCall::orderSubmit(path, document), this, [this](const ServiceResponse &response) {
+        if (!m_held)
+            return;
+        Held held = std::move(*m_held);
+        m_held.reset();
+        release();
+        OrderReply::Received received;
+        received.status = response.statusCode;
+        if (response.transportError)
+            qCWarning(lcOrderEntry) << "order submit:" << response.errorString;
+        else
+            received.body = response.body;
+        finish(settle(held.order, held.in, received), held.done);
+    });
 }
 
 void OrderSubmit::finish(const Outcome &outcome, const Done &done)
 {
     if (m_env.presenter)
         m_env.presenter->dismissProgress();
+    m_held.reset();
     m_busy = false;
     if (done)
         done(outcome);
 }
 
-OrderSubmit::Outcome OrderSubmit::createOrder(const QString &kind, const SubmitInputs &in,
-                                              const std::optional<QString> &reply)
+ManagedObjectPtr OrderSubmit::insertOrder(const QString &kind, const SubmitInputs &in)
 {
-    Outcome outcome;
-    outcome.reply = reply.value_or(QString());
     if (!m_env.context)
-        return outcome;
+        return {};
     ManagedObjectContext &context = *m_env.context;
     const bool draft = kind == kDraft;
     // An argument of 10 characters or fewer is never a reference.
@@ -321,7 +382,7 @@ OrderSubmit::Outcome OrderSubmit::createOrder(const QString &kind, const SubmitI
 
     ManagedObjectPtr order = context.insertObject(QStringLiteral("Order"));
     if (!order)
-        return outcome;
+        return {};
     const QList<QPair<const char *, const char *>> fromDict = {
         {"shiptoid", "ShipToId"},
         {"shipping_firstname", "ShippingFirstName"},
@@ -371,39 +432,17 @@ OrderSubmit::Outcome OrderSubmit::createOrder(const QString &kind, const SubmitI
         order->setValue(QStringLiteral("reference"), QStringLiteral("999999999"));
         order->setValue(QStringLiteral("orderid"), QStringLiteral("unassigned"));
         order->setValue(QStringLiteral("unique_reference"), reference);
-        outcome.result = Result::Offline;
-        if (m_env.presenter)
-            m_env.presenter->showBanner(shown(kWarning), shown(kSavedOffline), Presenter::BannerType::Error, kBannerMs);
     } else {
+        // Held as a submit the service did not take, until its answer says otherwise.
         order->setValue(QStringLiteral("status"), status);
         order->setValue(QStringLiteral("orderid"), reference);
         order->setValue(QStringLiteral("unique_reference"), reference);
-        // A reply without ":" counts as an error reply.
-        const OrderReply judged = OrderReply::parseOrderReply(reply);
-        if (judged.accepted) {
-            order->setValue(QStringLiteral("projectcode"), QStringLiteral("TEMP"));
-            order->setValue(QStringLiteral("refprefix"), judged.prefix);
-            order->setValue(QStringLiteral("reference"), judged.number);
-            outcome.result = Result::Accepted;
-            if (m_env.presenter)
-                m_env.presenter->showBanner(
-                    shown(kSuccess),
-                    shown(disbursement ? kDisbursementSubmitted : kOrderSubmitted).arg(judged.reference),
-                    Presenter::BannerType::Success, kBannerMs);
-        } else {
-            order->setValue(QStringLiteral("projectcode"), QStringLiteral("ERROR"));
-            order->setValue(QStringLiteral("refprefix"), QStringLiteral("ERR"));
-            order->setValue(QStringLiteral("reference"), QStringLiteral("ERROR"));
-            outcome.result = Result::Held;
-            qCInfo(lcOrderEntry) << "order reply not accepted:" << reply.value_or(QString());
-            if (m_env.presenter)
-                m_env.presenter->showBanner(shown(kError), shown(kNotContacted), Presenter::BannerType::Error,
-                                            kBannerMs);
-        }
+        order->setValue(QStringLiteral("projectcode"), QStringLiteral("ERROR"));
+        order->setValue(QStringLiteral("refprefix"), QStringLiteral("ERR"));
+        order->setValue(QStringLiteral("reference"), QStringLiteral("ERROR"));
     }
 
-    const QList<ManagedObjectPtr> lines = stagingLines();
-    for (const ManagedObjectPtr &line : lines) {
+    for (const ManagedObjectPtr &line : stagingLines()) {
         const qint64 quantity = userInput(line);
         if (!draft && quantity <= 0)
             continue;
@@ -426,13 +465,102 @@ OrderSubmit::Outcome OrderSubmit::createOrder(const QString &kind, const SubmitI
         context.deleteObject(in.replacesDraft);
     // The order and its lines (and the draft it replaces) go in one save before any stock row changes.
     save(context);
-    outcome.order = order;
+    return order;
+}
 
-    if (!draft) {
-        updateAllocation(context, in.territoryId, lines);
-        if (disbursement)
-            updateRepInventory(context, lines);
+OrderSubmit::Outcome OrderSubmit::settle(const ManagedObjectPtr &order, const SubmitInputs &in,
+                                         const OrderReply::Received &received)
+{
+    Outcome outcome;
+    outcome.order = order;
+    outcome.reply = OrderReply::replyText(received.body).value_or(QString());
+    ManagedObjectContext &context = *m_env.context;
+    const bool disbursement = in.isDisbursement();
+    const OrderReply judged = OrderReply::parseOrderReply(received);
+
+    // Only an answer the rule accepts and that names a duplicate means the service holds the order
+    // already (it comes back with the next download): the device keeps no second copy. A refusal
+    // that mentions a duplicate line keeps the order for the upload.
+    if (judged.accepted && OrderReply::isDuplicate(outcome.reply)) {
+        context.deleteObject(order);
+        save(context);
+        outcome.result = Result::Duplicate;
+        outcome.order.reset();
+        if (m_env.presenter)
+            m_env.presenter->showBanner(shown(kError), shown(kDuplicated), Presenter::BannerType::Error, kBannerMs);
+        updateSyncBadge();
+        return outcome;
     }
+    if (judged.accepted) {
+        order->setValue(QStringLiteral("projectcode"), QStringLiteral("TEMP"));
+        order->setValue(QStringLiteral("refprefix"), judged.prefix);
+        order->setValue(QStringLiteral("reference"), judged.number);
+        save(context);
+        outcome.result = Result::Accepted;
+        if (m_env.presenter)
+            m_env.presenter->showBanner(
+                shown(kSuccess), shown(disbursement ? kDisbursementSubmitted : kOrderSubmitted).arg(judged.reference),
+                Presenter::BannerType::Success, kBannerMs);
+    } else {
+        // Held: it stays as it was stored, and the context is saved once more in case that save failed.
+        save(context);
+        outcome.result = Result::Held;
+        qCInfo(lcOrderEntry) << "order reply not accepted, status" << received.status << ":" << outcome.reply;
+        if (m_env.presenter)
+            m_env.presenter->showBanner(shown(kError), heldText(received), Presenter::BannerType::Error, kBannerMs);
+    }
+    lowerStock(in);
+    updateSyncBadge();
+    return outcome;
+}
+
+QString OrderSubmit::heldText(const OrderReply::Received &received)
+{
+    // "could not be contacted" only when no answer came.
+    if (received.status == 0)
+        return shown(kNotContacted);
+    QString words = SyncScreenRules::serviceReplyLine(OrderReply::replyText(received.body).value_or(QString()));
+    if (words.isEmpty())
+        words = shown(kAnsweredStatus).arg(received.status);
+    return shown(kServiceRefused).arg(words);
+}
+
+void OrderSubmit::lowerStock(const SubmitInputs &in)
+{
+    const QList<ManagedObjectPtr> lines = stagingLines();
+    updateAllocation(*m_env.context, in.territoryId, lines);
+    if (in.isDisbursement())
+        updateRepInventory(*m_env.context, lines);
+}
+
+OrderSubmit::Outcome OrderSubmit::createOrder(const QString &kind, const SubmitInputs &in,
+                                              const std::optional<QString> &reply)
+{
+    const bool isReference = kind.size() > 10;
+    const ManagedObjectPtr order = insertOrder(kind, in);
+    if (!order) {
+        Outcome none;
+        none.reply = reply.value_or(QString());
+        return none;
+    }
+    if (isReference) {
+        OrderReply::Received received;
+        if (reply) {
+            received.body = reply->toUtf8();
+            received.status = 200;
+        }
+        return settle(order, in, received);
+    }
+    Outcome outcome;
+    outcome.order = order;
+    if (kind == kDraft) {
+        updateSyncBadge();
+        return outcome;
+    }
+    outcome.result = Result::Offline;
+    if (m_env.presenter)
+        m_env.presenter->showBanner(shown(kWarning), shown(kSavedOffline), Presenter::BannerType::Error, kBannerMs);
+    lowerStock(in);
     updateSyncBadge();
     return outcome;
 }

@@ -5,6 +5,7 @@
 #include "orderentry/screen/OrderScreenModel.h"
 #include "platform/store/ManagedObject.h"
 #include "sync/upload/OrderDocument.h"
+#include "sync/upload/OrderReply.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -104,16 +105,29 @@ public:
     static QList<OrderDocument::OrderEntryLine> documentLines(const QList<ManagedObjectPtr> &lines);
 
     // Done from the quantity check to the stored order: `done` runs once, at once or when the
-    // service answered. False, and nothing happens, while a submit runs.
+    // service answered. False, and nothing happens, while a submit runs. Online, the order is stored
+    // as held before it is sent (see sendOrderToPB).
     bool submit(const SubmitInputs &in, bool online, Done done);
     bool isBusy() const { return m_busy; }
 
+    // Done in two steps around the connectivity decision. begin: the checks (their alert and `done`
+    // at once when one fails, nothing busy), then the order and its lines saved as held before the
+    // decision is even taken. proceed: online, the order is sent and its answer settles it; offline,
+    // it becomes the offline kind. begin is false, and nothing happens, while a submit runs.
+    bool begin(const SubmitInputs &in, Done done);
+    void proceed(bool online);
+
     // The online submit with the reference that the stored order keeps (no checks: submit makes
-    // them). False, and nothing happens, while a submit runs.
+    // them). The order and its lines are saved first, held ("ERROR") as a failed submit leaves them,
+    // so a kill, a crash or a flat battery while the document travels leaves it for the upload; the
+    // answer then settles it in one save: accepted ("TEMP", the service's reference), a duplicate of
+    // an order the service holds (removed), or anything else (left held). The progress overlay stays
+    // up until then. False, and nothing happens, while a submit runs.
     bool sendOrderToPB(const SubmitInputs &in, const QString &reference, Done done);
 
-    // Stores the order: kind "draft", "offline", or a reference judged by the reply. Saves the store,
-    // lowers the stock rows (not for a draft) and refreshes the badge.
+    // Stores the order: kind "draft", "offline", or a reference judged by the reply text (taken as
+    // an answer of status 200). Saves the store, lowers the stock rows (not for a draft) and
+    // refreshes the badge.
     Outcome createOrder(const QString &kind, const SubmitInputs &in, const std::optional<QString> &reply = {});
 
     // Lower the stock rows by the staging rows' quantities; never below 0. Save per line.
@@ -122,10 +136,33 @@ public:
     static void updateRepInventory(ManagedObjectContext &context, const QList<ManagedObjectPtr> &lines);
     int updateSyncBadge();
 
+    ~OrderSubmit() override;
+
 private:
-    void send(const SubmitInputs &in, const QString &reference, Done done);
+    struct Held
+    {
+        SubmitInputs in;
+        QString reference;
+        ManagedObjectPtr order;
+        Done done;
+    };
+
+    void hold(const SubmitInputs &in, const QString &reference, Done done);
+    void send();
+    void release();
+    Outcome keepOffline(const ManagedObjectPtr &order, const SubmitInputs &in);
     void finish(const Outcome &outcome, const Done &done);
+    // The order and its lines as `kind` makes them ("draft", "offline", or held under a reference),
+    // with the draft it replaces deleted, in one save. Nothing about stock or banners.
+    ManagedObjectPtr insertOrder(const QString &kind, const SubmitInputs &in);
+    // The held order settled by the answer to its submit; lowers the stock rows unless it is gone.
+    Outcome settle(const ManagedObjectPtr &order, const SubmitInputs &in, const OrderReply::Received &received);
+    void lowerStock(const SubmitInputs &in);
+    // The held-order banner: "could not be contacted" without an answer, else the service's words.
+    static QString heldText(const OrderReply::Received &received);
 
     Env m_env;
     bool m_busy = false;
+    std::optional<Held> m_held; // between begin and the submit's end
+    QString m_inFlight;         // its unique reference, while the order is on its way
 };

@@ -76,6 +76,9 @@ public:
     // The progress overlay of every screen but sync.
     virtual void showProgress(const QString &status) = 0;
     virtual void dismissProgress() = 0;
+    // Dismisses the overlay only while it still shows this status: an overlay that another step put
+    // up in its place since (the order's "Saving order..." after the connectivity probe) stays.
+    virtual void dismissProgressShowing(const QString &status) = 0;
     // Ends the overlay with a mark and a text; it then goes away by itself.
     virtual void endProgress(Ending ending, const QString &text) = 0;
 

@@ -130,6 +130,12 @@ void QmlPresenter::dismissProgress()
     emit progressChanged();
 }
 
+void QmlPresenter::dismissProgressShowing(const QString &status)
+{
+    if (m_progressVisible && m_progressEnding.isEmpty() && m_progressStatus == status)
+        dismissProgress();
+}
+
 void QmlPresenter::endProgress(Ending ending, const QString &text)
 {
     m_progressVisible = true;

@@ -53,6 +53,7 @@ public:
     void showBanner(const QString &title, const QString &description, BannerType type, int durationMs = 3000) override;
     void showProgress(const QString &status) override;
     void dismissProgress() override;
+    void dismissProgressShowing(const QString &status) override;
     void endProgress(Ending ending, const QString &text) override;
     void showSyncOverlay(const QString &title, const QString &detail, double progress = -1) override;
     void hideSyncOverlay() override;

@@ -129,6 +129,18 @@ void RecordingPresenter::dismissProgress()
     m_log.append(QStringLiteral("dismiss"));
 }
 
+void RecordingPresenter::dismissProgressShowing(const QString &status)
+{
+    // The overlay shows what its last event (the sync overlay's aside) put up.
+    for (auto it = m_overlays.crbegin(); it != m_overlays.crend(); ++it) {
+        if (it->event == OverlayEvent::SyncShow || it->event == OverlayEvent::SyncHide)
+            continue;
+        if (it->event == OverlayEvent::Show && it->text == status)
+            dismissProgress();
+        return;
+    }
+}
+
 void RecordingPresenter::endProgress(Ending ending, const QString &text)
 {
     const bool success = ending == Ending::Success;

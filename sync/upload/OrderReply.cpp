@@ -25,6 +25,14 @@ OrderReply OrderReply::parseOrderReply(const std::optional<QString> &text)
     return reply;
 }
 
+OrderReply OrderReply::parseOrderReply(const Received &received)
+{
+    constexpr int kOk = 200;
+    if (received.status != kOk)
+        return {};
+    return parseOrderReplyBody(received.body);
+}
+
 std::optional<QString> OrderReply::replyText(const std::optional<QByteArray> &body)
 {
     if (!body)

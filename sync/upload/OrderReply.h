@@ -14,9 +14,21 @@ struct OrderReply
     QString prefix;    // "ORD"
     QString number;    // "12345"
 
-    // The acceptance rule: the text holds ":", not the lower-case "error", and a "[" whose first
-    // later "]" encloses a ":". No body is never accepted. Only the body decides, never the status.
+    // An answer as it came back: its body (nothing after a transport error or a time-out) and its
+    // HTTP status (0 when no answer came).
+    struct Received
+    {
+        std::optional<QByteArray> body;
+        int status = 0;
+    };
+
+    // The acceptance rule on a reply's text: it holds ":", not the lower-case "error", and a "["
+    // whose first later "]" encloses a ":". No body is never accepted.
     static OrderReply parseOrderReply(const std::optional<QString> &text);
+    // The rule on an answer: only a status of 200 can accept. A server's error page (status 500 and
+    // an exception text such as "[SqlException (0x80131904): Timeout expired.]") is never an
+    // acceptance, whatever its body holds.
+    static OrderReply parseOrderReply(const Received &received);
     // The body decoded as UTF-8; nothing when there is no body.
     static OrderReply parseOrderReplyBody(const std::optional<QByteArray> &body);
     static std::optional<QString> replyText(const std::optional<QByteArray> &body);

@@ -96,11 +96,11 @@ QString OrderUpload::servicePath(const PendingOrder &order)
                                   : QStringLiteral("Services/CreateOrder");
 }
 
-OrderUpload::Outcome OrderUpload::judgeReply(const std::optional<QByteArray> &body)
+OrderUpload::Outcome OrderUpload::judgeReply(const OrderReply::Received &received)
 {
-    const std::optional<QString> text = OrderReply::replyText(body);
+    const std::optional<QString> text = OrderReply::replyText(received.body);
     // "DUPLI" alone decides nothing: "Order error: DUPLICATE line ..." means the service kept nothing.
-    if (!OrderReply::parseOrderReply(text).accepted)
+    if (!OrderReply::parseOrderReply(received).accepted)
         return Outcome::Refused;
     return OrderReply::isDuplicate(text) ? Outcome::Duplicate : Outcome::Accepted;
 }
@@ -219,9 +219,9 @@ void OrderUpload::sendOrdertoPB(int index)
     if (!deepCheckOnUiThread()) {
         qCInfo(lcOrderUpload) << "offline: order" << index + 1 << "stays pending";
     } else if (m_hooks.send) {
-        const std::optional<QByteArray> body = m_hooks.send(servicePath(order), document);
-        outcome = judgeReply(body);
-        reply = OrderReply::replyText(body).value_or(QString());
+        const OrderReply::Received received = m_hooks.send(servicePath(order), document);
+        outcome = judgeReply(received);
+        reply = OrderReply::replyText(received.body).value_or(QString());
         qCInfo(lcOrderUpload) << "order" << index + 1 << "of" << m_orders.size() << outcome;
     }
 

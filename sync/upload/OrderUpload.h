@@ -2,6 +2,7 @@
 
 #include "platform/store/ManagedObject.h"
 #include "sync/upload/OrderDocument.h"
+#include "sync/upload/OrderReply.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -38,9 +39,9 @@ public:
     {
         // UI thread: the screen's deep connectivity check; calls done(online) once, later or at once.
         std::function<void(std::function<void(bool online)> done)> deepCheck;
-        // Worker thread, blocking: posts the document to the service path and gives the reply body,
-        // or nothing (transport error, time-out).
-        std::function<std::optional<QByteArray>(const QString &servicePath, const QByteArray &document)> send;
+        // Worker thread, blocking: posts the document to the service path and gives the answer (its
+        // body, nothing after a transport error or a time-out, and its status).
+        std::function<OrderReply::Received(const QString &servicePath, const QByteArray &document)> send;
         // UI thread: the overlay's label, detail and progress (below 0: indeterminate).
         std::function<void(const QString &label, const QString &detail, double progress)> overlay;
         // UI thread, right after an accepted reply was read (the worker waits for it): deletes the
@@ -74,8 +75,8 @@ public:
     static PendingOrder copyPendingOrder(const ManagedObject &order);
     // "Services/CreateDisbursement" for a disbursement, else "Services/CreateOrder".
     static QString servicePath(const PendingOrder &order);
-    // How a reply ends for its order: accepted only by `parseOrderReply`.
-    static Outcome judgeReply(const std::optional<QByteArray> &body);
+    // How a reply ends for its order: accepted only by `parseOrderReply`, and only with status 200.
+    static Outcome judgeReply(const OrderReply::Received &received);
 
     // Starts the worker on the copies; false (nothing starts) while an upload runs.
     // clientId: KTR_clientid deciphered, nothing when it could not be.

@@ -33,6 +33,7 @@ private slots:
     void decision();
     void probeRequest();
     void overlayGoesAfterProbe();
+    void callersOwnOverlayStays();
     void overlayGoesWithItsScreen_data();
     void overlayGoesWithItsScreen();
     void joinedProbesRunOnce();
@@ -212,6 +213,24 @@ void TestCheckingInternet::overlayGoesAfterProbe()
     QCOMPARE(m_presenter->overlays()[1].event, Overlay::Dismiss);
     QVERIFY2(clock.elapsed() - answeredAt >= CheckingInternet::kDismissDelayMs - 20,
              qPrintable(QString::number(clock.elapsed() - answeredAt)));
+}
+
+// The caller that goes on puts up its own overlay ("Saving order..."): the probe's late dismissal
+// takes down only its own, never the one that replaced it.
+void TestCheckingInternet::callersOwnOverlayStays()
+{
+    server()->setFault(kProbePath, {200, 0, std::nullopt, {}, false, false, -1});
+    bool called = false;
+    m_checking->doDeepCheckingInternetService(true, this, [&](int) {
+        called = true;
+        m_presenter->showProgress(QStringLiteral("Saving order..."));
+    });
+    QTRY_VERIFY(called);
+    QTest::qWait(CheckingInternet::kDismissDelayMs + 100);
+    QCOMPARE(m_presenter->overlays().last().event, Overlay::Show);
+    QCOMPARE(m_presenter->overlays().last().text, QStringLiteral("Saving order..."));
+    m_checking.reset();
+    QCOMPARE(m_presenter->overlays().last().text, QStringLiteral("Saving order..."));
 }
 
 void TestCheckingInternet::overlayGoesWithItsScreen_data()

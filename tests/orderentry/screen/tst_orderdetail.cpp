@@ -95,10 +95,11 @@ struct Rig
                                      {"email", email}});
     }
 
-    OrderDetailViewController_iPad *open(const QString &mode = QString())
+    OrderDetailViewController_iPad *open(const QString &mode = QString(), AllocationRefresh::Send send = {})
     {
         app->setGlobalMode(mode);
         OrderDetailViewController_iPad::Options options;
+        options.send = std::move(send);
         options.checking = checking.get();
         options.environment = QStringLiteral("www");
         options.language = QStringLiteral("en");
@@ -118,6 +119,18 @@ struct Rig
     QString shown(int row) const
     {
         return screen->table()->row(2, row).values.value(OrderScreenModel::kDetailLabel).toString();
+    }
+
+    // A signature of ten points drawn on the pad and accepted, as the rep does it.
+    void signAndAccept()
+    {
+        NotificationCenter::defaultCenter().post(QStringLiteral("SteadySignature"));
+        for (int i = 0; i < 10; ++i)
+            session.appendSignatureCoordinate(QStringLiteral("{%1, %2}").arg(10 + i * 5).arg(20 + i));
+        session.appendSignatureCoordinate(QStringLiteral("{0, 0}"));
+        const int signature = screen->table()->sectionCount() - 1;
+        screen->viewActivated(signature, screen->table()->rowCount(signature) - 1,
+                              OrderDetailViewController_iPad::kSignatureAcceptTag);
     }
 };
 
@@ -586,6 +599,45 @@ private slots:
         QCOMPARE(orders.first()->objects(QStringLiteral("toOrderDetails")).size(), 1);
         // The order in progress has ended.
         QVERIFY(rig.app->globalMode().isNull());
+    }
+
+    // While the order travels it is on the device already; Cancel neither drops it nor leaves
+    // before the answer, and Done stays off. The screen goes when the submit ends.
+    void cancelWhileTheOrderTravelsKeepsIt()
+    {
+        Rig rig(true);
+        rig.line(QStringLiteral("Alpha"), 3, 500, 500, 500, 2, 500);
+        QVERIFY(rig.context().save());
+        rig.chooseHcp();
+        rig.app->setGlobalHcpChosen(QStringLiteral("EXISTING"));
+        QList<ServiceCompletion> pending;
+        OrderDetailViewController_iPad *screen =
+            rig.open(QString(), [&pending](const ServiceCall &, QObject *, ServiceCompletion completion) {
+                pending.append(std::move(completion));
+            });
+        rig.signAndAccept();
+        QVERIFY(screen->doneEnabled());
+        screen->done();
+        QTRY_COMPARE(pending.size(), 1);
+        QVERIFY(!screen->doneEnabled());
+        const QList<ManagedObjectPtr> held = rig.context().fetch(FetchRequest(QStringLiteral("Order")));
+        QCOMPARE(held.size(), 1);
+        QCOMPARE(held.first()->value(QStringLiteral("projectcode")).toString(), QStringLiteral("ERROR"));
+
+        const qsizetype seguesBefore = rig.presenter.segues().size();
+        screen->cancel();
+        QCOMPARE(rig.presenter.segues().size(), seguesBefore);
+        QCOMPARE(rig.presenter.overlays().last().text, QStringLiteral("Saving order..."));
+
+        ServiceResponse accepted;
+        accepted.transportError = false;
+        accepted.statusCode = 200;
+        accepted.body = "Order created [SR:77]";
+        pending.takeFirst()(accepted);
+        QCOMPARE(rig.presenter.segues().last().identifier, OrderDetailViewController_iPad::kUnwindToOrdersSegue);
+        QCOMPARE(held.first()->value(QStringLiteral("projectcode")).toString(), QStringLiteral("TEMP"));
+        QCOMPARE(rig.context().count(FetchRequest(QStringLiteral("Order"))), 1);
+        QCOMPARE(rig.presenter.overlays().last().event, RecordingPresenter::OverlayEvent::Dismiss);
     }
 
     void clearingASignatureAsksFirst()

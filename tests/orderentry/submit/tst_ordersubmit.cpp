@@ -1,5 +1,6 @@
 #include "SubmitFixture.h"
 
+#include "app/store/PendingOrders.h"
 #include "sync/upload/OrderUpload.h"
 
 #include <QSignalSpy>
@@ -24,13 +25,13 @@ struct FakeService
             pending.append(std::move(completion));
         };
     }
-    // Answers the oldest pending call with this body, or with a transport error when none.
-    void answer(const std::optional<QByteArray> &body)
+    // Answers the oldest pending call with this body and status, or with a transport error when none.
+    void answer(const std::optional<QByteArray> &body, int status = 200)
     {
         ServiceResponse r;
         r.transportError = !body.has_value();
         r.body = body.value_or(QByteArray());
-        r.statusCode = body ? 200 : 0;
+        r.statusCode = body ? status : 0;
         pending.takeFirst()(r);
     }
 };
@@ -311,6 +312,7 @@ private slots:
     void replyTable_data()
     {
         QTest::addColumn<std::optional<QByteArray>>("body");
+        QTest::addColumn<int>("status");
         QTest::addColumn<bool>("disbursement");
         QTest::addColumn<Result>("result");
         QTest::addColumn<QString>("projectcode"); // empty: nothing stored
@@ -319,46 +321,74 @@ private slots:
         QTest::addColumn<QString>("banner");
         const QString notContacted = "Server could not be contacted.  Order has been saved to Offline Mode and "
                                      "can be submitted at a later time";
+        // The service answered: its words, then what became of the order.
+        const auto refused = [](const QString &words) {
+            return "The service did not accept the order: " + words
+                   + "  Order has been saved to Offline Mode and can be submitted at a later time";
+        };
         using B = std::optional<QByteArray>;
-        QTest::newRow("accepted") << B("Order created [SR:1234]") << false << Result::Accepted << "TEMP"
+        QTest::newRow("accepted") << B("Order created [SR:1234]") << 200 << false << Result::Accepted << "TEMP"
                                   << "1234"
                                   << "SR"
                                   << "Order SR:1234 has been successfully submitted for processing";
-        QTest::newRow("accepted disbursement") << B("[SR:1234]") << true << Result::Accepted << "TEMP"
+        QTest::newRow("accepted disbursement") << B("[SR:1234]") << 200 << true << Result::Accepted << "TEMP"
                                                << "1234"
                                                << "SR"
                                                << "Disbursement SR:1234 has been successfully submitted for processing";
-        QTest::newRow("error word") << B("error [SR:1]") << false << Result::Held << "ERROR"
+        QTest::newRow("error word") << B("error [SR:1]") << 200 << false << Result::Held << "ERROR"
                                     << "ERROR"
-                                    << "ERR" << notContacted;
-        QTest::newRow("colon, no brackets") << B("Order: 55") << false << Result::Held << "ERROR"
+                                    << "ERR" << refused("error [SR:1]");
+        QTest::newRow("colon, no brackets") << B("Order: 55") << 200 << false << Result::Held << "ERROR"
                                             << "ERROR"
-                                            << "ERR" << notContacted;
-        QTest::newRow("no colon") << B("OK") << false << Result::Held << "ERROR"
+                                            << "ERR" << refused("Order: 55");
+        QTest::newRow("no colon") << B("OK") << 200 << false << Result::Held << "ERROR"
                                   << "ERROR"
-                                  << "ERR" << notContacted;
-        QTest::newRow("no body") << B() << false << Result::Held << "ERROR"
-                                 << "ERROR"
-                                 << "ERR" << notContacted;
-        QTest::newRow("sign-in page") << B("<html><form action=\"/Account/SignIn\"></form></html>") << false
-                                      << Result::Held << "ERROR"
+                                  << "ERR" << refused("OK");
+        QTest::newRow("no answer") << B() << 0 << false << Result::Held << "ERROR"
+                                   << "ERROR"
+                                   << "ERR" << notContacted;
+        QTest::newRow("sign-in page") << B("<html><form action=\"/Account/SignIn\">Sign In</form></html>") << 200
+                                      << false << Result::Held << "ERROR"
                                       << "ERROR"
-                                      << "ERR" << notContacted;
-        QTest::newRow("duplicate") << B("DUPLICATE order, already registered as [SR:9]") << false << Result::Duplicate
-                                   << ""
+                                      << "ERR" << refused("Sign In");
+        QTest::newRow("duplicate") << B("DUPLICATE order, already registered as [SR:9]") << 200 << false
+                                   << Result::Duplicate << ""
                                    << ""
                                    << ""
                                    << "Order has been duplicated, it can't be registered";
         // A refusal naming a duplicate line: the service kept nothing, so the order is held.
         QTest::newRow("refusal naming a duplicate")
-            << B("Order error: DUPLICATE line") << false << Result::Held << "ERROR"
+            << B("Order error: DUPLICATE line") << 200 << false << Result::Held << "ERROR"
             << "ERROR"
-            << "ERR" << notContacted;
+            << "ERR" << refused("Order error: DUPLICATE line");
+        // A server's error page is never an acceptance, whatever brackets it holds.
+        QTest::newRow("500 exception page")
+            << B("<html><body><h1>Server Error in '/' Application.</h1><pre>[SqlException (0x80131904): Timeout "
+                 "expired.]</pre></body></html>")
+            << 500 << false << Result::Held << "ERROR"
+            << "ERROR"
+            << "ERR" << refused("Server Error in '/' Application. [SqlException (0x80131904): Timeout expired.]");
+        QTest::newRow("502 bracketed page")
+            << B("<html>[Gateway: upstream timed out]</html>") << 502 << true << Result::Held << "ERROR"
+            << "ERROR"
+            << "ERR" << refused("[Gateway: upstream timed out]");
+        QTest::newRow("accepted text with 500")
+            << B("Order created [SR:1234]") << 500 << false << Result::Held << "ERROR"
+            << "ERROR"
+            << "ERR" << refused("Order created [SR:1234]");
+        QTest::newRow("duplicate text with 503")
+            << B("DUPLICATE order, already registered as [SR:9]") << 503 << false << Result::Held << "ERROR"
+            << "ERROR"
+            << "ERR" << refused("DUPLICATE order, already registered as [SR:9]");
+        QTest::newRow("500 without a body") << B("") << 500 << false << Result::Held << "ERROR"
+                                            << "ERROR"
+                                            << "ERR" << refused("it answered with status 500.");
     }
 
     void replyTable()
     {
         QFETCH(std::optional<QByteArray>, body);
+        QFETCH(int, status);
         QFETCH(bool, disbursement);
         QFETCH(QString, projectcode);
         Rig rig;
@@ -373,11 +403,13 @@ private slots:
                  disbursement ? QStringLiteral("Services/CreateDisbursement") : QStringLiteral("Services/CreateOrder"));
         QCOMPARE(rig.service.calls.first().contentType, ServiceCall::kJson);
         QVERIFY(!rig.outcome);
-        rig.service.answer(body);
+        rig.service.answer(body, status);
         QVERIFY(rig.outcome);
         QTEST(rig.outcome->result, "result");
         QCOMPARE(rig.outcome->reply, QString::fromUtf8(body.value_or(QByteArray())));
         QTEST(rig.f.presenter.banners().last().description, "banner");
+        QCOMPARE(rig.f.presenter.banners().last().type == Presenter::BannerType::Success,
+                 rig.outcome->result == Result::Accepted);
         if (projectcode.isEmpty()) {
             QCOMPARE(rig.f.count("Order"), 0);
             QCOMPARE(rig.f.count("OrderLineItem"), 0);
@@ -390,7 +422,101 @@ private slots:
         QTEST(order->value("refprefix").toString(), "refprefix");
         QCOMPARE(order->value("status").toString(),
                  disbursement ? QStringLiteral("Disbursement") : QStringLiteral("New"));
+        QCOMPARE(rig.f.count("OrderLineItem"), 1);
         QCOMPARE(rig.f.presenter.badge(SharedUi::syncTabTag), projectcode == "ERROR" ? QStringLiteral("1") : QString());
+    }
+
+    // The order is on the device, held for the upload, from the moment Done has checked it until
+    // the answer: written in one save with its lines, before the document leaves and before the
+    // connectivity decision. The answer settles that same row; nothing is written twice.
+    void heldBeforeItLeaves_data()
+    {
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<std::optional<QByteArray>>("answer");
+        QTest::addColumn<QString>("projectcode");
+        QTest::newRow("accepted") << true << std::optional<QByteArray>("[SR:41]") << "TEMP";
+        QTest::newRow("refused") << true << std::optional<QByteArray>("Order error: beyond allocation") << "ERROR";
+        QTest::newRow("no answer") << true << std::optional<QByteArray>() << "ERROR";
+        QTest::newRow("offline after all") << false << std::optional<QByteArray>() << "OFFLINE";
+    }
+
+    void heldBeforeItLeaves()
+    {
+        QFETCH(bool, online);
+        QFETCH(std::optional<QByteArray>, answer);
+        Rig rig;
+        rig.f.line("1001", "Alpha", 3);
+        rig.f.line("1002", "Beta", 0);
+        rig.f.allocation("13", "1001", 10);
+        QVERIFY(rig.f.save());
+        QVERIFY(rig.submit->begin(rig.f.inputs(), [&rig](const OrderSubmit::Outcome &o) { rig.outcome = o; }));
+        QVERIFY(rig.submit->isBusy());
+
+        // What a kill right now would leave: the order as an upload would send it, read afresh.
+        const auto stored = [&rig] {
+            FetchRequest request("Order");
+            return rig.f.context().fetch(request);
+        };
+        QCOMPARE(stored().size(), 1);
+        const ManagedObjectPtr held = stored().first();
+        QCOMPARE(held->value("projectcode").toString(), QStringLiteral("ERROR"));
+        QVERIFY(held->value("unique_reference").toString().startsWith("UUID-"));
+        QCOMPARE(held->objects("toOrderDetails").size(), 1);
+        QVERIFY(!rig.f.context().hasChanges());
+        QVERIFY(PendingOrders::isInFlight(held->value("unique_reference").toString()));
+        // Not lowered until the answer says what became of the order.
+        QCOMPARE(rig.f.rows("Allocation").first()->value("avail_allocation").toLongLong(), 10);
+
+        rig.submit->proceed(online);
+        if (online) {
+            QCOMPARE(rig.service.calls.size(), 1);
+            QCOMPARE(element(*rig.service.calls.first().body, "Creference"),
+                     held->value("unique_reference").toString());
+            QVERIFY(!rig.outcome);
+            rig.service.answer(answer);
+        }
+        QVERIFY(rig.outcome);
+        QVERIFY(!rig.submit->isBusy());
+        QCOMPARE(stored().size(), 1);
+        QCOMPARE(stored().first(), held);
+        QTEST(held->value("projectcode").toString(), "projectcode");
+        QVERIFY(!rig.f.context().hasChanges());
+        QVERIFY(!PendingOrders::isInFlight(held->value("unique_reference").toString()));
+        QCOMPARE(rig.f.rows("Allocation").first()->value("avail_allocation").toLongLong(), 7);
+    }
+
+    // A screen that goes while its order travels leaves the order held, for the next upload.
+    void goneWhileInFlightLeavesTheOrderHeld()
+    {
+        Rig rig;
+        rig.f.line("1001", "Alpha", 3);
+        QVERIFY(rig.f.save());
+        QVERIFY(rig.run(rig.f.inputs(), true));
+        const ManagedObjectPtr held = rig.onlyOrder();
+        QVERIFY(held);
+        const QString reference = held->value("unique_reference").toString();
+        QVERIFY(PendingOrders::isInFlight(reference));
+        rig.submit.reset();
+        QVERIFY(!PendingOrders::isInFlight(reference));
+        QCOMPARE(held->value("projectcode").toString(), QStringLiteral("ERROR"));
+    }
+
+    // The progress overlay stays up from Done to the answer, whatever the connectivity probe did.
+    void overlayStaysUpUntilTheAnswer()
+    {
+        Rig rig;
+        rig.f.line("1001", "Alpha", 3);
+        QVERIFY(rig.f.save());
+        QVERIFY(rig.submit->begin(rig.f.inputs(), {}));
+        // The probe's own overlay, put up while it runs and taken down late.
+        const QString probe = QStringLiteral("Updating network status");
+        rig.f.presenter.showProgress(probe);
+        rig.submit->proceed(true);
+        rig.f.presenter.dismissProgressShowing(probe);
+        QCOMPARE(rig.f.presenter.overlays().last().event, RecordingPresenter::OverlayEvent::Show);
+        QCOMPARE(rig.f.presenter.overlays().last().text, QStringLiteral("Saving order..."));
+        rig.service.answer(QByteArray("[SR:3]"));
+        QCOMPARE(rig.f.presenter.overlays().last().event, RecordingPresenter::OverlayEvent::Dismiss);
     }
 
     // One UUID per submit: the reference sent is the stored order's orderid and unique_reference.
@@ -410,12 +536,13 @@ private slots:
     }
 
     // A reopened draft goes in the very save that stores its order (or its new draft), so an
-    // interrupted Done never leaves both; a duplicate stores nothing and keeps the draft.
+    // interrupted Done never leaves both; after a duplicate the service holds the order and
+    // neither the draft nor a copy stays.
     void reopenedDraftReplacedInTheOrdersSave_data()
     {
         QTest::addColumn<bool>("online");
         QTest::addColumn<std::optional<QByteArray>>("body");
-        QTest::addColumn<QString>("projectcode"); // of the order left; empty: only the draft is left
+        QTest::addColumn<QString>("projectcode"); // of the order left; empty: nothing is left
         QTest::newRow("accepted") << true << std::optional<QByteArray>("[SR:7]") << "TEMP";
         QTest::newRow("refused") << true << std::optional<QByteArray>("error [SR:1]") << "ERROR";
         QTest::newRow("offline") << false << std::optional<QByteArray>() << "OFFLINE";
@@ -443,11 +570,11 @@ private slots:
             rig.service.answer(body);
         QVERIFY(rig.outcome);
         const QList<ManagedObjectPtr> orders = rig.f.rows("Order");
-        QCOMPARE(orders.size(), 1);
-        if (projectcode.isEmpty()) {
-            QCOMPARE(orders.first(), draft);
+        QCOMPARE(orders.size(), projectcode.isEmpty() ? 0 : 1);
+        QVERIFY(!saves.isEmpty());
+        QCOMPARE(saves.first().deleted.value(QStringLiteral("Order")), QList<ManagedObjectPtr>{draft});
+        if (projectcode.isEmpty())
             return;
-        }
         QCOMPARE(orders.first()->value("projectcode").toString(), projectcode);
         QVERIFY(!saves.isEmpty());
         QCOMPARE(saves.first().inserted.value(QStringLiteral("Order")).size(), 1);
@@ -695,7 +822,8 @@ private slots:
         QVERIFY(!rig.run(rig.f.inputs(), false));
         QVERIFY(!rig.submit->sendOrderToPB(rig.f.inputs(), "5E1A9C3D-77B0-4C4B-9D55-0A1B2C3D4E5F", {}));
         QCOMPARE(rig.service.calls.size(), 1);
-        QCOMPARE(rig.f.count("Order"), 0);
+        // Only the first order, held while it travels.
+        QCOMPARE(rig.f.count("Order"), 1);
         QCOMPARE(rig.f.presenter.overlays().last().event, RecordingPresenter::OverlayEvent::Show);
         rig.service.answer(QByteArray("[SR:1]"));
         QVERIFY(!rig.submit->isBusy());

@@ -146,7 +146,8 @@ private slots:
         hooks.send = [baseUrl, transport](const QString &path, const QByteArray &document) {
             const ServiceResponse r =
                 serviceRequestAndWait(baseUrl, ServiceCall::orderUpload(path, document), transport);
-            return r.transportError ? std::optional<QByteArray>() : std::optional<QByteArray>(r.body);
+            return OrderReply::Received{
+                r.transportError ? std::optional<QByteArray>() : std::optional<QByteArray>(r.body), r.statusCode};
         };
         hooks.removeAccepted = [&removed](const QString &unique) { removed.append(unique); };
         OrderUpload upload(hooks);

@@ -153,7 +153,8 @@ OrderUpload::Hooks tst_OrderUpload::fakeHooks(Recorder &rec, std::function<std::
     hooks.send = [&rec, reply, sends](const QString &path, const QByteArray &document) {
         const int n = (*sends)++;
         rec.sent.append({path, document});
-        return reply(n);
+        const std::optional<QByteArray> body = reply(n);
+        return OrderReply::Received{body, body ? 200 : 0};
     };
     hooks.overlay = [&rec](const QString &label, const QString &detail, double progress) {
         if (label == QLatin1String("Updating Data...")) {
@@ -183,20 +184,35 @@ void tst_OrderUpload::judgeReply_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("none");
     QTest::addColumn<int>("outcome");
+    QTest::addColumn<int>("status");
 
-    QTest::newRow("accepted") << QByteArray("Order created [SR:100041]") << false
-                              << int(OrderUpload::Outcome::Accepted);
+    QTest::newRow("accepted") << QByteArray("Order created [SR:100041]") << false << int(OrderUpload::Outcome::Accepted)
+                              << 200;
     QTest::newRow("refused with error") << QByteArray("Order error: unknown ShipToId") << false
-                                        << int(OrderUpload::Outcome::Refused);
-    QTest::newRow("duplicate with reference")
-        << QByteArray("DUPLICATE order, already registered as [SR:7]") << false << int(OrderUpload::Outcome::Duplicate);
+                                        << int(OrderUpload::Outcome::Refused) << 200;
+    QTest::newRow("duplicate with reference") << QByteArray("DUPLICATE order, already registered as [SR:7]") << false
+                                              << int(OrderUpload::Outcome::Duplicate) << 200;
     QTest::newRow("DUPLI in a refusal") << QByteArray("Order error: DUPLICATE line for product 1001") << false
-                                        << int(OrderUpload::Outcome::Refused);
+                                        << int(OrderUpload::Outcome::Refused) << 200;
     QTest::newRow("DUPLI without a reference")
-        << QByteArray("DUPLICATE order") << false << int(OrderUpload::Outcome::Refused);
-    QTest::newRow("sign-in page") << QByteArray("<html>Sign in</html>") << false << int(OrderUpload::Outcome::Refused);
-    QTest::newRow("empty body") << QByteArray() << false << int(OrderUpload::Outcome::Refused);
-    QTest::newRow("no body") << QByteArray() << true << int(OrderUpload::Outcome::Refused);
+        << QByteArray("DUPLICATE order") << false << int(OrderUpload::Outcome::Refused) << 200;
+    QTest::newRow("sign-in page") << QByteArray("<html>Sign in</html>") << false << int(OrderUpload::Outcome::Refused)
+                                  << 200;
+    QTest::newRow("empty body") << QByteArray() << false << int(OrderUpload::Outcome::Refused) << 200;
+    QTest::newRow("no body") << QByteArray() << true << int(OrderUpload::Outcome::Refused) << 200;
+    // A server's error page is never an acceptance, whatever its body holds, nor is anything but 200.
+    const QByteArray exceptionPage("<html><body><h1>Server Error in '/' Application.</h1>"
+                                   "<pre>[SqlException (0x80131904): Timeout expired.  The timeout period elapsed]"
+                                   "</pre></body></html>");
+    QTest::newRow("500 exception page") << exceptionPage << false << int(OrderUpload::Outcome::Refused) << 500;
+    QTest::newRow("502 gateway page") << QByteArray("<html>[Gateway: upstream timed out]</html>") << false
+                                      << int(OrderUpload::Outcome::Refused) << 502;
+    QTest::newRow("accepted text with 500")
+        << QByteArray("Order created [SR:100041]") << false << int(OrderUpload::Outcome::Refused) << 500;
+    QTest::newRow("duplicate text with 503") << QByteArray("DUPLICATE order, already registered as [SR:7]") << false
+                                             << int(OrderUpload::Outcome::Refused) << 503;
+    QTest::newRow("accepted text, no status")
+        << QByteArray("Order created [SR:100041]") << false << int(OrderUpload::Outcome::Refused) << 0;
 }
 
 void tst_OrderUpload::judgeReply()
@@ -204,8 +220,9 @@ void tst_OrderUpload::judgeReply()
     QFETCH(QByteArray, body);
     QFETCH(bool, none);
     QFETCH(int, outcome);
+    QFETCH(int, status);
     const std::optional<QByteArray> reply = none ? std::nullopt : std::optional<QByteArray>(body);
-    QCOMPARE(int(OrderUpload::judgeReply(reply)), outcome);
+    QCOMPARE(int(OrderUpload::judgeReply({reply, status})), outcome);
 }
 
 void tst_OrderUpload::servicePath()
@@ -428,7 +445,15 @@ void tst_OrderUpload::replyOutcomes_data()
     QTest::addColumn<bool>("drop");
     QTest::addColumn<bool>("removed");
 
-    QTest::newRow("status 500, accepted text") << 500 << QByteArray("Order created [SR:9]") << false << true;
+    // Only a status of 200 accepts: the order stays pending whatever an error page's body holds.
+    QTest::newRow("status 500, accepted text") << 500 << QByteArray("Order created [SR:9]") << false << false;
+    QTest::newRow("status 500, exception page")
+        << 500
+        << QByteArray("<html><head><title>Runtime Error</title></head><body><pre>[SqlException (0x80131904): "
+                      "Timeout expired.  The timeout period elapsed prior to completion]</pre></body></html>")
+        << false << false;
+    QTest::newRow("status 502, bracketed page")
+        << 502 << QByteArray("<html><p>[Proxy: upstream closed]</p></html>") << false << false;
     QTest::newRow("error beside a reference") << 200 << QByteArray("error [SR:1]") << false << false;
     QTest::newRow("colon but no brackets") << 200 << QByteArray("Created: 5") << false << false;
     QTest::newRow("empty body") << 200 << QByteArray("") << false << false;
