@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLoggingCategory>
+#include <QTimer>
 #include <QUrl>
 
 Q_LOGGING_CATEGORY(lcApp, "pillbay.app")
@@ -50,14 +51,59 @@ QString AppDelegate::applicationDocumentsDirectory() const
 
 PersistentStack &AppDelegate::persistentStack()
 {
-    if (!m_stack)
+    if (!m_stack) {
         m_stack = std::make_unique<PersistentStack>(applicationDocumentsDirectory());
+        m_stack->setDamageObserver([this] { tellStoreDamage(StoreDamage::InUse); });
+    }
     return *m_stack;
 }
 
 ManagedObjectContext *AppDelegate::managedObjectContext()
 {
-    return persistentStack().managedObjectContext();
+    ManagedObjectContext *context = persistentStack().managedObjectContext();
+    if (m_stack->damage())
+        tellStoreDamage(StoreDamage::KeptAside);
+    return context;
+}
+
+AppDelegate::StoreDamage AppDelegate::storeDamage() const
+{
+    if (!m_stack)
+        return StoreDamage::None;
+    if (m_stack->damagedInUse())
+        return StoreDamage::InUse;
+    return m_stack->damage() ? StoreDamage::KeptAside : StoreDamage::None;
+}
+
+QString AppDelegate::storeDamageTitle()
+{
+    return tr("Data on this device damaged");
+}
+
+QString AppDelegate::storeDamageMessage(StoreDamage damage)
+{
+    if (damage == StoreDamage::InUse)
+        return tr("The data stored on this device is damaged and part of it could not be read. Orders waiting "
+                  "to be sent may not have been read. Sync while online, and call support before you sign out.");
+    return tr("The data stored on this device could not be read. It has been kept aside and the app starts "
+              "again with empty data: orders that were waiting to be sent could not be read. Sign in online "
+              "and sync to get your data back.");
+}
+
+void AppDelegate::tellStoreDamage(StoreDamage damage)
+{
+    if (m_storeDamageTold)
+        return;
+    m_storeDamageTold = true;
+    qCWarning(lcApp) << "the store is damaged:" << (damage == StoreDamage::InUse ? "in use" : "kept aside");
+    Presenter *shown = m_services.presenter;
+    if (!shown)
+        return;
+    // Told after the step that found it, so no screen is in the middle of laying itself out.
+    QTimer::singleShot(0, this, [shown, damage] {
+        shown->presentAlert(storeDamageTitle(), storeDamageMessage(damage),
+                            {{tr("OK"), Presenter::ActionStyle::Destructive, {}}});
+    });
 }
 
 void AppDelegate::saveContext()

@@ -55,6 +55,14 @@ public:
     // Orders whose project code is "OFFLINE" or "ERROR"; -1 when the store cannot be read.
     int pendingOrderCount();
 
+    // Whether the store was found damaged: at the open (its files kept aside, a new store in use)
+    // or while in use. The rep is told once, by an alert, when either is first seen.
+    enum class StoreDamage { None, KeptAside, InUse };
+    StoreDamage storeDamage() const;
+    // The alert's texts, for the screens that meet the damage again (the offline sign-in).
+    static QString storeDamageTitle();
+    static QString storeDamageMessage(StoreDamage damage);
+
     TabBarController *tabBarController() const { return m_tabBarController; }
     // The window's root: the old one leaves the screen (its visible screen disappears) and goes,
     // the new one comes on screen.
@@ -102,6 +110,8 @@ private:
     Services m_services;
     std::unique_ptr<UserDefaults> m_ownedDefaults;
     std::unique_ptr<PersistentStack> m_stack;
+    void tellStoreDamage(StoreDamage damage);
+    bool m_storeDamageTold = false;
     QPointer<ReachabilityMonitor> m_reachability;
     QPointer<TabBarController> m_tabBarController;
     QPointer<KBKeyboardHandler> m_keyboardHandler;

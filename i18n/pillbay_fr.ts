@@ -30,6 +30,22 @@
         <source>Login</source>
         <translation>Connexion</translation>
     </message>
+    <message>
+        <source>Data on this device damaged</source>
+        <translation>Données de l&apos;appareil endommagées</translation>
+    </message>
+    <message>
+        <source>The data stored on this device is damaged and part of it could not be read. Orders waiting to be sent may not have been read. Sync while online, and call support before you sign out.</source>
+        <translation>Les données enregistrées sur cet appareil sont endommagées et une partie n&apos;a pu être lue. Des commandes en attente d&apos;envoi n&apos;ont peut-être pas été lues. Synchronisez en ligne et appelez le soutien avant de vous déconnecter.</translation>
+    </message>
+    <message>
+        <source>The data stored on this device could not be read. It has been kept aside and the app starts again with empty data: orders that were waiting to be sent could not be read. Sign in online and sync to get your data back.</source>
+        <translation>Les données enregistrées sur cet appareil n&apos;ont pu être lues. Elles ont été mises de côté et l&apos;application repart avec des données vides : les commandes en attente d&apos;envoi n&apos;ont pu être lues. Connectez-vous en ligne et synchronisez pour récupérer vos données.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>CheckingInternet</name>
@@ -1096,6 +1112,14 @@
         <source>The template was saved successfully</source>
         <translation>Le modèle a été enregistré</translation>
     </message>
+    <message>
+        <source>The service did not accept the order: %1  Order has been saved to Offline Mode and can be submitted at a later time</source>
+        <translation>Le service n&apos;a pas accepté la commande : %1  La commande a été enregistrée en mode hors ligne et pourra être soumise plus tard</translation>
+    </message>
+    <message>
+        <source>it answered with status %1.</source>
+        <translation>il a répondu avec le statut %1.</translation>
+    </message>
 </context>
 <context>
     <name>OrderDetailView</name>
@@ -1641,6 +1665,10 @@
     <message>
         <source>Internet connection is required to use this app!</source>
         <translation>Une connexion Internet est requise pour utiliser cette application!</translation>
+    </message>
+    <message>
+        <source>The data received could not be saved on this device. The last sync date is left as it was: please sync again.</source>
+        <translation>Les données reçues n&apos;ont pu être enregistrées sur cet appareil. La date de la dernière synchronisation reste inchangée : veuillez synchroniser de nouveau.</translation>
     </message>
 </context>
 <context>

@@ -139,7 +139,10 @@ void LoginViewController::signInResponseHandler(const SessionReply &reply, const
     if (!context || !error.isEmpty()) {
         qCWarning(lcSession) << "the credentials row could not be read:" << error;
         setLoggedIn(false);
-        alert(tr("Error!"), tr("Your sign-in could not be stored on this device, please try again"));
+        if (const AppDelegate::StoreDamage damage = m_app->storeDamage(); damage != AppDelegate::StoreDamage::None)
+            alert(AppDelegate::storeDamageTitle(), AppDelegate::storeDamageMessage(damage));
+        else
+            alert(tr("Error!"), tr("Your sign-in could not be stored on this device, please try again"));
         stopSignIn();
         return;
     }
@@ -296,7 +299,11 @@ void LoginViewController::sendDataToStored(const User &user)
         return;
     }
     setLoggedIn(false);
-    if (!account.isEmpty())
+    const AppDelegate::StoreDamage damage = m_app->storeDamage();
+    if (!recorded && damage != AppDelegate::StoreDamage::None)
+        // The rep's record went with the damaged data: the password is not what is wrong.
+        alert(AppDelegate::storeDamageTitle(), AppDelegate::storeDamageMessage(damage));
+    else if (!account.isEmpty())
         alert(tr("Invalid Login"), tr("Invalid User Name or Password"));
     else
         alert(tr("Invalid Login"), tr("Offline Login requires previous User Credentials"));

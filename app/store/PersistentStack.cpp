@@ -3,8 +3,11 @@
 #include "app/store/PillbayModel.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/PersistentStoreCoordinator.h"
+#include "platform/store/StoreLogging.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -38,15 +41,60 @@ const ManagedObjectModel &PersistentStack::managedObjectModel()
     return *m_model;
 }
 
+namespace {
+
+// Moves the store file and its journal files to "<name>.damaged-<time>[-n]" beside them. The new
+// path of the store file, or nothing when it could not be moved (then nothing was).
+std::optional<QString> setAside(const QString &path)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString kept = path + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(kept); ++n)
+        kept = path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
+    if (!QFile::rename(path, kept))
+        return std::nullopt;
+    for (const char *suffix : {"-wal", "-shm"}) {
+        const QString journal = path + QLatin1String(suffix);
+        if (QFileInfo::exists(journal) && !QFile::rename(journal, kept + QLatin1String(suffix)))
+            qCWarning(lcStore) << "a journal of the damaged store could not be moved aside:" << journal;
+    }
+    return kept;
+}
+
+} // namespace
+
 PersistentStoreCoordinator &PersistentStack::persistentStoreCoordinator()
 {
     if (!m_coordinator) {
         m_coordinator = std::make_unique<PersistentStoreCoordinator>(managedObjectModel());
-        // A failure is kept in openError() and logged once by the coordinator; the file stays as it is.
-        m_coordinator->addStore(storePath());
+        // A failure is kept in openError() and logged once by the coordinator; the file stays as it is,
+        // unless it is damaged: then it is kept aside and a new store is made in its place.
+        if (!m_coordinator->addStore(storePath()) && m_coordinator->isDamaged()) {
+            const QString reason = m_coordinator->openError();
+            if (const std::optional<QString> kept = setAside(storePath())) {
+                qCWarning(lcStore).noquote() << "the damaged store was kept as" << *kept << "-" << reason;
+                m_damage = Damage{*kept, reason};
+                m_coordinator = std::make_unique<PersistentStoreCoordinator>(managedObjectModel());
+                m_coordinator->addStore(storePath());
+            }
+        }
+        m_coordinator->setDamageObserver([this] {
+            if (m_damageObserver)
+                m_damageObserver();
+        });
         created(QStringLiteral("coordinator"));
     }
     return *m_coordinator;
+}
+
+bool PersistentStack::damagedInUse() const
+{
+    return m_coordinator && m_coordinator->isOpen() && m_coordinator->isDamaged();
+}
+
+void PersistentStack::setDamageObserver(std::function<void()> observer)
+{
+    m_damageObserver = std::move(observer);
 }
 
 ManagedObjectContext *PersistentStack::managedObjectContext()

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ManagedObjectContext;
 class ManagedObjectModel;
@@ -11,7 +12,9 @@ class PersistentStoreCoordinator;
 
 // The local store stack: the model "Pillbay_iOS", the store file "Pillbay_iOS.sqlite" in the documents
 // folder and the one context, each made on first use in that order. A store that cannot be opened is
-// kept as it is: the context then fetches nothing, its saves fail and openError() says why.
+// kept as it is: the context then fetches nothing, its saves fail and openError() says why. A damaged
+// file (not a database, a malformed image, emptied) is moved aside with its journal, never deleted,
+// and a new store takes its place, so what the rep enters from then on is kept; damage() tells.
 class PersistentStack
 {
 public:
@@ -36,6 +39,18 @@ public:
     // Why the store could not be opened; empty while it is open or not yet opened.
     QString openError() const;
 
+    // What became of a damaged store found at the open: where its files were kept and why.
+    struct Damage
+    {
+        QString keptAs; // the store file's new path
+        QString reason;
+    };
+    std::optional<Damage> damage() const { return m_damage; }
+    // The open store found damaged since (a statement met a malformed page).
+    bool damagedInUse() const;
+    // Told once, on the UI thread, when the open store is found damaged in use.
+    void setDamageObserver(std::function<void()> observer);
+
     // Told "model", "coordinator" and "context" as each part is made.
     void setCreationObserver(std::function<void(const QString &part)> observer) { m_observer = std::move(observer); }
 
@@ -47,4 +62,6 @@ private:
     std::unique_ptr<PersistentStoreCoordinator> m_coordinator;
     std::unique_ptr<ManagedObjectContext> m_context;
     std::function<void(const QString &)> m_observer;
+    std::function<void()> m_damageObserver;
+    std::optional<Damage> m_damage;
 };

@@ -32,11 +32,6 @@ struct StatementUse
     }
 };
 
-QString errorText(sqlite3_stmt *stmt)
-{
-    return QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt)));
-}
-
 } // namespace
 
 bool ManagedObjectContext::onOwnThread(const char *operation) const
@@ -212,7 +207,7 @@ QList<ManagedObjectPtr> ManagedObjectContext::runSelect(const EntityDescription 
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
         result.append(materialize(entity, stmt));
     if (rc != SQLITE_DONE) {
-        *error = errorText(stmt);
+        *error = m_coordinator->failureText();
         result.clear();
         return result;
     }
@@ -357,7 +352,7 @@ int ManagedObjectContext::count(const FetchRequest &request, QString *error)
     for (int i = 0; i < where.binds.size(); ++i)
         StoreValues::bindStored(stmt, i + 1, where.binds[i]);
     if (sqlite3_step(stmt) != SQLITE_ROW) {
-        why = errorText(stmt);
+        why = m_coordinator->failureText();
         qCWarning(lcStore).noquote() << "count of" << entity->name() << "failed:" << why;
         return -1;
     }

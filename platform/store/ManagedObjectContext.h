@@ -44,6 +44,8 @@ public:
     // Writes every pending change in one transaction, then emits objectsDidChange. On failure the
     // store is unchanged and the changes stay pending (error receives the reason).
     bool save(QString *error = nullptr);
+    // How many saves of this context have failed since it was made.
+    int failedSaves() const { return m_failedSaves; }
     // Forgets every pending change: changed and deleted objects get their stored values back,
     // inserted ones leave the context.
     void rollback();
@@ -80,6 +82,7 @@ private:
     bool writeRow(ManagedObject *object, const QHash<ManagedObject *, qint64> &newIds, QString *error);
 
     PersistentStoreCoordinator *m_coordinator;
+    int m_failedSaves = 0;
     QVector<QHash<qint64, ManagedObject *>> m_registry; // by entity index: stored rows now in memory
     QList<ManagedObjectPtr> m_changed;                  // every object with pending changes, in order
     QVector<sqlite3_stmt *> m_insertStatements;         // by entity index, kept by the coordinator

@@ -36,8 +36,8 @@ bool ManagedObjectContext::refreshFromStore(ManagedObject *object)
     if (rc == SQLITE_DONE)
         return false;
     if (rc != SQLITE_ROW) {
-        qCWarning(lcStore).noquote() << "a" << entity.name() << "saved elsewhere cannot be read again:"
-                                     << sqlite3_errmsg(sqlite3_db_handle(stmt));
+        qCWarning(lcStore).noquote() << "a" << entity.name()
+                                     << "saved elsewhere cannot be read again:" << m_coordinator->failureText();
         return true;
     }
     const bool ownChanges = object->m_hasSnapshot;

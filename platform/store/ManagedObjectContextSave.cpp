@@ -98,7 +98,7 @@ bool ManagedObjectContext::writeRow(ManagedObject *object, const QHash<ManagedOb
     if (!inserting)
         sqlite3_bind_int64(stmt, index, object->m_storeId);
     if (sqlite3_step(stmt) != SQLITE_DONE) {
-        *error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt)));
+        *error = m_coordinator->failureText();
         return false;
     }
     return true;
@@ -169,7 +169,7 @@ bool ManagedObjectContext::writeChanges(QString *error, QHash<ManagedObject *, q
         Reset reset{stmt};
         sqlite3_bind_int64(stmt, 1, o->m_storeId);
         if (sqlite3_step(stmt) != SQLITE_DONE) {
-            *error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt)));
+            *error = m_coordinator->failureText();
             return false;
         }
     }
@@ -196,6 +196,7 @@ bool ManagedObjectContext::save(QString *error)
     }
     if (!m_coordinator->isOpen()) {
         why = openError();
+        ++m_failedSaves;
         return false;
     }
     QHash<ManagedObject *, qint64> newIds;
@@ -203,12 +204,14 @@ bool ManagedObjectContext::save(QString *error)
         SQLite::Transaction tx(*m_coordinator->database(), SQLite::TransactionBehavior::IMMEDIATE);
         if (!writeChanges(&why, &newIds)) {
             qCWarning(lcStore).noquote() << "save failed, the changes stay pending:" << why;
+            ++m_failedSaves;
             return false;
         }
         tx.commit();
     } catch (const std::exception &e) {
-        why = QString::fromUtf8(e.what());
+        why = m_coordinator->failureText(e);
         qCWarning(lcStore).noquote() << "save failed, the changes stay pending:" << why;
+        ++m_failedSaves;
         return false;
     }
 

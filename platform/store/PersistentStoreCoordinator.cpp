@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
 
 #include <sqlite3.h>
 
@@ -50,6 +51,32 @@ bool prepareFile(const QString &path, QString *error)
     return true;
 }
 
+// Whether the file at this path can be read as a store at all: it is opened read-only on its own
+// connection and its pages are checked. Runs only after an open failed, never on the way in.
+bool looksDamaged(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    bool damaged = false;
+    if (rc == SQLITE_OK) {
+        sqlite3_stmt *stmt = nullptr;
+        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
+            damaged = !text || qstrcmp(text, "ok") != 0;
+        } else {
+            const int code = sqlite3_errcode(db) & 0xff;
+            damaged = code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return damaged;
+}
+
 } // namespace
 
 PersistentStoreCoordinator::PersistentStoreCoordinator(const ManagedObjectModel &model) : m_model(model) {}
@@ -66,16 +93,56 @@ bool PersistentStoreCoordinator::fail(const QString &why)
     m_keptStatements.clear();
     m_db.reset();
     m_openError = why;
-    qCWarning(lcStore).noquote() << "the store cannot be opened and is left as it is:" << why;
+    if (!m_damaged && QFileInfo(m_path).size() > 0)
+        m_damaged = looksDamaged(m_path);
+    qCWarning(lcStore).noquote() << "the store cannot be opened and is left as it is:" << why
+                                 << (m_damaged ? "(the file is damaged)" : "");
     return false;
+}
+
+void PersistentStoreCoordinator::noteErrorCode(int code)
+{
+    code &= 0xff;
+    if (code != SQLITE_CORRUPT && code != SQLITE_NOTADB)
+        return;
+    if (m_damaged)
+        return;
+    m_damaged = true;
+    qCWarning(lcStore).noquote() << "the store" << m_path << "is damaged";
+    if (m_damageObserver)
+        m_damageObserver();
+}
+
+QString PersistentStoreCoordinator::failureText()
+{
+    if (!m_db)
+        return m_openError;
+    noteErrorCode(sqlite3_errcode(m_db->getHandle()));
+    return QString::fromUtf8(sqlite3_errmsg(m_db->getHandle()));
+}
+
+QString PersistentStoreCoordinator::failureText(const std::exception &e)
+{
+    if (const auto *sqlite = dynamic_cast<const SQLite::Exception *>(&e))
+        noteErrorCode(sqlite->getErrorCode());
+    return QString::fromUtf8(e.what());
 }
 
 bool PersistentStoreCoordinator::addStore(const QString &filePath)
 {
     m_path = filePath;
     m_openError.clear();
+    m_damaged = false;
     if (!m_model.isFinalized())
         return fail(QStringLiteral("The store model is not complete."));
+    // A store this application opened once is never an empty file (its schema is written at once,
+    // and the write-ahead journal holds what the file does not yet): an emptied one lost its data.
+    const QFileInfo file(filePath);
+    const QFileInfo journal(filePath + QStringLiteral("-wal"));
+    if (file.exists() && file.size() == 0 && !(journal.exists() && journal.size() > 0)) {
+        m_damaged = true;
+        return fail(QStringLiteral("The store file is empty."));
+    }
     QString error;
     if (!prepareFile(filePath, &error))
         return fail(error);
@@ -100,7 +167,7 @@ bool PersistentStoreCoordinator::addStore(const QString &filePath)
         // FULL unless told otherwise: a committed save survives a power cut, not only a crash.
         m_db->exec(m_durability == Durability::Full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
     } catch (const std::exception &e) {
-        return fail(QString::fromUtf8(e.what()));
+        return fail(failureText(e));
     }
     if (!StoreSchema::prepare(*m_db, m_model, &error))
         return fail(error);
@@ -143,8 +210,9 @@ sqlite3_stmt *PersistentStoreCoordinator::cachedStatement(const QString &sql, QS
         const int rc = sqlite3_prepare16_v3(m_db->getHandle(), sql.utf16(), int(sql.size() * 2),
                                             keep ? SQLITE_PREPARE_PERSISTENT : 0, &prepared, nullptr);
         if (rc != SQLITE_OK) {
+            const QString why = failureText();
             if (error)
-                *error = QString::fromUtf8(sqlite3_errmsg(m_db->getHandle()));
+                *error = why;
             sqlite3_finalize(prepared);
             return nullptr;
         }

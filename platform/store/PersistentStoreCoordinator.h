@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QString>
 
+#include <exception>
+#include <functional>
 #include <memory>
 
 namespace SQLite {
@@ -27,6 +29,15 @@ public:
 
     bool addStore(const QString &filePath);
     bool isOpen() const { return bool(m_db); }
+    // The file is damaged: it could not be opened as a store (not a database, a malformed image, an
+    // emptied file), or a statement met a malformed page since. Such a file is never written over.
+    bool isDamaged() const { return m_damaged; }
+    // Told once, on the store's thread, when a statement first finds the open store damaged.
+    void setDamageObserver(std::function<void()> observer) { m_damageObserver = std::move(observer); }
+    // The text of the connection's last error; notes the damage it reveals. For the store's contexts.
+    QString failureText();
+    // The same for an exception thrown by a statement of this store.
+    QString failureText(const std::exception &e);
     // Why the store could not be opened; empty while it is open or before addStore().
     QString openError() const { return m_openError; }
     QString storePath() const { return m_path; }
@@ -51,6 +62,7 @@ public:
 
 private:
     bool fail(const QString &why);
+    void noteErrorCode(int code);
 
     const ManagedObjectModel &m_model;
     std::unique_ptr<SQLite::Database> m_db;
@@ -59,6 +71,8 @@ private:
     QHash<QString, std::shared_ptr<sqlite3_stmt>> m_keptStatements;
     QString m_path;
     QString m_openError;
+    bool m_damaged = false;
+    std::function<void()> m_damageObserver;
     int m_busyTimeout = 5000;
     Durability m_durability = Durability::Full;
 };

@@ -162,10 +162,7 @@ bool DataDownload::begin(const DownloadSettings &settings, Trigger trigger)
     m_summary = DownloadSummary();
     progress(trigger == Trigger::AfterUpload ? syncText("Updating") : QStringLiteral("Connecting..."), QString());
     m_totTime = 0;
-    if (trigger != Trigger::AfterUpload && m_services.defaults)
-        m_services.defaults->setString(
-            QStringLiteral("KTR_Last_Sync_Date"),
-            QLocale::c().toString(m_services.now(), QStringLiteral("yyyy-MM-dd' 'HH:mm:ss")));
+    m_storeFailed = false;
     m_clock.start();
 
     // The run's connectivity check; the Reload button has just made one.
@@ -283,7 +280,13 @@ void DataDownload::populate()
         connect(m_import, &DataImport::finished, this, [this] {
             m_loadErrorMsg = m_import->loadErrorMsg();
             m_counters = m_import->counters();
-            if (!m_loadErrorMsg.isEmpty() && m_services.presenter)
+            m_storeFailed = m_import->storeFailed();
+            if (m_storeFailed && m_services.presenter)
+                SharedUi::basicMessage(*m_services.presenter, syncText("Error"),
+                                       syncText("The data received could not be saved on this device. The last "
+                                                "sync date is left as it was: please sync again."),
+                                       QStringLiteral("OK"));
+            else if (!m_loadErrorMsg.isEmpty() && m_services.presenter)
                 m_services.presenter->presentAlert(
                     syncText("Error"),
                     QStringLiteral("An error has ocurred: %1").arg(m_loadErrorMsg.join(QLatin1Char('\n'))),
@@ -325,6 +328,11 @@ void DataDownload::dataDownloadSummary()
         const double elapsed = double(m_clock.nsecsElapsed()) / 1e9;
         m_totTime = int(elapsed);
         m_summary.elapsedSeconds = elapsed;
+        // The last sync date moves only when a download has come to its end and kept what it got.
+        if (!m_storeFailed && m_services.defaults)
+            m_services.defaults->setString(
+                QStringLiteral("KTR_Last_Sync_Date"),
+                QLocale::c().toString(m_services.now(), QStringLiteral("yyyy-MM-dd' 'HH:mm:ss")));
         progress(QStringLiteral("Reload Initiated"), QString::asprintf("%f sec", elapsed));
     }
     finishRun();
@@ -348,6 +356,7 @@ void DataDownload::finishRun()
     m_summary.tot_time = m_totTime;
     m_summary.loadErrorMsg = m_loadErrorMsg;
     m_summary.counters = m_counters;
+    m_summary.storeFailed = m_storeFailed;
     m_running.store(false);
     s_anyRunning.store(false);
     // The mark goes after the end has been shown, as a separate turn of the UI thread.

@@ -43,8 +43,9 @@ public:
     DataDownload(ImportServices services, Hooks hooks, QObject *parent = nullptr);
     ~DataDownload() override;
 
-    // The Sync button's download: marks the application as syncing, shows the overlay, stamps
-    // KTR_Last_Sync_Date and starts the run. False (and nothing done) while a run or another sync goes.
+    // The Sync button's download: marks the application as syncing, shows the overlay and starts
+    // the run; KTR_Last_Sync_Date is stamped when a run completes with every save made. False (and nothing done) while
+    // a run or another sync goes.
     bool manualReload(const DownloadSettings &settings);
     // The "Reload" button: checks connectivity first; offline, "Connection Required" and no run.
     bool btnLoadHCPsClick(const DownloadSettings &settings);
@@ -100,6 +101,7 @@ private:
     int m_totTime = 0;
     QStringList m_loadErrorMsg;
     ImportCounters m_counters;
+    bool m_storeFailed = false;
     DownloadSummary m_summary;
     QThread *m_worker = nullptr;
     DataImport *m_import = nullptr;

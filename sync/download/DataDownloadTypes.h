@@ -68,6 +68,7 @@ struct DownloadSummary
     QStringList requestedKinds; // the kinds a request was sent for, in order
     QStringList loadErrorMsg;
     ImportCounters counters;
+    bool storeFailed = false; // the import could not save what was received
 };
 
 Q_DECLARE_METATYPE(DownloadSummary)

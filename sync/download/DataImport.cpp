@@ -140,6 +140,7 @@ struct DataImport::Run
     QString storePath;
     ImportCounters counters;
     QStringList messages;
+    bool storeFailed = false; // a save failed, or the store could not be opened
 };
 
 DataImport::DataImport(ImportServices services, QObject *parent) : QObject(parent), m_services(std::move(services)) {}
@@ -196,6 +197,7 @@ void DataImport::launch(std::shared_ptr<Run> run)
         run->storePath = ui->persistentStoreCoordinator()->storePath();
     m_stop.store(false);
     m_loadErrorMsg.clear();
+    m_storeFailed = false;
     m_counters = run->counters;
     m_worker = QThread::create([this, run] { work(*run); });
     m_worker->setObjectName(QStringLiteral("Data Import"));
@@ -206,6 +208,7 @@ void DataImport::launch(std::shared_ptr<Run> run)
         m_worker = nullptr;
         m_loadErrorMsg = run->messages;
         m_counters = run->counters;
+        m_storeFailed = run->storeFailed;
         emit finished();
     });
     m_worker->start();
@@ -255,6 +258,8 @@ void DataImport::work(Run &run)
             run.files.remove(kind);
     }
     run.files.clear();
+    // What was received is not on the device unless every save went through.
+    run.storeFailed = !coordinator.isOpen() || context.failedSaves() > 0;
     // A data file read here derived its keys on this thread: OpenSSL's state for it goes now, not
     // after the owner's wait has returned (see Crypto::releaseThreadState).
     Crypto::releaseThreadState();

@@ -61,6 +61,8 @@ public:
 
     const QStringList &loadErrorMsg() const { return m_loadErrorMsg; }
     const ImportCounters &counters() const { return m_counters; }
+    // The last run could not keep what it received: a save failed or the store could not be opened.
+    bool storeFailed() const { return m_storeFailed; }
 
 signals:
     void finished();
@@ -76,4 +78,5 @@ private:
     std::atomic<bool> m_stop{false};
     QStringList m_loadErrorMsg;
     ImportCounters m_counters;
+    bool m_storeFailed = false;
 };

@@ -56,6 +56,10 @@ const char *const kTexts[] = {
     QT_TRANSLATE_NOOP("SyncViewController_iPad", "Data sync could not complete - Please try again"),
     QT_TRANSLATE_NOOP("SyncViewController_iPad", "Connection Required"),
     QT_TRANSLATE_NOOP("SyncViewController_iPad", "Internet connection is required to use this app!"),
+    // The import's saves failed
+    QT_TRANSLATE_NOOP("SyncViewController_iPad",
+                      "The data received could not be saved on this device. The last sync date is left as it "
+                      "was: please sync again."),
 };
 
 bool isListed(const char *english)

@@ -1,5 +1,7 @@
 #include "sync/screen/SyncViewController_iPad.h"
 
+#include "app/store/PendingOrders.h"
+
 #include "app/AppDelegate.h"
 #include "app/net/CheckingInternet.h"
 #include "app/net/OfflineToolbar.h"
@@ -67,15 +69,15 @@ void SyncViewController_iPad::setUpServices()
     OrderUpload::Hooks upload;
     upload.deepCheck = m_deepCheck;
     // The worker's send reads only what startUpload fixed before the worker started.
-    upload.send = [this](const QString &path, const QByteArray &document) -> std::optional<QByteArray> {
+    upload.send = [this](const QString &path, const QByteArray &document) -> OrderReply::Received {
         ServiceTransport transport = ServiceTransport::fromBuild();
         const QString cookie = sessionCookie();
         transport.cookieSource = [cookie] { return cookie; };
         const ServiceResponse response =
             serviceRequestAndWait(m_uploadBaseUrl, ServiceCall::orderUpload(path, document), transport);
         if (response.transportError)
-            return std::nullopt;
-        return response.body;
+            return {std::nullopt, response.statusCode};
+        return {response.body, response.statusCode};
     };
     upload.overlay = [this](const QString &label, const QString &detail, double progress) {
         if (Presenter *presenter = m_app->presenter())
@@ -115,7 +117,7 @@ DataDownload *SyncViewController_iPad::download()
         m_download->setTransport(m_options.downloadTransport);
     m_download->setGotInternet(m_gotInternet);
     connect(m_download.get(), &DataDownload::progressChanged, this, &SyncViewController_iPad::showStamps);
-    connect(m_download.get(), &DataDownload::finished, this, &SyncViewController_iPad::showStamps);
+    connect(m_download.get(), &DataDownload::finished, this, &SyncViewController_iPad::downloadEnded);
     return m_download.get();
 }
 
@@ -276,6 +278,23 @@ void SyncViewController_iPad::setGotInternet(bool online)
     emit got_internetChanged();
 }
 
+void SyncViewController_iPad::downloadEnded(const DownloadSummary &summary)
+{
+    // The profile's last sync moves with the stamp: only a completed download that kept its data.
+    if (!summary.interrupted && !summary.storeFailed) {
+        if (ManagedObjectContext *context = m_app->managedObjectContext()) {
+            FetchRequest request(QStringLiteral("Tokenized_Credentials"));
+            request.setPredicate(Predicate::equals(QStringLiteral("id"), QStringLiteral("current_rep")));
+            for (const ManagedObjectPtr &row : context->fetch(request))
+                row->setValue(QStringLiteral("last_data_sync_date"), now());
+            QString error;
+            if (context->hasChanges() && !context->save(&error))
+                qCWarning(lcSyncScreen) << "the last sync date could not be saved:" << error;
+        }
+    }
+    showStamps();
+}
+
 void SyncViewController_iPad::showStamps()
 {
     const QString stamp = m_app->defaults().stringForKey(kLastSyncDate);
@@ -374,6 +393,9 @@ void SyncViewController_iPad::startUpload()
     QList<PendingOrder> copies;
     m_uploadOrderIds.clear();
     for (const ManagedObjectPtr &order : pendingOrderObjects()) {
+        // An order whose online submit is still on its way goes with the next sync if it stays held.
+        if (PendingOrders::isInFlight(order->value(QStringLiteral("unique_reference")).toString()))
+            continue;
         copies.append(OrderUpload::copyPendingOrder(*order));
         m_uploadOrderIds.append(order->storeId());
     }
@@ -389,8 +411,7 @@ void SyncViewController_iPad::startUpload()
 
 void SyncViewController_iPad::uploadHandOver()
 {
-    m_app->defaults().setString(kLastSyncDate, SyncScreenRules::lastSyncDateText(now()));
-    showStamps();
+    // The last sync date waits for the download to end with what it received kept.
     // The download goes on with the upload's cookie: the secret store is not read again mid-sync.
     if (!download()->startAfterUpload(downloadSettings())) {
         // No download follows, so the sync ends here.

@@ -153,6 +153,7 @@ private:
     void toolbarUpdated(int status);
     void setGotInternet(bool online);
     void showStamps();
+    void downloadEnded(const DownloadSummary &summary);
     void reloadPendingTable();
     QList<ManagedObjectPtr> pendingOrderObjects();
     void startUpload();

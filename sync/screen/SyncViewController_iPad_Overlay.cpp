@@ -124,14 +124,12 @@ void SyncViewController_iPad::showAlert()
     if (imported.noAllocationFound == 1) {
         message = SyncScreenRules::text("Warning! No Allocation Records Recieved.");
     } else {
-        m_dataStamp = SyncScreenRules::shortStamp(now());
-        emit stampsChanged();
+        // The report shows the last run; the sync dates move only when a download ends.
         ManagedObjectContext *context = m_app->managedObjectContext();
         if (context->count(FetchRequest(QStringLiteral("Tokenized_Credentials"))) == 1) {
             FetchRequest request(QStringLiteral("Tokenized_Credentials"));
             request.setPredicate(Predicate::equals(QStringLiteral("id"), QStringLiteral("current_rep")));
             for (const ManagedObjectPtr &row : context->fetch(request)) {
-                row->setValue(QStringLiteral("last_data_sync_date"), now());
                 row->setValue(QStringLiteral("sync_data_report"), SyncScreenRules::syncDataReport(counters));
                 for (const auto &[attribute, value] : SyncScreenRules::receivedTexts(counters))
                     row->setValue(attribute, value);

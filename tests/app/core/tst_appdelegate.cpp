@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -228,6 +229,28 @@ private slots:
         QVERIFY(context->save());
         QVERIFY(QFileInfo::exists(store));
         QCOMPARE(f->app->pendingOrderCount(), 1);
+    }
+
+    // A store found damaged at the open is kept aside and the rep is told once, by an alert that
+    // says what became of the device's data; the app goes on with a new store.
+    void aDamagedStoreIsToldOnce()
+    {
+        auto f = makeApp();
+        QDir().mkpath(f->documentsDirectory());
+        {
+            QFile store(QDir(f->documentsDirectory()).filePath(QStringLiteral("Pillbay_iOS.sqlite")));
+            QVERIFY(store.open(QIODevice::WriteOnly));
+            store.write(QByteArray("orders that were waiting to be sent").repeated(50));
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the store cannot be opened and is left as it is"));
+        QVERIFY(f->app->managedObjectContext());
+        QCOMPARE(f->app->storeDamage(), AppDelegate::StoreDamage::KeptAside);
+        QTRY_COMPARE(f->presenter.alerts().size(), 1);
+        QCOMPARE(f->presenter.alerts().first().title, QStringLiteral("Data on this device damaged"));
+        QVERIFY(f->presenter.alerts().first().message.contains(QStringLiteral("could not be read")));
+        QCOMPARE(f->app->pendingOrderCount(), 0);
+        QTest::qWait(20);
+        QCOMPARE(f->presenter.alerts().size(), 1);
     }
 
     void unreadableStoreLeavesTheBadgeAlone()

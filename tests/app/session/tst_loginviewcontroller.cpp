@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(ClientDataFile::Status)
@@ -709,6 +711,33 @@ private slots:
             QCOMPARE(rig.presenter.alerts().first().message, message);
             QCOMPARE(rig.tabs->rowCount(), 7);
         }
+    }
+
+    // The store was damaged since the last online sign-in: it is kept aside, and the offline
+    // sign-in says that the device's data could not be read, not that the password is wrong.
+    void offlineSignInOnADamagedStore()
+    {
+        QTemporaryDir documents;
+        {
+            LoginRig rig(documents.path());
+            QVERIFY(rig.load());
+            rig.login->onRememberPassword(true);
+            QVERIFY(rig.signIn(QStringLiteral("jsmith"), QStringLiteral("pw")));
+        }
+        {
+            QFile store(documents.filePath(QStringLiteral("Pillbay_iOS.sqlite")));
+            QVERIFY(store.open(QIODevice::ReadWrite));
+            store.write(QByteArray(32, 'x'));
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the store cannot be opened and is left as it is"));
+        LoginRig rig(documents.path());
+        rig.net->status = 0;
+        QVERIFY(rig.load());
+        QVERIFY(!rig.signIn(QStringLiteral("jsmith"), QStringLiteral("pw")));
+        QVERIFY(!rig.login->isLoggedIn());
+        QVERIFY(rig.alertTitles().contains(QStringLiteral("Data on this device damaged")));
+        QVERIFY(!rig.alertTitles().contains(QStringLiteral("Invalid Login")));
+        QVERIFY(!QDir(documents.path()).entryList({QStringLiteral("Pillbay_iOS.sqlite.damaged-*")}).isEmpty());
     }
 
     void offlineWithoutEarlierSignIn()

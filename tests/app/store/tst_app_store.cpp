@@ -6,9 +6,11 @@
 #include "platform/store/PersistentStoreCoordinator.h"
 
 #include <QFile>
+
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <SQLiteCpp/Database.h>
 
 class tst_app_store : public QObject
 {
@@ -16,6 +18,48 @@ class tst_app_store : public QObject
     QTemporaryDir m_dir;
     int m_n = 0;
     QString freshFolder() { return m_dir.filePath(QStringLiteral("docs%1").arg(++m_n)); }
+
+    // A store made by the app, with one pending order, cut or spoiled in the ways a file is damaged.
+    enum class Damage { Junk, GarbledHeader, Truncated, Emptied };
+
+    QByteArray damagedStore(const QString &folder, Damage damage)
+    {
+        if (damage != Damage::Junk) {
+            PersistentStack stack(folder);
+            ManagedObjectContext *ctx = stack.managedObjectContext();
+            for (int i = 0; i < 400; ++i) {
+                ManagedObjectPtr hcp = ctx->insertObject(QStringLiteral("HealthCareProfessional"));
+                hcp->setValue(QStringLiteral("lastname"), QStringLiteral("Name %1").arg(i).repeated(20));
+            }
+            ctx->insertObject(QStringLiteral("Order"))
+                ->setValue(QStringLiteral("projectcode"), QStringLiteral("OFFLINE"));
+            if (!ctx->save())
+                return {};
+        }
+        QFile f(folder + QLatin1String("/Pillbay_iOS.sqlite"));
+        QDir().mkpath(folder);
+        if (!f.open(QIODevice::ReadWrite))
+            return {};
+        QByteArray bytes = f.readAll();
+        switch (damage) {
+        case Damage::Junk:
+            bytes = QByteArray("pending orders may live here").repeated(100);
+            break;
+        case Damage::GarbledHeader:
+            bytes.replace(0, 16, QByteArray(16, 'x'));
+            break;
+        case Damage::Truncated:
+            bytes.truncate(bytes.size() / 3);
+            break;
+        case Damage::Emptied:
+            bytes.clear();
+            break;
+        }
+        f.resize(0);
+        f.seek(0);
+        f.write(bytes);
+        return bytes;
+    }
 
 private slots:
     void initTestCase()
@@ -325,30 +369,107 @@ private slots:
         QCOMPARE(ctx->count(FetchRequest(QStringLiteral("ClientInfo"))), 2);
     }
 
-    // The file may hold the only copy of pending orders: it is never replaced; the program runs on.
-    void storeThatCannotBeOpened()
+    void damagedStoreIsKeptAside_data()
     {
+        QTest::addColumn<int>("damageKind");
+        QTest::newRow("not a database") << int(Damage::Junk);
+        QTest::newRow("garbled header") << int(Damage::GarbledHeader);
+        QTest::newRow("truncated") << int(Damage::Truncated);
+        QTest::newRow("zero length") << int(Damage::Emptied);
+    }
+
+    // A damaged file is never deleted, written over or silently replaced: it is kept aside as it
+    // was, damage() tells, and a new store takes its place so that what the rep enters next is kept.
+    void damagedStoreIsKeptAside()
+    {
+        QFETCH(int, damageKind);
+        const Damage damage = Damage(damageKind);
         const QString folder = freshFolder();
-        QDir().mkpath(folder);
-        const QByteArray junk = QByteArray("pending orders may live here").repeated(100);
-        {
-            QFile f(folder + QLatin1String("/Pillbay_iOS.sqlite"));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(junk);
-        }
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("pillbay.store|the store cannot be opened"));
+        const QByteArray bytes = damagedStore(folder, damage);
+        QVERIFY(damage == Damage::Emptied || !bytes.isEmpty());
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the store cannot be opened and is left as it is"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the damaged store was kept as"));
         PersistentStack stack(folder);
         ManagedObjectContext *ctx = stack.managedObjectContext();
         QVERIFY(ctx);
+        QVERIFY(stack.damage());
+        QVERIFY(stack.openError().isEmpty());
+        QVERIFY(!stack.damage()->reason.isEmpty());
+        QFile kept(stack.damage()->keptAs);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), bytes);
+        QVERIFY(QFileInfo(stack.damage()->keptAs).fileName().startsWith("Pillbay_iOS.sqlite.damaged-"));
+
+        ctx->insertObject(QStringLiteral("Order"))->setValue(QStringLiteral("projectcode"), QStringLiteral("OFFLINE"));
+        QVERIFY(stack.saveContext());
+        QCOMPARE(ctx->count(FetchRequest(QStringLiteral("Order"))), 1);
+    }
+
+    // A store this version cannot read for another reason than damage (a newer schema) stays as it is.
+    void newerStoreIsLeftAsItIs()
+    {
+        const QString folder = freshFolder();
+        {
+            PersistentStack stack(folder);
+            QVERIFY(stack.managedObjectContext());
+        }
+        {
+            SQLite::Database db((folder + QStringLiteral("/Pillbay_iOS.sqlite")).toStdString(), SQLite::OPEN_READWRITE);
+            db.exec("PRAGMA user_version = 99");
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the store cannot be opened and is left as it is"));
+        PersistentStack stack(folder);
+        ManagedObjectContext *ctx = stack.managedObjectContext();
+        QVERIFY(!stack.damage());
         QVERIFY(!stack.openError().isEmpty());
-        QCOMPARE(ctx->openError(), stack.openError());
-        QVERIFY(ctx->fetch(FetchRequest(QStringLiteral("Order"))).isEmpty());
         ctx->insertObject(QStringLiteral("Order"));
         QVERIFY(!stack.saveContext());
-        QVERIFY(ctx->hasChanges());
-        QFile f(stack.storePath());
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), junk);
+        QCOMPARE(QDir(folder).entryList({"*.damaged-*"}), QStringList());
+    }
+
+    // A store that opens but whose order pages are garbled: the first read that meets them tells
+    // once, and the store is left as it is.
+    void damageFoundInUseIsTold()
+    {
+        const QString folder = freshFolder();
+        const QString path = folder + QStringLiteral("/Pillbay_iOS.sqlite");
+        {
+            PersistentStack stack(folder);
+            ManagedObjectContext *ctx = stack.managedObjectContext();
+            for (int i = 0; i < 300; ++i)
+                ctx->insertObject(QStringLiteral("Order"))
+                    ->setValue(QStringLiteral("shipping_instructions"), QStringLiteral("Back door ").repeated(40));
+            QVERIFY(ctx->save());
+        }
+        // Spoil every page of the order table but its root, in place.
+        int rootPage = 0;
+        int pageSize = 0;
+        {
+            SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+            rootPage = db.execAndGet("SELECT rootpage FROM sqlite_master WHERE name = 'Order'").getInt();
+            pageSize = db.execAndGet("PRAGMA page_size").getInt();
+        }
+        QVERIFY(rootPage > 1);
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.seek(qint64(rootPage - 1) * pageSize);
+            f.write(QByteArray(pageSize, '\xA5'));
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is damaged"));
+        PersistentStack stack(folder);
+        int told = 0;
+        stack.setDamageObserver([&told] { ++told; });
+        ManagedObjectContext *ctx = stack.managedObjectContext();
+        QVERIFY(!stack.damage());
+        QVERIFY(!stack.damagedInUse());
+        QString error;
+        QVERIFY(ctx->fetch(FetchRequest(QStringLiteral("Order")), &error).isEmpty());
+        QVERIFY(!error.isEmpty());
+        QVERIFY(stack.damagedInUse());
+        QVERIFY(ctx->fetch(FetchRequest(QStringLiteral("Order"))).isEmpty());
+        QCOMPARE(told, 1);
     }
 };
 

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <SQLiteCpp/Database.h>
+
 using refservice::Fault;
 using refservice::ReceivedRequest;
 
@@ -213,8 +215,36 @@ private slots:
         QVERIFY(run.download->startAfterUpload(run.settings)); // the upload's own download
         QVERIFY(run.finish());
         QCOMPARE(run.progress.first().first, QStringLiteral("Updating"));
-        QVERIFY(run.f.defaults->stringForKey("KTR_Last_Sync_Date").isNull()); // the upload stamps it
+        // The download that ends an upload stamps the sync when it has kept what it got.
+        QVERIFY(
+            QDateTime::fromString(run.f.defaults->stringForKey("KTR_Last_Sync_Date"), "yyyy-MM-dd HH:mm:ss").isValid());
         QTRY_VERIFY(run.f.state.isInSyncingProcess().isNull());
+    }
+
+    // Every save of the import fails (a store that takes nothing more): the rep is told, and the
+    // last sync date stays as it was, as does the profile's.
+    void failedImportLeavesTheLastSyncDate()
+    {
+        Run run(m_server->baseUrl(), m_cookie, false);
+        run.f.defaults->setString("KTR_Last_Sync_Date", "2024-01-02 03:04:05");
+        QVERIFY(run.f.save());
+        {
+            SQLite::Database db(run.f.stack->storePath().toStdString(), SQLite::OPEN_READWRITE);
+            for (const char *table : {"HealthCareProfessional", "Order", "Allocation", "Product", "ClientInfo"})
+                db.exec(QStringLiteral("CREATE TRIGGER \"full_%1\" BEFORE INSERT ON \"%1\" BEGIN SELECT "
+                                       "RAISE(ABORT, 'database or disk is full'); END")
+                            .arg(QLatin1String(table))
+                            .toStdString());
+        }
+        QVERIFY(run.download->manualReload(run.settings));
+        QVERIFY(run.finish());
+        const DownloadSummary summary = run.download->lastSummary();
+        QVERIFY(summary.storeFailed);
+        QVERIFY(!summary.interrupted);
+        QCOMPARE(run.f.defaults->stringForKey("KTR_Last_Sync_Date"), QStringLiteral("2024-01-02 03:04:05"));
+        QTRY_VERIFY(!run.f.presenter.alerts().isEmpty());
+        QVERIFY(run.f.presenter.alerts().first().message.contains("could not be saved on this device"));
+        QCOMPARE(run.f.count("HealthCareProfessional"), 0);
     }
 
     void faults_data()

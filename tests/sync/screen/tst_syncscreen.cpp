@@ -358,8 +358,9 @@ void tst_SyncScreen::syncOnlineWithoutPendingDownloads()
     QVERIFY(waitForSyncEnd(rig));
     QCOMPARE(rig.overlayTitles().first(), QString("Connecting..."));
     QVERIFY(rig.overlayTitles().contains("ERROR"));
-    QCOMPARE(rig.defaults->stringForKey("KTR_Last_Sync_Date"), QString("2024-06-12 15:45:30"));
-    QCOMPARE(rig.screen->hcpStamp(), QString("2024-06-12 15:45:30"));
+    // A download that could not complete moves no sync date.
+    QCOMPARE(rig.defaults->stringForKey("KTR_Last_Sync_Date"), QString());
+    QCOMPARE(rig.screen->hcpStamp(), QString());
     QVERIFY(!rig.overlayTitles().contains("Sending Order"));
 }
 
@@ -498,9 +499,10 @@ void tst_SyncScreen::reportUpdatesTheOnlyCredentialsRow()
 
     rig.screen->showAlert();
 
-    QCOMPARE(rig.screen->dataStamp(), QString("Jun 12, 2024 15:45"));
-    QCOMPARE(stamps.count(), 1);
-    QCOMPARE(cred->value("last_data_sync_date").toDateTime(), kNow);
+    // The report shows the last run: it moves neither sync date.
+    QCOMPARE(rig.screen->dataStamp(), QString());
+    QCOMPARE(stamps.count(), 0);
+    QVERIFY(!cred->value("last_data_sync_date").toDateTime().isValid());
     QCOMPARE(cred->value("sync_data_report").toStringList(),
              (QStringList{"total time 0", "hcp(s) 0", "prod(s) 0", "territory(s) 0", "allocated product(s) 0",
                           "order(s) 0"}));
