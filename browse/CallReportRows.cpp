@@ -1,6 +1,7 @@
 #include "browse/CallReportRows.h"
 
 #include "app/AppState.h"
+#include "browse/OrderDuplicates.h"
 #include "orderentry/pickers/HcpChoice.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -19,10 +20,13 @@ QString textOf(const ManagedObject &object, const char *key)
     return value.isValid() && !value.isNull() ? value.toString() : QStringLiteral("");
 }
 
-FetchRequest withKey(const QString &key)
+FetchRequest withKeysOf(const ManagedObject &order)
 {
+    QVariantList keys;
+    for (const QString &key : attachmentKeys(order))
+        keys.append(key);
     FetchRequest request(kOrderEntity);
-    request.setPredicate(Predicate::equals(QStringLiteral("reference"), key));
+    request.setPredicate(Predicate::in(QStringLiteral("reference"), keys));
     return request;
 }
 
@@ -35,15 +39,25 @@ QString newGuid()
 
 QString attachmentKey(const ManagedObject &order)
 {
+    const QString reference = textOf(order, "reference");
     const QString own = textOf(order, "unique_reference");
-    if (!own.isEmpty())
+    if (!OrderDuplicates::isOrderNumber(reference) && !own.isEmpty())
         return own;
-    return textOf(order, "refprefix") + textOf(order, "reference");
+    return textOf(order, "refprefix") + reference;
 }
 
-int attachedCount(ManagedObjectContext &context, const QString &key)
+QStringList attachmentKeys(const ManagedObject &order)
 {
-    return context.count(withKey(key));
+    QStringList keys{attachmentKey(order)};
+    const QString own = textOf(order, "unique_reference");
+    if (!own.isEmpty() && !keys.contains(own))
+        keys.append(own);
+    return keys;
+}
+
+int attachedCount(ManagedObjectContext &context, const ManagedObject &order)
+{
+    return context.count(withKeysOf(order));
 }
 
 int attachedOrderCount(ManagedObjectContext &context)
@@ -68,10 +82,24 @@ bool attachOrder(ManagedObjectContext &context, const ManagedObject &order)
     return context.save();
 }
 
-int detachOrder(ManagedObjectContext &context, const QString &key)
+QList<ManagedObjectPtr> attachedOrders(ManagedObjectContext &context)
+{
+    FetchRequest request(kOrderEntity);
+    request.setSortDescriptors({{QStringLiteral("rel_date"), false}, {QStringLiteral("reference"), true}});
+    return context.fetch(request);
+}
+
+QList<ManagedObjectPtr> attachedHcps(ManagedObjectContext &context)
+{
+    FetchRequest request(QStringLiteral("CRS_Hcp"));
+    request.setSortDescriptors({{QStringLiteral("name"), true, SortDescriptor::Comparison::CaseInsensitive}});
+    return context.fetch(request);
+}
+
+int detachOrder(ManagedObjectContext &context, const ManagedObject &order)
 {
     int deleted = 0;
-    for (const ManagedObjectPtr &row : context.fetch(withKey(key))) {
+    for (const ManagedObjectPtr &row : context.fetch(withKeysOf(order))) {
         if (context.deleteObject(row))
             ++deleted;
     }

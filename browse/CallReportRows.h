@@ -2,7 +2,9 @@
 
 #include "platform/store/ManagedObject.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class AppState;
 class HcpChoice;
@@ -13,20 +15,27 @@ class ManagedObjectContext;
 // context.
 namespace CallReportRows {
 
-// The key an attached order is found by: the device's own reference for an order made on the
-// device (orders still pending share placeholder numbers), otherwise prefix and number joined;
-// a missing prefix or number is "".
+// The key an attached order is found by: prefix and number joined for an order the service has
+// numbered; an order made on the device that has no number yet (its reference "999999999", "ERROR"
+// or none; such orders share the placeholder) by the device's own reference. A missing prefix or
+// number is "".
 QString attachmentKey(const ManagedObject &order);
+// Every key the order may be attached under: its key and, for an order made on the device, its own
+// reference (the key it had before the service numbered it).
+QStringList attachmentKeys(const ManagedObject &order);
 
-// `CRS_Order` rows with this key; -1 when the store cannot count.
-int attachedCount(ManagedObjectContext &context, const QString &key);
+// `CRS_Order` rows attached under any key of the order; -1 when the store cannot count.
+int attachedCount(ManagedObjectContext &context, const ManagedObject &order);
 // All `CRS_Order` rows; -1 when the store cannot count.
 int attachedOrderCount(ManagedObjectContext &context);
+// The attached rows: orders by their order's date, newest first, then by key; HCPs by name.
+QList<ManagedObjectPtr> attachedOrders(ManagedObjectContext &context);
+QList<ManagedObjectPtr> attachedHcps(ManagedObjectContext &context);
 
 // One `CRS_Order` row for the order, saved; false when the save failed.
 bool attachOrder(ManagedObjectContext &context, const ManagedObject &order);
-// Deletes every `CRS_Order` row with the key and saves; the number deleted.
-int detachOrder(ManagedObjectContext &context, const QString &key);
+// Deletes every `CRS_Order` row attached under any key of the order and saves; the number deleted.
+int detachOrder(ManagedObjectContext &context, const ManagedObject &order);
 
 // One `CRS_Hcp` row for the HCP, saved; false when the save failed.
 bool attachHcp(ManagedObjectContext &context, const ManagedObject &hcp);

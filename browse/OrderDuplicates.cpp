@@ -19,13 +19,13 @@ QString key(const ManagedObject &order)
     return order.value(kPrefix).toString() + QLatin1Char('\n') + order.value(kReference).toString();
 }
 
+} // namespace
+
 bool isOrderNumber(const QString &reference)
 {
     return !reference.trimmed().isEmpty() && reference != QLatin1String("999999999")
            && reference != QLatin1String("ERROR");
 }
-
-} // namespace
 
 int removeDuplicates(ManagedObjectContext &context)
 {

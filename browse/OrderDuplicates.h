@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class ManagedObjectContext;
 
 namespace OrderDuplicates {
@@ -10,5 +12,9 @@ namespace OrderDuplicates {
 // Saves when it deleted something; returns how many went, -1 when the store failed (ignored by the
 // list, which shows what the store holds).
 int removeDuplicates(ManagedObjectContext &context);
+
+// A reference the service gave: not blank and none of the placeholders of an order saved offline
+// ("999999999") or refused ("ERROR").
+bool isOrderNumber(const QString &reference);
 
 } // namespace OrderDuplicates

@@ -164,8 +164,7 @@ void OrderSelectViewController::tableView_didSelectRowAtIndexPath(int section, i
     const ManagedObjectPtr order = orderAtSection(section);
     if (row != 0 || !order || !m_managedObjectContext)
         return;
-    const QString key = CallReportRows::attachmentKey(*order);
-    if (CallReportRows::attachedCount(*m_managedObjectContext, key) > 0) {
+    if (CallReportRows::attachedCount(*m_managedObjectContext, *order) > 0) {
         // The row stays unselected: touching it again asks again instead of detaching unseen.
         m_selected.remove(order.get());
         if (Presenter *presenter = m_app ? m_app->presenter() : nullptr)
@@ -205,9 +204,8 @@ void OrderSelectViewController::rmvFromOrder(int section)
     const ManagedObjectPtr order = orderAtSection(section);
     if (!order || !m_managedObjectContext)
         return;
-    const QString key = CallReportRows::attachmentKey(*order);
-    m_checkedCell.removeAll(key);
-    CallReportRows::detachOrder(*m_managedObjectContext, key);
+    m_checkedCell.removeAll(CallReportRows::attachmentKey(*order));
+    CallReportRows::detachOrder(*m_managedObjectContext, *order);
     updateCount();
 }
 

@@ -6,6 +6,7 @@
 #include "app/net/OfflineToolbar.h"
 #include "app/ui/SyncBadge.h"
 #include "browse/BrowseLog.h"
+#include "browse/CallReportViewController.h"
 #include "browse/OrderDuplicates.h"
 #include "browse/OrderListFetch.h"
 #include "browse/OrderListRows.h"
@@ -147,6 +148,10 @@ void OrderViewController::prepareForSegue(const QString &identifier, ViewControl
         }
         return;
     }
+    if (identifier == kCallReportSegue) {
+        if (auto *callReport = qobject_cast<CallReportViewController *>(destination))
+            callReport->setCallReportOrder(m_callReportOrder);
+    }
     if (!m_orderStart)
         return;
     m_orderStart->record().clearOrderValues(OrderInProgress::Starter::OrderViewController);
@@ -263,6 +268,7 @@ void OrderViewController::goToDetails(int section)
     if (!order)
         return;
     if (order->value(QStringLiteral("status")).toString() == QLatin1String("CallReport")) {
+        m_callReportOrder = order;
         performSegueWithIdentifier(kCallReportSegue);
         return;
     }

@@ -163,7 +163,8 @@ private:
     FetchedResultsController *m_fetchedResultsController = nullptr;
     std::unique_ptr<OrderStart> m_orderStart;
     std::optional<OrderStart::Context> m_orderContext;
-    QList<ManagedObjectPtr> m_orders; // what the table shows, section by section
+    QList<ManagedObjectPtr> m_orders;   // what the table shows, section by section
+    ManagedObjectPtr m_callReportOrder; // the call report opened last, for its screen's title
 
     ListSearchBar *m_searchBar = nullptr;
     QString m_searchBarTint;

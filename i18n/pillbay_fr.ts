@@ -48,6 +48,41 @@
     </message>
 </context>
 <context>
+    <name>CallReportViewController</name>
+    <message>
+        <source>Call Report</source>
+        <translation>Rapport de visite</translation>
+    </message>
+    <message>
+        <source>Orders</source>
+        <translation>Commandes</translation>
+    </message>
+    <message>
+        <source>Attach Orders</source>
+        <translation>Joindre des commandes</translation>
+    </message>
+    <message>
+        <source>Attach HCP</source>
+        <translation>Joindre un PS</translation>
+    </message>
+    <message>
+        <source>Attached orders</source>
+        <translation>Commandes jointes</translation>
+    </message>
+    <message>
+        <source>Attached HCPs</source>
+        <translation>PS joints</translation>
+    </message>
+    <message>
+        <source>No order attached yet.</source>
+        <translation>Aucune commande jointe pour l’instant.</translation>
+    </message>
+    <message>
+        <source>No HCP attached yet.</source>
+        <translation>Aucun PS joint pour l’instant.</translation>
+    </message>
+</context>
+<context>
     <name>CheckingInternet</name>
     <message>
         <source>Updating network status</source>

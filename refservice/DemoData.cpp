@@ -811,6 +811,52 @@ void addOrderStartRep(Dataset &d, const QDateTime &now)
     d.orders.append(HeldOrder{HeldOrder::Kind::Disbursement, r.userName, QStringLiteral("40103"), {}, {}, 13, o, {}});
 }
 
+// Two call reports (no line items) for each generated rep, numbered after every other order (the
+// hand-written rep's numbers stay as they are), so that the Orders tab opens the call-report view
+// in the demo.
+void addCallReports(Dataset &d, const QDateTime &now)
+{
+    for (const Rep &r : d.reps) {
+        if (r.userName == QLatin1String("lgagnon"))
+            continue;
+        const QJsonArray reach = d.hcpsOf(r);
+        for (int i = 0; i < 2 && !reach.isEmpty(); ++i) {
+            const QJsonObject h = reach.at((i * 7) % reach.size()).toObject();
+            const QDateTime created = now.addDays(-(1 + i * 5)).addSecs(-3600);
+            const int orderId = d.nextOrderId();
+            QJsonObject o = shippingOf(h);
+            o.insert("orderId", orderId);
+            o.insert("reference", d.nextReference(HeldOrder::Kind::Order));
+            o.insert("refprefix", "CR");
+            o.insert("shipping_instructions", QString());
+            o.insert("shipping_carrierType", "Ground");
+            o.insert("shipping_trackingnumber", QJsonValue());
+            o.insert("ShipAcknowledgementType", QJsonValue());
+            o.insert("SignatureRequestType", QJsonValue());
+            o.insert("shipping_email", h.value("Email"));
+            o.insert("shipping_fax", h.value("Fax"));
+            o.insert("FormNumber", QStringLiteral("C%1").arg(orderId));
+            o.insert("status", "CallReport");
+            o.insert("statusReason", QJsonValue());
+            o.insert("shipping_signature64", QJsonValue());
+            o.insert("datecreated", created.toString(kDateFormat));
+            o.insert("datesigned", created.toString(kDateFormat));
+            o.insert("dateshipped", QJsonValue());
+            o.insert("ParentOrderNumber", QJsonValue());
+            o.insert("ChildrenOrders", QJsonArray());
+            o.insert("orderLineItems", QJsonArray());
+            d.orders.append(HeldOrder{HeldOrder::Kind::Order,
+                                      r.userName,
+                                      idText(h.value("Id")),
+                                      {},
+                                      {},
+                                      d.territoryOfPostalCode(h.value("PostalCode").toString()),
+                                      o,
+                                      {}});
+        }
+    }
+}
+
 } // namespace
 
 bool GeneratorCounts::active() const
@@ -857,6 +903,7 @@ Dataset demoDataset(const QDateTime &now)
 {
     Dataset d = generateDataset(demoCounts(), now);
     addOrderStartRep(d, now);
+    addCallReports(d, now);
     return d;
 }
 

@@ -7,9 +7,12 @@
 #include "app/session/LoginViewController.h"
 #include "app/session/RecoveryViewController.h"
 #include "app/shell/Storyboard.h"
+#include "browse/CallReportHcpChoice.h"
+#include "browse/CallReportViewController.h"
 #include "browse/HcpAdditionalDetails.h"
 #include "browse/HcpDetailController.h"
 #include "browse/HcpListViewController.h"
+#include "browse/OrderSelectViewController.h"
 #include "browse/OrderViewController.h"
 #include "orderentry/pickers/HcpChoice.h"
 #include "orderentry/pickers/ProductChoice.h"
@@ -101,4 +104,12 @@ void registerScreens(Storyboard &storyboard)
     storyboard.registerSegue(HcpDetailController::kAdditionalDetailsSegue, Storyboard::Kind::Push,
                              screen<HcpAdditionalDetails>("qrc:/Pillbay/Browse/HcpAdditionalDetailsView.qml"));
     storyboard.registerSegue(HcpDetailController::kCreateOrderSegue, Storyboard::Kind::Push, orderScreen);
+
+    // A call-report order opens the call report on the Orders tab; its two pickers open over it.
+    storyboard.registerSegue(OrderViewController::kCallReportSegue, Storyboard::Kind::Push,
+                             screen<CallReportViewController>("qrc:/Pillbay/Browse/CallReportView.qml"));
+    storyboard.registerSegue(CallReportViewController::kSelectOrdersSegue, Storyboard::Kind::Modal,
+                             screen<OrderSelectViewController>("qrc:/Pillbay/Browse/OrderSelectView.qml"));
+    storyboard.registerSegue(CallReportViewController::kSelectHcpSegue, Storyboard::Kind::Modal,
+                             screen<CallReportHcpChoice>("qrc:/Pillbay/OrderEntry/PickerView.qml"));
 }

@@ -6,7 +6,9 @@
 #include "tests/support/QuickTeardown.h"
 #include "tests/support/WindowDriver.h"
 
+#include "browse/CallReportHcpChoice.h"
 #include "browse/CallReportRows.h"
+#include "browse/CallReportViewController.h"
 #include "browse/OrderSelectViewController.h"
 #include "orderentry/pickers/HcpChoice.h"
 #include "platform/ui/TableModel.h"
@@ -96,10 +98,25 @@ private slots:
                                            << "4711" << QString() << "SR4711";
         QTest::newRow("no prefix") << QString() << "4711" << QString() << "4711";
         QTest::newRow("nothing") << QString() << QString() << QString() << "";
-        QTest::newRow("a device order: its own reference") << "SR"
-                                                           << "OFFLINE"
-                                                           << "9f1c-22"
-                                                           << "9f1c-22";
+        // Numbered by the service: the number, also for an order made on the device, so its
+        // downloaded copy after a sync has the same key.
+        QTest::newRow("a device order numbered") << "SR"
+                                                 << "4711"
+                                                 << "9f1c-22"
+                                                 << "SR4711";
+        // Not numbered yet: the placeholders are shared, the device's own reference is not.
+        QTest::newRow("a device order saved offline") << "SR"
+                                                      << "999999999"
+                                                      << "9f1c-22"
+                                                      << "9f1c-22";
+        QTest::newRow("a device order refused") << "ERR"
+                                                << "ERROR"
+                                                << "9f1c-22"
+                                                << "9f1c-22";
+        QTest::newRow("a device order without a number") << "SR" << QString() << "9f1c-22"
+                                                         << "9f1c-22";
+        QTest::newRow("a placeholder and no reference of its own")
+            << QString() << "999999999" << QString() << "999999999";
     }
 
     void attachmentKey()
@@ -208,9 +225,9 @@ private slots:
     void twoOfflineOrders()
     {
         SelectRig rig;
-        const ManagedObjectPtr a = rig.order(QStringLiteral("OFFLINE"), QStringLiteral("Active"),
+        const ManagedObjectPtr a = rig.order(QStringLiteral("999999999"), QStringLiteral("Active"),
                                              QStringLiteral("OFFLINE"), QStringLiteral("uuid-a"));
-        const ManagedObjectPtr b = rig.order(QStringLiteral("OFFLINE"), QStringLiteral("Active"),
+        const ManagedObjectPtr b = rig.order(QStringLiteral("999999999"), QStringLiteral("Active"),
                                              QStringLiteral("OFFLINE"), QStringLiteral("uuid-b"));
         QVERIFY(rig.save());
         HcpRig::show(*rig.screen);
@@ -244,6 +261,39 @@ private slots:
         rig.touch(order);
         QCOMPARE(rig.alertTitles(), QStringList({"Order Found", "Order Found"}));
         QCOMPARE(rig.attached().size(), 1);
+    }
+
+    // An order is found attached under either of its keys: a device order numbered since it was
+    // attached (then keyed by its own reference), and the downloaded copy of an order attached
+    // before a sync. Deselecting it removes the rows of both keys.
+    void alreadyAddedUnderEitherKey_data()
+    {
+        QTest::addColumn<QString>("uniqueReference");
+        QTest::addColumn<QStringList>("attachedKeys");
+        QTest::newRow("numbered since, attached by its own reference") << "uuid-1" << QStringList{"uuid-1"};
+        QTest::newRow("on the device, attached by its number") << "uuid-1" << QStringList{"SR4711"};
+        QTest::newRow("the downloaded copy") << QString() << QStringList{"SR4711"};
+        QTest::newRow("on the device, attached by both") << "uuid-1" << QStringList{"SR4711", "uuid-1"};
+    }
+
+    void alreadyAddedUnderEitherKey()
+    {
+        QFETCH(QString, uniqueReference);
+        QFETCH(QStringList, attachedKeys);
+        SelectRig rig;
+        const ManagedObjectPtr order =
+            rig.order(QStringLiteral("4711"), QStringLiteral("New"), QStringLiteral("TEMP"), uniqueReference);
+        rig.order(QStringLiteral("4702"));
+        for (const QString &key : attachedKeys)
+            rig.insert("CRS_Order", {{"reference", key}});
+        rig.insert("CRS_Order", {{"reference", QStringLiteral("SR4702")}});
+        QVERIFY(rig.save());
+        HcpRig::show(*rig.screen);
+        rig.touch(order);
+        QCOMPARE(rig.alertTitles(), QStringList({"Order Found"}));
+        QCOMPARE(rig.attached().size(), attachedKeys.size() + 1);
+        rig.screen->tableView_didDeselectRowAtIndexPath(int(rig.screen->orders().indexOf(order)), 0);
+        QCOMPARE(rig.attachedKeys(), QStringList({"SR4702"}));
     }
 
     // Deselecting removes every row with the key, one attached in an earlier visit too.
@@ -384,6 +434,87 @@ private slots:
         QCOMPARE(rows.first()->value("person_id").toString(), QStringLiteral("40102"));
         QCOMPARE(rig.app->globalHcpChosen(), QStringLiteral("NEW"));
         QCOMPARE(closing.size(), 1);
+    }
+
+    // The call report: titled with its order's header as the list shows it; its sections list the
+    // attached orders (number and ship-to, newest first) and HCPs (by name), or say that none is
+    // attached; it reads them again on each appearance; its actions open the two pickers.
+    void callReportListsWhatIsAttached()
+    {
+        SelectRig rig;
+        CallReportViewController screen(rig.app.get());
+        QCOMPARE(screen.title(), QStringLiteral("Call Report"));
+        const ManagedObjectPtr report = rig.order(QStringLiteral("100031"), QStringLiteral("CallReport"), QString(),
+                                                  QString(), QStringLiteral("CR"));
+        screen.setCallReportOrder(report);
+        QCOMPARE(screen.title(), QStringLiteral("01/06/2026 [CR100031]"));
+        QCOMPARE(screen.shipTo(), QStringLiteral("Ann, Lee"));
+        HcpRig::show(screen);
+        auto texts = [&](int section) {
+            QStringList out;
+            for (const TableRow &row : screen.table()->sections().value(section).rows)
+                out << row.cellIdentifier + QLatin1Char(':') + row.values.value(601).toString() + QLatin1Char('/')
+                           + row.values.value(602).toString();
+            return out;
+        };
+        QCOMPARE(screen.table()->sectionTitle(0), QStringLiteral("Attached orders"));
+        QCOMPARE(screen.table()->sectionTitle(1), QStringLiteral("Attached HCPs"));
+        QCOMPARE(texts(0), QStringList{"_crEmpty:No order attached yet./"});
+        QCOMPARE(texts(1), QStringList{"_crEmpty:No HCP attached yet./"});
+
+        const ManagedObjectPtr older = rig.order(QStringLiteral("4702"));
+        const ManagedObjectPtr newer = rig.order(QStringLiteral("4711"));
+        newer->setValue(QStringLiteral("datecreated"), QDateTime(QDate(2026, 6, 3), QTime(9, 0)));
+        newer->setValue(QStringLiteral("shipping_firstname"), QStringLiteral("Zoé"));
+        QVERIFY(CallReportRows::attachOrder(rig.context(), *older));
+        QVERIFY(CallReportRows::attachOrder(rig.context(), *newer));
+        QVERIFY(CallReportRows::attachHcp(
+            rig.context(), *rig.hcp({{"firstname", QStringLiteral("Sam")}, {"lastname", QStringLiteral("Lee")}})));
+        QVERIFY(CallReportRows::attachHcp(
+            rig.context(), *rig.hcp({{"firstname", QStringLiteral("amy")}, {"lastname", QStringLiteral("Roy")}})));
+        // A picker presented over it and closed again.
+        HcpRig::hide(screen);
+        HcpRig::show(screen);
+        QCOMPARE(texts(0), QStringList({"_crOrder:SR4711/Zoé Lee", "_crOrder:SR4702/Ann Lee"}));
+        QCOMPARE(texts(1), QStringList({"_crHcp:amy Roy/", "_crHcp:Sam Lee/"}));
+
+        screen.attachOrdersClicked();
+        screen.attachHcpClicked();
+        QCOMPARE(rig.segues(), QStringList({"_crSelectOrders", "_crSelectHcp"}));
+        QSignalSpy closing(&screen, &ViewController::dismissRequested);
+        screen.backClicked();
+        QCOMPARE(closing.size(), 1);
+    }
+
+    // The HCP picker as the call report's: Done without a marked HCP says so and stays; with one it
+    // attaches it and closes. Cancel closes and leaves the order in progress alone.
+    void callReportHcpPicker()
+    {
+        HcpRig rig;
+        rig.hcp({{"identitymanagerid", QStringLiteral("40102")}, {"lastname", QStringLiteral("Lee")}});
+        QVERIFY(rig.save());
+        CallReportHcpChoice picker(rig.app.get());
+        HcpRig::show(picker);
+        QSignalSpy closing(&picker, &ViewController::dismissRequested);
+        picker.done();
+        QCOMPARE(rig.alertTitles(), QStringList({"No Selection Was Made"}));
+        QCOMPARE(rig.count("CRS_Hcp"), 0);
+        QCOMPARE(closing.size(), 0);
+        picker.table()->activate(picker.table()->flatIndex(0, 0));
+        picker.done();
+        QCOMPARE(rig.count("CRS_Hcp"), 1);
+        QCOMPARE(closing.size(), 1);
+        QVERIFY(rig.segues().isEmpty());
+
+        CallReportHcpChoice again(rig.app.get());
+        HcpRig::show(again);
+        rig.app->setGlobalProductChosen(QStringLiteral("KEPT"));
+        QSignalSpy cancelled(&again, &ViewController::dismissRequested);
+        again.cancel();
+        QCOMPARE(cancelled.size(), 1);
+        QCOMPARE(rig.app->globalProductChosen(), QStringLiteral("KEPT"));
+        QCOMPARE(rig.count("CRS_Hcp"), 1);
+        QVERIFY(rig.segues().isEmpty());
     }
 };
 

@@ -5,6 +5,7 @@
 #include "tests/support/QuickTeardown.h"
 #include "tests/support/WindowDriver.h"
 
+#include "browse/CallReportViewController.h"
 #include "browse/CustomBadge.h"
 #include "browse/NvSegmentedControl.h"
 #include "orderentry/OrderInProgress.h"
@@ -396,6 +397,12 @@ void tst_OrderViewController::callReportOpensTheCallReportView()
     QCOMPARE(segueIdentifiers(rig.presenter), QStringList{"segueToCRView"});
     // The order start is not run for it.
     QVERIFY(!rig.screen->orderContext());
+    // The call report is titled with the order's header as the list shows it.
+    CallReportViewController callReport(rig.app.get());
+    rig.screen->prepareForSegue(QStringLiteral("segueToCRView"), &callReport);
+    QCOMPARE(callReport.title(), rig.screen->table()->row(0, 0).values.value(600).toString());
+    QVERIFY(callReport.title().endsWith(QStringLiteral("5]")));
+    QCOMPARE(callReport.shipTo(), rig.screen->table()->row(0, 0).values.value(601).toString());
 }
 
 void tst_OrderViewController::callReportSegueResetsTheOrderInProgress()

@@ -539,12 +539,20 @@ private slots:
     {
         for (const QString &cookie : {smith, tremblay}) {
             QSet<QString> statuses;
+            int callReports = 0;
             for (const QJsonValue &o : client->post("Services/GetOrdersByRepId", {}, cookie).json().array()) {
-                statuses.insert(o.toObject().value("status").toString());
-                QVERIFY(!o.toObject().value("orderLineItems").toArray().isEmpty());
+                const QString status = o.toObject().value("status").toString();
+                statuses.insert(status);
+                // A call report carries no line items; every other order has some.
+                const bool callReport = status == QLatin1String("CallReport");
+                callReports += callReport ? 1 : 0;
+                QCOMPARE(o.toObject().value("orderLineItems").toArray().isEmpty(), callReport);
+                if (callReport)
+                    QCOMPARE(o.toObject().value("refprefix").toString(), QStringLiteral("CR"));
             }
             QCOMPARE(statuses, (QSet<QString>{"New", "Active", "ReadyForShipping", "SentToWarehouse", "OnHold",
-                                              "Shipped", "Cancelled"}));
+                                              "Shipped", "Cancelled", "CallReport"}));
+            QCOMPARE(callReports, 2);
             const QJsonArray disb = client->post("Services/GetDisbursementsByRepId", {}, cookie).json().array();
             QVERIFY(!disb.isEmpty());
             for (const QJsonValue &d : disb)

@@ -1,0 +1,149 @@
+import QtQuick
+import QtQuick.Layouts
+import Pillbay.Ui
+import Pillbay.Browse
+
+// The call report being prepared: the bar with "Orders" (back) and the call-report order's header,
+// its ship-to, the two attach actions, and what is attached so far. Lays out and forwards only.
+Rectangle {
+    id: root
+    objectName: "callReportView"
+
+    required property CallReportViewController controller
+
+    color: Theme.surface
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Rectangle {
+            objectName: "callReportNavBar"
+            Layout.fillWidth: true
+            Layout.preferredHeight: Theme.touchSize + 8
+            color: Theme.barColor
+
+            RowLayout {
+                anchors { fill: parent; leftMargin: 8; rightMargin: 8 }
+                spacing: 4
+                TouchButton {
+                    id: back
+                    objectName: "callReportBackButton"
+                    text: root.controller ? "‹ " + root.controller.backTitle : ""
+                    textColor: Theme.whiteUniversal
+                    onClicked: root.controller.backClicked()
+                }
+                Text {
+                    objectName: "callReportTitle"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    elide: Text.ElideRight
+                    textFormat: Text.PlainText
+                    text: root.controller ? root.controller.title : ""
+                    color: Theme.whiteUniversal
+                    font.pixelSize: Theme.titleFontSize
+                    font.bold: true
+                }
+                // As wide as the back button, so the title stays centred.
+                Item { Layout.preferredWidth: back.width }
+            }
+        }
+
+        Rectangle {
+            objectName: "callReportActions"
+            Layout.fillWidth: true
+            Layout.preferredHeight: actions.implicitHeight + 16
+            color: Theme.tavolaMorningmist
+
+            Flow {
+                id: actions
+                anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter
+                          leftMargin: Theme.spacing; rightMargin: Theme.spacing }
+                spacing: Theme.spacing
+                Text {
+                    objectName: "callReportShipTo"
+                    height: Theme.touchSize
+                    verticalAlignment: Text.AlignVCenter
+                    textFormat: Text.PlainText
+                    visible: text.length > 0
+                    text: root.controller ? root.controller.shipTo : ""
+                    color: Theme.textUniversal
+                    font.pixelSize: Theme.fontSize
+                }
+                TouchButton {
+                    objectName: "attachOrdersButton"
+                    text: root.controller ? root.controller.attachOrdersTitle : ""
+                    textColor: Theme.tavolaBlackberry
+                    font.bold: true
+                    onClicked: root.controller.attachOrdersClicked()
+                }
+                TouchButton {
+                    objectName: "attachHcpButton"
+                    text: root.controller ? root.controller.attachHcpTitle : ""
+                    textColor: Theme.tavolaBlackberry
+                    font.bold: true
+                    onClicked: root.controller.attachHcpClicked()
+                }
+            }
+        }
+
+        TableModelView {
+            objectName: "callReportTableView"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            tableModel: root.controller ? root.controller.table : null
+            cells: ({
+                "_crOrder": attachedCell,
+                "_crHcp": attachedCell,
+                "_crEmpty": emptyCell
+            })
+        }
+    }
+
+    Component {
+        id: attachedCell
+        TableCell {
+            id: cell
+            Rectangle {
+                anchors.fill: parent
+                color: Theme.colorAsset("custom-white-universal")
+            }
+            RowLayout {
+                anchors { fill: parent; leftMargin: 15; rightMargin: 15 }
+                spacing: Theme.spacing
+                Text {
+                    objectName: "callReportRowTitle"
+                    text: cell.value(601)
+                    textFormat: Text.PlainText
+                    font.pixelSize: Theme.fontSize
+                    font.bold: true
+                    color: Theme.textUniversal
+                }
+                Text {
+                    objectName: "callReportRowDetail"
+                    Layout.fillWidth: true
+                    text: cell.value(602)
+                    textFormat: Text.PlainText
+                    visible: text.length > 0
+                    font.pixelSize: Theme.fontSize
+                    color: Theme.darkGrayUniversal
+                    elide: Text.ElideRight
+                }
+            }
+        }
+    }
+    Component {
+        id: emptyCell
+        TableCell {
+            id: empty
+            Text {
+                objectName: "callReportEmptyRow"
+                anchors { left: parent.left; leftMargin: 15; verticalCenter: parent.verticalCenter }
+                text: empty.value(601)
+                textFormat: Text.PlainText
+                font.pixelSize: Theme.fontSize
+                color: Theme.darkGrayUniversal
+            }
+        }
+    }
+}
