@@ -19,6 +19,7 @@
 #include "sync/download/DataDownload.h"
 #include "sync/download/DataDownloadWiring.h"
 #include "sync/screen/SyncScreenRules.h"
+#include "sync/upload/OrderReply.h"
 
 #include <QLoggingCategory>
 
@@ -392,12 +393,14 @@ void SyncViewController_iPad::startUpload()
     m_app->setIsInSyncingProcess(kYes);
     QList<PendingOrder> copies;
     m_uploadOrderIds.clear();
+    m_uploadReferences.clear();
     for (const ManagedObjectPtr &order : pendingOrderObjects()) {
         // An order whose online submit is still on its way goes with the next sync if it stays held.
         if (PendingOrders::isInFlight(order->value(QStringLiteral("unique_reference")).toString()))
             continue;
         copies.append(OrderUpload::copyPendingOrder(*order));
         m_uploadOrderIds.append(order->storeId());
+        m_uploadReferences.append(order->value(QStringLiteral("unique_reference")).toString());
     }
     const auto clientId = KTRCrypter::deciphraData(m_app->defaults().stringForKey(QStringLiteral("KTR_clientid")));
     m_uploadBaseUrl = m_globalBaseUrl;
@@ -463,6 +466,7 @@ void SyncViewController_iPad::orderUploaded(int index, OrderUpload::Outcome outc
     case OrderUpload::Outcome::Accepted:
     case OrderUpload::Outcome::Duplicate:
         m_serviceReplies.remove(id);
+        rekeyCallReportRows(m_uploadReferences.value(index), reply);
         break;
     case OrderUpload::Outcome::Refused: {
         // Without a body (a transport error) the service said nothing new: its last word stays.
@@ -476,6 +480,24 @@ void SyncViewController_iPad::orderUploaded(int index, OrderUpload::Outcome outc
         return;
     }
     reloadPendingTable();
+}
+
+void SyncViewController_iPad::rekeyCallReportRows(const QString &uniqueReference, const QString &reply)
+{
+    // The order leaves the device and comes back from the download under the service's number: the
+    // call report keeps it attached under the key that number gives, so it is not attached twice.
+    const OrderReply accepted = OrderReply::parseOrderReply(std::optional<QString>(reply));
+    ManagedObjectContext *context = m_app->managedObjectContext();
+    if (uniqueReference.isEmpty() || !accepted.accepted || !context)
+        return;
+    FetchRequest request(QStringLiteral("CRS_Order"));
+    request.setPredicate(Predicate::equals(QStringLiteral("reference"), uniqueReference));
+    const QList<ManagedObjectPtr> rows = context->fetch(request);
+    for (const ManagedObjectPtr &row : rows)
+        row->setValue(QStringLiteral("reference"), accepted.prefix + accepted.number);
+    QString error;
+    if (!rows.isEmpty() && !context->save(&error))
+        qCWarning(lcSyncScreen) << "the call report's rows could not take the order's number:" << error;
 }
 
 // ---- shared families

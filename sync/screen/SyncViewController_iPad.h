@@ -190,8 +190,11 @@ private:
     QString m_globalClientOptionCanDisburse;
     QString m_storagePivot;
     QStringList m_syncOrdersToRemove;
-    QString m_uploadBaseUrl;                 // fixed before the upload's worker starts
-    QList<qint64> m_uploadOrderIds;          // the store ids of the upload's copies, in their order
+    QString m_uploadBaseUrl;        // fixed before the upload's worker starts
+    QList<qint64> m_uploadOrderIds; // the store ids of the upload's copies, in their order
+    QStringList m_uploadReferences; // and their unique references
+    // Call-report rows that named an uploaded order by its device reference take the service's number.
+    void rekeyCallReportRows(const QString &uniqueReference, const QString &reply);
     QHash<qint64, QString> m_serviceReplies; // by store id: the service's refusal, as the list shows it
     mutable QMutex m_cookieMutex;
     QString m_sessionCookie;

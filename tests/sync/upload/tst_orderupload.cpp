@@ -86,6 +86,7 @@ private slots:
     void acceptedWithoutUniqueReferenceStays();
     void noOrderAcceptedStillDownloads();
     void duplicateOfAnAcceptedOrderIsRemoved();
+    void callReportRowsFollowTheUploadedOrder();
     void pendingWhileOfflineReachServiceOnNextSync();
     void endedSessionKeepsOrdersPending();
     void downloadAfterUploadKeepsTheSyncCookie();
@@ -561,6 +562,33 @@ void tst_OrderUpload::duplicateOfAnAcceptedOrderIsRemoved()
     QVERIFY(waitForSync(rig));
     QCOMPARE(rig.screen->upload()->outcomes(), QList<OrderUpload::Outcome>{OrderUpload::Outcome::Duplicate});
     QVERIFY(rig.pendingOrders().isEmpty());
+}
+
+// An order attached to a call report while it waited on the device is attached under its device
+// reference; once the service has taken it, the row names it by the service's number, the key its
+// downloaded copy is found by, so the copy is not taken for another order.
+void tst_OrderUpload::callReportRowsFollowTheUploadedOrder()
+{
+    SyncRig rig(server()->baseUrl());
+    const QString unique = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    rig.addOrder("999999999", "OFFLINE", "New", m_hcp, {{m_product, 1, {}, {}}}, unique);
+    ManagedObjectPtr attached = rig.context()->insertObject("CRS_Order");
+    attached->setValue("reference", unique);
+    ManagedObjectPtr other = rig.context()->insertObject("CRS_Order");
+    other->setValue("reference", "SR1");
+    QVERIFY(rig.context()->save());
+    const qsizetype before = server()->ordersOf("jsmith").size();
+    rig.screen->executeSyncingProcess();
+    QVERIFY(waitForSync(rig));
+    QVERIFY(rig.pendingOrders().isEmpty());
+
+    // The one order this sync gave the service.
+    const QJsonArray held = server()->ordersOf("jsmith");
+    QCOMPARE(held.size(), before + 1);
+    const QJsonObject taken = held.last().toObject();
+    const QString number = taken.value("refprefix").toString() + QString::number(taken.value("reference").toInteger());
+    QCOMPARE(attached->value("reference").toString(), number);
+    QCOMPARE(other->value("reference").toString(), QStringLiteral("SR1"));
 }
 
 void tst_OrderUpload::pendingWhileOfflineReachServiceOnNextSync()
