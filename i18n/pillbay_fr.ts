@@ -1096,6 +1096,26 @@
         <source>The template was saved successfully</source>
         <translation>Le modèle a été enregistré</translation>
     </message>
+    <message>
+        <source>Discard this order?</source>
+        <translation>Abandonner cette commande?</translation>
+    </message>
+    <message>
+        <source>The changes made since the draft was saved will be lost.</source>
+        <translation>Les modifications faites depuis l’enregistrement du brouillon seront perdues.</translation>
+    </message>
+    <message>
+        <source>The quantities, signature and choices of this order will be lost.</source>
+        <translation>Les quantités, la signature et les choix de cette commande seront perdus.</translation>
+    </message>
+    <message>
+        <source>Keep Editing</source>
+        <translation>Continuer la saisie</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Abandonner</translation>
+    </message>
 </context>
 <context>
     <name>OrderDetailView</name>
