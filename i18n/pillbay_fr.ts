@@ -1110,7 +1110,7 @@
     </message>
     <message>
         <source>Keep Editing</source>
-        <translation>Continuer la saisie</translation>
+        <translation>Continuer</translation>
     </message>
     <message>
         <source>Discard</source>

@@ -4,7 +4,8 @@
 // lines of the first territory leave the screen and the order; the repeat choice and the targets
 // stay through the HCP picker, the product picker and a draft reopened, and reach the document
 // the service gets and the stored order; the allocation is lowered by the lines shown only.
-// Pictures go to <build>/screenshots/territories/.
+// Pictures go to <build>/screenshots/territories/ (the French build of this test pictures the
+// French screens).
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
 #include "app/shell/Application.h"
@@ -13,6 +14,7 @@
 #include "orderentry/pickers/HcpChoice.h"
 #include "orderentry/pickers/ProductChoice.h"
 #include "orderentry/screen/OrderDetailViewController_iPad.h"
+#include "orderentry/screen/ShippingNotifications.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/QmlPresenter.h"
@@ -24,6 +26,7 @@
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTranslator>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -34,7 +37,22 @@ Q_IMPORT_QML_PLUGIN(Pillbay_BrowsePlugin)
 Q_IMPORT_QML_PLUGIN(Pillbay_OrderEntryPlugin)
 Q_IMPORT_QML_PLUGIN(Pillbay_AppPlugin)
 
+#ifdef PILLBAY_FRENCH_QM
+static const char *const kLanguage = "fr";
+#else
+static const char *const kLanguage = "en";
+#endif
+
 namespace {
+// A text as the installed table shows it (the English text is its key).
+QString shown(const char *context, const char *text)
+{
+    return QCoreApplication::translate(context, text);
+}
+QString months(qint64 n)
+{
+    return ShippingNotifications::monthsTitle(n);
+}
 const QString kRep = QStringLiteral("lgagnon");
 const QString kShared = QStringLiteral("1001");
 const QString kTypedTarget = QStringLiteral("bob@clinic.example.com");
@@ -44,6 +62,7 @@ class tst_territories_e2e : public QObject
 {
     Q_OBJECT
 private:
+    QTranslator m_translator;
     testsupport::AppSession m_session;
     const testsupport::WindowDriver &m_ui = m_session.ui();
     qint64 m_available13 = -1; // the device's allocation of the shared product in each territory
@@ -230,22 +249,36 @@ private:
             at = now;
             return still;
         }());
+        m_ui.shoot(QStringLiteral("05-signed"));
         m_ui.tap(accept);
-        QTRY_COMPARE(orderScreen()->screenState().isSignatureAcepted, QStringLiteral("YES"));
+        const bool accepted =
+            QTest::qWaitFor([this] { return orderScreen()->screenState().isSignatureAcepted == QLatin1String("YES"); });
+        QStringList told = m_session.openAlertTitles();
+        if (presenter().bannerVisible())
+            told << presenter().bannerDescription();
+        QVERIFY2(accepted, qPrintable(told.join(QLatin1String(" / "))));
     }
 
 private slots:
     void initTestCase()
     {
+#ifdef PILLBAY_FRENCH_QM
+        QVERIFY2(m_translator.load(QStringLiteral(PILLBAY_FRENCH_QM)), PILLBAY_FRENCH_QM);
+        QCoreApplication::installTranslator(&m_translator);
+#endif
         refservice::Server::Options options = testsupport::devServerOptions();
         // An order beyond its allocation or without a signature is refused: the app never sends one.
         options.orderRules.allocation = true;
         options.orderRules.signature = true;
         QVERIFY(m_session.startService(options));
-        QVERIFY(m_session.launch(QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/territories")));
+        QVERIFY(
+            m_session.launch(QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/territories"), QLatin1String(kLanguage)));
     }
 
-    void cleanupTestCase() { m_session.stop(); }
+    void cleanupTestCase()
+    {
+        m_session.stop();
+    }
 
     void signInAndSyncTheTwoTerritories()
     {
@@ -262,7 +295,7 @@ private slots:
     {
         m_ui.tap(m_ui.topItem(QStringLiteral("newOrderButton")));
         QTRY_COMPARE(presenter().alerts()->rowCount(), 1);
-        QVERIFY(m_ui.pressSheetButton(QStringLiteral("Delivery")));
+        QVERIFY(m_ui.pressSheetButton(shown("OrderViewController", "Delivery")));
         QTRY_VERIFY_WITH_TIMEOUT(orderScreen(), 15000);
         QTRY_VERIFY(!presenter().progressVisible());
         QTRY_VERIFY(m_ui.topItem(QStringLiteral("orderTable")));
@@ -278,11 +311,9 @@ private slots:
         m_ui.shoot(QStringLiteral("01-first-territory"));
 
         // Every 2 months for 6 months, through the sheets, and notifications switched on.
-        chooseRepeat(OrderDetailViewController_iPad::kMonthButtonTag, QStringLiteral("0 month"),
-                     QStringLiteral("2 months"));
+        chooseRepeat(OrderDetailViewController_iPad::kMonthButtonTag, months(0), months(2));
         QVERIFY(!QTest::currentTestFailed());
-        chooseRepeat(OrderDetailViewController_iPad::kTimesButtonTag, QStringLiteral("2 months"),
-                     QStringLiteral("6 months"));
+        chooseRepeat(OrderDetailViewController_iPad::kTimesButtonTag, months(2), months(6));
         QVERIFY(!QTest::currentTestFailed());
         QQuickItem *toggle = inRow(4, 1, QStringLiteral("button_401"));
         QVERIFY(toggle);
@@ -301,9 +332,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!presenter().bannerVisible(), 5000);
         OrderDetailViewController_iPad *screen = orderScreen();
         m_ui.tap(m_ui.topItem(QStringLiteral("cancelButton")));
-        QTRY_VERIFY(m_ui.drawn(QStringLiteral("Discard this order?")));
+        QTRY_VERIFY(m_ui.drawn(shown("OrderDetail", "Discard this order?")));
         m_ui.shoot(QStringLiteral("02-cancel-asks"));
-        QVERIFY(m_ui.pressSheetButton(QStringLiteral("Keep Editing")));
+        QVERIFY(m_ui.pressSheetButton(shown("OrderDetail", "Keep Editing")));
         QCOMPARE(orderScreen(), screen);
     }
 
@@ -312,8 +343,8 @@ private slots:
         // Outaouais: the message, then the other territory's lines, all at 0.
         pickHcp(QStringLiteral("Lafrenière"));
         QVERIFY(!QTest::currentTestFailed());
-        QTRY_VERIFY(m_ui.drawn(QStringLiteral("New HCP Territory Selected")));
-        QVERIFY(m_ui.drawn(QStringLiteral("This may reset previous products/qty's")));
+        QTRY_VERIFY(m_ui.drawn(shown("HcpChoice", "New HCP Territory Selected")));
+        QVERIFY(m_ui.drawn(shown("HcpChoice", "This may reset previous products/qty's")));
         m_ui.shoot(QStringLiteral("03-territory-switched"));
         m_ui.closeAlerts();
         QCOMPARE(app().defaults().stringForKey(OrderInProgress::KTR_territoryid), QStringLiteral("14"));
