@@ -82,7 +82,8 @@ bool isOn(Rule rule, const QString &text);
     X(QVariantList, globalProductsRmv, setGlobalProductsRmv, Text) \
     X(QVariantList, globalProductsScrn, setGlobalProductsScrn, Text) \
     X(QVariant, globalRmvProductsFetch, setGlobalRmvProductsFetch, Text) \
-    X(QString, globalSuppressTemplateMenu, setGlobalSuppressTemplateMenu, Text)
+    X(QString, globalSuppressTemplateMenu, setGlobalSuppressTemplateMenu, Text) \
+    X(QVariantMap, globalOrderOptions, setGlobalOrderOptions, Text)
 
 // The typed reading of a yes/no text: a property `nameOn`, notified with the text's signal.
 #define PILLBAY_STATE_FLAG_PROPERTY_Text(name)

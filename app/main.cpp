@@ -30,8 +30,7 @@ namespace {
 // use, so the table and the screens' own by-language texts always agree.
 void installTranslator(QGuiApplication &app)
 {
-    const QString first = PreferredLanguages::system().first();
-    if (!first.left(2).toLower().startsWith(QLatin1String("fr")))
+    if (PreferredLanguages::appLanguage() != QLatin1String("fr"))
         return;
     auto *translator = new QTranslator(&app);
     if (translator->load(QStringLiteral(":/i18n/pillbay_fr.qm")))

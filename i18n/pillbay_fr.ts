@@ -1155,6 +1155,26 @@
         <source>it answered with status %1.</source>
         <translation>il a répondu avec le statut %1.</translation>
     </message>
+    <message>
+        <source>Discard this order?</source>
+        <translation>Abandonner cette commande?</translation>
+    </message>
+    <message>
+        <source>The changes made since the draft was saved will be lost.</source>
+        <translation>Les modifications faites depuis l’enregistrement du brouillon seront perdues.</translation>
+    </message>
+    <message>
+        <source>The quantities, signature and choices of this order will be lost.</source>
+        <translation>Les quantités, la signature et les choix de cette commande seront perdus.</translation>
+    </message>
+    <message>
+        <source>Keep Editing</source>
+        <translation>Continuer</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Abandonner</translation>
+    </message>
 </context>
 <context>
     <name>OrderDetailView</name>

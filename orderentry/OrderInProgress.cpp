@@ -22,9 +22,10 @@ enum Field : quint32 {
     TerritorySetting = 1u << 12,
     ShipDaySettings = 1u << 13, // KTR_fsaGrnShipDays, KTR_fsaAirShipDays
     Signature = 1u << 14,
+    Options = 1u << 15, // globalOrderOptions: repeat, notifications, edited
 };
 
-constexpr quint32 kOrderOnly = HcpChosen | ProductChosen | OrderMO | HcpMO | HcpDictionary | ProductLists;
+constexpr quint32 kOrderOnly = HcpChosen | ProductChosen | OrderMO | HcpMO | HcpDictionary | ProductLists | Options;
 
 quint32 fieldsOf(OrderInProgress::Starter starter)
 {
@@ -36,7 +37,7 @@ quint32 fieldsOf(OrderInProgress::Starter starter)
         return Mode | kOrderOnly | ShipInfo | TerritorySetting | ShipDaySettings;
     case OrderInProgress::Starter::HcpDetailController:
         // The HCP list has cleared the rest already.
-        return ProductLists | ShipInfo | ShipType | ShipTypeSelected | ShipDays | ShipDaySettings;
+        return ProductLists | ShipInfo | ShipType | ShipTypeSelected | ShipDays | ShipDaySettings | Options;
     case OrderInProgress::Starter::TemplateSelection:
         return Mode | kOrderOnly | ShipType | TerritorySetting;
     }
@@ -152,6 +153,8 @@ void clearFields(AppState &state, UserDefaults &defaults, quint32 fields, const 
         defaults.removeObjectForKey(OrderInProgress::KTR_fsaGrnShipDays);
         defaults.removeObjectForKey(OrderInProgress::KTR_fsaAirShipDays);
     }
+    if (fields & Options)
+        state.setGlobalOrderOptions({});
     if ((fields & Signature) && clearSignature)
         clearSignature();
 }
@@ -169,6 +172,79 @@ void OrderInProgress::clearOrderValues(Starter starter)
 void OrderInProgress::removeValues()
 {
     clearFields(m_state, m_defaults, kRemoveValues, m_clearSignature);
+}
+
+namespace {
+const QString kSelectedMonths = QStringLiteral("selectedMonths");
+const QString kTimesToRepeat = QStringLiteral("timesToRepeat");
+const QString kNotifications = QStringLiteral("notifications");
+const QString kTargets = QStringLiteral("targets");
+const QString kEdited = QStringLiteral("edited");
+} // namespace
+
+OrderInProgress::OrderOptions OrderInProgress::orderOptions() const
+{
+    const QVariantMap kept = m_state.globalOrderOptions();
+    OrderOptions options;
+    options.selectedMonths = kept.value(kSelectedMonths).toLongLong();
+    options.timesToRepeat = kept.value(kTimesToRepeat).toLongLong();
+    if (kept.contains(kNotifications))
+        options.notificationsOn = kept.value(kNotifications).toBool();
+    if (kept.contains(kTargets))
+        options.targets = kept.value(kTargets).toStringList();
+    return options;
+}
+
+void OrderInProgress::setOrderOptions(const OrderOptions &options)
+{
+    QVariantMap kept = m_state.globalOrderOptions();
+    kept.insert(kSelectedMonths, options.selectedMonths);
+    kept.insert(kTimesToRepeat, options.timesToRepeat);
+    if (options.notificationsOn)
+        kept.insert(kNotifications, *options.notificationsOn);
+    else
+        kept.remove(kNotifications);
+    if (options.targets)
+        kept.insert(kTargets, *options.targets);
+    else
+        kept.remove(kTargets);
+    m_state.setGlobalOrderOptions(kept);
+}
+
+bool OrderInProgress::isEdited() const
+{
+    return m_state.globalOrderOptions().value(kEdited).toBool();
+}
+
+void OrderInProgress::setEdited()
+{
+    QVariantMap kept = m_state.globalOrderOptions();
+    if (kept.value(kEdited).toBool())
+        return;
+    kept.insert(kEdited, true);
+    m_state.setGlobalOrderOptions(kept);
+}
+
+QStringList OrderInProgress::addressesOf(const QVariantMap &shipTo)
+{
+    const QVariant email = shipTo.value(QStringLiteral("email"));
+    if (!email.isValid() || email.isNull())
+        return {};
+    return email.toString().split(QLatin1Char(','));
+}
+
+void OrderInProgress::shipToChanged(const QVariantMap &previous, const QVariantMap &next, int limit)
+{
+    OrderOptions options = orderOptions();
+    if (!options.targets)
+        return;
+    const QStringList before = addressesOf(previous);
+    QStringList targets = addressesOf(next);
+    for (const QString &target : std::as_const(*options.targets))
+        if (!before.contains(target) && !targets.contains(target))
+            targets.append(target);
+    options.targets = targets.mid(0, limit);
+    setOrderOptions(options);
 }
 
 QDateTime OrderInProgress::now() const

@@ -7,7 +7,10 @@
 #include <QTimeZone>
 #include <QVariant>
 
+#include <QStringList>
+
 #include <functional>
+#include <optional>
 
 class AppState;
 class UserDefaults;
@@ -64,6 +67,29 @@ public:
     QVariant detailProducts() const;
     void removeDetailProducts();
     void removeProductAndQty();
+
+    // What the rep chooses on the order screen besides the lines: the repeat interval and horizon
+    // (months) and the shipping notifications. They are kept here as they are chosen, so a
+    // picker's fresh order screen, Save Draft and Done read them wherever the rep left them.
+    struct OrderOptions
+    {
+        qint64 selectedMonths = 0;
+        qint64 timesToRepeat = 0;
+        std::optional<bool> notificationsOn; // none: the screen's default for the client
+        std::optional<QStringList> targets;  // none: the ship-to's addresses
+        bool operator==(const OrderOptions &) const = default;
+    };
+    OrderOptions orderOptions() const;
+    void setOrderOptions(const OrderOptions &options);
+    // Whether the rep has changed the order since it started (typed a quantity, deleted a line,
+    // chose a repeat or a notification): Cancel then asks before the order is given up.
+    bool isEdited() const;
+    void setEdited();
+    // A new ship-to: its addresses take the place of the previous ship-to's among kept targets
+    // (the ones the rep typed stay), at most `limit` of them.
+    void shipToChanged(const QVariantMap &previous, const QVariantMap &next, int limit);
+    // The addresses of a ship-to's "email" text, split at ",".
+    static QStringList addressesOf(const QVariantMap &shipTo);
 
     // The `clearOrderValues` of the starting screen and the order screen's `removeValues`, each
     // clearing exactly its fields and settings.

@@ -9,6 +9,7 @@
 #include "platform/store/ManagedObjectContext.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 
 namespace {
 
@@ -96,6 +97,23 @@ QVariantMap OrderStart::draftDictionaryOf(const ManagedObjectPtr &draft)
                                       {"shiptoaddressid", "shipping_addressid"}})
         dictionary.insert(QLatin1String(key), textOf(draft, QLatin1String(column)));
     return dictionary;
+}
+
+OrderInProgress::OrderOptions OrderStart::draftOptionsOf(const ManagedObjectPtr &draft)
+{
+    OrderInProgress::OrderOptions options;
+    if (!draft)
+        return options;
+    // The interval is stored as the times, the horizon as the months, as the document sends them.
+    options.selectedMonths = textOf(draft, QStringLiteral("scheduled_order_times")).trimmed().toLongLong();
+    options.timesToRepeat = textOf(draft, QStringLiteral("scheduled_order_months")).trimmed().toLongLong();
+    if (textOf(draft, QStringLiteral("ship_acknowledgement_type")) == QLatin1String("email")) {
+        options.notificationsOn = true;
+        // The draft keeps its targets as one text, joined as the signature's acceptance joins them.
+        const QString email = textOf(draft, QStringLiteral("shipping_email"));
+        options.targets = email.isEmpty() ? QStringList() : email.split(QRegularExpression(QStringLiteral("[,;]")));
+    }
+    return options;
 }
 
 bool OrderStart::prepareOrderContext(Path path, const ManagedObjectPtr &subject, Done done,
@@ -193,6 +211,7 @@ void OrderStart::reopenDraft(const ManagedObjectPtr &draft, Context context, std
                 state.setGlobalShipType(textOf(draft, QStringLiteral("shipping_type")));
                 state.setGlobalShipInfo(textOf(draft, QStringLiteral("shipping_instructions")));
                 state.setGlobalHcpDictionary(draftDictionaryOf(draft));
+                m_record.setOrderOptions(draftOptionsOf(draft));
                 m_record.setTerritoryId(draft->value(QStringLiteral("territoryid")).toString());
                 c.fsa = FsaLookup::lookUpFsaTerritory(*m_services.context, m_record,
                                                       draft->value(QStringLiteral("shipping_postalcode")).toString());
@@ -200,6 +219,8 @@ void OrderStart::reopenDraft(const ManagedObjectPtr &draft, Context context, std
                     m_record.chooseCarrier(ShipEstimate::carrierOfStoredText(state.globalShipType()));
                 Staging::RemoveEntities(*m_services.context, QStringLiteral("activeorder"));
                 c.stagedRows = Staging::stageDraftLines(*m_services.context, draft);
+                // Only the lines of the territory the screen shows are staged.
+                c.stagedRows -= Staging::keepTerritoryLines(*m_services.context, m_record.territoryId(), false);
                 state.setGlobalProductChosen(OrderInProgress::kNew);
                 finish(c);
             });
@@ -220,6 +241,9 @@ void OrderStart::startFromHcp(const ManagedObjectPtr &hcp, Context context, std:
                                                   hcp->value(QStringLiteral("postal")).toString());
             if (c.fsa.found()) {
                 m_record.chooseCarrier(ShipEstimate::Carrier::Ground);
+                // The screen shows the HCP's territory: the other territories' lines are not staged.
+                if (!m_record.isDisbursement())
+                    c.stagedRows -= Staging::keepTerritoryLines(*m_services.context, m_record.territoryId(), false);
             } else if (m_services.presenter) {
                 // The order screen still opens, with no territory.
                 SharedUi::basicMessage(*m_services.presenter, tr("Invalid HCP Selection"),

@@ -74,6 +74,8 @@ public:
 
     // The ship-to of an order from an HCP: the sixteen texts of the HCP, "" where it has none.
     static QVariantMap hcpDictionaryOf(const ManagedObjectPtr &hcp);
+    // The repeat choice and notifications a reopened draft was saved with.
+    static OrderInProgress::OrderOptions draftOptionsOf(const ManagedObjectPtr &draft);
     // The ship-to of a reopened draft, from its shipping columns, its suite included.
     static QVariantMap draftDictionaryOf(const ManagedObjectPtr &draft);
 

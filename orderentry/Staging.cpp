@@ -52,6 +52,20 @@ void copy(const ManagedObjectPtr &to, const ManagedObjectPtr &from, const char *
     to->setValue(k, from->value(k));
 }
 
+// One staging row for an Allocation row: the caps copied, "avail_allocation" only when above 0.
+bool stageAllocation(ManagedObjectContext &context, const ManagedObjectPtr &allocation)
+{
+    ManagedObjectPtr row = context.insertObject(kActiveOrder);
+    if (!row)
+        return false;
+    for (const char *key : {"territoryid", "territoryname", "productid", "productname", "productdescription",
+                            "max_computed", "avail_inventory", "lowlevelquantity", "ordermax"})
+        copy(row, allocation, key);
+    row->setValue(QStringLiteral("avail_allocation"),
+                  whenAboveZero(allocation->value(QStringLiteral("avail_allocation"))));
+    return true;
+}
+
 } // namespace
 
 bool RemoveEntities(ManagedObjectContext &context, const QString &kind)
@@ -80,19 +94,35 @@ int updateActiveOrder(ManagedObjectContext &context, const DataFileFallback *fal
                 QCoreApplication::translate("OrderEntry", "Please Reload Data"), QStringLiteral("OK"));
     }
     int staged = 0;
-    for (const ManagedObjectPtr &allocation : allocations) {
-        ManagedObjectPtr row = context.insertObject(kActiveOrder);
-        if (!row)
-            continue;
-        for (const char *key : {"territoryid", "territoryname", "productid", "productname", "productdescription",
-                                "max_computed", "avail_inventory", "lowlevelquantity", "ordermax"})
-            copy(row, allocation, key);
-        row->setValue(QStringLiteral("avail_allocation"),
-                      whenAboveZero(allocation->value(QStringLiteral("avail_allocation"))));
-        ++staged;
-    }
+    for (const ManagedObjectPtr &allocation : allocations)
+        staged += stageAllocation(context, allocation) ? 1 : 0;
     save(context, "updateActiveOrder");
     return staged;
+}
+
+int keepTerritoryLines(ManagedObjectContext &context, const QString &territoryId, bool fill)
+{
+    if (territoryId.isEmpty())
+        return 0;
+    int deleted = 0;
+    bool kept = false;
+    for (const ManagedObjectPtr &row : all(context, kActiveOrder)) {
+        if (row->value(QStringLiteral("territoryid")).toString() == territoryId) {
+            kept = true;
+            continue;
+        }
+        context.deleteObject(row);
+        ++deleted;
+    }
+    if (fill && !kept) {
+        FetchRequest request(kAllocation);
+        request.setPredicate(Predicate::equals(QStringLiteral("territoryid"), territoryId));
+        for (const ManagedObjectPtr &allocation : context.fetch(request))
+            stageAllocation(context, allocation);
+    }
+    if (context.hasChanges())
+        save(context, "keepTerritoryLines");
+    return deleted;
 }
 
 int updateActiveOrderRepInv(ManagedObjectContext &context)

@@ -34,6 +34,13 @@ int stageActiveOrder(ManagedObjectContext &context, bool disbursement, const Dat
 int updateActiveOrder(ManagedObjectContext &context, const DataFileFallback *fallback = nullptr);
 // One ActiveOrder row per inventory lot, without territory or allocation fields.
 int updateActiveOrderRepInv(ManagedObjectContext &context);
+// The staging rows of a delivery order are the lines the order screen shows: those of the order's
+// territory. Every row of another territory goes, with the quantity typed into it, so nothing the rep
+// cannot see is checked, stored, sent or taken off an allocation. With `fill`, a territory that has
+// no row left gets one per Allocation row of its own (as a new request stages them). Nothing
+// happens without a territory. One save; returns the rows deleted.
+int keepTerritoryLines(ManagedObjectContext &context, const QString &territoryId, bool fill);
+
 // A reopened draft's lines: one row per line and matching Allocation row of the draft's own
 // territory, the typed quantity capped at the available allocation.
 int stageDraftLines(ManagedObjectContext &context, const ManagedObjectPtr &draft);

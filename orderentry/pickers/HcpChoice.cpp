@@ -6,6 +6,7 @@
 #include "orderentry/OrderEntryLog.h"
 #include "orderentry/OrderInProgress.h"
 #include "orderentry/OrderStart.h"
+#include "orderentry/Staging.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -159,6 +160,10 @@ void HcpChoice::territoryRule(const ManagedObjectPtr &hcp)
         m_record->removeDetailProducts();
     }
     m_record->setTerritoryId(territory);
+    // The staging rows become the lines the fresh order screen shows: the old territory's go with
+    // their quantities, and a new request gets the new territory's lines.
+    if (!m_record->isDisbursement())
+        Staging::keepTerritoryLines(*m_context, territory, current != territory && app()->globalMode().isNull());
     m_record->setShipDays(area->value(QStringLiteral("fsaGrnShipDays")).toString(),
                           area->value(QStringLiteral("fsaAirShipDays")).toString());
     m_record->chooseCarrier(ShipEstimate::Carrier::Ground);
@@ -175,7 +180,11 @@ void HcpChoice::handBack()
     if (!app())
         return;
     app()->setGlobalHcpChosen(OrderInProgress::kNew);
-    app()->setGlobalHcpDictionary(OrderStart::hcpDictionaryOf(marked()));
+    const QVariantMap shipTo = OrderStart::hcpDictionaryOf(marked());
+    // The targets the rep typed stay; the previous ship-to's own addresses give way to the new one's.
+    if (m_record)
+        m_record->shipToChanged(app()->globalHcpDictionary(), shipTo, kMaxNotificationTargets);
+    app()->setGlobalHcpDictionary(shipTo);
 }
 
 void HcpChoice::addToCallHcp()

@@ -22,6 +22,8 @@ class HcpChoice : public PickerList
 public:
     inline static const QString kDoneSegue = QStringLiteral("_chosehcp_done");
     inline static const QString kCancelSegue = QStringLiteral("_chosehcp_cancel");
+    // The notification targets the order screen has room for.
+    static constexpr int kMaxNotificationTargets = 3;
 
     // What the call report does with the marked HCP.
     using AttachHcp = std::function<void(const ManagedObjectPtr &hcp)>;

@@ -21,6 +21,11 @@ QString trimmedOfBlanksAndTabs(const QString &name)
 }
 } // namespace
 
+QString cappedName(const QString &name)
+{
+    return name.left(kNameLength);
+}
+
 NameCheck checkName(ManagedObjectContext &context, const QString &name)
 {
     if (trimmedOfBlanksAndTabs(name).size() < 2)

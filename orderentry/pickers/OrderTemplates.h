@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orderentry/screen/QuantityEntry.h"
 #include "orderentry/submit/OrderSubmit.h"
 #include "platform/store/ManagedObject.h"
 
@@ -14,6 +15,12 @@ class ManagedObjectContext;
 namespace OrderTemplates {
 
 enum class NameCheck { Accepted, Invalid, InUse };
+
+// A template name holds as many characters as the shipping instructions: the name field refuses a
+// key beyond them and cuts a paste to what fits.
+constexpr int kNameLength = QuantityEntry::kInstructionsLength;
+// The name as the field would have taken it: at most kNameLength characters.
+QString cappedName(const QString &name);
 
 // Fewer than 2 characters once blanks and tabs are taken off both ends: Invalid. A name that a
 // stored template's name matches as a LIKE pattern ("*" any run, "?" any one character; letter case

@@ -8,6 +8,7 @@
 #include "orderentry/OrderEntryLog.h"
 #include "orderentry/OrderInProgress.h"
 #include "orderentry/OrderStart.h"
+#include "orderentry/Staging.h"
 #include "orderentry/screen/OrderDetailViewController_iPad.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/store/FetchRequest.h"
@@ -251,6 +252,9 @@ ManagedObjectPtr TemplateSelection::loadTemplate(const ManagedObjectPtr &tmpl)
         *m_context, *m_record, tmpl->value(QStringLiteral("shipping_postalcode")).toString());
     if (fsa.found())
         m_record->chooseCarrier(ShipEstimate::carrierOfStoredText(storedCarrier));
+    // The ship-to's postal area may name another territory than the template's: what is staged is
+    // what the screen shows.
+    Staging::keepTerritoryLines(*m_context, m_record->territoryId(), false);
     return hcp;
 }
 

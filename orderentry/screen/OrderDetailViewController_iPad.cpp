@@ -17,6 +17,7 @@
 #include "orderentry/screen/SignaturePointList.h"
 #include "orderentry/screen/SignatureRequest.h"
 #include "orderentry/submit/OrderSubmit.h"
+#include "platform/settings/PreferredLanguages.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/store/FetchedResultsController.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -25,8 +26,9 @@
 #include "platform/ui/TableModel.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 #include <QUuid>
+
+#include <algorithm>
 
 namespace {
 const char *const kContext = "OrderDetail";
@@ -260,6 +262,7 @@ void OrderDetailViewController_iPad::viewDidLoad()
             m_screen.targetNotificationList.append(piece);
         }
     }
+    restoreOrderOptions();
     emit barChanged();
 
     fetchedResultsController();
@@ -342,6 +345,8 @@ void OrderDetailViewController_iPad::UpdateAOValue(qint64 value, int row)
     if (row < 0 || row >= rows.size() || !m_managedObjectContext)
         return;
     rows.at(row)->setValue(QStringLiteral("user_input"), value);
+    if (m_record)
+        m_record->setEdited();
     QString error;
     if (!m_managedObjectContext->save(&error))
         qCWarning(lcOrderEntry) << "a line's quantity could not be saved:" << error;
@@ -364,7 +369,8 @@ OrderScreenInputs OrderDetailViewController_iPad::inputs() const
     in.disbursementView = !m_disbursementView.isEmpty();
     in.lines = lines();
     in.online = m_checking && m_checking->doDeepCheckingInternetService() != 0;
-    in.preferredLanguage = m_options.language.value_or(QLocale().uiLanguages().value(0));
+    // The language the translator speaks, so the disclaimers never differ from the other texts.
+    in.preferredLanguage = m_options.language.value_or(PreferredLanguages::appLanguage());
     const QDateTime now = m_record ? m_record->now() : QDateTime::currentDateTime();
     in.zone = m_options.deviceZone;
     in.today = now.toTimeZone(in.zone).date();
@@ -529,12 +535,13 @@ void OrderDetailViewController_iPad::tableView_commitEditingStyle_forRowAtIndexP
             selectLine(m_selectedLine - 1);
         m_table->removeRow(section, row);
         m_shownLineIds.removeAll(rows.at(row)->storeId());
+        m_record->setEdited();
         // The rows after it moved up: their quantities and indices are drawn again.
         reloadData();
         return;
     }
-    if (section == 4)
-        ShippingNotifications::removeNotificationTarget(m_screen, row, actions());
+    if (section == 4 && ShippingNotifications::removeNotificationTarget(m_screen, row, actions()))
+        keepOrderOptions();
 }
 
 QuantityEntry::Situation OrderDetailViewController_iPad::situation() const
@@ -629,7 +636,8 @@ void OrderDetailViewController_iPad::storeFieldText(int tag, const QString &text
             m_request->fieldEdited(tag, text);
         break;
     case Field::NotificationTarget:
-        ShippingNotifications::targetEdited(m_screen, tag, text);
+        if (ShippingNotifications::targetEdited(m_screen, tag, text))
+            keepOrderOptions();
         break;
     case Field::Quantity:
     case Field::Prototype:
@@ -675,18 +683,20 @@ void OrderDetailViewController_iPad::viewActivated(int section, int, int tag)
         return;
     case kNotificationSwitchTag:
         ShippingNotifications::enableShippingNotification(m_screen, m_app->globalHcpDictionary(), screenActions);
+        keepOrderOptions();
         return;
     case kAddTargetButtonTag:
-        if (!(m_session && m_session->isLocked()))
-            ShippingNotifications::addNewNotificationTarget(m_screen, screenActions);
+        if (!(m_session && m_session->isLocked())
+            && ShippingNotifications::addNewNotificationTarget(m_screen, screenActions))
+            keepOrderOptions();
         return;
     case kMonthButtonTag:
         if (presenter())
-            ShippingNotifications::monthStepper_touchUpInside(m_screen, *presenter(), screenActions);
+            ShippingNotifications::monthStepper_touchUpInside(m_screen, *presenter(), repeatActions());
         return;
     case kTimesButtonTag:
         if (presenter())
-            ShippingNotifications::timeStepper_touchUpInside(m_screen, *presenter(), screenActions);
+            ShippingNotifications::timeStepper_touchUpInside(m_screen, *presenter(), repeatActions());
         return;
     default:
         break;
@@ -777,6 +787,50 @@ void OrderDetailViewController_iPad::removeValues()
         m_record->removeValues();
 }
 
+// ---- what the order keeps besides its lines
+
+void OrderDetailViewController_iPad::restoreOrderOptions()
+{
+    const OrderInProgress::OrderOptions kept = m_record->orderOptions();
+    // Only the horizons the interval offers (a stored draft may hold any pair of numbers).
+    m_screen.selectedMonths = std::clamp<qint64>(kept.selectedMonths, 0, 6);
+    const QList<qint64> horizons = ShippingNotifications::timesButtonArray(m_screen.selectedMonths);
+    m_screen.timesToRepeat = horizons.contains(kept.timesToRepeat) ? kept.timesToRepeat : horizons.constFirst();
+    if (mode() == OrderInProgress::kDisbursement)
+        return;
+    if (kept.notificationsOn)
+        m_screen.isShippingNotificationEnabled = *kept.notificationsOn;
+    if (kept.targets)
+        m_screen.targetNotificationList = kept.targets->mid(0, OrderScreenModel::kMaxNotificationTargets);
+}
+
+void OrderDetailViewController_iPad::keepOrderOptions()
+{
+    if (!m_record || readOnly())
+        return;
+    OrderInProgress::OrderOptions options;
+    options.selectedMonths = m_screen.selectedMonths;
+    options.timesToRepeat = m_screen.timesToRepeat;
+    options.notificationsOn = m_screen.isShippingNotificationEnabled;
+    options.targets = m_screen.targetNotificationList;
+    m_record->setOrderOptions(options);
+    m_record->setEdited();
+}
+
+bool OrderDetailViewController_iPad::orderTouched() const
+{
+    if (!m_record || readOnly())
+        return false;
+    if (m_record->isEdited())
+        return true;
+    // A signature, or a request for one, is on this screen only.
+    if (m_screen.signatureAccepted() || m_screen.isSignatureRequestEnabled)
+        return true;
+    if (m_session && !m_session->globsigCoordinates().isEmpty())
+        return true;
+    return m_capture && !m_capture->photo().isNull();
+}
+
 void OrderDetailViewController_iPad::cancel()
 {
     // The order is on the device while its submit runs: Cancel neither drops it nor leaves before
@@ -784,6 +838,26 @@ void OrderDetailViewController_iPad::cancel()
     if (m_submit && m_submit->isBusy())
         return;
     textFieldShouldEndEditing();
+    if (!orderTouched() || !presenter()) {
+        leaveOrder();
+        return;
+    }
+    QPointer<OrderDetailViewController_iPad> self(this);
+    const bool draft = mode() == OrderInProgress::kDraft;
+    presenter()->presentAlert(
+        localized(QT_TRANSLATE_NOOP("OrderDetail", "Discard this order?")),
+        draft ? localized(QT_TRANSLATE_NOOP("OrderDetail", "The changes made since the draft was saved will be lost."))
+              : localized(QT_TRANSLATE_NOOP("OrderDetail",
+                                            "The quantities, signature and choices of this order will be lost.")),
+        {{localized(QT_TRANSLATE_NOOP("OrderDetail", "Keep Editing")), Presenter::ActionStyle::Cancel, {}},
+         {localized(QT_TRANSLATE_NOOP("OrderDetail", "Discard")), Presenter::ActionStyle::Destructive, [self] {
+              if (self)
+                  self->leaveOrder();
+          }}});
+}
+
+void OrderDetailViewController_iPad::leaveOrder()
+{
     removeValues();
     performSegueWithIdentifier(kUnwindToOrdersSegue);
 }
@@ -879,6 +953,20 @@ OrderScreenActions OrderDetailViewController_iPad::actions()
             return;
         self->m_padTakesTouches = takes;
         emit self->signatureChanged();
+    };
+    return a;
+}
+
+OrderScreenActions OrderDetailViewController_iPad::repeatActions()
+{
+    // A choice of the sheets is kept in the record as it is made.
+    OrderScreenActions a = actions();
+    QPointer<OrderDetailViewController_iPad> self(this);
+    a.reloadRows = [self](int, const QList<int> &) {
+        if (!self)
+            return;
+        self->keepOrderOptions();
+        self->reloadData();
     };
     return a;
 }
@@ -1033,6 +1121,11 @@ void OrderDetailViewController_iPad::SaveDraft()
     }
     m_iPadOrderId = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     SubmitInputs in = submitInputs(m_iPadOrderId);
+    // The draft keeps every notification target (its reopening reads them back), not only the one
+    // typed last.
+    if (m_screen.isShippingNotificationEnabled)
+        in.screen.shippingNotificationEmail =
+            ShippingNotifications::joinedTargets(m_screen.targetNotificationList, QStringLiteral(","));
     // The reopened draft goes in the save that stores its replacement: a failed save keeps it.
     if (mode() == OrderInProgress::kDraft)
         in.replacesDraft = m_app->globalOrderMO();
@@ -1117,13 +1210,16 @@ void OrderDetailViewController_iPad::enterTemplateName()
               if (self)
                   self->createTemplateNameAction(name);
           }},
-         {localized(QT_TRANSLATE_NOOP("OrderDetail", "Cancel")), Presenter::ActionStyle::Cancel, {}}});
+         {localized(QT_TRANSLATE_NOOP("OrderDetail", "Cancel")), Presenter::ActionStyle::Cancel, {}}},
+        OrderTemplates::kNameLength);
 }
 
-void OrderDetailViewController_iPad::createTemplateNameAction(const QString &name)
+void OrderDetailViewController_iPad::createTemplateNameAction(const QString &typed)
 {
     if (!m_managedObjectContext || !presenter())
         return;
+    // Never longer than the name field holds, however the name came.
+    const QString name = OrderTemplates::cappedName(typed);
     switch (OrderTemplates::checkName(*m_managedObjectContext, name)) {
     case OrderTemplates::NameCheck::Invalid:
         SharedUi::basicMessage(*presenter(), localized(QT_TRANSLATE_NOOP("OrderDetail", "Invalid Template")),

@@ -180,8 +180,13 @@ public:
     FetchedResultsController *fetchedResultsController();
     QList<ManagedObjectPtr> lines() const;
 
-    // Bar items.
+    // Bar items. Cancel gives up the order: at once when the rep has entered nothing, else after
+    // the rep confirms it (never while a submit runs).
     Q_INVOKABLE void cancel();
+    // The rep has entered something that Cancel would lose: a quantity or a line deleted, a repeat
+    // choice, a notification or target (in the record, through every picker), a signature or a
+    // signature request (on this screen).
+    bool orderTouched() const;
     // Save Draft: the order stored as a draft (replacing the reopened one), then back to the orders.
     Q_INVOKABLE void SaveDraft();
     // The template menu: "Save Template" and, unless the order came from an HCP or is a draft,
@@ -263,6 +268,14 @@ private:
     void storeFieldText(int tag, const QString &text);
     void applySections(const QList<TableSection> &sections);
     OrderScreenActions actions();
+    // The actions of the repeat sheets: their choice is kept in the record.
+    OrderScreenActions repeatActions();
+    // The repeat choice and notifications from the record, over the load's defaults.
+    void restoreOrderOptions();
+    // The screen's repeat choice and notifications into the record, the order marked as edited.
+    void keepOrderOptions();
+    // Removes the order in progress and goes back to the orders.
+    void leaveOrder();
     bool hasQuantity() const;
     int signatureSection() const;
 

@@ -6,6 +6,7 @@
 #include "orderentry/screen/OrderScreenSession.h"
 #include "orderentry/screen/QuantityEntry.h"
 #include "orderentry/screen/SignatureImage.h"
+#include "platform/settings/PreferredLanguages.h"
 #include "platform/store/ManagedObject.h"
 
 #include <QColor>
@@ -937,7 +938,8 @@ QString titleForFooter(const OrderScreenInputs &inputs, int section)
     const Ctx c(inputs);
     if (!c.disclaimer || section < 0 || section >= c.sectionCount())
         return QStringLiteral("");
-    const bool english = inputs.preferredLanguage.left(2).toLower() == QLatin1String("en");
+    // French only where the application speaks French: the translator's own decision.
+    const bool english = PreferredLanguages::appLanguage({inputs.preferredLanguage}) != QLatin1String("fr");
     if (section == 4)
         return serviceText(english ? c.disclaimerEng : c.disclaimerFre);
     if (section == 5)

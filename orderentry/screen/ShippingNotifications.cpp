@@ -182,8 +182,12 @@ namespace {
 QList<Presenter::Action> sheetActions(const QList<RepeatChoice> &choices)
 {
     QList<Presenter::Action> sheet;
-    for (const RepeatChoice &choice : choices)
-        sheet << choice.action;
+    // The current choice carries its check mark to the sheet.
+    for (const RepeatChoice &choice : choices) {
+        Presenter::Action action = choice.action;
+        action.checked = choice.checked;
+        sheet << action;
+    }
     return sheet;
 }
 } // namespace

@@ -34,4 +34,15 @@ QStringList fromSystemNames(const QStringList &names)
     return languages;
 }
 
+QString appLanguage(const QStringList &preferredLanguages)
+{
+    const QString first = preferredLanguages.value(0).trimmed().left(2).toLower();
+    return first == QLatin1String("fr") ? QStringLiteral("fr") : QStringLiteral("en");
+}
+
+QString appLanguage()
+{
+    return appLanguage(system());
+}
+
 } // namespace PreferredLanguages

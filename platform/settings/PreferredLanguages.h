@@ -18,4 +18,11 @@ QStringList system();
 // in any case) and empty names become the default language; an empty list gives it alone.
 QStringList fromSystemNames(const QStringList &names);
 
+// The language the application speaks for these preferred languages: "fr" when the first of them
+// is French, else "en" (English is the source of every text). The translator is installed by this
+// decision, and every text chosen by language follows it, so a screen never mixes the two.
+QString appLanguage(const QStringList &preferredLanguages);
+// The decision for the system's list.
+QString appLanguage();
+
 } // namespace PreferredLanguages

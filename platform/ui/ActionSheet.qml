@@ -67,6 +67,16 @@ Item {
                         text: choice.modelData.title
                         textColor: choice.modelData.style === "destructive" ? Theme.destructive : Theme.accent
                         onClicked: root.triggered(choice.index)
+                        // The current choice carries a check mark at the row's end.
+                        Text {
+                            objectName: "sheetCheck_" + choice.modelData.title
+                            visible: choice.modelData.checked === true
+                            anchors { right: parent.right; rightMargin: Theme.spacing; verticalCenter: parent.verticalCenter }
+                            text: "\u2713"
+                            font.pixelSize: Theme.fontSize
+                            font.bold: true
+                            color: Theme.accent
+                        }
                     }
                 }
             }

@@ -13,6 +13,9 @@ Item {
     // An alert with a text field reports every change of its text.
     property bool textField: false
     property string placeholder
+    // The most characters the field holds (0: no limit): a key beyond it does nothing and a paste
+    // is cut to what fits.
+    property int maxLength: 0
 
     signal triggered(int index)
     signal textEdited(string text)
@@ -73,6 +76,7 @@ Item {
                 width: parent.width - 2 * Theme.spacing
                 x: Theme.spacing
                 placeholderText: root.placeholder
+                maximumLength: root.maxLength > 0 ? root.maxLength : 32767
                 onTextChanged: root.textEdited(text)
             }
             Item { width: 1; height: Theme.spacing; visible: root.textField }

@@ -59,7 +59,8 @@ QVariant AlertStack::data(const QModelIndex &index, int role) const
         QVariantList actions;
         for (const Presenter::Action &action : entry.actions)
             actions.append(QVariantMap{{QStringLiteral("title"), action.title},
-                                       {QStringLiteral("style"), Presenter::styleName(action.style)}});
+                                       {QStringLiteral("style"), Presenter::styleName(action.style)},
+                                       {QStringLiteral("checked"), action.checked}});
         return actions;
     }
     case SheetRole:
@@ -70,6 +71,8 @@ QVariant AlertStack::data(const QModelIndex &index, int role) const
         return entry.textField;
     case PlaceholderRole:
         return entry.placeholder;
+    case MaxLengthRole:
+        return entry.maxLength;
     default:
         return {};
     }
@@ -80,5 +83,6 @@ QHash<int, QByteArray> AlertStack::roleNames() const
     return {{AlertIdRole, "alertId"},     {TitleRole, "title"},
             {MessageRole, "message"},     {ActionsRole, "actions"},
             {SheetRole, "isSheet"},       {AnchorRole, "anchor"},
-            {TextFieldRole, "textField"}, {PlaceholderRole, "placeholder"}};
+            {TextFieldRole, "textField"}, {PlaceholderRole, "placeholder"},
+            {MaxLengthRole, "maxLength"}};
 }

@@ -24,7 +24,8 @@ public:
         SheetRole,
         AnchorRole,
         TextFieldRole,
-        PlaceholderRole
+        PlaceholderRole,
+        MaxLengthRole
     };
 
     struct Entry
@@ -38,6 +39,7 @@ public:
         bool textField = false; // an alert with a text field
         QString placeholder;
         std::shared_ptr<QString> fieldText; // what is typed in the field (textField only)
+        int maxLength = 0;                  // the most characters the field holds; 0: no limit
     };
 
     using QAbstractListModel::QAbstractListModel;

@@ -23,6 +23,7 @@ public:
         QString title;
         ActionStyle style = ActionStyle::Default;
         std::function<void()> handler; // may be empty: the button only closes the alert
+        bool checked = false;          // a sheet's choice that is the current one: drawn with a check mark
     };
     // A button of an alert with a text field: its handler gets the field's text.
     struct TextAction
@@ -63,9 +64,11 @@ public:
 
     // An alert with its actions, shown on top of whatever is presented.
     virtual void presentAlert(const QString &title, const QString &message, const QList<Action> &actions) = 0;
-    // An alert with one text field (empty, showing the placeholder) under its message.
+    // An alert with one text field (empty, showing the placeholder) under its message. With a
+    // maximum length above 0 the field holds at most that many characters: a key beyond it is
+    // refused and a paste is cut to what fits.
     virtual void presentTextFieldAlert(const QString &title, const QString &message, const QString &placeholder,
-                                       const QList<TextAction> &actions) = 0;
+                                       const QList<TextAction> &actions, int maxLength = 0) = 0;
     // A choice of actions; a popover anchored at the named item on a tablet.
     virtual void presentActionSheet(const QString &title, const QString &message, const QList<Action> &actions,
                                     const QString &anchor = {}) = 0;

@@ -61,6 +61,7 @@ Item {
             required property string anchor
             required property bool textField
             required property string placeholder
+            required property int maxLength
 
             anchors.fill: parent
             // By file, not by a Component of this file: Qt 6.4 cannot load a bound one here.
@@ -78,6 +79,7 @@ Item {
                     item.dimmed = Qt.binding(() => entry.index === root.presenter.alerts.count - 1)
                     item.textField = entry.textField
                     item.placeholder = entry.placeholder
+                    item.maxLength = entry.maxLength
                     item.textEdited.connect(text => root.presenter.setAlertText(entry.alertId, text))
                 }
             }

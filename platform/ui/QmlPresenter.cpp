@@ -28,7 +28,7 @@ void QmlPresenter::presentAlert(const QString &title, const QString &message, co
 }
 
 void QmlPresenter::presentTextFieldAlert(const QString &title, const QString &message, const QString &placeholder,
-                                         const QList<TextAction> &actions)
+                                         const QList<TextAction> &actions, int maxLength)
 {
     auto text = std::make_shared<QString>();
     QList<Action> buttons;
@@ -37,14 +37,15 @@ void QmlPresenter::presentTextFieldAlert(const QString &title, const QString &me
                             if (handler)
                                 handler(*text);
                         }});
-    m_alerts.push({0, title, message, buttons, false, {}, true, placeholder, text});
+    m_alerts.push({0, title, message, buttons, false, {}, true, placeholder, text, qMax(0, maxLength)});
 }
 
 bool QmlPresenter::setAlertText(int alertId, const QString &text)
 {
     for (const AlertStack::Entry &entry : m_alerts.entries()) {
         if (entry.id == alertId && entry.fieldText) {
-            *entry.fieldText = text;
+            // The field's own limit, whatever the view let through.
+            *entry.fieldText = entry.maxLength > 0 ? text.left(entry.maxLength) : text;
             return true;
         }
     }

@@ -47,7 +47,7 @@ public:
 
     void presentAlert(const QString &title, const QString &message, const QList<Action> &actions) override;
     void presentTextFieldAlert(const QString &title, const QString &message, const QString &placeholder,
-                               const QList<TextAction> &actions) override;
+                               const QList<TextAction> &actions, int maxLength = 0) override;
     void presentActionSheet(const QString &title, const QString &message, const QList<Action> &actions,
                             const QString &anchor = {}) override;
     void showBanner(const QString &title, const QString &description, BannerType type, int durationMs = 3000) override;

@@ -44,7 +44,7 @@ void RecordingPresenter::presentAlert(const QString &title, const QString &messa
 }
 
 void RecordingPresenter::presentTextFieldAlert(const QString &title, const QString &message, const QString &placeholder,
-                                               const QList<TextAction> &actions)
+                                               const QList<TextAction> &actions, int maxLength)
 {
     auto text = std::make_shared<QString>();
     QList<Action> buttons;
@@ -53,14 +53,16 @@ void RecordingPresenter::presentTextFieldAlert(const QString &title, const QStri
                             if (handler)
                                 handler(*text);
                         }});
-    present({title, message, buttons, false, {}, true, true, placeholder, text});
+    present({title, message, buttons, false, {}, true, true, placeholder, text, qMax(0, maxLength)});
 }
 
 bool RecordingPresenter::typeText(const QString &text)
 {
     for (int i = int(m_alerts.size()) - 1; i >= 0; --i) {
         if (m_alerts.at(i).open && m_alerts.at(i).fieldText) {
-            *m_alerts[i].fieldText = text;
+            // As the field does: what goes past its limit is not taken.
+            const int limit = m_alerts.at(i).maxLength;
+            *m_alerts[i].fieldText = limit > 0 ? text.left(limit) : text;
             m_log.append(QStringLiteral("type %1").arg(quoted(text)));
             return true;
         }

@@ -24,6 +24,7 @@ public:
         bool textField = false;
         QString placeholder;
         std::shared_ptr<QString> fieldText; // what is typed in the field (textField only)
+        int maxLength = 0;                  // the field's limit; 0: none
 
         QStringList actionTitles() const;
         // Style of the action with this title; Default when there is none.
@@ -57,7 +58,7 @@ public:
 
     void presentAlert(const QString &title, const QString &message, const QList<Action> &actions) override;
     void presentTextFieldAlert(const QString &title, const QString &message, const QString &placeholder,
-                               const QList<TextAction> &actions) override;
+                               const QList<TextAction> &actions, int maxLength = 0) override;
     void presentActionSheet(const QString &title, const QString &message, const QList<Action> &actions,
                             const QString &anchor = {}) override;
     void showBanner(const QString &title, const QString &description, BannerType type, int durationMs = 3000) override;

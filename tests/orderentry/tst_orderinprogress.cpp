@@ -58,6 +58,7 @@ private slots:
             {"globalShipTypeSelected", "--x--"},
             {"globalShipDays", "--x-x"},
             {"globalSuppressTemplateMenu", "x----"},
+            {"globalOrderOptions", "xxxxx"},
             {"KTR_territoryid", "xx-xx"},
             {"KTR_fsaGrnShipDays", "-xx-x"},
             {"KTR_fsaAirShipDays", "-xx-x"},
@@ -96,6 +97,7 @@ private slots:
         s.setGlobalShipTypeSelected("Air");
         s.setGlobalShipDays(" 3 day(s)");
         s.setGlobalSuppressTemplateMenu("TRUE");
+        s.setGlobalOrderOptions({{"selectedMonths", 2}, {"edited", true}});
         f.defaults->setString("KTR_territoryid", "T1");
         f.defaults->setString("KTR_fsaGrnShipDays", "2");
         f.defaults->setString("KTR_fsaAirShipDays", "1");
@@ -119,6 +121,7 @@ private slots:
             {"globalShipTypeSelected", [&] { return s.globalShipTypeSelected().isNull(); }},
             {"globalShipDays", [&] { return s.globalShipDays().isNull(); }},
             {"globalSuppressTemplateMenu", [&] { return s.globalSuppressTemplateMenu().isNull(); }},
+            {"globalOrderOptions", [&] { return s.globalOrderOptions().isEmpty(); }},
             {"signature", [&] { return signatureClears == 1; }},
         };
 
@@ -170,6 +173,74 @@ private slots:
         f.order->removeProductAndQty();
         QVERIFY(!f.defaults->contains("KTR_detail_products"));
         QVERIFY(!f.defaults->contains("KTR_productandqty"));
+    }
+
+    // The repeat choice and notifications kept for the order, and whether it was edited.
+    void orderOptionsAreKept()
+    {
+        OrderEntryFixture f;
+        QCOMPARE(f.order->orderOptions(), OrderInProgress::OrderOptions());
+        QVERIFY(!f.order->isEdited());
+        OrderInProgress::OrderOptions options;
+        options.selectedMonths = 2;
+        options.timesToRepeat = 6;
+        options.notificationsOn = false;
+        options.targets = QStringList{"a@x.ca", ""};
+        f.order->setOrderOptions(options);
+        QCOMPARE(f.order->orderOptions(), options);
+        QVERIFY(!f.order->isEdited());
+        f.order->setEdited();
+        QVERIFY(f.order->isEdited());
+        // Choices kept again leave the edited mark.
+        options.notificationsOn.reset();
+        f.order->setOrderOptions(options);
+        QCOMPARE(f.order->orderOptions(), options);
+        QVERIFY(f.order->isEdited());
+        f.order->removeValues();
+        QCOMPARE(f.order->orderOptions(), OrderInProgress::OrderOptions());
+        QVERIFY(!f.order->isEdited());
+    }
+
+    // A new ship-to: its addresses take the previous one's place among the targets kept; the ones
+    // the rep typed stay after them, up to the limit.
+    void aNewShipToReplacesItsAddressesAmongTheTargets_data()
+    {
+        QTest::addColumn<QVariant>("kept"); // the targets kept, or none
+        QTest::addColumn<QString>("previous");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<QVariant>("targets");
+        QTest::newRow("typed one stays") << QVariant(QStringList{"old@a.ca", "typed@b.ca"}) << "old@a.ca"
+                                         << "new@c.ca" << QVariant(QStringList{"new@c.ca", "typed@b.ca"});
+        QTest::newRow("two addresses, up to three targets")
+            << QVariant(QStringList{"old@a.ca", "t1@b.ca", "t2@b.ca"}) << "old@a.ca"
+            << "n1@c.ca,n2@c.ca" << QVariant(QStringList{"n1@c.ca", "n2@c.ca", "t1@b.ca"});
+        QTest::newRow("no address on the new ship-to") << QVariant(QStringList{"old@a.ca", "typed@b.ca"}) << "old@a.ca"
+                                                       << QString() << QVariant(QStringList{"typed@b.ca"});
+        QTest::newRow("a typed one the new ship-to has too")
+            << QVariant(QStringList{"old@a.ca", "new@c.ca"}) << "old@a.ca"
+            << "new@c.ca" << QVariant(QStringList{"new@c.ca"});
+        QTest::newRow("nothing kept: the screen's default") << QVariant() << "old@a.ca"
+                                                            << "new@c.ca" << QVariant();
+    }
+    void aNewShipToReplacesItsAddressesAmongTheTargets()
+    {
+        QFETCH(QVariant, kept);
+        QFETCH(QString, previous);
+        QFETCH(QString, next);
+        QFETCH(QVariant, targets);
+        OrderEntryFixture f;
+        OrderInProgress::OrderOptions options;
+        if (kept.isValid())
+            options.targets = kept.toStringList();
+        f.order->setOrderOptions(options);
+        QVariantMap nextShipTo;
+        if (!next.isNull())
+            nextShipTo.insert("email", next);
+        f.order->shipToChanged({{"email", previous}}, nextShipTo, 3);
+        const std::optional<QStringList> now = f.order->orderOptions().targets;
+        QCOMPARE(now.has_value(), targets.isValid());
+        if (now)
+            QCOMPARE(*now, targets.toStringList());
     }
 
     void disbursementMode()

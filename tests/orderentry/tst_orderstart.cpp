@@ -331,24 +331,26 @@ private slots:
         QTest::addColumn<QString>("shipTypeSelected");
         QTest::addColumn<QString>("shipDays");
         QTest::addColumn<QString>("territory");
+        // The staging rows are the lines the screen shows: those of the territory it ends with.
+        QTest::addColumn<QStringList>("stagedTerritories");
         QTest::newRow("ground, area found") << QVariant("Ground") << "K1A 0B1"
                                             << "ground"
                                             << "Ground"
                                             << " 2 day(s)"
-                                            << "T1";
+                                            << "T1" << QStringList();
         QTest::newRow("air, area found") << QVariant("Air") << "K1A 0B1"
                                          << "air"
                                          << "Air"
                                          << " 1 day(s)"
-                                         << "T1";
+                                         << "T1" << QStringList();
         QTest::newRow("no carrier stored: air") << QVariant() << "K1A 0B1"
                                                 << "air"
                                                 << "Air"
                                                 << " 1 day(s)"
-                                                << "T1";
+                                                << "T1" << QStringList();
         // Without a match the stored text stays and no estimate is made.
         QTest::newRow("no area") << QVariant("Ground") << "V6B 1A1"
-                                 << "Ground" << QString() << QString() << "T-DRAFT";
+                                 << "Ground" << QString() << QString() << "T-DRAFT" << QStringList{"T-DRAFT"};
     }
 
     void draftReopens()
@@ -401,9 +403,13 @@ private slots:
         QCOMPARE(ship.value("address1").toString(), QStringLiteral(""));
         QVERIFY(!ship.value("address1").toString().isNull());
 
-        // The line comes from the draft's own territory, capped at its allocation.
-        QCOMPARE(rig.staged("territoryid"), QStringList{"T-DRAFT"});
-        QCOMPARE(valueOf(rig.f.rows("ActiveOrder").value(0), "user_input"), QVariant(qint64(30)));
+        // The line comes from the draft's own territory, capped at its allocation; when the ship-to's
+        // postal area names another territory now, the screen shows that one's lines and none of the
+        // draft's is staged (none is sent unseen).
+        QFETCH(QStringList, stagedTerritories);
+        QCOMPARE(rig.staged("territoryid"), stagedTerritories);
+        if (!stagedTerritories.isEmpty())
+            QCOMPARE(valueOf(rig.f.rows("ActiveOrder").value(0), "user_input"), QVariant(qint64(30)));
     }
 
     void storedOrderOpensReadOnly_data()
@@ -457,7 +463,9 @@ private slots:
         QCOMPARE(s.globalShipTypeSelected(), QStringLiteral("Ground"));
         QCOMPARE(s.globalShipDays(), QStringLiteral(" 3 day(s)"));
         QVERIFY(rig.f.presenter.alerts().isEmpty());
-        QCOMPARE(rig.done->stagedRows, 3);
+        // The HCP's territory is the one the screen shows: only its lines are staged.
+        QCOMPARE(rig.done->stagedRows, 2);
+        QCOMPARE(rig.staged("territoryid"), (QStringList{"T1", "T1"}));
     }
 
     void fromHcpAsksPerHcpWhenTheClientSaysSo()

@@ -7,6 +7,7 @@
 #include "orderentry/pickers/OrderTemplates.h"
 #include "orderentry/screen/OrderDetailViewController_iPad.h"
 #include "orderentry/screen/OrderScreenSession.h"
+#include "orderentry/screen/QuantityEntry.h"
 
 #include <QtTest>
 
@@ -176,6 +177,38 @@ private slots:
         QVERIFY(rig.presenter.press(QStringLiteral("Create")));
         QCOMPARE(rig.presenter.alerts().last().title, title);
         QCOMPARE(rig.count(QStringLiteral("OrderTemplate")), 1);
+    }
+
+    // A template name holds no more than the shipping instructions: the field takes at most as
+    // many characters (a longer paste is cut to them), and so does Create whatever it is given.
+    void aTemplateNameIsCappedAsTheInstructionsAre_data()
+    {
+        QTest::addColumn<bool>("throughTheField");
+        QTest::newRow("pasted into the field") << true;
+        QTest::newRow("handed to Create") << false;
+    }
+    void aTemplateNameIsCappedAsTheInstructionsAre()
+    {
+        QFETCH(bool, throughTheField);
+        ScreenRig rig;
+        rig.line(QStringLiteral("13"), QStringLiteral("1"), 2);
+        QVERIFY(rig.save());
+        rig.chooseHcp();
+        OrderDetailViewController_iPad *screen = rig.open();
+        const QString pasted = QStringLiteral("Clinic ") + QString(10000, QLatin1Char('x'));
+        if (throughTheField) {
+            screen->enterTemplateName();
+            QCOMPARE(rig.presenter.alerts().last().maxLength, QuantityEntry::kInstructionsLength);
+            QVERIFY(rig.presenter.typeText(pasted));
+            QVERIFY(rig.presenter.press(QStringLiteral("Create")));
+        } else {
+            screen->createTemplateNameAction(pasted);
+        }
+        QCOMPARE(rig.presenter.alerts().last().title, QStringLiteral("Success"));
+        const QList<ManagedObjectPtr> templates = rig.rows(QStringLiteral("OrderTemplate"));
+        QCOMPARE(templates.size(), 1);
+        QCOMPARE(templates.first()->value(QStringLiteral("templatename")).toString(),
+                 pasted.left(QuantityEntry::kInstructionsLength));
     }
 
     void theMenuOffersWhatTheOrderAllows_data()

@@ -286,6 +286,60 @@ private slots:
         QVERIFY(!rig.app->globalShipDays().isEmpty());
     }
 
+    // After Done the staging rows are exactly the lines the fresh order screen shows (the order
+    // territory's), so nothing unseen is checked, stored or sent: the old territory's quantities
+    // are reset with their lines, and a new request gets the new territory's lines.
+    void theStagingRowsAreTheLinesShownAfterDone_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QStringList>("lines");  // "territory/product/quantity" before Done
+        QTest::addColumn<QStringList>("staged"); // the same after Done, by product
+        QTest::newRow("new request, another territory")
+            << QString() << "13" << QStringList{"13/1001/5", "13/1003/2"} << QStringList{"14/1001/0", "14/1006/0"};
+        QTest::newRow("new request, another territory staged already")
+            << QString() << "13" << QStringList{"13/1001/5", "14/1001/0"} << QStringList{"14/1001/0"};
+        QTest::newRow("new request, the same territory")
+            << QString() << "14" << QStringList{"14/1001/4", "13/1001/3"} << QStringList{"14/1001/4"};
+        QTest::newRow("no territory yet")
+            << QString() << "" << QStringList{"13/1001/3", "14/1001/2"} << QStringList{"14/1001/2"};
+        QTest::newRow("reopened draft, another territory")
+            << QStringLiteral("DRAFT") << "13" << QStringList{"13/1001/5"} << QStringList();
+        QTest::newRow("disbursement: lots have no territory")
+            << QStringLiteral("DISBURSEMENT") << "13" << QStringList{"/1001/5"} << QStringList{"/1001/5"};
+    }
+    void theStagingRowsAreTheLinesShownAfterDone()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, current);
+        QFETCH(QStringList, lines);
+        PickerRig rig;
+        rig.hcp(QStringLiteral("Lee"), QStringLiteral("S1"), QStringLiteral("J8T 3R5"));
+        rig.fsa(QStringLiteral("J8T"), QStringLiteral("14"));
+        rig.allocation(QStringLiteral("13"), QStringLiteral("1001"), 60);
+        rig.allocation(QStringLiteral("14"), QStringLiteral("1001"), 70);
+        rig.allocation(QStringLiteral("14"), QStringLiteral("1006"), 25);
+        for (const QString &line : lines) {
+            const QStringList parts = line.split(QLatin1Char('/'));
+            rig.line(parts.at(0), parts.at(1), parts.at(2).toLongLong());
+        }
+        QVERIFY(rig.save());
+        rig.app->setGlobalMode(mode);
+        OrderInProgress record(*rig.app, *rig.defaults);
+        record.setTerritoryId(current.isEmpty() ? QString() : current);
+        HcpChoice picker(rig.app.get());
+        picker.loadViewIfNeeded();
+        tapRow(picker, 0);
+        QVERIFY(done(rig, picker));
+        QStringList staged;
+        for (const ManagedObjectPtr &row : rig.rows(QStringLiteral("ActiveOrder"), QStringLiteral("productid")))
+            staged << QStringLiteral("%1/%2/%3")
+                          .arg(row->value(QStringLiteral("territoryid")).toString(),
+                               row->value(QStringLiteral("productid")).toString())
+                          .arg(row->value(QStringLiteral("user_input")).toLongLong());
+        QTEST(staged, "staged");
+    }
+
     void anHcpWithoutPostalAreaKeepsTheOrdersTerritoryAndCarrier()
     {
         PickerRig rig;

@@ -6,10 +6,12 @@
 #include "app/NotificationCenter.h"
 #include "app/net/CheckingInternet.h"
 #include "orderentry/OrderInProgress.h"
+#include "orderentry/OrderStart.h"
 #include "orderentry/screen/OrderDetailViewController_iPad.h"
 #include "orderentry/screen/OrderScreenSession.h"
 #include "orderentry/screen/QuantityEntry.h"
 #include "orderentry/screen/SignatureCapture.h"
+#include "orderentry/submit/OrderSubmit.h"
 #include "platform/net/ReachabilityMonitor.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/store/FetchRequest.h"
@@ -502,11 +504,162 @@ private slots:
         rig.chooseHcp();
         OrderDetailViewController_iPad *screen = rig.open();
         rig.session.appendSignatureCoordinate(QStringLiteral("{1, 2}"));
+        // A signature is there: Cancel asks first, and the order goes once the rep says so.
         screen->cancel();
+        QVERIFY(rig.presenter.segues().isEmpty());
+        QVERIFY(rig.presenter.press(QStringLiteral("Discard")));
         QCOMPARE(rig.presenter.segues().last().identifier, OrderDetailViewController_iPad::kUnwindToOrdersSegue);
         QVERIFY(rig.app->globalHcpChosen().isNull());
         QVERIFY(rig.app->globalHcpDictionary().isEmpty());
         QVERIFY(!rig.session.hasSignatureCoordinates());
+    }
+
+    // Cancel gives up the order at once only when the rep has entered nothing; otherwise the rep
+    // confirms first ("Keep Editing" leaves everything as it was). What was entered counts through
+    // a picker's fresh screen.
+    void cancelAsksWhenTheOrderHoldsSomething_data()
+    {
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("nothing") << "" << false;
+        QTest::newRow("a quantity") << "quantity" << true;
+        QTest::newRow("a quantity, before a picker") << "quantity, fresh screen" << true;
+        QTest::newRow("a repeat choice") << "repeat" << true;
+        QTest::newRow("notifications switched on") << "notifications" << true;
+        QTest::newRow("a target typed") << "target" << true;
+        QTest::newRow("a signature drawn") << "signature" << true;
+        QTest::newRow("a signature request") << "request" << true;
+        QTest::newRow("a reopened draft left as it was") << "draft" << false;
+    }
+    void cancelAsksWhenTheOrderHoldsSomething()
+    {
+        QFETCH(QString, entered);
+        QFETCH(bool, asks);
+        Rig rig;
+        rig.app->setClientOptionShipAcknowlegement(QStringLiteral("YES"));
+        rig.app->setClientOptionCanScheduleOrders(QStringLiteral("YES"));
+        rig.line(QStringLiteral("Alpha"), entered == QLatin1String("draft") ? 4 : 0);
+        QVERIFY(rig.context().save());
+        rig.chooseHcp();
+        OrderDetailViewController_iPad *screen = rig.open(entered == QLatin1String("draft") ? "DRAFT" : "");
+        if (entered.startsWith(QLatin1String("quantity"))) {
+            screen->tableView_didSelectRowAtIndexPath(2, 0);
+            screen->hiddenTextFieldKey(QStringLiteral("3"));
+            QCOMPARE(rig.stored(QStringLiteral("Alpha")), 3);
+            if (entered.endsWith(QLatin1String("fresh screen")))
+                screen = rig.open();
+        } else if (entered == QLatin1String("repeat")) {
+            screen->viewActivated(5, 0, OrderDetailViewController_iPad::kMonthButtonTag);
+            QVERIFY(rig.presenter.press(QStringLiteral("3 months")));
+        } else if (entered == QLatin1String("notifications")) {
+            screen->viewActivated(4, 1, OrderDetailViewController_iPad::kNotificationSwitchTag);
+        } else if (entered == QLatin1String("target")) {
+            screen->textField_shouldChangeCharactersInRange_replacementString(702, QStringLiteral("ann@clinic.ca"), 0,
+                                                                              0, QStringLiteral("x"));
+        } else if (entered == QLatin1String("signature")) {
+            rig.session.appendSignatureCoordinate(QStringLiteral("{1, 2}"));
+        } else if (entered == QLatin1String("request")) {
+            screen->viewActivated(6, 0, OrderDetailViewController_iPad::kRequestSwitchTag);
+            QVERIFY(screen->screenState().isSignatureRequestEnabled);
+        }
+        const qsizetype alertsBefore = rig.presenter.alerts().size();
+        screen->cancel();
+        if (!asks) {
+            QCOMPARE(rig.presenter.alerts().size(), alertsBefore);
+            QCOMPARE(rig.presenter.segues().last().identifier, OrderDetailViewController_iPad::kUnwindToOrdersSegue);
+            return;
+        }
+        QCOMPARE(rig.presenter.alerts().size(), alertsBefore + 1);
+        const RecordingPresenter::Alert &question = rig.presenter.alerts().last();
+        QCOMPARE(question.title, QStringLiteral("Discard this order?"));
+        QCOMPARE(question.actionTitles(), (QStringList{"Keep Editing", "Discard"}));
+        QCOMPARE(question.styleOf(QStringLiteral("Discard")), Presenter::ActionStyle::Destructive);
+        QVERIFY(rig.presenter.segues().isEmpty());
+        QVERIFY(rig.presenter.press(QStringLiteral("Keep Editing")));
+        QVERIFY(rig.presenter.segues().isEmpty());
+        QCOMPARE(rig.app->globalHcpChosen(), QStringLiteral("EXISTING"));
+        screen->cancel();
+        QVERIFY(rig.presenter.press(QStringLiteral("Discard")));
+        QCOMPARE(rig.presenter.segues().last().identifier, OrderDetailViewController_iPad::kUnwindToOrdersSegue);
+        QVERIFY(rig.app->globalHcpChosen().isNull());
+        QVERIFY(rig.app->globalOrderOptions().isEmpty());
+    }
+
+    // The repeat choice, the notification switch and the targets are the order's, not the screen's:
+    // they survive the fresh screen a picker leads to and a draft reopened, and reach the order.
+    void repeatAndNotificationsSurviveAFreshScreenAndADraft()
+    {
+        Rig rig;
+        rig.app->setClientOptionShipAcknowlegement(QStringLiteral("YES"));
+        rig.app->setClientOptionCanScheduleOrders(QStringLiteral("YES"));
+        rig.line(QStringLiteral("Alpha"), 2);
+        QVERIFY(rig.context().save());
+        rig.chooseHcp();
+        rig.app->setGlobalMode(QString());
+        rig.defaults->setString(OrderInProgress::KTR_territoryid, QStringLiteral("13"));
+        OrderDetailViewController_iPad *screen = rig.open();
+        // Every 2 months for 6: each sheet checks the current choice.
+        screen->viewActivated(5, 0, OrderDetailViewController_iPad::kMonthButtonTag);
+        const auto checkedOf = [&rig] {
+            QStringList checked;
+            for (const Presenter::Action &action : rig.presenter.alerts().last().actions)
+                if (action.checked)
+                    checked << action.title;
+            return checked;
+        };
+        QCOMPARE(checkedOf(), QStringList{"0 month"});
+        QVERIFY(rig.presenter.press(QStringLiteral("2 months")));
+        screen->viewActivated(5, 0, OrderDetailViewController_iPad::kTimesButtonTag);
+        QCOMPARE(checkedOf(), QStringList{"2 months"});
+        QVERIFY(rig.presenter.press(QStringLiteral("6 months")));
+        screen->viewActivated(4, 1, OrderDetailViewController_iPad::kNotificationSwitchTag);
+        screen->viewActivated(4, 3, OrderDetailViewController_iPad::kAddTargetButtonTag);
+        screen->textField_shouldChangeCharactersInRange_replacementString(703, QString(), 0, 0,
+                                                                          QStringLiteral("bob@clinic.ca"));
+        const auto sameOrder = [](const OrderScreenState &state) {
+            QCOMPARE(state.selectedMonths, 2);
+            QCOMPARE(state.timesToRepeat, 6);
+            QVERIFY(state.isShippingNotificationEnabled);
+            QCOMPARE(state.targetNotificationList, (QStringList{"ann@clinic.ca", "bob@clinic.ca"}));
+        };
+
+        // The picker's Done leads to a fresh screen, which starts from the record.
+        screen = rig.open();
+        sameOrder(screen->screenState());
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(screen->table()->rowCount(4), 5);
+        screen->viewActivated(5, 0, OrderDetailViewController_iPad::kTimesButtonTag);
+        QCOMPARE(checkedOf(), QStringList{"6 months"});
+        rig.presenter.press(QStringLiteral("6 months"));
+        sameOrder(screen->submitInputs(QStringLiteral("ID")).screen);
+        QVERIFY(!QTest::currentTestFailed());
+
+        // Saved as a draft with every target, and reopened with them.
+        screen->SaveDraft();
+        FetchRequest drafts(QStringLiteral("Order"));
+        drafts.setPredicate(Predicate::equals(QStringLiteral("projectcode"), QStringLiteral("DRAFT")));
+        const QList<ManagedObjectPtr> saved = rig.context().fetch(drafts);
+        QCOMPARE(saved.size(), 1);
+        const ManagedObjectPtr draft = saved.first();
+        QCOMPARE(draft->value(QStringLiteral("scheduled_order_times")).toString(), QStringLiteral("2"));
+        QCOMPARE(draft->value(QStringLiteral("scheduled_order_months")).toString(), QStringLiteral("6"));
+        QCOMPARE(draft->value(QStringLiteral("ship_acknowledgement_type")).toString(), QStringLiteral("email"));
+        QCOMPARE(draft->value(QStringLiteral("shipping_email")).toString(),
+                 QStringLiteral("ann@clinic.ca,bob@clinic.ca"));
+        QVERIFY(rig.app->globalOrderOptions().isEmpty());
+
+        OrderStart::Services services;
+        services.state = rig.app.get();
+        services.defaults = rig.defaults.get();
+        services.context = &rig.context();
+        services.presenter = &rig.presenter;
+        OrderStart start(services);
+        bool started = false;
+        QVERIFY(start.prepareOrderContext(
+            OrderStart::Path::StoredOrder, draft, [&](const OrderStart::Context &) { started = true; }, false));
+        QTRY_VERIFY(started);
+        screen = rig.open(QStringLiteral("DRAFT"));
+        sameOrder(screen->screenState());
     }
 
     void loadResetsTheSharedSession()

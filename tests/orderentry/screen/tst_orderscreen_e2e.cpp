@@ -125,7 +125,13 @@ private:
     {
         // A warning banner over the bar goes by itself after its three seconds.
         QTRY_VERIFY_WITH_TIMEOUT(!presenter().bannerVisible(), 5000);
+        const bool touched = orderScreen()->orderTouched();
         m_ui.tap(m_ui.topItem(QStringLiteral("cancelButton")));
+        // An order the rep has entered something in goes once the rep confirms it.
+        if (touched) {
+            QTRY_VERIFY(m_ui.drawn(orderEntry("Discard this order?")));
+            QVERIFY(m_ui.pressSheetButton(orderEntry("Discard")));
+        }
         QTRY_COMPARE(tabs()->visibleViewController(), orders());
     }
     QList<ManagedObjectPtr> ordersWith(const QString &key, const QVariant &value) const

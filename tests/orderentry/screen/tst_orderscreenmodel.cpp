@@ -475,10 +475,20 @@ private slots:
                                 << "fr-CA"
                                 << "Juridique 1"
                                 << "Juridique 2";
-        QTest::newRow("no language reads French") << "1"
-                                                  << ""
-                                                  << "Juridique 1"
-                                                  << "Juridique 2";
+        // The translator's decision: French only for a French first language (a machine without a
+        // locale, or in another language, shows the English texts and the English disclaimers).
+        QTest::newRow("no language reads English") << "1"
+                                                   << ""
+                                                   << "Legal 1"
+                                                   << "Legal 2";
+        QTest::newRow("German reads English") << "1"
+                                              << "de-DE"
+                                              << "Legal 1"
+                                              << "Legal 2";
+        QTest::newRow("French, bare code") << "1"
+                                           << "fr"
+                                           << "Juridique 1"
+                                           << "Juridique 2";
         QTest::newRow("disclaimers off") << "0"
                                          << "en-CA"
                                          << ""

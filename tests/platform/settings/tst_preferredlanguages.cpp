@@ -9,7 +9,7 @@ class tst_preferredlanguages : public QObject
     Q_OBJECT
 
     // The list the app sees in a process started with these locale settings (LANGUAGE unset when null).
-    static QStringList languagesUnder(const QString &locale, const QString &language)
+    static QStringList languagesUnder(const QString &locale, const QString &language, const QStringList &arguments = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"})
@@ -20,7 +20,7 @@ class tst_preferredlanguages : public QObject
             env.insert(QStringLiteral("LANGUAGE"), language);
         QProcess probe;
         probe.setProcessEnvironment(env);
-        probe.start(QStringLiteral(LANGUAGES_PROBE), QStringList());
+        probe.start(QStringLiteral(LANGUAGES_PROBE), arguments);
         if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
             return {QStringLiteral("<probe failed>")};
         return QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -54,6 +54,44 @@ private slots:
         QCOMPARE(languages.first().left(2).toLower(), first);
         QVERIFY2(!languages.contains(QStringLiteral("C")) && !languages.contains(QStringLiteral("POSIX")),
                  qPrintable(languages.join(QLatin1Char(','))));
+    }
+
+    // The one decision of the translator and of every text chosen by language.
+    void appLanguageUnderTheSystemLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("language"); // LANGUAGE; null: unset
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("C") << "C" << QString() << "en";
+        QTest::newRow("POSIX") << "POSIX" << QString() << "en";
+        QTest::newRow("C.UTF-8") << "C.UTF-8" << QString() << "en";
+        QTest::newRow("fr_CA.UTF-8") << "fr_CA.UTF-8" << QString() << "fr";
+        QTest::newRow("de_DE speaks English") << "de_DE.UTF-8" << QString() << "en";
+        QTest::newRow("LANGUAGE=fr under C") << "C.UTF-8"
+                                             << "fr"
+                                             << "fr";
+    }
+    void appLanguageUnderTheSystemLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, language);
+        QTEST(languagesUnder(locale, language, {QStringLiteral("--app")}).value(0), "spoken");
+    }
+
+    void appLanguageOfAList_data()
+    {
+        QTest::addColumn<QStringList>("languages");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("fr-CA") << QStringList{"fr-CA", "en"} << "fr";
+        QTest::newRow("FR in capitals") << QStringList{"FR"} << "fr";
+        QTest::newRow("English first") << QStringList{"en-CA", "fr-CA"} << "en";
+        QTest::newRow("another language") << QStringList{"es-ES"} << "en";
+        QTest::newRow("nothing") << QStringList{} << "en";
+    }
+    void appLanguageOfAList()
+    {
+        QFETCH(QStringList, languages);
+        QTEST(PreferredLanguages::appLanguage(languages), "spoken");
     }
 
     void systemNames_data()

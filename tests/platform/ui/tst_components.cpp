@@ -390,6 +390,70 @@ void TestPlatformUi::actionSheetTapOutsideCancels()
     QCOMPARE(presenter.alerts()->count(), 0);
 }
 
+// The current choice of a sheet is drawn with a check mark, and only that one.
+void TestPlatformUi::actionSheetChecksTheCurrentChoice()
+{
+    QmlPresenter presenter;
+    Scene scene;
+    QVERIFY(scene.load(layerScene, {{"presenter", QVariant::fromValue(&presenter)}}));
+    Presenter::Action current{"2 months", Style::Default, {}};
+    current.checked = true;
+    presenter.presentActionSheet("", "", {{"1 month", Style::Default, {}}, current, {"3 months", Style::Default, {}}},
+                                 "anchorButton");
+    QTRY_VERIFY(scene.find("sheetBox"));
+    QQuickItem *mark = scene.find("sheetCheck_2 months");
+    QVERIFY(mark);
+    QVERIFY(mark->isVisible());
+    QVERIFY(!scene.find("sheetCheck_1 month")->isVisible());
+    QVERIFY(!scene.find("sheetCheck_3 months")->isVisible());
+    // Drawn inside its own choice's row, in the accent colour.
+    const QImage image = scene.grab("action-sheet-checked.png");
+    QQuickItem *row = scene.find("sheetButton_2 months");
+    const QRectF rowArea(row->mapToScene(QPointF(0, 0)), row->size());
+    const QRectF markArea(mark->mapToScene(QPointF(0, 0)), mark->size());
+    QVERIFY(rowArea.contains(markArea));
+    bool accent = false;
+    for (int x = int(markArea.left()); x < int(markArea.right()) && !accent; ++x)
+        for (int y = int(markArea.top()); y < int(markArea.bottom()) && !accent; ++y)
+            accent = qBlue(image.pixel(x, y)) - qRed(image.pixel(x, y)) > 100;
+    QVERIFY2(accent, qPrintable(QStringLiteral("the check mark is drawn at %1,%2 %3x%4")
+                                    .arg(markArea.x())
+                                    .arg(markArea.y())
+                                    .arg(markArea.width())
+                                    .arg(markArea.height())));
+}
+
+// A text field alert with a maximum length: a key beyond it is not taken and a paste is cut to
+// what fits, in the field and in what the buttons get.
+void TestPlatformUi::textFieldAlertHoldsItsMaximumLength()
+{
+    QmlPresenter presenter;
+    Scene scene;
+    QVERIFY(scene.load(layerScene, {{"presenter", QVariant::fromValue(&presenter)}}));
+    QString created;
+    presenter.presentTextFieldAlert("Template Name", "", "Name",
+                                    {{"Create", Style::Default, [&](const QString &text) { created = text; }}}, 5);
+    QTRY_VERIFY(scene.find("alertTextField"));
+    QQuickItem *field = scene.find("alertTextField");
+    QTRY_VERIFY(field->hasActiveFocus());
+    for (const char c : QByteArray("abcdefgh"))
+        QTest::keyClick(&scene.window, c);
+    QCOMPARE(field->property("text").toString(), QStringLiteral("abcde"));
+    QMetaObject::invokeMethod(field, "clear");
+    QMetaObject::invokeMethod(field, "insert", Q_ARG(int, 0), Q_ARG(QString, QString(10000, QLatin1Char('x'))));
+    QCOMPARE(field->property("text").toString(), QStringLiteral("xxxxx"));
+    scene.click(scene.find("alertButton_Create"));
+    QCOMPARE(created, QStringLiteral("xxxxx"));
+    // What reaches the presenter from elsewhere is held to the same length.
+    presenter.presentTextFieldAlert("Again", "", "",
+                                    {{"Create", Style::Default, [&](const QString &text) { created = text; }}}, 5);
+    const int id = presenter.alerts()->data(presenter.alerts()->index(0), AlertStack::AlertIdRole).toInt();
+    QCOMPARE(presenter.alerts()->data(presenter.alerts()->index(0), AlertStack::MaxLengthRole).toInt(), 5);
+    QVERIFY(presenter.setAlertText(id, QStringLiteral("0123456789")));
+    QVERIFY(presenter.trigger(id, 0));
+    QCOMPARE(created, QStringLiteral("01234"));
+}
+
 void TestPlatformUi::offlineToolbarSyncItem_data()
 {
     QTest::addColumn<bool>("hidden");

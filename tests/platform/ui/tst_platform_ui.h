@@ -63,6 +63,8 @@ private slots:
     void syncOverlayIsDrawn();
     void progressOverlayShowsTheEndingMark();
     void actionSheetTapOutsideCancels();
+    void actionSheetChecksTheCurrentChoice();
+    void textFieldAlertHoldsItsMaximumLength();
     void imageChooserOpensWhileAskedAndAnswersOnce();
     void offlineToolbarSyncItem_data();
     void offlineToolbarSyncItem();
