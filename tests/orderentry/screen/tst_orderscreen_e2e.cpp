@@ -2,8 +2,11 @@
 // reference service's demo data: a rep signs in and syncs, starts a delivery request from the
 // Orders tab, gets the fresh order screen a picker's return leads to, types quantities into lines
 // through the keyboard against their caps, signs on the pad, and opens a stored order, a
-// disbursement, a reopened draft and a template. Pictures go to <build>/screenshots/orderscreen/
-// (the French build of this test pictures the French screens).
+// disbursement, a reopened draft and a template. It also checks what a rep sees at 1024x768 and
+// 768x1024: a line's pixels after it was typed into and left, every control of the screen brought
+// into view by a finger and tapped in each mode and state, a signature request accepted by touch,
+// the stored header's values under their captions and the ship-to card. Pictures go to
+// <build>/screenshots/orderscreen/ (the French build of this test pictures the French screens).
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
 #include "app/shell/Application.h"
