@@ -293,6 +293,7 @@ private:
             backToTheOrders();
         closeAnyAlert();
         QTRY_COMPARE(tabs()->visibleViewController(), orders());
+        orders()->segmentClicked(0);
     }
     void closeAnyAlert() const
     {
@@ -354,6 +355,33 @@ private:
         }
         if (state == QLatin1String("stored disbursement")) {
             openStoredOrder(QStringLiteral("Disbursement"));
+            return;
+        }
+        if (state == QLatin1String("draft")) {
+            // The draft an earlier test saved, from the list's draft scope.
+            orders()->segmentClicked(5);
+            int section = -1;
+            QTRY_VERIFY([&] {
+                for (int s = 0; s < orders()->table()->sectionCount(); ++s)
+                    if (orders()->orderAtSection(s)->value(QStringLiteral("status")).toString()
+                        == QLatin1String("DRAFT"))
+                        section = s;
+                return section >= 0;
+            }());
+            orders()->goToDetails(section);
+            QTRY_VERIFY_WITH_TIMEOUT(orderScreen(), 15000);
+            QTRY_VERIFY(!presenter().progressVisible());
+            QTRY_VERIFY(m_ui.topItem(QStringLiteral("orderTable")));
+            QCOMPARE(app().globalMode(), OrderInProgress::kDraft);
+            return;
+        }
+        if (state == QLatin1String("template")) {
+            // What the template picker leaves before the fresh order screen.
+            startNewRequest(QStringLiteral("Delivery"));
+            chooseShipToAsThePickerWould();
+            app().setGlobalMode(OrderInProgress::kTemplate);
+            m_session.defaults().setString(OrderInProgress::KTR_templatename, QStringLiteral("Clinic A"));
+            openFreshOrderScreen();
             return;
         }
         const bool disbursement = state == QLatin1String("disbursement");
@@ -797,7 +825,7 @@ private slots:
         QTest::addColumn<QSize>("size");
         for (const QSize size : {QSize(1024, 768), QSize(768, 1024)})
             for (const char *state : {"delivery request", "three targets", "request switched on", "signature entry",
-                                      "stored order", "stored disbursement", "disbursement"})
+                                      "stored order", "stored disbursement", "disbursement", "draft", "template"})
                 QTest::addRow("%s %s", state, qPrintable(sizeName(size))) << QString::fromLatin1(state) << size;
     }
     void fingerReachesEveryControl()
