@@ -1198,6 +1198,10 @@
         <source>Accept</source>
         <translation>Accepter</translation>
     </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
 </context>
 <context>
     <name>OrderEntry</name>

@@ -80,7 +80,10 @@ Rectangle {
             Layout.rightMargin: 20
             tableModel: root.controller.table
             cellOwner: root.controller
-            interactive: root.controller.scrollEnabled
+            // A finger can always scroll the table, in signature entry too (the pad keeps its
+            // own strokes); while signing the table only stops bouncing at its ends.
+            interactive: true
+            boundsBehavior: root.controller.scrollEnabled ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
             headerColor: Theme.tavolaBlackberry
             footer: Item { height: 40 }
             cells: ({
@@ -151,35 +154,75 @@ Rectangle {
     // ---- prototypes (their pseudo tags: -1 and -2 the standard labels, -10 to -12 a line's colours,
     // -30 the placeholder, -31 and -32 the read-only repeat text)
 
+    // One caption over its value, a third of the header row wide: a hidden caption leaves its
+    // place empty and never moves the others.
+    component HeaderPair: Item {
+        id: pair
+        required property TableCell cell
+        required property int captionTag
+        required property int valueTag
+        // Views drawn in the value's place besides the value (the tracking button).
+        default property alias valueViews: valueArea.data
+        readonly property alias valueLabel: value
+        implicitHeight: caption.implicitHeight + value.implicitHeight
+        TagLabel {
+            id: caption
+            cell: pair.cell; tag: pair.captionTag
+            width: parent.width
+            elide: Text.ElideRight
+            font.bold: true
+            font.pixelSize: Theme.smallFontSize
+        }
+        Item {
+            id: valueArea
+            anchors { left: parent.left; right: parent.right; top: caption.bottom }
+            height: value.implicitHeight
+            TagLabel {
+                id: value
+                cell: pair.cell; tag: pair.valueTag
+                width: parent.width
+                elide: Text.ElideRight
+                font.pixelSize: Theme.fontSize - 2
+            }
+        }
+    }
+
     Component {
         id: headerCell
         TableCell {
             id: cell
             Rectangle { anchors.fill: parent; color: Theme.whiteUniversal }
-            GridLayout {
-                anchors { fill: parent; margins: 10 }
-                columns: 6
-                columnSpacing: 12
-                rowSpacing: 4
-                TagLabel { cell: cell; tag: 101; font.bold: true }
-                TagLabel { cell: cell; tag: 1; Layout.fillWidth: true }
-                TagLabel { cell: cell; tag: 111; font.bold: true }
-                TagLabel { cell: cell; tag: 2; Layout.fillWidth: true }
-                TagLabel { cell: cell; tag: 113; font.bold: true }
-                TagLabel { cell: cell; tag: 4; Layout.fillWidth: true }
-                TagLabel { cell: cell; tag: 102; font.bold: true }
-                TagLabel { cell: cell; tag: 5; Layout.fillWidth: true }
-                TagLabel { cell: cell; tag: 112; font.bold: true }
-                TagLabel { cell: cell; tag: 3; Layout.fillWidth: true }
-                TagLabel { cell: cell; tag: 8; font.bold: true }
-                Item {
-                    Layout.fillWidth: true
-                    implicitHeight: Theme.touchSize
-                    TagLabel { cell: cell; tag: 9; anchors.verticalCenter: parent.verticalCenter; width: parent.width; elide: Text.ElideRight }
-                    TagButton { cell: cell; tag: 11; anchors.verticalCenter: parent.verticalCenter }
+            Column {
+                id: pairs
+                readonly property real pairWidth: (width - 2 * spacing) / 3
+                anchors { fill: parent; leftMargin: 10; rightMargin: 10; topMargin: 8 }
+                spacing: 6
+                Row {
+                    spacing: pairs.spacing
+                    HeaderPair { cell: cell; captionTag: 101; valueTag: 1; width: pairs.pairWidth }
+                    HeaderPair { cell: cell; captionTag: 111; valueTag: 2; width: pairs.pairWidth }
+                    HeaderPair { cell: cell; captionTag: 113; valueTag: 4; width: pairs.pairWidth }
                 }
-                TagLabel { cell: cell; tag: 6; visible: text.length > 0 }
-                TagLabel { cell: cell; tag: 7; visible: text.length > 0 }
+                Row {
+                    spacing: pairs.spacing
+                    HeaderPair { cell: cell; captionTag: 102; valueTag: 5; width: pairs.pairWidth }
+                    HeaderPair { cell: cell; captionTag: 112; valueTag: 3; width: pairs.pairWidth }
+                    HeaderPair {
+                        cell: cell; captionTag: 8; valueTag: 9; width: pairs.pairWidth
+                        TagButton {
+                            cell: cell; tag: 11
+                            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                            height: 32
+                            leftPadding: 0
+                            font.pixelSize: Theme.fontSize - 2
+                        }
+                    }
+                }
+                Row {
+                    spacing: pairs.spacing
+                    TagLabel { cell: cell; tag: 6; visible: text.length > 0 }
+                    TagLabel { cell: cell; tag: 7; visible: text.length > 0 }
+                }
             }
         }
     }
@@ -189,6 +232,13 @@ Rectangle {
         TableCell {
             id: cell
             Rectangle { anchors.fill: parent; color: Theme.whiteUniversal }
+            // The whole card chooses the ship-to, as its chevron does and while it does.
+            MouseArea {
+                objectName: "shipToCard"
+                anchors.fill: parent
+                enabled: cell.isEnabled(22) && !cell.isHidden(22)
+                onClicked: cell.activate(22)
+            }
             TagLabel {
                 cell: cell; tag: 1
                 anchors { left: parent.left; leftMargin: 15; right: chooseButton.left; verticalCenter: parent.verticalCenter }
@@ -224,6 +274,14 @@ Rectangle {
         TableCell {
             id: cell
             Rectangle { anchors.fill: parent; color: Theme.whiteUniversal }
+            // The card's address half chooses the ship-to too (the screen refuses it where the
+            // chevron would be refused).
+            MouseArea {
+                objectName: "shipToCard"
+                anchors.fill: parent
+                enabled: !cell.owner.readOnly
+                onClicked: cell.activate(22)
+            }
             TagLabel {
                 cell: cell; tag: -1 /* standard text label */
                 anchors { fill: parent; leftMargin: 15; rightMargin: 15; topMargin: 8; bottomMargin: 8 }
@@ -246,24 +304,26 @@ Rectangle {
                 anchors.fill: parent
                 color: cell.selected ? Theme.lightGrayUniversal : cell.valueOr(-11, Theme.whiteUniversal)
             }
-            TagLabel {
-                cell: cell; tag: -1 /* standard text label */
-                anchors { left: parent.left; leftMargin: 10; top: parent.top; topMargin: 8; right: quantity.left; rightMargin: 10 }
-                maximumLineCount: 2
-                wrapMode: Text.Wrap
-                elide: Text.ElideRight
-                color: cell.selected ? cell.valueOr(-12, cell.labelColour) : cell.labelColour
+            SwipeToDelete {
+                controller: cell.owner; cell: cell
+                TagLabel {
+                    cell: cell; tag: -1 /* standard text label */
+                    anchors { left: parent.left; leftMargin: 10; top: parent.top; topMargin: 8; right: quantity.left; rightMargin: 10 }
+                    maximumLineCount: 2
+                    wrapMode: Text.Wrap
+                    elide: Text.ElideRight
+                    color: cell.selected ? cell.valueOr(-12, cell.labelColour) : cell.labelColour
+                }
+                TagLabel {
+                    id: quantity
+                    objectName: "quantity"
+                    cell: cell; tag: -2 /* standard detail label */
+                    anchors { right: parent.right; rightMargin: 15; top: parent.top; topMargin: 8 }
+                    width: 80
+                    horizontalAlignment: Text.AlignRight
+                    color: cell.labelColour
+                }
             }
-            TagLabel {
-                id: quantity
-                objectName: "quantity"
-                cell: cell; tag: -2 /* standard detail label */
-                anchors { right: parent.right; rightMargin: 15; top: parent.top; topMargin: 8 }
-                width: 80
-                horizontalAlignment: Text.AlignRight
-                color: cell.labelColour
-            }
-            SwipeToDelete { controller: cell.owner; cell: cell }
         }
     }
 
@@ -334,16 +394,20 @@ Rectangle {
             id: cell
             readonly property int fieldTag: Number(cell.value(-35)) || 0
             Rectangle { anchors.fill: parent; color: Theme.whiteUniversal }
-            FilteredTextField {
-                controller: cell.owner
-                tag: cell.fieldTag
-                leftIcon: "email-icon"
-                anchors { left: parent.left; right: parent.right; margins: 10; verticalCenter: parent.verticalCenter }
-                shownText: String(cell.value(cell.fieldTag))
-                enabled: cell.value(-21) !== false
-                inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+            SwipeToDelete {
+                controller: cell.owner; cell: cell
+                FilteredTextField {
+                    controller: cell.owner
+                    tag: cell.fieldTag
+                    leftIcon: "email-icon"
+                    anchors { left: parent.left; right: parent.right; margins: 10; verticalCenter: parent.verticalCenter }
+                    shownText: String(cell.value(cell.fieldTag))
+                    enabled: cell.value(-21) !== false
+                    inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                    // A sideways finger on the field swipes the row; it selects no text.
+                    selectByMouse: false
+                }
             }
-            SwipeToDelete { controller: cell.owner; cell: cell }
         }
     }
 
@@ -539,8 +603,8 @@ Rectangle {
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 20
-                    TagButton { cell: cell; tag: 562 }
-                    TagButton { cell: cell; tag: 563 }
+                    TagButton { cell: cell; tag: 562; text: qsTr("Cancel") }
+                    TagButton { cell: cell; tag: 563; text: qsTr("Accept") }
                 }
             }
         }

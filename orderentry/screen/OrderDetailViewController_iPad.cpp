@@ -561,9 +561,12 @@ QuantityEntry::Situation OrderDetailViewController_iPad::situation() const
 
 void OrderDetailViewController_iPad::applyLook(int row, const QuantityEntry::LineLook &look)
 {
-    m_table->setValue(2, row, OrderScreenModel::kTextColour, look.text);
-    m_table->setValue(2, row, OrderScreenModel::kBackground, look.background);
-    m_table->setValue(2, row, OrderScreenModel::kHighlightedText, look.highlightedText);
+    // An invalid colour keeps the prototype's: the row holds no value for it (a null QColor would
+    // be drawn black).
+    const auto colour = [](const QColor &c) { return c.isValid() ? QVariant(c) : QVariant(); };
+    m_table->setValue(2, row, OrderScreenModel::kTextColour, colour(look.text));
+    m_table->setValue(2, row, OrderScreenModel::kBackground, colour(look.background));
+    m_table->setValue(2, row, OrderScreenModel::kHighlightedText, colour(look.highlightedText));
 }
 
 void OrderDetailViewController_iPad::hiddenTextFieldKey(const QString &text)
@@ -862,27 +865,12 @@ void OrderDetailViewController_iPad::leaveOrder()
     performSegueWithIdentifier(kUnwindToOrdersSegue);
 }
 
-// Rows of the same shape are redrawn in place, so a cell that is being touched (the pad while the
-// rep signs, a field being typed in) keeps its touch; a changed shape rebuilds the table.
+// Rows of the same cell are redrawn in place, so a cell that is being touched (the pad while the
+// rep signs, a field being typed in) keeps its touch, and rows that come or go leave the table
+// where the rep had it.
 void OrderDetailViewController_iPad::applySections(const QList<TableSection> &sections)
 {
-    const QList<TableSection> current = m_table->sections();
-    bool sameShape = current.size() == sections.size();
-    for (qsizetype s = 0; sameShape && s < sections.size(); ++s) {
-        const TableSection &a = current.at(s);
-        const TableSection &b = sections.at(s);
-        sameShape = a.rows.size() == b.rows.size() && a.title == b.title && a.footer == b.footer
-                    && a.headerHeight == b.headerHeight;
-        for (qsizetype r = 0; sameShape && r < b.rows.size(); ++r)
-            sameShape = a.rows.at(r).cellIdentifier == b.rows.at(r).cellIdentifier;
-    }
-    if (!sameShape) {
-        m_table->setSections(sections);
-        return;
-    }
-    for (int s = 0; s < int(sections.size()); ++s)
-        for (int r = 0; r < int(sections.at(s).rows.size()); ++r)
-            m_table->setRow(s, r, sections.at(s).rows.at(r));
+    m_table->updateSections(sections);
 }
 
 // ---- what the row units do to the screen

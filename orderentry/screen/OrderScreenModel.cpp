@@ -257,6 +257,8 @@ struct Ctx
     {
         return int(std::min<qsizetype>(screen().targetNotificationList.size(), kMaxNotificationTargets));
     }
+    // The row that adds a target goes once the targets are as many as may be.
+    bool addTargetShown() const { return shownTargets() < kMaxNotificationTargets; }
 
     // The stored order's line items by stored product name.
     QList<ManagedObjectPtr> orderItems() const
@@ -290,7 +292,7 @@ struct Ctx
             return 1;
         int rows = acknowledgement ? 2 : 1;
         if (screen().isShippingNotificationEnabled)
-            rows = shownTargets() + 3;
+            rows = shownTargets() + (addTargetShown() ? 3 : 2);
         return rows;
     }
 
@@ -647,7 +649,7 @@ TableRow notificationRow(const Ctx &c, int row)
         r.set(kNotificationLabel, text(kShippingNotification));
         r.set(kNotificationToggle, c.screen().isShippingNotificationEnabled ? kToggleOn : kToggleOff);
         r.enabled.insert(kNotificationToggle, !c.locked());
-    } else if (row == targets + 2) {
+    } else if (row == targets + 2 && c.addTargetShown()) {
         r.cellIdentifier = QStringLiteral("NewTargetTableViewCell");
         r.set(kAddNewTargetLabel, text(kAddTarget));
         r.set(kTakesTouches, !c.preventEdit);
@@ -826,8 +828,8 @@ QString identifier(const Ctx &c, int section, int row)
             return QStringLiteral("_carrier");
         if (row == 1)
             return QStringLiteral("_shipping_notification");
-        return row == c.shownTargets() + 2 ? QStringLiteral("NewTargetTableViewCell")
-                                           : QStringLiteral("TargetTableViewCell");
+        return row == c.shownTargets() + 2 && c.addTargetShown() ? QStringLiteral("NewTargetTableViewCell")
+                                                                 : QStringLiteral("TargetTableViewCell");
     case 5:
         return QStringLiteral("_repeat_order");
     default:

@@ -16,11 +16,11 @@ Item {
     signal viewActivated(int tag)
 
     function value(tag: int): var {
-        return values[tag] === undefined ? "" : values[tag]
+        return values[tag] === undefined || values[tag] === null ? "" : values[tag]
     }
-    // The value of a tag, or the fallback when the row has none.
+    // The value of a tag, or the fallback when the row has none (or an empty one).
     function valueOr(tag: int, fallback: var): var {
-        return values[tag] === undefined || values[tag] === "" ? fallback : values[tag]
+        return values[tag] === undefined || values[tag] === null || values[tag] === "" ? fallback : values[tag]
     }
     function isEnabled(tag: int): bool {
         return enabledTags[tag] !== false

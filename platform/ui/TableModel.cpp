@@ -27,6 +27,38 @@ void TableModel::setSections(const QList<TableSection> &sections)
     emit countChanged();
 }
 
+void TableModel::updateSections(const QList<TableSection> &sections)
+{
+    bool sameSections = m_sections.size() == sections.size();
+    for (qsizetype s = 0; sameSections && s < sections.size(); ++s) {
+        const TableSection &a = m_sections.at(s);
+        const TableSection &b = sections.at(s);
+        sameSections = a.title == b.title && a.footer == b.footer && a.headerHeight == b.headerHeight;
+    }
+    if (!sameSections) {
+        setSections(sections);
+        return;
+    }
+    for (int s = 0; s < int(sections.size()); ++s) {
+        const QList<TableRow> now = m_sections.at(s).rows;
+        const QList<TableRow> &next = sections.at(s).rows;
+        const auto same = [](const TableRow &a, const TableRow &b) { return a.cellIdentifier == b.cellIdentifier; };
+        qsizetype head = 0;
+        while (head < now.size() && head < next.size() && same(now.at(head), next.at(head)))
+            ++head;
+        qsizetype tail = 0;
+        while (tail < now.size() - head && tail < next.size() - head
+               && same(now.at(now.size() - 1 - tail), next.at(next.size() - 1 - tail)))
+            ++tail;
+        for (qsizetype r = now.size() - tail - 1; r >= head; --r)
+            removeRow(s, int(r));
+        for (qsizetype r = head; r < next.size() - tail; ++r)
+            insertRow(s, int(r), next.at(r));
+        for (qsizetype r = 0; r < next.size(); ++r)
+            setRow(s, int(r), next.at(r));
+    }
+}
+
 void TableModel::rebuildIndex()
 {
     m_index.clear();

@@ -66,6 +66,11 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     void setSections(const QList<TableSection> &sections);
+    // Puts these sections in place of the current ones with the fewest row changes, so that a view
+    // keeps its place and the cells being touched: rows of the same cell identifier at a section's
+    // start and end are redrawn in place, the rows between them removed and inserted. A change of
+    // the sections themselves (their count, titles, footers or header heights) resets the table.
+    void updateSections(const QList<TableSection> &sections);
     QList<TableSection> sections() const { return m_sections; }
 
     int count() const { return int(m_index.size()); }

@@ -831,11 +831,13 @@ private slots:
         QVERIFY(screen->screenState().isShippingNotificationEnabled);
         QCOMPARE(screen->table()->rowCount(4), 5);
         QCOMPARE(screen->table()->row(4, 2).values.value(OrderScreenModel::kFieldTag).toInt(), 702);
-        // The add row takes a third target, and no fourth.
+        // The add row takes a third target and then goes: no fourth.
         screen->viewActivated(4, 4, OrderDetailViewController_iPad::kAddTargetButtonTag);
-        QCOMPARE(screen->table()->rowCount(4), 6);
-        screen->viewActivated(4, 5, OrderDetailViewController_iPad::kAddTargetButtonTag);
-        QCOMPARE(screen->table()->rowCount(4), 6);
+        QCOMPARE(screen->table()->rowCount(4), 5);
+        QCOMPARE(screen->table()->row(4, 4).cellIdentifier, QStringLiteral("TargetTableViewCell"));
+        screen->viewActivated(4, 4, OrderDetailViewController_iPad::kAddTargetButtonTag);
+        QCOMPARE(screen->screenState().targetNotificationList.size(), 3);
+        QCOMPARE(screen->table()->rowCount(4), 5);
         screen->viewActivated(4, 1, OrderDetailViewController_iPad::kNotificationSwitchTag);
         QVERIFY(!screen->screenState().isShippingNotificationEnabled);
         QCOMPARE(screen->table()->rowCount(4), 2);

@@ -2,8 +2,11 @@
 // reference service's demo data: a rep signs in and syncs, starts a delivery request from the
 // Orders tab, gets the fresh order screen a picker's return leads to, types quantities into lines
 // through the keyboard against their caps, signs on the pad, and opens a stored order, a
-// disbursement, a reopened draft and a template. Pictures go to <build>/screenshots/orderscreen/
-// (the French build of this test pictures the French screens).
+// disbursement, a reopened draft and a template. It also checks what a rep sees at 1024x768 and
+// 768x1024: a line's pixels after it was typed into and left, every control of the screen brought
+// into view by a finger and tapped in each mode and state, a signature request accepted by touch,
+// the stored header's values under their captions and the ship-to card. Pictures go to
+// <build>/screenshots/orderscreen/ (the French build of this test pictures the French screens).
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
 #include "app/shell/Application.h"
@@ -21,6 +24,8 @@
 #include "refservice/Server.h"
 #include "sync/screen/SyncScreenRules.h"
 #include "tests/support/AppSession.h"
+#include "tests/support/DrawnPixels.h"
+#include "tests/support/FingerReach.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -264,6 +269,156 @@ private:
         QTRY_VERIFY(m_ui.topItem(QStringLiteral("orderTable")));
     }
 
+    // ---- what is drawn and what a finger reaches
+
+    void setWindowSize(const QSize &size)
+    {
+        QQuickWindow *window = m_ui.window();
+        window->resize(size);
+        QTRY_COMPARE(window->contentItem()->size(), QSizeF(size));
+        QTest::qWait(100);
+    }
+    // A finger drawn to the left over the row's item reveals "Delete"; a touch on it.
+    void swipeAwayAndDelete(QQuickItem *item)
+    {
+        QVERIFY(item);
+        const QPoint from = item->mapToScene(QPointF(item->width() - 60, item->height() / 2)).toPoint();
+        QList<QPoint> swipe;
+        for (int step = 0; step <= 8; ++step)
+            swipe << from - QPoint(step * 25, 0);
+        m_ui.drag(swipe);
+        QQuickItem *deleteButton = nullptr;
+        QTRY_VERIFY((deleteButton = m_ui.topItem(QStringLiteral("deleteButton"))));
+        m_ui.tap(deleteButton);
+    }
+    // Back on the Orders tab's list, whatever the last test left open.
+    void fromTheOrderList()
+    {
+        closeAnyAlert();
+        if (tabs()->visibleViewController() != orders() && orderScreen())
+            backToTheOrders();
+        closeAnyAlert();
+        QTRY_COMPARE(tabs()->visibleViewController(), orders());
+        orders()->segmentClicked(0);
+    }
+    void closeAnyAlert() const
+    {
+        if (presenter().alerts()->rowCount() > 0)
+            m_ui.closeAlerts();
+    }
+    static QString sizeName(const QSize &size) { return QStringLiteral("%1x%2").arg(size.width()).arg(size.height()); }
+    // The shown view of a tag in a row's drawn cell.
+    QQuickItem *viewIn(QQuickItem *cell, const QString &name) const
+    {
+        const QList<QQuickItem *> found = testsupport::WindowDriver::visibleItems(cell, name);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    // Scrolls the order table with a finger until the view of that name shows, then taps it.
+    bool tapInTable(const QString &name)
+    {
+        testsupport::FingerReach reach(m_ui.window());
+        QQuickItem *table = m_ui.topItem(QStringLiteral("orderTable"));
+        QQuickItem *view = nullptr;
+        for (int attempt = 0; attempt < 2 && !view; ++attempt) {
+            if (attempt == 1)
+                QMetaObject::invokeMethod(table, "positionViewAtEnd");
+            [[maybe_unused]] const bool shown =
+                QTest::qWaitFor([&] { return (view = m_ui.topItem(name)) != nullptr; }, 500);
+        }
+        if (!view || !reach.bringIntoView(view) || !reach.reaches(view))
+            return false;
+        m_ui.tap(view);
+        return true;
+    }
+    int notificationTargets() const
+    {
+        const TableModel *table = orderScreen()->table();
+        int targets = 0;
+        for (int row = 0; row < table->rowCount(4); ++row)
+            targets += table->row(4, row).cellIdentifier == QLatin1String("TargetTableViewCell") ? 1 : 0;
+        return targets;
+    }
+    // Opens the first stored order of that status read-only.
+    void openStoredOrder(const QString &status)
+    {
+        QTRY_VERIFY(!m_ui.items(QStringLiteral("viewDetailsButton")).isEmpty());
+        int section = -1;
+        for (int s = 0; s < orders()->table()->sectionCount() && section < 0; ++s)
+            if (orders()->orderAtSection(s)->value(QStringLiteral("status")).toString() == status)
+                section = s;
+        QVERIFY2(section >= 0, qPrintable(status));
+        orders()->goToDetails(section);
+        QTRY_VERIFY_WITH_TIMEOUT(orderScreen(), 15000);
+        QTRY_VERIFY(m_ui.topItem(QStringLiteral("orderTable")));
+        QVERIFY(orderScreen()->readOnly());
+    }
+    // Puts the order screen into one of the states a rep meets.
+    void enterState(const QString &state)
+    {
+        if (state == QLatin1String("stored order")) {
+            openStoredOrder(QStringLiteral("Shipped"));
+            return;
+        }
+        if (state == QLatin1String("stored disbursement")) {
+            openStoredOrder(QStringLiteral("Disbursement"));
+            return;
+        }
+        if (state == QLatin1String("draft")) {
+            // The draft an earlier test saved, from the list's draft scope.
+            orders()->segmentClicked(5);
+            int section = -1;
+            QTRY_VERIFY([&] {
+                for (int s = 0; s < orders()->table()->sectionCount(); ++s)
+                    if (orders()->orderAtSection(s)->value(QStringLiteral("status")).toString()
+                        == QLatin1String("DRAFT"))
+                        section = s;
+                return section >= 0;
+            }());
+            orders()->goToDetails(section);
+            QTRY_VERIFY_WITH_TIMEOUT(orderScreen(), 15000);
+            QTRY_VERIFY(!presenter().progressVisible());
+            QTRY_VERIFY(m_ui.topItem(QStringLiteral("orderTable")));
+            QCOMPARE(app().globalMode(), OrderInProgress::kDraft);
+            return;
+        }
+        if (state == QLatin1String("template")) {
+            // What the template picker leaves before the fresh order screen.
+            startNewRequest(QStringLiteral("Delivery"));
+            chooseShipToAsThePickerWould();
+            app().setGlobalMode(OrderInProgress::kTemplate);
+            m_session.defaults().setString(OrderInProgress::KTR_templatename, QStringLiteral("Clinic A"));
+            openFreshOrderScreen();
+            return;
+        }
+        const bool disbursement = state == QLatin1String("disbursement");
+        startNewRequest(disbursement ? QStringLiteral("Disbursement") : QStringLiteral("Delivery"));
+        chooseShipToAsThePickerWould();
+        openFreshOrderScreen();
+        QVERIFY(!QTest::currentTestFailed());
+        if (state == QLatin1String("three targets")) {
+            QVERIFY(tapInTable(QStringLiteral("button_401")));
+            QTRY_VERIFY(orderScreen()->screenState().isShippingNotificationEnabled);
+            for (int attempt = 0; attempt < 4 && notificationTargets() < 3; ++attempt) {
+                const int before = notificationTargets();
+                QVERIFY(tapInTable(QStringLiteral("addNewTargetButton")));
+                QTRY_COMPARE(notificationTargets(), before + 1);
+            }
+            QCOMPARE(notificationTargets(), 3);
+        } else if (state == QLatin1String("request switched on")) {
+            QVERIFY(tapInTable(QStringLiteral("button_501")));
+            QTRY_VERIFY(orderScreen()->screenState().isSignatureRequestEnabled);
+            // The e-mail channel chosen: its field takes keys.
+            QVERIFY(tapInTable(QStringLiteral("button_502")));
+            QTRY_VERIFY(orderScreen()->screenState().isSignatureRequestEnabledbyEmail);
+        } else if (state == QLatin1String("signature entry")) {
+            QVERIFY(typeOneIntoALineWithRoom());
+            drawOnThePad();
+            QTRY_COMPARE(orderScreen()->title(), orderEntry("Signature Entry Mode"));
+        }
+        // A warning banner over the bar goes by itself after its three seconds.
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter().bannerVisible(), 5000);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -283,6 +438,12 @@ private slots:
         m_session.server()->setFault(QStringLiteral("/Account/SignIn"), refservice::Fault::delayed(800));
         QVERIFY(
             m_session.launch(QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/orderscreen"), QLatin1String(kLanguage)));
+    }
+
+    void cleanup()
+    {
+        if (m_ui.window() && m_ui.window()->size() != QSize(1024, 768))
+            setWindowSize(QSize(1024, 768));
     }
 
     void cleanupTestCase()
@@ -352,14 +513,7 @@ private slots:
         const QString secondName = screen->lines().at(1)->value(QStringLiteral("productname")).toString();
         QQuickItem *second = cellAt(2, 1);
         QVERIFY(second);
-        const QPoint from = second->mapToScene(QPointF(second->width() - 60, second->height() / 2)).toPoint();
-        QList<QPoint> swipe;
-        for (int step = 0; step <= 8; ++step)
-            swipe << from - QPoint(step * 25, 0);
-        m_ui.drag(swipe);
-        QQuickItem *deleteButton = nullptr;
-        QTRY_VERIFY((deleteButton = m_ui.topItem(QStringLiteral("deleteButton"))));
-        m_ui.tap(deleteButton);
+        swipeAwayAndDelete(second);
         QTRY_COMPARE(int(screen->lines().size()), before - 1);
         for (const ManagedObjectPtr &line : screen->lines())
             QVERIFY(line->value(QStringLiteral("productname")).toString() != secondName);
@@ -603,6 +757,271 @@ private slots:
         QCOMPARE(screen->barColour(), QStringLiteral("system-brown"));
         QVERIFY(!m_ui.topItem(QStringLiteral("saveDraftButton"))->isEnabled());
         m_ui.shoot(QStringLiteral("09-template"));
+        backToTheOrders();
+    }
+
+    // A line typed into and left is drawn in the colours its rules give, its text readable: a
+    // quantity within the caps on a line with inventory above its low level is black on white;
+    // one replaced by its cap has the translucent orange background.
+    void typedLineKeepsItsColours_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("pastTheCap");
+        QTest::newRow("delivery request") << QStringLiteral("Delivery") << false;
+        QTest::newRow("delivery request, past the cap") << QStringLiteral("Delivery") << true;
+        QTest::newRow("disbursement") << QStringLiteral("Disbursement") << false;
+    }
+    void typedLineKeepsItsColours()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, pastTheCap);
+        fromTheOrderList();
+        startNewRequest(mode);
+        chooseShipToAsThePickerWould();
+        openFreshOrderScreen();
+        OrderDetailViewController_iPad *screen = orderScreen();
+        // A line whose rules give black on white for a quantity of 1, or the replaced look past its cap.
+        int row = -1;
+        const QList<ManagedObjectPtr> lines = screen->lines();
+        for (int r = 0; r < lines.size() && r < 4 && row < 0; ++r) {
+            const QuantityEntry::Line line = QuantityEntry::Line::fromActiveOrder(*lines.at(r));
+            const bool roomy =
+                line.availInventory > line.lowLevelQuantity
+                && (mode == QLatin1String("Disbursement") || (line.availAllocation > 0 && line.maxComputed >= 1));
+            if (roomy && cellAt(2, r + 1))
+                row = r;
+        }
+        QVERIFY2(row >= 0, "no line of the demo data has room");
+        m_ui.tap(cellAt(2, row));
+        m_ui.type(pastTheCap ? QStringLiteral("999999") : QStringLiteral("1"));
+        QTRY_VERIFY(storedQuantity(row) >= 1);
+        // Another line selected: the typed one is drawn as any line is.
+        m_ui.tap(cellAt(2, row + 1));
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter().bannerVisible(), 5000);
+        QTest::qWait(100);
+
+        QQuickItem *cell = cellAt(2, row);
+        QVERIFY(cell);
+        const testsupport::DrawnPixels drawn(m_ui.window());
+        const QColor white(Qt::white);
+        const QColor black(Qt::black);
+        // What lies beneath the rows: the table's own background, between two sections.
+        QColor table;
+        for (QQuickItem *header : m_ui.items(QStringLiteral("sectionHeaderArea")))
+            if (!table.isValid() && drawn.areaOf(header).height() >= 10)
+                table = drawn.mainColour(header);
+        QVERIFY(table.isValid());
+        const QColor background =
+            pastTheCap ? testsupport::DrawnPixels::over(QColor::fromRgbF(1, 0.6f, 0, 0.75f), table) : white;
+        m_ui.shoot(QStringLiteral("20-typed-line-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
+        QVERIFY2(drawn.carries(cell, background, 10),
+                 qPrintable(drawn.describe(cell) + QStringLiteral(" expected ") + background.name()));
+        QVERIFY2(drawn.textDrawn(viewIn(cell, QStringLiteral("label_-1")), background, black),
+                 qPrintable(drawn.describe(viewIn(cell, QStringLiteral("label_-1")))));
+        QVERIFY2(drawn.textDrawn(viewIn(cell, QStringLiteral("quantity")), background, black),
+                 qPrintable(drawn.describe(viewIn(cell, QStringLiteral("quantity")))));
+        backToTheOrders();
+    }
+
+    // Every enabled control of every row can be brought into view by a finger and answers a tap at
+    // its centre; a tapped field takes the keys. In each mode and state, in both orientations.
+    void fingerReachesEveryControl_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QSize>("size");
+        for (const QSize size : {QSize(1024, 768), QSize(768, 1024)})
+            for (const char *state : {"delivery request", "three targets", "request switched on", "signature entry",
+                                      "stored order", "stored disbursement", "disbursement", "draft", "template"})
+                QTest::addRow("%s %s", state, qPrintable(sizeName(size))) << QString::fromLatin1(state) << size;
+    }
+    void fingerReachesEveryControl()
+    {
+        QFETCH(QString, state);
+        QFETCH(QSize, size);
+        fromTheOrderList();
+        setWindowSize(size);
+        enterState(state);
+        QVERIFY(!QTest::currentTestFailed());
+        testsupport::FingerReach reach(m_ui.window());
+        const QStringList faults = reach.walk(m_ui.window()->contentItem());
+        m_ui.shoot(QStringLiteral("30-reach-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        backToTheOrders();
+    }
+
+    // A stored order's header: every value drawn under its own caption, the reason of an order
+    // on hold too, whatever captions the status hides.
+    void storedHeaderShowsEachValueUnderItsCaption_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QSize>("size");
+        for (const QSize size : {QSize(1024, 768), QSize(768, 1024)})
+            for (const char *status : {"Shipped", "OnHold", "Disbursement"})
+                QTest::addRow("%s %s", status, qPrintable(sizeName(size))) << QString::fromLatin1(status) << size;
+    }
+    void storedHeaderShowsEachValueUnderItsCaption()
+    {
+        QFETCH(QString, status);
+        QFETCH(QSize, size);
+        fromTheOrderList();
+        setWindowSize(size);
+        openStoredOrder(status);
+        QVERIFY(!QTest::currentTestFailed());
+        QQuickItem *header = nullptr;
+        QTRY_VERIFY((header = cellAt(0, 0)));
+        QTest::qWait(100);
+        const testsupport::DrawnPixels drawn(m_ui.window());
+        m_ui.shoot(QStringLiteral("21-stored-header-")
+                   + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
+        // Caption -> value: the value stands under the caption, as wide as the caption's column.
+        const QList<std::pair<int, int>> pairs = {{101, 1}, {102, 5}, {111, 2}, {112, 3}, {113, 4}, {8, 9}};
+        for (const auto &[captionTag, valueTag] : pairs) {
+            QQuickItem *caption = viewIn(header, QStringLiteral("label_%1").arg(captionTag));
+            QQuickItem *value = viewIn(header, QStringLiteral("label_%1").arg(valueTag));
+            if (!caption || !value || value->property("text").toString().isEmpty())
+                continue;
+            const QRectF c = caption->mapRectToScene(QRectF(0, 0, caption->width(), caption->height()));
+            const QRectF v = value->mapRectToScene(QRectF(0, 0, value->width(), value->height()));
+            const QString where = QStringLiteral("caption %1 at %2,%3, value %4 at %5,%6 %7 wide")
+                                      .arg(captionTag)
+                                      .arg(c.x())
+                                      .arg(c.y())
+                                      .arg(valueTag)
+                                      .arg(v.x())
+                                      .arg(v.y())
+                                      .arg(v.width());
+            QVERIFY2(qAbs(v.x() - c.x()) < 1 && v.top() >= c.bottom() - 1 && v.width() >= c.width() - 1,
+                     qPrintable(where));
+            QVERIFY2(drawn.textDrawn(value, Qt::white, Qt::black), qPrintable(where));
+        }
+        if (status == QLatin1String("OnHold")) {
+            QQuickItem *reason = viewIn(header, QStringLiteral("label_9"));
+            QVERIFY(reason);
+            QVERIFY(!reason->property("text").toString().isEmpty());
+            QVERIFY(m_ui.drawn(orderEntry("Reason:")));
+        }
+        backToTheOrders();
+    }
+
+    // The empty "Requested Physician" card opens the HCP picker wherever it is tapped; a stored
+    // order's card does not.
+    void wholeShipToCardOpensTheHcpPicker()
+    {
+        fromTheOrderList();
+        startNewRequest(QStringLiteral("Delivery"));
+        OrderDetailViewController_iPad *screen = orderScreen();
+        QQuickItem *address = cellAt(1, 1);
+        QVERIFY(address);
+        QQuickItem *name = cellAt(1, 0);
+        QVERIFY(name);
+        // Either half of the card, away from the chevron.
+        for (const auto &[half, at] : {std::pair{address, QPointF(address->width() / 3, address->height() / 2)},
+                                       std::pair{name, QPointF(name->width() / 3, name->height() / 2)}}) {
+            m_ui.tap(half, at);
+            QTRY_VERIFY(tabs()->visibleViewController() != screen);
+            QVERIFY(tabs()->visibleViewController()->inherits("HcpChoice"));
+            QQuickItem *cancel = nullptr;
+            QTRY_VERIFY((cancel = m_ui.topItem(QStringLiteral("pickerCancelButton"))));
+            m_ui.tap(cancel);
+            QTRY_VERIFY((screen = orderScreen()));
+            QTRY_VERIFY(m_ui.topItem(QStringLiteral("orderTable")));
+            address = cellAt(1, 1);
+            name = cellAt(1, 0);
+            QVERIFY(address && name);
+        }
+        backToTheOrders();
+
+        // Locked while the rep signs: the card opens nothing, as the chevron does not.
+        enterState(QStringLiteral("signature entry"));
+        screen = orderScreen();
+        QMetaObject::invokeMethod(m_ui.topItem(QStringLiteral("orderTable")), "positionViewAtBeginning");
+        QTRY_VERIFY(cellAt(1, 1));
+        m_ui.tap(cellAt(1, 1));
+        m_ui.tap(cellAt(1, 0));
+        QTest::qWait(300);
+        QCOMPARE(tabs()->visibleViewController(), screen);
+        backToTheOrders();
+
+        openStoredOrder(QStringLiteral("Shipped"));
+        screen = orderScreen();
+        m_ui.tap(cellAt(1, 1));
+        m_ui.tap(cellAt(1, 0));
+        QTest::qWait(300);
+        QCOMPARE(tabs()->visibleViewController(), screen);
+        backToTheOrders();
+    }
+
+    // Adding and deleting notification targets leaves the table where the rep had it; the add
+    // row goes at three targets and comes back below three.
+    void notificationTargetsKeepTheTablesPlace()
+    {
+        fromTheOrderList();
+        enterState(QStringLiteral("delivery request"));
+        QVERIFY(tapInTable(QStringLiteral("button_401")));
+        QTRY_VERIFY(orderScreen()->screenState().isShippingNotificationEnabled);
+        QQuickItem *table = m_ui.topItem(QStringLiteral("orderTable"));
+        testsupport::FingerReach reach(m_ui.window());
+        while (notificationTargets() < 3) {
+            QQuickItem *add = m_ui.topItem(QStringLiteral("addNewTargetButton"));
+            QVERIFY(add && reach.bringIntoView(add));
+            const qreal place = table->property("contentY").toDouble();
+            const int before = notificationTargets();
+            m_ui.tap(add);
+            QTRY_COMPARE(notificationTargets(), before + 1);
+            QTest::qWait(100);
+            QCOMPARE(table->property("contentY").toDouble(), place);
+        }
+        QTRY_VERIFY(!m_ui.topItem(QStringLiteral("addNewTargetButton")));
+        QCOMPARE(orderScreen()->table()->rowCount(4), 5);
+
+        // The third target swiped away.
+        QQuickItem *third = m_ui.topItem(QStringLiteral("field_704"));
+        QVERIFY(third && reach.bringIntoView(third));
+        const qreal place = table->property("contentY").toDouble();
+        swipeAwayAndDelete(third);
+        QTRY_COMPARE(notificationTargets(), 2);
+        QTest::qWait(100);
+        QCOMPARE(table->property("contentY").toDouble(), place);
+        QTRY_VERIFY(m_ui.topItem(QStringLiteral("addNewTargetButton")));
+        backToTheOrders();
+    }
+
+    // A signature request is chosen, typed and accepted by touch alone, in both orientations.
+    void signatureRequestAcceptedByTouch_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1024x768") << QSize(1024, 768);
+        QTest::newRow("768x1024") << QSize(768, 1024);
+    }
+    void signatureRequestAcceptedByTouch()
+    {
+        QFETCH(QSize, size);
+        fromTheOrderList();
+        setWindowSize(size);
+        enterState(QStringLiteral("delivery request"));
+        QVERIFY(typeOneIntoALineWithRoom());
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter().bannerVisible(), 5000);
+        QVERIFY(tapInTable(QStringLiteral("button_501")));
+        QTRY_VERIFY(orderScreen()->screenState().isSignatureRequestEnabled);
+        QVERIFY(tapInTable(QStringLiteral("button_502")));
+        QTRY_VERIFY(orderScreen()->screenState().isSignatureRequestEnabledbyEmail);
+        // The e-mail typed afresh after a tap on its field.
+        testsupport::FingerReach reach(m_ui.window());
+        QQuickItem *email = m_ui.topItem(QStringLiteral("field_503"));
+        QVERIFY(email && reach.bringIntoView(email) && reach.reaches(email));
+        m_ui.tap(email);
+        QTRY_VERIFY(email->hasActiveFocus());
+        QTest::keySequence(m_ui.window(), QKeySequence::SelectAll);
+        m_ui.type(QStringLiteral("rep@example.com"));
+        QTRY_COMPARE(orderScreen()->screenState().signatureRequestEmail, QStringLiteral("rep@example.com"));
+        QQuickItem *accept = m_ui.topItem(QStringLiteral("button_563"));
+        QVERIFY(accept && reach.bringIntoView(accept));
+        QString why;
+        QVERIFY2(reach.reaches(accept, &why), qPrintable(why));
+        m_ui.shoot(QStringLiteral("22-request-form-") + sizeName(size));
+        m_ui.tap(accept);
+        QTRY_COMPARE(orderScreen()->screenState().isSignatureAcepted, QStringLiteral("YES"));
+        QTRY_VERIFY(m_ui.topItem(QStringLiteral("doneButton"))->isEnabled());
         backToTheOrders();
     }
 

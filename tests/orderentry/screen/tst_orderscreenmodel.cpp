@@ -206,14 +206,11 @@ private slots:
         QTest::newRow("notifications, no target")
             << QString() << false << kYes << true << QStringList() << 3
             << QStringList{"_carrier", "_shipping_notification", "NewTargetTableViewCell"};
+        // At three targets the row that adds one goes.
         QTest::newRow("notifications, five targets shown as three")
-            << QString() << false << kYes << true << QStringList{"a", "b", "c", "d", "e"} << 6
-            << QStringList{"_carrier",
-                           "_shipping_notification",
-                           "TargetTableViewCell",
-                           "TargetTableViewCell",
-                           "TargetTableViewCell",
-                           "NewTargetTableViewCell"};
+            << QString() << false << kYes << true << QStringList{"a", "b", "c", "d", "e"} << 5
+            << QStringList{"_carrier", "_shipping_notification", "TargetTableViewCell", "TargetTableViewCell",
+                           "TargetTableViewCell"};
         QTest::newRow("disbursement") << "DISBURSEMENT" << false << kYes << true << two << 0 << QStringList();
         QTest::newRow("stored disbursement") << "VIEW" << true << kYes << false << two << 0 << QStringList();
     }
@@ -1026,7 +1023,9 @@ private slots:
         rig.screen.targetNotificationList = list;
         const OrderScreenInputs in = rig.inputs();
         const int shown = int(std::min<qsizetype>(list.size(), kMaxNotificationTargets));
-        QCOMPARE(numberOfRows(in, 4), shown + 3);
+        // The carrier, the switch, the targets, and the add row while fewer than three.
+        const int rows = shown + 2 + (shown < kMaxNotificationTargets ? 1 : 0);
+        QCOMPARE(numberOfRows(in, 4), rows);
         QList<int> tags;
         const QList<TableSection> sections = OrderScreenModel::sections(in);
         for (const TableRow &row : sections.at(4).rows)
@@ -1037,7 +1036,7 @@ private slots:
             expected << kFirstTargetTag + i;
         QCOMPARE(tags, expected);
         // Rows past the table build nothing.
-        for (int r = shown + 3; r < 20; ++r) {
+        for (int r = rows; r < 20; ++r) {
             QVERIFY(OrderScreenModel::row(in, 4, r).cellIdentifier.isEmpty());
             QVERIFY(!canEditRow(in, 4, r));
         }

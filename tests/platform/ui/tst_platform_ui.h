@@ -49,6 +49,8 @@ private slots:
     void tableEditsKeepTheModelConsistent();
     void tableRefusesOutOfRangeEdits();
     void tableActivationReportsSectionAndRow();
+    void tableUpdateMovesOnlyTheRowsThatChanged_data();
+    void tableUpdateMovesOnlyTheRowsThatChanged();
 
     // QML components and assets
     void assetPaths_data();

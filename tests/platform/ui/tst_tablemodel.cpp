@@ -159,3 +159,59 @@ void TestPlatformUi::tableActivationReportsSectionAndRow()
     QCOMPARE(views.count(), 1);
     QCOMPARE(views.first(), (QList<QVariant>{2, 2, 605}));
 }
+
+// An update puts the new sections in place by inserting and removing only the rows that came or
+// went (a view keeps its place); the other rows are redrawn where they are. A change of the
+// sections themselves resets the model.
+void TestPlatformUi::tableUpdateMovesOnlyTheRowsThatChanged_data()
+{
+    QTest::addColumn<QList<TableSection>>("next");
+    QTest::addColumn<int>("inserted");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<bool>("reset");
+    QList<TableSection> added = sample();
+    added[2].rows.insert(1, cell("_target", "t"));
+    QTest::newRow("a row added in the middle") << added << 1 << 0 << false;
+    QList<TableSection> removed = sample();
+    removed[2].rows.removeLast();
+    QTest::newRow("the last row removed") << removed << 0 << 1 << false;
+    QList<TableSection> swapped = sample();
+    swapped[0].rows[1] = cell("_form", "f");
+    QTest::newRow("a row of another cell in place of one") << swapped << 1 << 1 << false;
+    QList<TableSection> same = sample();
+    same[2].rows[0].set(601, QStringLiteral("changed"));
+    QTest::newRow("values only") << same << 0 << 0 << false;
+    QList<TableSection> retitled = sample();
+    retitled[1].title = QStringLiteral("Other");
+    QTest::newRow("a section retitled") << retitled << 0 << 0 << true;
+    QList<TableSection> fewer = sample();
+    fewer.removeLast();
+    QTest::newRow("a section fewer") << fewer << 0 << 0 << true;
+}
+
+void TestPlatformUi::tableUpdateMovesOnlyTheRowsThatChanged()
+{
+    QFETCH(QList<TableSection>, next);
+    QFETCH(int, inserted);
+    QFETCH(int, removed);
+    QFETCH(bool, reset);
+    TableModel model;
+    model.setSections(sample());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removes(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    model.updateSections(next);
+    QCOMPARE(resets.size(), reset ? 1 : 0);
+    QCOMPARE(inserts.size(), inserted);
+    QCOMPARE(removes.size(), removed);
+    // Whatever the way, the model then holds the new sections.
+    QCOMPARE(model.sectionCount(), int(next.size()));
+    for (int s = 0; s < int(next.size()); ++s) {
+        QCOMPARE(model.rowCount(s), int(next.at(s).rows.size()));
+        for (int r = 0; r < int(next.at(s).rows.size()); ++r) {
+            QCOMPARE(model.row(s, r).cellIdentifier, next.at(s).rows.at(r).cellIdentifier);
+            QCOMPARE(model.row(s, r).values.value(601), next.at(s).rows.at(r).values.value(601));
+        }
+    }
+}
