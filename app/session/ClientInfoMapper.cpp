@@ -8,10 +8,14 @@
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ManagedObjectContext.h"
 
-#include "app/session/SessionLogging.h"
 #include <QJsonDocument>
+#include <QLoggingCategory>
 
 #include <cmath>
+
+// Under the sign-in's category: the sign-in's configuration load and the sync's client import both
+// report through here.
+Q_LOGGING_CATEGORY(lcClientInfo, "pillbay.session")
 
 namespace ClientInfoMapper {
 
@@ -149,7 +153,7 @@ bool applyToState(const QJsonObject &configuration, AppState &state)
     const QVariantMap values = stateValues(configuration);
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         if (!state.setProperty(it.key().toLatin1().constData(), it.value())) {
-            qCWarning(lcSession) << "not a property of the state record:" << it.key();
+            qCWarning(lcClientInfo) << "not a property of the state record:" << it.key();
             all = false;
         }
     }
@@ -178,7 +182,7 @@ bool clientInfoImport(const QJsonObject &configuration, AppDelegate *app, Manage
         }
         stored = context->save();
         if (!stored)
-            qCWarning(lcSession) << "the client configuration could not be stored";
+            qCWarning(lcClientInfo) << "the client configuration could not be stored";
     }
     if (app)
         applyToState(configuration, *app);
