@@ -6,7 +6,6 @@
 // (the French build of this test pictures the French screens).
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
-#include "app/shell/Application.h"
 #include "browse/OrderViewController.h"
 #include "orderentry/OrderInProgress.h"
 #include "orderentry/OrderStart.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/QmlPresenter.h"
 #include "platform/ui/TableModel.h"
 #include "refservice/Server.h"
+#include "shell/Application.h"
 #include "sync/screen/SyncScreenRules.h"
 #include "tests/support/AppSession.h"
 
