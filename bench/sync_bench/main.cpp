@@ -6,12 +6,13 @@
 
 #include "app/AppState.h"
 #include "app/config/BuildSettings.h"
+#include "app/config/Secrets.h"
+#include "app/datafile/EncryptedDataFile.h"
 #include "app/security/KTRCrypter.h"
 #include "app/store/PersistentStack.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/settings/UserDefaults.h"
 #include "refservice/Server.h"
-#include "sync/datafile/EncryptedDataFile.h"
 #include "sync/download/AllocationMapper.h"
 #include "sync/download/DataDownload.h"
 #include "sync/download/ImportMapping.h"
@@ -21,6 +22,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -40,8 +42,13 @@
 
 namespace {
 
-const QString kPass = QStringLiteral("benchpass1");
-const QString kClientKey = QStringLiteral("qmcCMmzkeSf1xTA0rTk3QS5cw8fLbBAQECNjs6UShV5N5MjUlaK2HHMZGEP66jP2");
+// The development secrets of config/, as the tests read them; the reference service's demo client matches them.
+const Secrets kSecrets = [] {
+    QFile file(QStringLiteral(PILLBAY_SOURCE_ROOT "/config/secrets.dev.json"));
+    return file.open(QIODevice::ReadOnly) ? Secrets::fromJson(file.readAll()) : Secrets{};
+}();
+const QString kPass = kSecrets.storagePassPhrase;
+const QString kClientKey = kSecrets.clientKeys.value(QStringLiteral("demo"));
 
 double seconds(qint64 ns)
 {
@@ -291,6 +298,10 @@ int serve(int argc, char **argv, int ready, int stop)
 
 int main(int argc, char **argv)
 {
+    if (!kSecrets.isValid() || kClientKey.isEmpty()) {
+        std::fprintf(stderr, "no development secrets in %s\n", PILLBAY_SOURCE_ROOT "/config/secrets.dev.json");
+        return 1;
+    }
     int ready[2];
     int stop[2];
     if (pipe(ready) != 0 || pipe(stop) != 0)
@@ -329,7 +340,7 @@ int main(int argc, char **argv)
     BuildSettings::setInstance(settings);
     const long startRssMb = peakRssMb();
 
-    const KTRCrypter crypter(QStringLiteral("pb7k2m9xq4"), QStringLiteral("5F1A93C04E7D2B6188A0C3F5D9E2714B"));
+    const KTRCrypter crypter(kSecrets.storagePassPhrase, kSecrets.cipherIV);
 
     // The run, as the sync screen starts it.
     PersistentStack stack(dir.filePath(QStringLiteral("store")));

@@ -1,7 +1,7 @@
 #include "sync/download/AllocationMapper.h"
 
+#include "app/datafile/EncryptedDataFile.h"
 #include "platform/ui/Presenter.h"
-#include "sync/datafile/EncryptedDataFile.h"
 #include "sync/download/ImportMapping.h"
 #include "sync/download/ImportStore.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sync/datafile/EncryptedDataFile.h"
+#include "app/datafile/EncryptedDataFile.h"
 #include "sync/download/DataImporters.h"
 
 #include <QHash>

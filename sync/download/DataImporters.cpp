@@ -1,7 +1,7 @@
 #include "sync/download/DataImporters.h"
 
 #include "app/AppState.h"
-#include "app/session/ClientInfoMapper.h"
+#include "app/clientinfo/ClientInfoMapper.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "sync/download/ImportStore.h"

@@ -18,7 +18,7 @@
 #include "platform/ui/QmlPresenter.h"
 #include "platform/ui/TableModel.h"
 #include "refservice/Server.h"
-#include "tests/app/session/Legibility.h"
+#include "tests/signin/Legibility.h"
 #include "tests/support/AppSession.h"
 
 #include <QQuickItem>

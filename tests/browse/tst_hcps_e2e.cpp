@@ -7,7 +7,6 @@
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
 #include "app/net/ServiceRequest.h"
-#include "app/shell/Application.h"
 #include "app/store/HealthCareProfessional.h"
 #include "browse/HcpAdditionalDetails.h"
 #include "browse/HcpDetailController.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/QmlPresenter.h"
 #include "platform/ui/TableModel.h"
 #include "refservice/Server.h"
+#include "shell/Application.h"
 #include "tests/support/AppSession.h"
 
 #include <QQmlApplicationEngine>

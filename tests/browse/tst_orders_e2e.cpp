@@ -5,7 +5,6 @@
 // <build>/screenshots/orders/ (the French build of this test pictures the French screens).
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
-#include "app/shell/Application.h"
 #include "browse/CustomBadge.h"
 #include "browse/NvSegmentedControl.h"
 #include "browse/OrderViewController.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/QmlPresenter.h"
 #include "platform/ui/TableModel.h"
 #include "refservice/Server.h"
+#include "shell/Application.h"
 #include "tests/support/AppSession.h"
 
 #include <QQmlApplicationEngine>

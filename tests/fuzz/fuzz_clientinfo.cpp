@@ -4,7 +4,7 @@
 
 #include "FuzzStore.h"
 
-#include "app/session/ClientInfoMapper.h"
+#include "app/clientinfo/ClientInfoMapper.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -9,8 +9,8 @@
 
 #include "FuzzSupport.h"
 
+#include "app/datafile/EncryptedDataFile.h"
 #include "platform/crypto/Crypto.h"
-#include "sync/datafile/EncryptedDataFile.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -3,7 +3,7 @@
 
 #include "FuzzSupport.h"
 
-#include "sync/datafile/EncryptedDataFile.h"
+#include "app/datafile/EncryptedDataFile.h"
 
 #include <QFile>
 #include <QJsonArray>

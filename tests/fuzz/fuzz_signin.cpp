@@ -3,7 +3,7 @@
 
 #include "FuzzSupport.h"
 
-#include "app/session/SignInRules.h"
+#include "signin/SignInRules.h"
 
 #include <QStringDecoder>
 

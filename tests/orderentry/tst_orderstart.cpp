@@ -1,8 +1,8 @@
 #include "OrderEntryFixture.h"
 
+#include "app/datafile/EncryptedDataFile.h"
 #include "orderentry/OrderStart.h"
 #include "orderentry/Staging.h"
-#include "sync/datafile/EncryptedDataFile.h"
 
 #include <QJsonDocument>
 #include <QPointer>

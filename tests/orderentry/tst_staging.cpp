@@ -1,8 +1,8 @@
 #include "OrderEntryFixture.h"
 
+#include "app/datafile/EncryptedDataFile.h"
 #include "orderentry/FsaLookup.h"
 #include "orderentry/Staging.h"
-#include "sync/datafile/EncryptedDataFile.h"
 
 #include <QStandardPaths>
 

@@ -5,7 +5,6 @@
 // offline. Pictures go to <build>/screenshots/reports/ (the French build pictures the French screens).
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
-#include "app/shell/Application.h"
 #include "browse/OrderStatusGroups.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -14,6 +13,7 @@
 #include "reports/HomeViewController.h"
 #include "reports/NvMenuViewController.h"
 #include "reports/ReportScreens.h"
+#include "shell/Application.h"
 #include "tests/support/AppSession.h"
 
 #include <QQuickItem>

@@ -8,10 +8,10 @@
 
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
-#include "app/shell/Application.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/QmlPresenter.h"
+#include "shell/Application.h"
 #include "sync/screen/SyncScreenRules.h"
 #include "tests/support/DevService.h"
 #include "tests/support/WindowDriver.h"

@@ -5,7 +5,6 @@
 // template. Pictures go to <build>/screenshots/pickers/.
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
-#include "app/shell/Application.h"
 #include "app/store/HealthCareProfessional.h"
 #include "browse/OrderViewController.h"
 #include "orderentry/OrderInProgress.h"
@@ -17,6 +16,7 @@
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/QmlPresenter.h"
 #include "platform/ui/TableModel.h"
+#include "shell/Application.h"
 #include "tests/support/AppSession.h"
 
 #include <QQuickItem>

@@ -9,7 +9,6 @@
 // <build>/screenshots/orderscreen/ (the French build of this test pictures the French screens).
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
-#include "app/shell/Application.h"
 #include "browse/OrderViewController.h"
 #include "orderentry/OrderInProgress.h"
 #include "orderentry/OrderStart.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/QmlPresenter.h"
 #include "platform/ui/TableModel.h"
 #include "refservice/Server.h"
+#include "shell/Application.h"
 #include "sync/screen/SyncScreenRules.h"
 #include "tests/support/AppSession.h"
 #include "tests/support/DrawnPixels.h"

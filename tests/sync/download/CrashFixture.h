@@ -3,7 +3,7 @@
 // The data the crash test and its child process share: the kinds, two versions of each answer
 // (told apart by their "Version"), the pass phrase and the pending orders kept in the store.
 
-#include "sync/datafile/EncryptedDataFile.h"
+#include "app/datafile/EncryptedDataFile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,12 +3,12 @@
 // A store in a temporary folder with the services the importers use, for the import tests.
 
 #include "app/AppState.h"
+#include "app/datafile/EncryptedDataFile.h"
 #include "app/security/KTRCrypter.h"
 #include "app/store/PersistentStack.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/RecordingPresenter.h"
-#include "sync/datafile/EncryptedDataFile.h"
 #include "sync/download/DataImporters.h"
 
 #include <QJsonArray>

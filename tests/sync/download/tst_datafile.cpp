@@ -1,4 +1,4 @@
-#include "sync/datafile/EncryptedDataFile.h"
+#include "app/datafile/EncryptedDataFile.h"
 
 #include "platform/crypto/Crypto.h"
 

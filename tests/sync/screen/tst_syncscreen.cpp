@@ -4,8 +4,8 @@
 #include "tests/support/QuickTeardown.h"
 #include "tests/sync/upload/SyncRig.h"
 
+#include "app/datafile/EncryptedDataFile.h"
 #include "platform/store/FetchedResultsController.h"
-#include "sync/datafile/EncryptedDataFile.h"
 #include "sync/download/DataDownload.h"
 #include "sync/screen/SyncScreenRules.h"
 

@@ -1,0 +1,177 @@
+#include "shell/Application.h"
+
+#include "app/AppLifecycle.h"
+#include "app/KBKeyboardHandler.h"
+#include "platform/ui/QmlPresenter.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/Storyboard.h"
+
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+
+namespace {
+// The longest the reachability watch waits for the window's first frame.
+constexpr int kReachabilityStartLimitMs = 500;
+} // namespace
+
+Application::Application(const Options &options, QObject *parent)
+    : QObject(parent), m_presenter(std::make_unique<QmlPresenter>())
+{
+    if (options.endingDurationMs >= 0)
+        m_presenter->setEndingDuration(options.endingDurationMs);
+    AppDelegate::Services services;
+    services.presenter = m_presenter.get();
+    services.defaults = options.defaults;
+    services.documentsDirectory = options.documentsDirectory;
+    services.reachability = options.reachability;
+    services.reachabilityStartsLater = true;
+    m_app = std::make_unique<AppDelegate>(services);
+    m_storyboard = std::make_unique<Storyboard>(m_app.get());
+    registerScreens(*m_storyboard);
+
+    // Every transition and root replacement a screen asks of the presenter runs in the storyboard.
+    connect(m_presenter.get(), &QmlPresenter::segueRequested, m_storyboard.get(),
+            [this](const QString &identifier, QObject *source) { m_storyboard->performSegue(identifier, source); });
+    connect(m_presenter.get(), &QmlPresenter::rootReplacementRequested, m_storyboard.get(),
+            [this](const QString &identifier, int tab) { m_storyboard->replaceRoot(identifier, tab); });
+}
+
+Application::~Application()
+{
+    terminate();
+    // The window and its items go first, while the screens they show still exist; then the
+    // screens (with the root), then the services.
+    releaseWindowItems();
+    m_engine.reset();
+    if (TabBarController *tabs = m_app->tabBarController())
+        tabs->setOnScreen(false);
+    m_idle.reset();
+    m_lifecycle.reset();
+    m_storyboard.reset();
+    m_app.reset();
+}
+
+bool Application::launch()
+{
+    if (!m_app->application_didFinishLaunchingWithOptions())
+        return false;
+    m_storyboard->replaceRoot(QStringLiteral("tabCon"), 0);
+
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    m_engine->setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(m_app.get())},
+                                    {QStringLiteral("presenter"), QVariant::fromValue(m_presenter.get())}});
+    m_engine->load(QUrl(QStringLiteral("qrc:/Pillbay/App/Main.qml")));
+    const auto roots = m_engine->rootObjects();
+    m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
+    if (!m_window)
+        return false;
+    wireWindow();
+    return true;
+}
+
+void Application::wireWindow()
+{
+    auto orientation = [this] {
+        return m_window->width() >= m_window->height() ? int(Qt::LandscapeOrientation) : int(Qt::PortraitOrientation);
+    };
+    m_app->setInterfaceOrientation(orientation());
+    // Only a turn between portrait and landscape is a rotation; other resizes are not.
+    auto turned = [this, orientation] {
+        if (m_window->width() > 0 && m_window->height() > 0)
+            m_app->setInterfaceOrientation(orientation());
+    };
+    connect(m_window, &QWindow::widthChanged, this, turned);
+    connect(m_window, &QWindow::heightChanged, this, turned);
+
+    m_lifecycle = std::make_unique<AppLifecycle>(m_app.get());
+    auto landscape = [orientation] { return orientation() == int(Qt::LandscapeOrientation); };
+    connect(
+        qApp, &QGuiApplication::applicationStateChanged, m_lifecycle.get(),
+        [this, landscape](Qt::ApplicationState state) { m_lifecycle->applicationStateChanged(state, landscape()); });
+    // On a desktop a minimised window is the background.
+    connect(m_window, &QWindow::visibilityChanged, m_lifecycle.get(),
+            [this, landscape](QWindow::Visibility visibility) {
+                const bool hidden = visibility == QWindow::Minimized || visibility == QWindow::Hidden;
+                m_lifecycle->applicationStateChanged(
+                    hidden ? Qt::ApplicationHidden : QGuiApplication::applicationState(), landscape());
+            });
+
+    // The on-screen keyboard, told to the application's keyboard handler as it shows and hides.
+    QInputMethod *keyboard = QGuiApplication::inputMethod();
+    connect(keyboard, &QInputMethod::keyboardRectangleChanged, this, [this, keyboard] {
+        KBKeyboardHandler *handler = m_app->keyboardHandler();
+        if (!handler)
+            return;
+        const QRectF frame = keyboard->keyboardRectangle();
+        if (keyboard->isVisible() && frame.height() > 0)
+            handler->keyboardWillShow(frame);
+        else
+            handler->keyboardWillHide(handler->frame());
+    });
+
+    // The reachability watch starts once the first frame is up, or after a short while if the
+    // window is not drawn (hidden at start). Queued: loading the network backends is no part of
+    // delivering the frame.
+    connect(
+        m_window, &QQuickWindow::frameSwapped, m_app.get(), [this] { m_app->startWatchingReachability(); },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QTimer::singleShot(kReachabilityStartLimitMs, m_app.get(), [this] { m_app->startWatchingReachability(); });
+
+    m_idle = std::make_unique<IdleTimeChecker>(m_app.get());
+    qApp->installEventFilter(m_idle.get());
+    connect(qApp, &QGuiApplication::aboutToQuit, this, &Application::terminate);
+}
+
+void Application::releaseWindowItems()
+{
+    if (!m_window)
+        return;
+    // The window going away is no rotation and no trip to the background.
+    disconnect(m_window, nullptr, this, nullptr);
+    if (m_lifecycle)
+        disconnect(m_window, nullptr, m_lifecycle.get(), nullptr);
+    // Qt Quick 6.4 keeps the textures, pixmaps and images of the items still in a window when the
+    // window is deleted. So the items go first; then the pixmap cache lets go of their images and
+    // one more frame frees their textures, while the window still exists.
+    // The picture chooser's dialog (Qt Quick Dialogs' own, made by the FileDialog on first open) is
+    // a child of the window and its items live in the window's overlay: deleted after the window's
+    // items, it keeps their images too. So it goes first, with the deletions it leaves behind.
+    QList<QPointer<QObject>> dialogs;
+    for (QObject *child : m_window->children())
+        if (child->inherits("QQuickDialog"))
+            dialogs.append(child);
+    for (const QPointer<QObject> &dialog : std::as_const(dialogs))
+        delete dialog.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto *content = qvariant_cast<QQuickItem *>(m_window->property("contentItem"));
+    if (!content)
+        content = m_window->contentItem();
+    const QList<QQuickItem *> items = content->childItems();
+    for (QQuickItem *item : items)
+        delete item;
+    m_window->releaseResources();
+    (void)m_window->grabWindow();
+    m_window = nullptr;
+}
+
+void Application::terminate()
+{
+    if (m_terminated || !m_app)
+        return;
+    m_terminated = true;
+    m_app->applicationWillTerminate();
+}
+
+std::unique_ptr<Application> makeApplication(const Application::Options &options)
+{
+    auto application = std::make_unique<Application>(options);
+    if (!application->launch())
+        return nullptr;
+    return application;
+}

@@ -1,0 +1,137 @@
+#include "app/TabBarController.h"
+#include "platform/settings/PreferredLanguages.h"
+#include "shell/Application.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QThreadPool>
+#include <QTimer>
+#include <QTranslator>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
+Q_IMPORT_QML_PLUGIN(Pillbay_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Pillbay_SessionPlugin)
+Q_IMPORT_QML_PLUGIN(Pillbay_SyncPlugin)
+Q_IMPORT_QML_PLUGIN(Pillbay_BrowsePlugin)
+Q_IMPORT_QML_PLUGIN(Pillbay_OrderEntryPlugin)
+Q_IMPORT_QML_PLUGIN(Pillbay_AppPlugin)
+
+namespace {
+// English is the source; French when it is the first preferred language, the same rule the screens
+// use, so the table and the screens' own by-language texts always agree.
+void installTranslator(QGuiApplication &app)
+{
+    if (PreferredLanguages::appLanguage() != QLatin1String("fr"))
+        return;
+    auto *translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral(":/i18n/pillbay_fr.qm")))
+        app.installTranslator(translator);
+    else
+        qWarning("the French translation table could not be loaded; the texts stay in English");
+}
+
+// The font database (the system's font configuration and its list of fonts) is read on a pool
+// thread while the window's QML loads: the database is locked while it fills, so the first text
+// waits for it only if it is not read yet. The application waits for the pool before it ends.
+void readFontDatabaseAhead()
+{
+    QThreadPool::globalInstance()->start([] { (void)QFontDatabase::families(); });
+}
+
+// Milliseconds since the kernel started this process (its start time is kept in clock ticks since boot).
+double msSinceProcessStart()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The fields after the command name, which is in parentheses and may hold spaces.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 20)
+        return -1;
+    const double startSeconds = fields.at(19).toDouble() / double(sysconf(_SC_CLK_TCK));
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return (double(now.tv_sec) + double(now.tv_nsec) / 1e9 - startSeconds) * 1000.0;
+}
+
+// Prints the time from the process start to the window's first frame, then quits.
+int startupTime(QGuiApplication &qtApplication, Application &application)
+{
+    QQuickWindow *window = application.window();
+    if (!window)
+        return 2;
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, &qtApplication,
+        [&qtApplication] {
+            std::printf("first frame %.1f ms after the process started\n", msSinceProcessStart());
+            std::fflush(stdout);
+            qtApplication.quit();
+        },
+        Qt::SingleShotConnection);
+    window->requestUpdate();
+    return qtApplication.exec();
+}
+
+// Shows every tab once and saves a picture of each when asked; the window is already loaded.
+int selfTest(Application &application, const QString &screenshotDir)
+{
+    QQuickWindow *window = application.window();
+    TabBarController *tabs = application.app().tabBarController();
+    if (!window || !tabs || tabs->rowCount() != 7)
+        return 2;
+    if (screenshotDir.isEmpty())
+        return 0;
+    QDir().mkpath(screenshotDir);
+    for (int i = 0; i < tabs->rowCount(); ++i) {
+        tabs->setSelectedIndex(i);
+        QEventLoop settle;
+        QTimer::singleShot(300, &settle, &QEventLoop::quit);
+        settle.exec();
+        const QImage shot = window->grabWindow();
+        if (shot.isNull())
+            return 3;
+        shot.save(QDir(screenshotDir).filePath(QStringLiteral("tab%1-tag%2.png").arg(i).arg(tabs->itemAt(i)->tag())));
+    }
+    return 0;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication qtApplication(argc, argv);
+    qtApplication.setOrganizationName(QStringLiteral("Pillbay"));
+    qtApplication.setApplicationName(QStringLiteral("Pillbay"));
+
+    QCommandLineParser parser;
+    QCommandLineOption selfTestOption(QStringLiteral("self-test"), QStringLiteral("Load the window and quit."));
+    QCommandLineOption screenshotsOption(QStringLiteral("screenshots"),
+                                         QStringLiteral("With --self-test: save a picture of every tab here."),
+                                         QStringLiteral("dir"));
+    QCommandLineOption startupTimeOption(QStringLiteral("startup-time"),
+                                         QStringLiteral("Print the time from the start to the first frame and quit."));
+    parser.addOptions({selfTestOption, screenshotsOption, startupTimeOption});
+    parser.addHelpOption();
+    parser.process(qtApplication);
+    readFontDatabaseAhead();
+
+    installTranslator(qtApplication);
+
+    std::unique_ptr<Application> application = makeApplication();
+    if (!application)
+        return 1;
+    if (parser.isSet(selfTestOption))
+        return selfTest(*application, parser.value(screenshotsOption));
+    if (parser.isSet(startupTimeOption))
+        return startupTime(qtApplication, *application);
+    return qtApplication.exec();
+}

@@ -1,0 +1,3 @@
+#include "signin/SessionLogging.h"
+
+Q_LOGGING_CATEGORY(lcSession, "pillbay.session")
