@@ -8,7 +8,7 @@
 // French screens).
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
-#include "app/shell/Application.h"
+#include "shell/Application.h"
 #include "browse/OrderViewController.h"
 #include "orderentry/OrderInProgress.h"
 #include "orderentry/pickers/HcpChoice.h"
