@@ -23,6 +23,7 @@ using HcpHistory::Kind;
 using refservice::Fault;
 
 Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(RecordingPresenter::OverlayEvent)
 
 namespace {
 
@@ -362,30 +363,42 @@ private slots:
         QVERIFY(m_server->requests("Services/GetOrdersByTerritoryId").isEmpty());
     }
 
-    // No data and an ended session leave the placeholder, so the rep may try again; neither
-    // signs the rep out for an HCP without orders.
+    // No data, a failed call and an ended session leave the placeholder, so the rep may try
+    // again; none signs the rep out for an HCP without orders. Only an empty answer says "No
+    // Orders Found!"; a failed call says the service could not be reached, as an error.
     void outcomes_data()
     {
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<bool>("endedSession");
-        QTest::newRow("no orders: []") << Fault::answering("[]") << false;
-        QTest::newRow("null") << Fault::answering("null") << false;
-        QTest::newRow("an object, not a list") << Fault::answering(R"({"orders":[1]})") << false;
-        QTest::newRow("status 500") << Fault::withStatus(500) << false;
-        QTest::newRow("a drop") << Fault::dropped() << false;
-        QTest::newRow("the sign-in page") << Fault::signInPage() << true;
+        QTest::addColumn<RecordingPresenter::OverlayEvent>("ending");
+        QTest::addColumn<QString>("text");
+        const QString none = QStringLiteral("No Orders Found!");
+        const QString failed = QStringLiteral("Server could not be contacted in this moment. Please try later");
+        using E = RecordingPresenter::OverlayEvent;
+        Fault cut;
+        cut.truncate = true;
+        QTest::newRow("no orders: []") << Fault::answering("[]") << false << E::EndSuccess << none;
+        QTest::newRow("null") << Fault::answering("null") << false << E::EndSuccess << none;
+        QTest::newRow("an object, not a list")
+            << Fault::answering(R"({"orders":[1]})") << false << E::EndSuccess << none;
+        QTest::newRow("status 500") << Fault::withStatus(500) << false << E::EndError << failed;
+        QTest::newRow("a drop") << Fault::dropped() << false << E::EndError << failed;
+        QTest::newRow("a cut answer") << cut << false << E::EndError << failed;
+        QTest::newRow("the sign-in page") << Fault::signInPage() << true << E::Dismiss << QString();
     }
 
     void outcomes()
     {
         QFETCH(Fault, fault);
         QFETCH(bool, endedSession);
+        QFETCH(RecordingPresenter::OverlayEvent, ending);
+        QFETCH(QString, text);
         m_server->setFault("Services/GetOrdersByTerritoryId", fault);
         DetailRig rig(m_server, m_cookie);
         HcpRig::show(*rig.screen);
         QVERIFY(rig.load(HcpHistory::kOrderSection));
-        QCOMPARE(rig.lastOverlay().event, RecordingPresenter::OverlayEvent::EndSuccess);
-        QCOMPARE(rig.lastOverlay().text, QStringLiteral("No Orders Found!"));
+        QCOMPARE(rig.lastOverlay().event, ending);
+        QCOMPARE(rig.lastOverlay().text, text);
         QCOMPARE(rig.cells(HcpHistory::kOrderSection), QStringList({"_typeD"}));
         QCOMPARE(rig.screen->retrievedCount(Kind::Orders), 0);
         QCOMPARE(rig.alertTitles().contains(QStringLiteral("Ended Session")), endedSession);
