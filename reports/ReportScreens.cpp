@@ -10,14 +10,18 @@
 #include "reports/ReportsLog.h"
 #include "sync/download/AllocationMapper.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -115,6 +119,7 @@ void myAllocationViewController::viewDidLoad()
 
 void myAllocationViewController::refreshed(const ServiceResponse &response)
 {
+
     if (response.outcome == ServiceOutcome::EndedSession) {
         if (Presenter *p = presenter(); p && isShowing())
             SharedUi::showEndedSessionAlert(*p);
@@ -345,7 +350,14 @@ myFacilityViewController::myFacilityViewController(AppDelegate *app, Options opt
     : ReportScreen(app, std::move(options), parent), m_grid(new FacilityGrid(kColumns, this)),
       m_titles(new FacilityGrid(kColumns, this))
 {
-    fillGrid();
+    // The titles and their widths before any answer.
+    showTitles(buildFacilityContent(QByteArray()));
+}
+
+void myFacilityViewController::showTitles(FacilityContent content)
+{
+    m_columns = std::move(content.columns);
+    m_titles->setRows({content.titles});
 }
 
 QString myFacilityViewController::title() const
@@ -369,18 +381,20 @@ double myFacilityViewController::columnWidth(int column)
     return double(float(measured + kFacilityColumns[column].extra + 5));
 }
 
-void myFacilityViewController::fillGrid()
+FacilityContent buildFacilityContent(const QByteArray &body)
 {
-    QList<QStringList> cells;
-    cells.reserve(m_storeRcdsJSON.size());
-    for (const QVariantMap &record : std::as_const(m_storeRcdsJSON)) {
+    FacilityContent content;
+    content.records = ReportRows::facilityRecords(body);
+    ReportRows::sortFacilityRecords(content.records);
+    content.cells.reserve(content.records.size());
+    for (const QVariantMap &record : std::as_const(content.records)) {
         QStringList row;
-        row.reserve(kColumns);
-        for (int c = 0; c < kColumns; ++c) {
+        row.reserve(myFacilityViewController::kColumns);
+        for (int c = 0; c < myFacilityViewController::kColumns; ++c) {
             const QString value = record.value(QLatin1String(kFacilityColumns[c].key)).toString();
             row.append(c == 0 ? QStringLiteral("   ") + value : value);
         }
-        cells.append(row);
+        content.cells.append(row);
     }
     // A column is at least as wide as its rule says, and as wide as its shown title and its texts
     // need: nothing in the grid is cut short.
@@ -390,21 +404,18 @@ void myFacilityViewController::fillGrid()
     QFont regular;
     regular.setPixelSize(16);
     constexpr double padding = 12;
-    QStringList titles;
     QList<double> minimum;
-    for (int c = 0; c < kColumns; ++c) {
-        titles.append(columnTitle(c));
-        minimum.append(columnWidth(c));
+    for (int c = 0; c < myFacilityViewController::kColumns; ++c) {
+        content.titles.append(myFacilityViewController::columnTitle(c));
+        minimum.append(myFacilityViewController::columnWidth(c));
     }
-    minimum = FacilityGrid::widths({titles}, kColumns, bold, padding, minimum);
-    const QList<double> widths = FacilityGrid::widths(cells, kColumns, regular, padding, minimum);
-    m_columns.clear();
-    for (int c = 0; c < kColumns; ++c)
-        m_columns.append(
-            QVariantMap{{QStringLiteral("title"), titles.at(c)}, {QStringLiteral("width"), std::ceil(widths.at(c))}});
-    m_titles->setRows({titles});
-    m_grid->setRows(std::move(cells));
-    emit gridChanged();
+    minimum = FacilityGrid::widths({content.titles}, myFacilityViewController::kColumns, bold, padding, minimum);
+    const QList<double> widths =
+        FacilityGrid::widths(content.cells, myFacilityViewController::kColumns, regular, padding, minimum);
+    for (int c = 0; c < myFacilityViewController::kColumns; ++c)
+        content.columns.append(QVariantMap{{QStringLiteral("title"), content.titles.at(c)},
+                                           {QStringLiteral("width"), std::ceil(widths.at(c))}});
+    return content;
 }
 
 QVariantList myFacilityViewController::gridRows() const
@@ -464,9 +475,9 @@ void myFacilityViewController::getOrdersByFacilityDataAsync()
 {
     m_send(ServiceCall::orderDetailsByProductReport(m_arrayProductsID.join(QLatin1Char(','))), this,
            [this](const ServiceResponse &response) {
-               setLoading(false);
                Presenter *p = isShowing() ? presenter() : nullptr;
                if (response.transportError || response.statusCode != 200 || response.body.isEmpty()) {
+                   setLoading(false);
                    if (p)
                        p->showBanner(tr("Error"), tr("Server could not be contacted in this moment. Please try later"),
                                      Presenter::BannerType::Error, 3000);
@@ -474,13 +485,37 @@ void myFacilityViewController::getOrdersByFacilityDataAsync()
                }
                if (response.outcome == ServiceOutcome::EndedSession) {
                    // The sign-in page is an ended session, not a report without records.
+                   setLoading(false);
                    if (p)
                        SharedUi::showEndedSessionAlert(*p);
                    return;
                }
-               m_storeRcdsJSON = ReportRows::facilityRecords(response.body);
-               ReportRows::sortFacilityRecords(m_storeRcdsJSON);
-               fillGrid();
-               endWithRecords(!m_storeRcdsJSON.isEmpty());
+               // The records, their order, their cells and the columns' widths are made off the
+               // UI thread: a large answer never holds the window (or the way back) while it is read.
+               QPointer<myFacilityViewController> self(this);
+               const QByteArray body = response.body;
+               QThreadPool::globalInstance()->start([self, body] {
+                   auto built = std::make_shared<FacilityContent>(buildFacilityContent(body));
+                   // Delivered through the application object: the screen may be gone by then,
+                   // which only the UI thread may tell.
+                   QMetaObject::invokeMethod(
+                       QCoreApplication::instance(),
+                       [self, built] {
+                           if (self)
+                               self->showContent(std::move(*built));
+                       },
+                       Qt::QueuedConnection);
+               });
            });
+}
+
+void myFacilityViewController::showContent(FacilityContent content)
+{
+    m_storeRcdsJSON = std::move(content.records);
+    m_columns = std::move(content.columns);
+    m_titles->setRows({content.titles});
+    m_grid->setRows(std::move(content.cells));
+    emit gridChanged();
+    setLoading(false);
+    endWithRecords(!m_storeRcdsJSON.isEmpty());
 }

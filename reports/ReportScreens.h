@@ -90,6 +90,17 @@ protected:
     QList<TableSection> sections() const override;
 };
 
+// What the facility grid shows of one answer, made off the UI thread.
+struct FacilityContent
+{
+    ReportRows::Rows records; // sorted
+    QList<QStringList> cells; // per record its 17 texts
+    QStringList titles;
+    QVariantList columns; // per column "title" and "width"
+};
+// The records of an answer in the grid's order, their cells and the columns' widths. Any thread.
+FacilityContent buildFacilityContent(const QByteArray &body);
+
 // "Orders by Facility": the order lines of the products the rep may order, a grid of 17 columns
 // with its title row and facility column pinned, sorted once when loaded.
 class myFacilityViewController : public ReportScreen
@@ -128,8 +139,9 @@ signals:
     void gridChanged();
 
 private:
-    // The cells and the column widths from the sorted records, once per answer.
-    void fillGrid();
+    // An answer's content into the grid, then the closing message.
+    void showContent(FacilityContent content);
+    void showTitles(FacilityContent content);
     FacilityGrid *m_grid;
     FacilityGrid *m_titles;
     QVariantList m_columns;

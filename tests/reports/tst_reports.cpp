@@ -425,6 +425,9 @@ private slots:
             {"DetailsFacilityName":"beta clinic","ProdName":"X","DateCreated":"2023-01-01T00:00:00","DetailsPostalcode":"H0H"},
             {"DetailsFacilityName":"Alpha","ProdName":"P","DateCreated":"2023-05-01T10:00:00","Reference":"R1"},
             {"DetailsFacilityName":"Alpha","ProdName":"P","DateCreated":"2023-06-01T09:00:00","Reference":"R2"}])")));
+        // Read off the UI thread; the screen waits until its rows are in.
+        QVERIFY(screen->isLoading());
+        QTRY_VERIFY(!screen->isLoading());
         const QVariantList rows = screen->gridRows();
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows.at(0).toStringList().at(0), QStringLiteral("   Alpha"));
@@ -518,6 +521,7 @@ private slots:
         QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"),
                             ReportsRig::answer(R"({"Territories":[{"AvailableOrderItems":[{"ProductId":7}]}]})")));
         QVERIFY(rig.respond(QStringLiteral("Services/OrderDetailsByProductReport"), ReportsRig::responseOf(body)));
+        QTRY_VERIFY(!screen->isLoading());
         QVERIFY(screen->gridRows().isEmpty());
         QVERIFY(rig.presenter.banners().isEmpty());
         QVERIFY(rig.presenter.alerts().isEmpty());
