@@ -160,7 +160,7 @@ bool DataDownload::begin(const DownloadSettings &settings, Trigger trigger)
         m_requested.clear();
     }
     m_summary = DownloadSummary();
-    progress(trigger == Trigger::AfterUpload ? syncText("Updating") : QStringLiteral("Connecting..."), QString());
+    progress(trigger == Trigger::AfterUpload ? syncText("Updating") : syncText("Connecting..."), QString());
     m_totTime = 0;
     if (trigger != Trigger::AfterUpload && m_services.defaults)
         m_services.defaults->setString(
@@ -200,7 +200,8 @@ void DataDownload::grabDataFileSemaphore()
         if (stop_process_motion() == kStop)
             break;
         QMetaObject::invokeMethod(
-            this, [this, kind = entry.kind] { progress(syncText("Loading"), kind.toLower()); }, Qt::QueuedConnection);
+            this, [this, kind = entry.kind] { progress(syncText("Loading"), SyncScreenRules::downloadName(kind)); },
+            Qt::QueuedConnection);
         if (entry.kind == kPseudoKind) {
             // The import opens each file off the UI thread when its turn comes, one kind at a time.
             QMetaObject::invokeMethod(
@@ -273,7 +274,7 @@ void DataDownload::dataKindDownloadTask(const DataKind &entry, const QString &co
 
 void DataDownload::populate()
 {
-    progress(syncText("Downloading info"), kPseudoKind.toLower());
+    progress(syncText("Downloading info"), SyncScreenRules::downloadName(kPseudoKind));
     if (!m_services.context) {
         dataDownloadSummary();
         return;
@@ -325,7 +326,7 @@ void DataDownload::dataDownloadSummary()
         const double elapsed = double(m_clock.nsecsElapsed()) / 1e9;
         m_totTime = int(elapsed);
         m_summary.elapsedSeconds = elapsed;
-        progress(QStringLiteral("Reload Initiated"), QString::asprintf("%f sec", elapsed));
+        progress(syncText("Reload Initiated"), syncText("%1 sec").arg(QString::asprintf("%f", elapsed)));
     }
     finishRun();
 }
