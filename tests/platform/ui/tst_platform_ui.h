@@ -62,6 +62,7 @@ private slots:
     void stackedAlertsDimOnlyOnce();
     void syncOverlayIsDrawn();
     void progressOverlayShowsTheEndingMark();
+    void oneProgressBoxAtATime();
     void actionSheetTapOutsideCancels();
     void imageChooserOpensWhileAskedAndAnswersOnce();
     void offlineToolbarSyncItem_data();
