@@ -281,11 +281,17 @@ void HcpDetailController::loadFromRow(Kind kind)
                                    tr("Internet connection is required to view reporting"), tr("OK"));
             return;
         }
-        p->showProgress(kind == Kind::Orders ? tr("Loading Orders...") : tr("Loading POL Orders..."));
-        // The flag is cleared by the load itself; this only sets the overlay's ending.
+        // The placeholder says what it waits for until the answer or the time-out; no modal
+        // overlay keeps the rep from the way back meanwhile.
+        self->showPlaceholder(kind, true);
+        // The flag is cleared by the load itself; this only sets the ending.
         self->history(kind).loading = false;
-        self->retrieveHistory(kind, [self](HcpHistory::End end) {
-            if (!self || !self->m_app || !self->m_app->presenter())
+        self->retrieveHistory(kind, [self, kind](HcpHistory::End end) {
+            if (!self)
+                return;
+            if (end != HcpHistory::End::Rows)
+                self->showPlaceholder(kind, false);
+            if (!self->m_app || !self->m_app->presenter())
                 return;
             SharedUi::dismissLater(*self->m_app->presenter(), self, [end](Presenter &pr) {
                 switch (end) {
@@ -359,6 +365,14 @@ bool HcpDetailController::retrieveHistory(Kind kind, std::function<void(HcpHisto
     };
     send(HcpHistory::callFor(kind, hcpId), this, completed);
     return true;
+}
+
+void HcpDetailController::showPlaceholder(Kind kind, bool loading)
+{
+    const int section = HcpHistory::sectionOf(kind);
+    if (section >= m_table->sectionCount() || history(kind).retrieved > 0 || m_table->rowCount(section) != 1)
+        return;
+    m_table->setRow(section, 0, loading ? HcpHistory::loadingRow(kind) : HcpHistory::placeholderRow(kind));
 }
 
 bool HcpDetailController::insertRows(Kind kind, const QByteArray &body)

@@ -117,6 +117,8 @@ private:
     History &history(HcpHistory::Kind kind);
     const History &history(HcpHistory::Kind kind) const;
     void loadFromRow(HcpHistory::Kind kind);
+    // The history's single row: its placeholder, or the same saying it loads.
+    void showPlaceholder(HcpHistory::Kind kind, bool loading);
     // The rows of an answer into the table, replacing the placeholder; false when it has none.
     bool insertRows(HcpHistory::Kind kind, const QByteArray &body);
     void presentRequestTypeSheet();

@@ -328,7 +328,6 @@ private slots:
         DetailRig rig(m_server, m_cookie);
         HcpRig::show(*rig.screen);
         QVERIFY(rig.load(HcpHistory::kOrderSection));
-        QCOMPARE(rig.presenter.overlays().first().text, QStringLiteral("Loading Orders..."));
         QCOMPARE(rig.lastOverlay().event, RecordingPresenter::OverlayEvent::Dismiss);
         const QStringList cells = rig.cells(HcpHistory::kOrderSection);
         QVERIFY(cells.size() >= 2);
@@ -354,7 +353,6 @@ private slots:
         rig.app->setClientOptionShowPolOrders(QStringLiteral("YES"));
         HcpRig::show(*rig.screen);
         QVERIFY(rig.load(HcpHistory::kOnlineOrderSection));
-        QCOMPARE(rig.presenter.overlays().first().text, QStringLiteral("Loading POL Orders..."));
         QCOMPARE(rig.cells(HcpHistory::kOnlineOrderSection),
                  QStringList({"_showPolOrdHeader", "_showPolOrdDetail", "_showPolOrdDetail", "_showPolOrdHeader"}));
         QCOMPARE(rig.screen->retrievedCount(Kind::OnlineOrders), 4);
@@ -407,6 +405,46 @@ private slots:
         m_server->setFault("Services/GetOrdersByTerritoryId", Fault::answering(twoOrders()));
         QVERIFY(rig.load(HcpHistory::kOrderSection));
         QCOMPARE(rig.screen->retrievedCount(Kind::Orders), 4);
+    }
+
+    // A slow answer: the placeholder says what it waits for, with its spinner, until the answer;
+    // no modal overlay covers the way back meanwhile. A failed load gives the placeholder back.
+    void aSlowAnswerShowsTheWaitInTheRow_data()
+    {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("waiting");
+        QTest::addColumn<QString>("placeholder");
+        QTest::newRow("orders") << HcpHistory::kOrderSection << "Services/GetOrdersByTerritoryId" << 111
+                                << "Loading Orders..."
+                                << "Show Previous Orders";
+        QTest::newRow("online orders") << HcpHistory::kOnlineOrderSection << "Services/GetLastPhysiciansOnlineOrders"
+                                       << 121 << "Loading POL Orders..."
+                                       << "Show Previous POL Orders";
+    }
+    void aSlowAnswerShowsTheWaitInTheRow()
+    {
+        QFETCH(int, section);
+        QFETCH(QString, path);
+        QFETCH(int, tag);
+        QFETCH(QString, waiting);
+        QFETCH(QString, placeholder);
+        Fault slowFailure = Fault::withStatus(500);
+        slowFailure.delayMs = 800;
+        m_server->setFault(path, slowFailure);
+        DetailRig rig(m_server, m_cookie);
+        rig.app->setClientOptionShowPolOrders(QStringLiteral("YES"));
+        HcpRig::show(*rig.screen);
+        rig.screen->tableView_didSelectRowAtIndexPath(section, 0);
+        QTRY_COMPARE(rig.screen->table()->row(section, 0).values.value(tag).toString(), waiting);
+        QCOMPARE(rig.screen->table()->row(section, 0).values.value(tag + 1).toBool(), true);
+        for (const RecordingPresenter::Overlay &o : rig.presenter.overlays())
+            QVERIFY(o.event != RecordingPresenter::OverlayEvent::Show);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.presenter.overlays().isEmpty(), 10000);
+        QCOMPARE(rig.lastOverlay().event, RecordingPresenter::OverlayEvent::EndError);
+        QCOMPARE(rig.screen->table()->row(section, 0).values.value(tag).toString(), placeholder);
+        QVERIFY(!rig.screen->table()->row(section, 0).values.contains(tag + 1));
     }
 
     // A second touch while the history loads sends nothing more and inserts nothing twice.

@@ -288,6 +288,14 @@ private slots:
         QElapsedTimer waited;
         waited.start();
         m_ui.tap(placeholder);
+        if (fault.delayMs > 0) {
+            // Waiting: the row says so beside its spinner, and nothing modal covers the way back.
+            QTRY_VERIFY(m_ui.item(QStringLiteral("historyLoading")));
+            QVERIFY(m_ui.drawn(QCoreApplication::translate("HcpDetailController", "Loading Orders...")));
+            QVERIFY(!presenter().progressVisible());
+            QVERIFY(m_ui.topItem(QStringLiteral("hcpsBackButton")));
+            m_ui.shoot(QStringLiteral("04a-hcp-history-waiting"));
+        }
         QTRY_VERIFY_WITH_TIMEOUT(!endings.isEmpty(), 30000);
         if (fault.delayMs > 0)
             QVERIFY(waited.elapsed() >= fault.delayMs);
