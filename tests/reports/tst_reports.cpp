@@ -111,15 +111,18 @@ private slots:
         QTest::addColumn<bool>("online");
         QTest::addColumn<int>("row");
         QTest::addColumn<bool>("refreshPosted");
-        QTest::newRow("online") << true << 2 << true;
-        QTest::newRow("offline, allocation") << false << 1 << true;
-        QTest::newRow("offline, team") << false << 2 << false;
+        QTest::addColumn<bool>("told"); // "No internet connection"
+        QTest::newRow("online") << true << 2 << true << false;
+        // Offline the allocation report lists the stored rows: no alert says otherwise.
+        QTest::newRow("offline, allocation") << false << 1 << true << false;
+        QTest::newRow("offline, team") << false << 2 << false << true;
     }
     void choosingAReport()
     {
         QFETCH(bool, online);
         QFETCH(int, row);
         QFETCH(bool, refreshPosted);
+        QFETCH(bool, told);
         ReportsRig rig;
         rig.setOnline(online);
         NvMenuViewController::Options options;
@@ -132,8 +135,8 @@ private slots:
         QCOMPARE(rig.presenter.segues().size(), 1);
         QCOMPARE(rig.presenter.segues().first().identifier, NvMenuViewController::cellIdentifiers().at(row));
         QTest::qWait(50);
-        QCOMPARE(rig.presenter.alerts().size(), online ? 0 : 1);
-        if (!online)
+        QCOMPARE(rig.presenter.alerts().size(), told ? 1 : 0);
+        if (told)
             QCOMPARE(rig.presenter.alerts().first().title, QStringLiteral("No internet connection"));
         QCOMPARE(posted.size(), refreshPosted ? 1 : 0);
     }

@@ -480,8 +480,18 @@ private slots:
         settle();
         app().setOfflineModeAllowed(QStringLiteral("YES"));
         app().setWorkingInOfflineMode(true);
+        // Offline the allocation report lists the stored rows, and no alert says otherwise.
+        m_ui.tap(m_ui.topItem(QStringLiteral("tab5")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_ui.topItem(QStringLiteral("menuRow1")), 5000);
+        settle();
+        m_ui.tap(m_ui.topItem(QStringLiteral("menuRow1")));
         ReportScreen *allocation = nullptr;
-        openReport(1, allocation);
+        QTRY_VERIFY_WITH_TIMEOUT((allocation = qobject_cast<ReportScreen *>(tabs()->visibleViewController())), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!allocation->isLoading(), 20000);
+        QTest::qWait(600);
+        QCOMPARE(m_session.openAlertTitles(), QStringList());
+        QVERIFY(!m_ui.drawn(QCoreApplication::translate("NvMenuViewController", "No internet connection")));
+        QVERIFY(!m_ui.drawn(QCoreApplication::translate("SharedUi", "No Records Found!")));
         QVERIFY(allocation);
         QVERIFY(allocation->showsNoCloud());
         // Offline the stored rows are listed and kept.
