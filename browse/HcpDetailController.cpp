@@ -291,7 +291,10 @@ void HcpDetailController::loadFromRow(Kind kind)
                 return;
             if (end != HcpHistory::End::Rows)
                 self->showPlaceholder(kind, false);
-            if (!self->m_app || !self->m_app->presenter())
+            // Once the rep has left, the ending is no longer for anything on screen.
+            const bool left =
+                self->appearance() == Appearance::Disappearing || self->appearance() == Appearance::Disappeared;
+            if (left || !self->m_app || !self->m_app->presenter())
                 return;
             SharedUi::dismissLater(*self->m_app->presenter(), self, [end](Presenter &pr) {
                 switch (end) {

@@ -311,6 +311,38 @@ private slots:
         QTRY_COMPARE(tabs()->visibleViewController(), hcps());
     }
 
+    // Back works while a history waits for a slow answer, and the answer that comes after the
+    // rep has left changes nothing on the list.
+    void backWorksWhileAHistoryLoads()
+    {
+        HcpDetailController *detail = openTargetDetail();
+        QVERIFY(detail);
+        refservice::Fault slow = refservice::Fault::answering("[]");
+        slow.delayMs = 2500;
+        m_session.server()->setFault(QStringLiteral("Services/GetOrdersByTerritoryId"), slow);
+        QQuickItem *placeholder = orderPlaceholder();
+        QVERIFY(placeholder);
+        m_ui.tap(placeholder);
+        QTRY_VERIFY(m_ui.item(QStringLiteral("historyLoading")));
+        QStringList endings;
+        QMetaObject::Connection watch = connect(&presenter(), &QmlPresenter::progressChanged, this, [&] {
+            if (!presenter().progressEnding().isEmpty())
+                endings.append(presenter().progressStatus());
+        });
+        QElapsedTimer back;
+        back.start();
+        m_ui.tap(m_ui.topItem(QStringLiteral("hcpsBackButton")));
+        QTRY_COMPARE(tabs()->visibleViewController(), hcps());
+        QVERIFY2(back.elapsed() < 1500, qPrintable(QString::number(back.elapsed())));
+        QTest::qWait(3000);
+        disconnect(watch);
+        m_session.server()->clearFaults();
+        QCOMPARE(tabs()->visibleViewController(), hcps());
+        QCOMPARE(m_session.openAlertTitles(), QStringList());
+        // Nothing is said over the list of an answer for a screen that has gone.
+        QCOMPARE(endings, QStringList());
+    }
+
     // The title, the way back and the two buttons of the detail's bar never overlap, and the
     // title is drawn whole, in either orientation.
     void theDetailBarKeepsItsPartsApart_data()
