@@ -462,6 +462,7 @@ void myFacilityViewController::getCurrentProductsFromAllocation()
             return;
         }
         if (response.outcome == ServiceOutcome::EndedSession) {
+            m_endedSessionTold = true;
             if (Presenter *p = presenter(); p && isShowing())
                 SharedUi::showEndedSessionAlert(*p);
         } else if (response.outcome == ServiceOutcome::Answer && response.data) {
@@ -484,9 +485,9 @@ void myFacilityViewController::getOrdersByFacilityDataAsync()
                    return;
                }
                if (response.outcome == ServiceOutcome::EndedSession) {
-                   // The sign-in page is an ended session, not a report without records.
+                   // The sign-in page is an ended session, not a report without records; told once.
                    setLoading(false);
-                   if (p)
+                   if (p && !m_endedSessionTold)
                        SharedUi::showEndedSessionAlert(*p);
                    return;
                }

@@ -148,4 +148,5 @@ private:
     QStringList m_arrayProductsID;
     ReportRows::Rows m_storeRcdsJSON;
     double m_bottomInset = 260;
+    bool m_endedSessionTold = false;
 };

@@ -544,6 +544,18 @@ private slots:
         QVERIFY(!screen->isLoading());
     }
 
+    // A session that has ended answers both requests with the sign-in page: one alert says so.
+    void facilityEndedSessionIsToldOnce()
+    {
+        ReportsRig rig;
+        auto screen = makeScreen<myFacilityViewController>(rig);
+        QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"), ReportsRig::responseOf("<html/>")));
+        QVERIFY(rig.respond(QStringLiteral("Services/OrderDetailsByProductReport"), ReportsRig::responseOf("<html/>")));
+        QCOMPARE(rig.presenter.alerts().size(), 1);
+        QVERIFY(!rig.overlayTexts().contains(QStringLiteral("No Records Found!")));
+        QVERIFY(!screen->isLoading());
+    }
+
     void facilityOrientation()
     {
         ReportsRig rig;
