@@ -408,6 +408,32 @@ private slots:
         backToTheMenu();
     }
 
+    // The way back to the menu answers a touch while a report waits for a slow answer.
+    void theWayBackWorksWhileAReportLoads()
+    {
+        m_ui.tap(m_ui.topItem(QStringLiteral("tab5")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_ui.topItem(QStringLiteral("menuRow2")), 5000);
+        settle();
+        refservice::Fault slow = refservice::Fault::answering("[]");
+        slow.delayMs = 2500;
+        m_session.server()->setFault(QStringLiteral("Services/GetTeamReport"), slow);
+        m_ui.tap(m_ui.topItem(QStringLiteral("menuRow2")));
+        ReportScreen *report = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((report = qobject_cast<ReportScreen *>(tabs()->visibleViewController())), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_ui.topItem(QStringLiteral("reportLoading")), 5000);
+        QTRY_VERIFY(!presenter().progressVisible());
+        QVERIFY(report->isLoading());
+        QElapsedTimer back;
+        back.start();
+        m_ui.tap(m_ui.topItem(QStringLiteral("reportsMenuButton")));
+        QTRY_VERIFY(qobject_cast<NvMenuViewController *>(tabs()->visibleViewController()));
+        QTRY_VERIFY(qobject_cast<NvMenuViewController *>(tabs()->visibleViewController())->menuRevealed());
+        QVERIFY2(back.elapsed() < 1500, qPrintable(QString::number(back.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT(!report->isLoading(), 10000);
+        m_session.server()->clearFaults();
+        settle();
+    }
+
     // Every report opens without holding the window: the longest gap of the UI thread from the
     // touch on the menu until its rows are drawn, and while its grid scrolls to the end.
     void reportsOpenWithoutFreezing_data()
