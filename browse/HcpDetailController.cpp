@@ -4,6 +4,7 @@
 #include "app/TabBarController.h"
 #include "app/config/BuildInfo.h"
 #include "app/net/CheckingInternet.h"
+#include "app/net/ServiceRequest.h"
 #include "app/store/HealthCareProfessional.h"
 #include "app/ui/Messages.h"
 #include "app/ui/OverlayEndings.h"
@@ -280,17 +281,35 @@ void HcpDetailController::loadFromRow(Kind kind)
                                    tr("Internet connection is required to view reporting"), tr("OK"));
             return;
         }
-        p->showProgress(kind == Kind::Orders ? tr("Loading Orders...") : tr("Loading POL Orders..."));
-        // The flag is cleared by the load itself; this only sets the overlay's ending.
+        // The placeholder says what it waits for until the answer or the time-out; no modal
+        // overlay keeps the rep from the way back meanwhile.
+        self->showPlaceholder(kind, true);
+        // The flag is cleared by the load itself; this only sets the ending.
         self->history(kind).loading = false;
-        self->retrieveHistory(kind, [self](bool retrieved) {
-            if (!self || !self->m_app || !self->m_app->presenter())
+        self->retrieveHistory(kind, [self, kind](HcpHistory::End end) {
+            if (!self)
                 return;
-            SharedUi::dismissLater(*self->m_app->presenter(), self, [retrieved](Presenter &pr) {
-                if (retrieved)
-                    SharedUi::dismiss(pr);
-                else
+            if (end != HcpHistory::End::Rows)
+                self->showPlaceholder(kind, false);
+            // Once the rep has left, the ending is no longer for anything on screen.
+            const bool left =
+                self->appearance() == Appearance::Disappearing || self->appearance() == Appearance::Disappeared;
+            if (left || !self->m_app || !self->m_app->presenter())
+                return;
+            SharedUi::dismissLater(*self->m_app->presenter(), self, [end](Presenter &pr) {
+                switch (end) {
+                case HcpHistory::End::NoOrders:
                     SharedUi::dismissNoRecords(pr, SharedUi::OverlayWording::HomeAndHcpDetail);
+                    break;
+                case HcpHistory::End::Failed:
+                    // The placeholder stays: the rep may try again.
+                    SharedUi::dismissFailure(pr);
+                    break;
+                case HcpHistory::End::Rows:
+                case HcpHistory::End::EndedSession: // the alert says what happened
+                    SharedUi::dismiss(pr);
+                    break;
+                }
             });
         });
     };
@@ -304,7 +323,7 @@ void HcpDetailController::loadFromRow(Kind kind)
     }
 }
 
-bool HcpDetailController::retrieveHistory(Kind kind, std::function<void(bool)> done)
+bool HcpDetailController::retrieveHistory(Kind kind, std::function<void(HcpHistory::End)> done)
 {
     History &h = history(kind);
     if (h.loading || h.retrieved > 0)
@@ -318,7 +337,7 @@ bool HcpDetailController::retrieveHistory(Kind kind, std::function<void(bool)> d
             this,
             [self, done] {
                 if (self && done)
-                    done(false);
+                    done(HcpHistory::End::NoOrders);
             },
             Qt::QueuedConnection);
         return true;
@@ -332,18 +351,31 @@ bool HcpDetailController::retrieveHistory(Kind kind, std::function<void(bool)> d
         if (!self)
             return;
         self->history(kind).loading = false;
-        bool retrieved = false;
-        if (response.outcome == ServiceOutcome::EndedSession) {
+        HcpHistory::End end = HcpHistory::End::NoOrders;
+        if (serviceCallFailed(response)) {
+            qCInfo(lcBrowse) << "the history call failed:" << response.statusCode << response.errorString;
+            end = HcpHistory::End::Failed;
+        } else if (response.outcome == ServiceOutcome::EndedSession) {
+            end = HcpHistory::End::EndedSession;
             if (self->m_app && self->m_app->presenter())
                 SharedUi::showEndedSessionAlert(*self->m_app->presenter());
         } else if (response.outcome == ServiceOutcome::Answer && response.data) {
-            retrieved = self->insertRows(kind, *response.data);
+            if (self->insertRows(kind, *response.data))
+                end = HcpHistory::End::Rows;
         }
         if (done)
-            done(retrieved);
+            done(end);
     };
     send(HcpHistory::callFor(kind, hcpId), this, completed);
     return true;
+}
+
+void HcpDetailController::showPlaceholder(Kind kind, bool loading)
+{
+    const int section = HcpHistory::sectionOf(kind);
+    if (section >= m_table->sectionCount() || history(kind).retrieved > 0 || m_table->rowCount(section) != 1)
+        return;
+    m_table->setRow(section, 0, loading ? HcpHistory::loadingRow(kind) : HcpHistory::placeholderRow(kind));
 }
 
 bool HcpDetailController::insertRows(Kind kind, const QByteArray &body)

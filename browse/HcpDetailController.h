@@ -81,9 +81,9 @@ public:
     Q_INVOKABLE void newRequestClicked(QObject *sender = nullptr);
     Q_INVOKABLE void additionalDetailsClicked();
 
-    // Loads a history; `done` gets whether rows came. False when one is loading already or the
+    // Loads a history; `done` gets how the load ended. False when one is loading already or the
     // history has its rows.
-    bool retrieveHistory(HcpHistory::Kind kind, std::function<void(bool retrieved)> done = {});
+    bool retrieveHistory(HcpHistory::Kind kind, std::function<void(HcpHistory::End)> done = {});
     // The number of rows a history has loaded; 0 before any.
     int retrievedCount(HcpHistory::Kind kind) const;
     bool isLoading(HcpHistory::Kind kind) const;
@@ -117,6 +117,8 @@ private:
     History &history(HcpHistory::Kind kind);
     const History &history(HcpHistory::Kind kind) const;
     void loadFromRow(HcpHistory::Kind kind);
+    // The history's single row: its placeholder, or the same saying it loads.
+    void showPlaceholder(HcpHistory::Kind kind, bool loading);
     // The rows of an answer into the table, replacing the placeholder; false when it has none.
     bool insertRows(HcpHistory::Kind kind, const QByteArray &body);
     void presentRequestTypeSheet();

@@ -24,20 +24,35 @@ Rectangle {
             color: root.controller ? root.controller.navBarColor : Theme.barColor
 
             TouchButton {
+                id: backButton
                 objectName: "hcpsBackButton"
                 anchors { left: parent.left; leftMargin: Theme.spacing; verticalCenter: parent.verticalCenter }
                 text: root.controller ? "‹ " + root.controller.backTitle : ""
                 textColor: Theme.whiteUniversal
                 onClicked: root.controller.dismissViewController()
             }
+            // The title takes the room between the back button and the buttons at the right,
+            // smaller when a language's words need it, and never runs under them.
             Text {
-                anchors.centerIn: parent
+                objectName: "hcpDetailTitle"
+                anchors {
+                    left: backButton.right
+                    right: buttonRow.left
+                    leftMargin: Theme.spacing
+                    rightMargin: Theme.spacing
+                    verticalCenter: parent.verticalCenter
+                }
                 text: root.controller ? root.controller.title : ""
                 color: Theme.whiteUniversal
                 font.pixelSize: Theme.titleFontSize
                 font.bold: true
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 12
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
             }
             Row {
+                id: buttonRow
                 anchors { right: parent.right; rightMargin: Theme.spacing; verticalCenter: parent.verticalCenter }
                 spacing: 4
                 TouchButton {

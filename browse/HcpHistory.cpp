@@ -103,4 +103,14 @@ TableRow placeholderRow(Kind kind)
     return cell;
 }
 
+TableRow loadingRow(Kind kind)
+{
+    TableRow cell = placeholderRow(kind);
+    if (kind == Kind::Orders)
+        cell.set(111, QCoreApplication::translate("HcpDetailController", "Loading Orders...")).set(112, true);
+    else
+        cell.set(121, QCoreApplication::translate("HcpDetailController", "Loading POL Orders...")).set(122, true);
+    return cell;
+}
+
 } // namespace HcpHistory

@@ -17,6 +17,10 @@ namespace HcpHistory {
 
 enum class Kind { Orders, OnlineOrders };
 
+// How a load ended: rows came, the service has no orders for the HCP (an empty list or null), the
+// call failed on its way (no answer, a cut answer, a status other than 200), or the session ended.
+enum class End { Rows, NoOrders, Failed, EndedSession };
+
 // The table sections the histories fill.
 inline constexpr int kOrderSection = 3;
 inline constexpr int kOnlineOrderSection = 4;
@@ -40,6 +44,9 @@ int daysBetween(const QDateTime &now, const QDateTime &date);
 // The cell of a loaded row and the placeholder of an empty history.
 TableRow tableRow(Kind kind, const Row &row);
 TableRow placeholderRow(Kind kind);
+// The placeholder while its history loads: what it waits for, with the waiting mark (tag 112 or
+// 122 set), in place of the modal overlay so the way back stays in reach.
+TableRow loadingRow(Kind kind);
 inline const QString kOrderPlaceholder = QStringLiteral("_typeD");
 inline const QString kOnlineOrderPlaceholder = QStringLiteral("_typeE");
 

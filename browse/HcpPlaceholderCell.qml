@@ -1,7 +1,9 @@
 import QtQuick
+import QtQuick.Controls
 import Pillbay.Ui
 
-// The row of a history not loaded yet: "Show Previous Orders" in the view with this tag.
+// The row of a history not loaded yet: "Show Previous Orders" in the view with this tag; while
+// it loads, what it waits for beside a spinner (the tag after it set).
 TableCell {
     id: root
 
@@ -11,8 +13,21 @@ TableCell {
         anchors.fill: parent
         color: Theme.colorAsset("custom-white-universal")
     }
+    BusyIndicator {
+        id: spinner
+        objectName: "historyLoading"
+        anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter }
+        height: parent.height - 8
+        width: height
+        visible: root.value(root.tag + 1) === true
+        running: visible
+    }
     Text {
-        anchors { left: parent.left; leftMargin: 15; verticalCenter: parent.verticalCenter }
+        anchors {
+            left: spinner.visible ? spinner.right : parent.left
+            leftMargin: spinner.visible ? 8 : 15
+            verticalCenter: parent.verticalCenter
+        }
         text: root.value(root.tag)
         textFormat: Text.PlainText
         font.pixelSize: Theme.fontSize

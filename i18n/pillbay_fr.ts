@@ -509,6 +509,13 @@
     </message>
 </context>
 <context>
+    <name>ListedReport</name>
+    <message>
+        <source>Completing Process...</source>
+        <translation>Finalisation en cours...</translation>
+    </message>
+</context>
+<context>
     <name>LoginView</name>
     <message>
         <source>User Name</source>
@@ -1533,6 +1540,10 @@
         <source>Reports</source>
         <translation>Rapports</translation>
     </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Chargement...</translation>
+    </message>
 </context>
 <context>
     <name>SharedUi</name>
@@ -1567,6 +1578,10 @@
     <message>
         <source>Login</source>
         <translation>Connexion</translation>
+    </message>
+    <message>
+        <source>Server could not be contacted in this moment. Please try later</source>
+        <translation>Le serveur ne peut pas être joint pour le moment. Veuillez réessayer plus tard</translation>
     </message>
 </context>
 <context>
@@ -1728,6 +1743,126 @@
     <message>
         <source>The data received could not be saved on this device. The last sync date is left as it was: please sync again.</source>
         <translation>Les données reçues n&apos;ont pu être enregistrées sur cet appareil. La date de la dernière synchronisation reste inchangée : veuillez synchroniser de nouveau.</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Connexion...</translation>
+    </message>
+    <message>
+        <source>Reload Initiated</source>
+        <translation>Rechargement lancé</translation>
+    </message>
+    <message>
+        <source>%1 sec</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>hcp</source>
+        <translation>ps</translation>
+    </message>
+    <message>
+        <source>order</source>
+        <translation>commandes</translation>
+    </message>
+    <message>
+        <source>client</source>
+        <translation>client</translation>
+    </message>
+    <message>
+        <source>product</source>
+        <translation>produits</translation>
+    </message>
+    <message>
+        <source>alloc</source>
+        <translation>allocations</translation>
+    </message>
+    <message>
+        <source>user</source>
+        <translation>utilisateur</translation>
+    </message>
+    <message>
+        <source>terr</source>
+        <translation>territoires</translation>
+    </message>
+    <message>
+        <source>fsa</source>
+        <translation>rta</translation>
+    </message>
+    <message>
+        <source>disb</source>
+        <translation>distributions</translation>
+    </message>
+    <message>
+        <source>repinv</source>
+        <translation>inventaire du représentant</translation>
+    </message>
+    <message>
+        <source>populating client</source>
+        <translation>préparation du client</translation>
+    </message>
+    <message>
+        <source>Total Time:%1(s)
+Hcp(s):%2
+Product(s):%3
+Territory(s):%4
+Allocated Product(s):%5
+Order(s):%6</source>
+        <translation>Durée totale : %1 s
+PS : %2
+Produits : %3
+Territoires : %4
+Produits alloués : %5
+Commandes : %6</translation>
+    </message>
+    <message>
+        <source>YES</source>
+        <translation>OUI</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>NON</translation>
+    </message>
+    <message>
+        <source>SETTINGS
+
+CLIENT NAME:  %1
+ENVIRONMENT:  %2
+BACKORDER ACTIVE:  %3
+DISBURSEMENT ACTIVE:%4 
+WEB-SUPPORT ACTIVE:%5
+
+</source>
+        <translation>PARAMÈTRES
+
+NOM DU CLIENT :  %1
+ENVIRONNEMENT :  %2
+COMMANDES EN SOUFFRANCE ACTIVES :  %3
+DISTRIBUTIONS ACTIVES :%4 
+SOUTIEN WEB ACTIF :%5
+
+</translation>
+    </message>
+    <message>
+        <source>PROFILE INFORMATION
+
+REP-TERRITORY(S):  %1
+
+</source>
+        <translation>RENSEIGNEMENTS DU PROFIL
+
+TERRITOIRE(S) DU REPRÉSENTANT :  %1
+
+</translation>
+    </message>
+    <message>
+        <source>RECORDS RECIEVED
+
+ LAST SYNC:  Time: %1
+</source>
+        <translation>ENREGISTREMENTS REÇUS
+
+ DERNIÈRE SYNCHRONISATION :  Heure : %1
+</translation>
     </message>
 </context>
 <context>

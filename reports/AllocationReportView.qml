@@ -47,6 +47,10 @@ Rectangle {
                 tableModel: root.controller ? root.controller.table : null
                 cells: ({ "_AllocationHeader": headerCell, "_Allocation": productCell, "_sectionTitle": emptyCell })
             }
+            ReportLoading {
+                visible: root.controller ? root.controller.loading : false
+                text: root.controller ? root.controller.loadingText : ""
+            }
         }
     }
 

@@ -11,21 +11,12 @@ Rectangle {
 
     required property MyFacilityViewController controller
 
+    // Per column its "title" and "width", computed once per answer.
     readonly property var columns: controller ? controller.columns : []
-    readonly property var rows: controller ? controller.gridRows : []
     readonly property real rowHeight: 40
-    readonly property real gridWidth: {
-        let w = 0
-        for (let c = 0; c < columns.length; ++c)
-            w += columns[c].width
-        return w
-    }
 
-    function columnX(column: int): real {
-        let x = 0
-        for (let c = 0; c < column; ++c)
-            x += columns[c].width
-        return x
+    function widthOf(column: int): real {
+        return column >= 0 && column < columns.length ? columns[column].width : 0
     }
 
     color: Theme.surface
@@ -53,68 +44,95 @@ Rectangle {
                 source: Theme.image("no_cloud.png")
             }
 
-            Flickable {
+            // The records: only the cells in sight are made, so the grid opens and scrolls in the
+            // same time whatever its size.
+            TableView {
                 id: grid
                 objectName: "facilityGrid"
                 anchors.fill: parent
+                anchors.topMargin: root.rowHeight
                 clip: true
-                contentWidth: root.gridWidth
-                contentHeight: (root.rows.length + 1) * root.rowHeight
+                model: root.controller ? root.controller.grid : null
+                columnWidthProvider: column => root.widthOf(column)
+                rowHeightProvider: () => root.rowHeight
                 bottomMargin: root.controller ? root.controller.bottomInset : 0
                 boundsBehavior: Flickable.StopAtBounds
-
-                // The records, rows 1 and on, columns 1 to 16.
-                Repeater {
-                    model: root.rows.length
-                    delegate: Item {
-                        id: record
-                        required property int index
-                        y: (index + 1) * root.rowHeight
-                        width: root.gridWidth
-                        height: root.rowHeight
-                        Repeater {
-                            model: root.columns.length - 1
-                            delegate: GridCell {
-                                required property int index
-                                x: root.columnX(index + 1)
-                                width: root.columns[index + 1].width
-                                text: root.rows[record.index][index + 1]
-                                odd: (record.index + 1) % 2 === 1
-                            }
-                        }
-                    }
+                delegate: GridCell {
+                    required property int row
+                    required property int column
+                    required property string display
+                    text: display
+                    odd: (row + 1) % 2 === 1
+                    leftAligned: column === 0
+                    rightLine: column === 0
                 }
-                // The facility column, pinned at the left edge.
-                Repeater {
-                    model: root.rows.length
-                    delegate: GridCell {
-                        required property int index
-                        objectName: "facilityCell"
-                        x: grid.contentX
-                        y: (index + 1) * root.rowHeight
-                        z: 1023
-                        width: root.columns.length > 0 ? root.columns[0].width : 0
-                        text: root.rows[index][0]
-                        odd: (index + 1) % 2 === 1
-                        leftAligned: true
-                        rightLine: true
-                    }
+            }
+            // The facility column, pinned at the left edge: it follows the records up and down and
+            // lets touches through to them.
+            TableView {
+                id: facilityColumn
+                objectName: "facilityColumn"
+                anchors { left: parent.left; top: grid.top; bottom: grid.bottom }
+                width: root.widthOf(0)
+                clip: true
+                interactive: false
+                syncView: grid
+                syncDirection: Qt.Vertical
+                model: root.controller ? root.controller.grid : null
+                columnWidthProvider: column => column === 0 ? root.widthOf(0) : 0
+                bottomMargin: grid.bottomMargin
+                delegate: GridCell {
+                    required property int row
+                    required property int column
+                    required property string display
+                    objectName: "facilityCell"
+                    text: display
+                    odd: (row + 1) % 2 === 1
+                    leftAligned: true
+                    rightLine: true
                 }
-                // The title row, pinned at the top; its first cell is the corner.
-                Repeater {
-                    model: root.columns.length
-                    delegate: GridCell {
-                        required property int index
-                        objectName: "titleCell" + index
-                        x: index === 0 ? grid.contentX : root.columnX(index)
-                        y: grid.contentY
-                        z: index === 0 ? 1024 : 1023
-                        width: root.columns[index].width
-                        text: root.columns[index].title
-                        title: true
-                        rightLine: index === 0
-                    }
+            }
+            // The title row, pinned at the top; it follows the records left and right.
+            TableView {
+                id: titleRow
+                objectName: "titleRow"
+                anchors { left: parent.left; right: parent.right; top: parent.top }
+                height: root.rowHeight
+                clip: true
+                interactive: false
+                syncView: grid
+                syncDirection: Qt.Horizontal
+                model: root.controller ? root.controller.titles : null
+                rowHeightProvider: () => root.rowHeight
+                delegate: GridCell {
+                    required property int column
+                    required property string display
+                    objectName: "titleCell" + column
+                    text: display
+                    title: true
                 }
+            }
+            // The corner, above the title row and the facility column.
+            GridCell {
+                objectName: "titleCell0"
+                anchors { left: parent.left; top: parent.top }
+                width: root.widthOf(0)
+                text: root.columns.length > 0 ? root.columns[0].title : ""
+                title: true
+                rightLine: true
+            }
+            Connections {
+                target: root.controller
+                // New widths come with new records: the tables lay their columns out again.
+                function onGridChanged() {
+                    grid.forceLayout()
+                    facilityColumn.forceLayout()
+                    titleRow.forceLayout()
+                }
+            }
+            ReportLoading {
+                visible: root.controller ? root.controller.loading : false
+                text: root.controller ? root.controller.loadingText : ""
             }
         }
     }

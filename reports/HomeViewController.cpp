@@ -272,8 +272,15 @@ void HomeViewController::refillTable(int segment)
         updateTableview();
         if (Presenter *p = this->presenter()) {
             const bool any = !m_products.isEmpty();
-            SharedUi::dismissLater(*p, this, [any](Presenter &shown) {
-                if (any)
+            // A failed call keeps the rows it found and says so; only an empty answer is "none".
+            const bool failed = serviceCallFailed(response);
+            const bool ended = response.outcome == ServiceOutcome::EndedSession;
+            SharedUi::dismissLater(*p, this, [any, failed, ended](Presenter &shown) {
+                if (failed)
+                    SharedUi::dismissFailure(shown);
+                else if (ended)
+                    SharedUi::dismissError(shown, SharedUi::OverlayWording::HomeAndHcpDetail);
+                else if (any)
                     SharedUi::dismiss(shown);
                 else
                     SharedUi::dismissNoRecords(shown, SharedUi::OverlayWording::HomeAndHcpDetail);

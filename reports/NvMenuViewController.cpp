@@ -187,7 +187,8 @@ void NvMenuViewController::tableView_didSelectRowAtIndexPath(int section, int ro
         return;
     if (m_connectivity)
         m_connectivity(this, [this, row](bool online) {
-            if (!online && presenter())
+            // The allocation report lists the stored rows offline: nothing is said against them.
+            if (!online && row != 1 && presenter())
                 SharedUi::basicMessage(*presenter(), tr("No internet connection"),
                                        tr("Internet connection is required to view reporting"), QStringLiteral("OK"));
             if (online || row == 1)

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/net/CheckingInternet.h"
+#include "app/net/ServiceRequest.h"
 #include "app/ui/OverlayEndings.h"
 #include "platform/ui/Presenter.h"
 #include "platform/ui/TableModel.h"
@@ -48,17 +49,47 @@ void ReportScreen::setNoCloud(bool shown)
     emit showsNoCloudChanged();
 }
 
-void ReportScreen::setLoading(bool loading)
+void ReportScreen::setLoading(bool loading, const QString &text)
 {
-    if (m_loading == loading)
+    const QString shown = loading ? (text.isEmpty() ? tr("Loading...") : text) : QString();
+    if (m_loading == loading && m_loadingText == shown)
         return;
     m_loading = loading;
+    m_loadingText = shown;
     emit loadingChanged();
+}
+
+void ReportScreen::viewWillAppear()
+{
+    m_left = false;
+}
+
+void ReportScreen::viewWillDisappear()
+{
+    m_left = true;
+}
+
+bool ReportScreen::isShowing() const
+{
+    return !m_left;
+}
+
+void ReportScreen::endWithOutcome(const ServiceResponse &response, bool any)
+{
+    Presenter *p = presenter();
+    if (!p || !isShowing())
+        return;
+    if (serviceCallFailed(response))
+        SharedUi::dismissFailure(*p);
+    else if (response.outcome == ServiceOutcome::EndedSession)
+        SharedUi::dismiss(*p);
+    else
+        endWithRecords(any);
 }
 
 void ReportScreen::endWithRecords(bool any)
 {
-    if (Presenter *p = presenter()) {
+    if (Presenter *p = presenter(); p && isShowing()) {
         if (any)
             SharedUi::dismissSuccess(*p);
         else
@@ -68,15 +99,13 @@ void ReportScreen::endWithRecords(bool any)
 
 void ReportScreen::openWhenOnline(const QString &loadingText, std::function<void()> fetch)
 {
-    setLoading(true);
-    m_connectivity(this, [this, loadingText, fetch = std::move(fetch)](bool online) {
+    setLoading(true, loadingText);
+    m_connectivity(this, [this, fetch = std::move(fetch)](bool online) {
         if (!online) {
             setNoCloud(true);
             setLoading(false);
             return;
         }
-        if (Presenter *p = presenter(); p && !loadingText.isEmpty())
-            p->showProgress(loadingText);
         fetch();
     });
 }

@@ -22,6 +22,9 @@ class ReportScreen : public ViewController
     Q_PROPERTY(TableModel *table READ table CONSTANT)
     Q_PROPERTY(bool showsNoCloud READ showsNoCloud NOTIFY showsNoCloudChanged)
     Q_PROPERTY(bool loading READ isLoading NOTIFY loadingChanged)
+    // What the screen says while it waits for the service, shown in the screen itself so that
+    // the way back to the menu stays in reach.
+    Q_PROPERTY(QString loadingText READ shownLoadingText NOTIFY loadingChanged)
     Q_PROPERTY(QString menuTitle READ menuTitle CONSTANT)
 
 public:
@@ -35,9 +38,12 @@ public:
     ~ReportScreen() override;
 
     virtual QString title() const = 0;
+    void viewWillAppear() override;
+    void viewWillDisappear() override;
     TableModel *table() const { return m_table; }
     bool showsNoCloud() const { return m_noCloud; }
     bool isLoading() const { return m_loading; }
+    QString shownLoadingText() const { return m_loading ? m_loadingText : QString(); }
     QString menuTitle() const;
 
     // The reports menu again (the unwind to the menu).
@@ -55,11 +61,16 @@ signals:
 protected:
     Presenter *screenPresenter() const;
     void setNoCloud(bool shown);
-    void setLoading(bool loading);
+    void setLoading(bool loading, const QString &text = QString());
     // "Loading Complete!" when there is a row, else "No Records Found!".
     void endWithRecords(bool any);
+    // The ending of a call: the failure message when it failed on its way, nothing more after an
+    // ended session (its alert says it), else endWithRecords. Nothing once the rep has left.
+    void endWithOutcome(const ServiceResponse &response, bool any);
+    // Whether the screen still shows (its endings and alerts are for it alone).
+    bool isShowing() const;
     // The opening of a report fetched only online: offline the faint cloud and no request; online
-    // the overlay with `loadingText` (none when empty), then `fetch`.
+    // the screen says `loadingText` while it waits, then `fetch`.
     void openWhenOnline(const QString &loadingText, std::function<void()> fetch);
     ReportService::Send m_send;
     ReportService::Connectivity m_connectivity;
@@ -71,4 +82,6 @@ private:
     std::unique_ptr<CheckingInternet> m_ownedChecking;
     bool m_noCloud = false;
     bool m_loading = false;
+    QString m_loadingText;
+    bool m_left = false;
 };

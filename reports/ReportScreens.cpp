@@ -10,14 +10,18 @@
 #include "reports/ReportsLog.h"
 #include "sync/download/AllocationMapper.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -93,15 +97,21 @@ void myAllocationViewController::viewDidLoad()
     if (!app())
         return;
     m_globalBaseUrl = app()->defaults().stringForKey(QStringLiteral("KTR_globalBaseUrl"));
-    setLoading(true);
+    setLoading(true, tr("Updating allocation, please wait"));
     m_connectivity(this, [this](bool online) {
         if (!online) {
+            // The stored rows are what the report has offline: listed, and nothing said against
+            // them; "No Records Found!" only when there are none.
             setNoCloud(true);
             getAllocationData2();
+            if (!m_storeRcdsJSON.isEmpty()) {
+                if (Presenter *p = presenter())
+                    SharedUi::dismiss(*p);
+            } else {
+                endWithRecords(false);
+            }
             return;
         }
-        if (Presenter *p = presenter())
-            p->showProgress(tr("Updating allocation, please wait"));
         m_send(ServiceCall::getAllocationByRepId(), this,
                [this](const ServiceResponse &response) { refreshed(response); });
     });
@@ -109,8 +119,9 @@ void myAllocationViewController::viewDidLoad()
 
 void myAllocationViewController::refreshed(const ServiceResponse &response)
 {
+
     if (response.outcome == ServiceOutcome::EndedSession) {
-        if (Presenter *p = presenter())
+        if (Presenter *p = presenter(); p && isShowing())
             SharedUi::showEndedSessionAlert(*p);
     } else if (response.outcome == ServiceOutcome::Answer && response.data) {
         const AllocationMapper::Selection selection =
@@ -120,7 +131,9 @@ void myAllocationViewController::refreshed(const ServiceResponse &response)
         if (context && selection.hasTerritories)
             replaceAllocations(*context, selection.allocations);
     }
+    // A failed refresh leaves the stored rows, listed under the failure message.
     getAllocationData2();
+    endWithOutcome(response, !m_storeRcdsJSON.isEmpty());
 }
 
 void myAllocationViewController::getAllocationData2()
@@ -162,7 +175,6 @@ void myAllocationViewController::getAllocationData2()
     }
     m_table->setSections(sections);
     setLoading(false);
-    endWithRecords(!m_storeRcdsJSON.isEmpty());
 }
 
 // ---- usage and team
@@ -180,17 +192,18 @@ void ListedReport::fetch()
     m_storeRcdsJSON.clear();
     m_arraySectionCount.clear();
     m_send(call(), this, [this](const ServiceResponse &response) {
-        outcomeMessages(response);
-        Presenter *p = presenter();
-        if (p)
-            p->showProgress(QStringLiteral("Completing Process..."));
+        Presenter *p = isShowing() ? presenter() : nullptr;
+        if (p && !serviceCallFailed(response)) {
+            outcomeMessages(response);
+            p->showProgress(tr("Completing Process..."));
+        }
         if (response.outcome == ServiceOutcome::EndedSession && p)
             SharedUi::showEndedSessionAlert(*p);
         else if (response.outcome == ServiceOutcome::Answer && response.data)
             m_storeRcdsJSON = recordsOf(*response.data, &m_arraySectionCount);
         m_table->setSections(sections());
         setLoading(false);
-        endWithRecords(!m_storeRcdsJSON.isEmpty());
+        endWithOutcome(response, !m_storeRcdsJSON.isEmpty());
     });
 }
 
@@ -219,9 +232,7 @@ void myUsageViewController::outcomeMessages(const ServiceResponse &response)
     Presenter *p = presenter();
     if (!p)
         return;
-    if (response.transportError || response.statusCode != 200)
-        SharedUi::dismissError(*p);
-    else if (response.body.trimmed() == "null")
+    if (response.body.trimmed() == "null")
         SharedUi::dismissNoRecords(*p);
 }
 
@@ -336,8 +347,17 @@ const FacilityColumn kFacilityColumns[myFacilityViewController::kColumns] = {
 } // namespace
 
 myFacilityViewController::myFacilityViewController(AppDelegate *app, Options options, QObject *parent)
-    : ReportScreen(app, std::move(options), parent)
+    : ReportScreen(app, std::move(options), parent), m_grid(new FacilityGrid(kColumns, this)),
+      m_titles(new FacilityGrid(kColumns, this))
 {
+    // The titles and their widths before any answer.
+    showTitles(buildFacilityContent(QByteArray()));
+}
+
+void myFacilityViewController::showTitles(FacilityContent content)
+{
+    m_columns = std::move(content.columns);
+    m_titles->setRows({content.titles});
 }
 
 QString myFacilityViewController::title() const
@@ -361,8 +381,21 @@ double myFacilityViewController::columnWidth(int column)
     return double(float(measured + kFacilityColumns[column].extra + 5));
 }
 
-QVariantList myFacilityViewController::columns() const
+FacilityContent buildFacilityContent(const QByteArray &body)
 {
+    FacilityContent content;
+    content.records = ReportRows::facilityRecords(body);
+    ReportRows::sortFacilityRecords(content.records);
+    content.cells.reserve(content.records.size());
+    for (const QVariantMap &record : std::as_const(content.records)) {
+        QStringList row;
+        row.reserve(myFacilityViewController::kColumns);
+        for (int c = 0; c < myFacilityViewController::kColumns; ++c) {
+            const QString value = record.value(QLatin1String(kFacilityColumns[c].key)).toString();
+            row.append(c == 0 ? QStringLiteral("   ") + value : value);
+        }
+        content.cells.append(row);
+    }
     // A column is at least as wide as its rule says, and as wide as its shown title and its texts
     // need: nothing in the grid is cut short.
     QFont bold;
@@ -370,31 +403,26 @@ QVariantList myFacilityViewController::columns() const
     bold.setBold(true);
     QFont regular;
     regular.setPixelSize(16);
-    const QFontMetricsF titleMetrics(bold);
-    const QFontMetricsF textMetrics(regular);
     constexpr double padding = 12;
-    const QVariantList rows = gridRows();
-    QVariantList out;
-    for (int c = 0; c < kColumns; ++c) {
-        double width = std::max(columnWidth(c), titleMetrics.horizontalAdvance(columnTitle(c)) + padding);
-        for (const QVariant &row : rows)
-            width = std::max(width, textMetrics.horizontalAdvance(row.toStringList().value(c)) + padding);
-        out.append(QVariantMap{{QStringLiteral("title"), columnTitle(c)}, {QStringLiteral("width"), std::ceil(width)}});
+    QList<double> minimum;
+    for (int c = 0; c < myFacilityViewController::kColumns; ++c) {
+        content.titles.append(myFacilityViewController::columnTitle(c));
+        minimum.append(myFacilityViewController::columnWidth(c));
     }
-    return out;
+    minimum = FacilityGrid::widths({content.titles}, myFacilityViewController::kColumns, bold, padding, minimum);
+    const QList<double> widths =
+        FacilityGrid::widths(content.cells, myFacilityViewController::kColumns, regular, padding, minimum);
+    for (int c = 0; c < myFacilityViewController::kColumns; ++c)
+        content.columns.append(QVariantMap{{QStringLiteral("title"), content.titles.at(c)},
+                                           {QStringLiteral("width"), std::ceil(widths.at(c))}});
+    return content;
 }
 
 QVariantList myFacilityViewController::gridRows() const
 {
     QVariantList out;
-    for (const QVariantMap &record : m_storeRcdsJSON) {
-        QStringList cells;
-        for (int c = 0; c < kColumns; ++c) {
-            const QString value = record.value(QLatin1String(kFacilityColumns[c].key)).toString();
-            cells.append(c == 0 ? QStringLiteral("   ") + value : value);
-        }
-        out.append(cells);
-    }
+    for (const QStringList &row : m_grid->rows())
+        out.append(row);
     return out;
 }
 
@@ -425,8 +453,17 @@ void myFacilityViewController::getCurrentProductsFromAllocation()
     ServiceCall call = ServiceCall::getAllocationByRepId();
     call.trustRule = true; // this screen's session checks the server's trust
     m_send(call, this, [this](const ServiceResponse &response) {
+        if (serviceCallFailed(response)) {
+            // Without the products there is nothing to ask for: the report says the service
+            // could not be reached, never that it has no records.
+            setLoading(false);
+            if (Presenter *p = presenter(); p && isShowing())
+                SharedUi::dismissFailure(*p);
+            return;
+        }
         if (response.outcome == ServiceOutcome::EndedSession) {
-            if (Presenter *p = presenter())
+            m_endedSessionTold = true;
+            if (Presenter *p = presenter(); p && isShowing())
                 SharedUi::showEndedSessionAlert(*p);
         } else if (response.outcome == ServiceOutcome::Answer && response.data) {
             m_arrayProductsID = ReportRows::offeredProductIds(*response.data);
@@ -439,17 +476,47 @@ void myFacilityViewController::getOrdersByFacilityDataAsync()
 {
     m_send(ServiceCall::orderDetailsByProductReport(m_arrayProductsID.join(QLatin1Char(','))), this,
            [this](const ServiceResponse &response) {
-               setLoading(false);
-               Presenter *p = presenter();
+               Presenter *p = isShowing() ? presenter() : nullptr;
                if (response.transportError || response.statusCode != 200 || response.body.isEmpty()) {
+                   setLoading(false);
                    if (p)
                        p->showBanner(tr("Error"), tr("Server could not be contacted in this moment. Please try later"),
                                      Presenter::BannerType::Error, 3000);
                    return;
                }
-               m_storeRcdsJSON = ReportRows::facilityRecords(response.body);
-               ReportRows::sortFacilityRecords(m_storeRcdsJSON);
-               emit gridChanged();
-               endWithRecords(!m_storeRcdsJSON.isEmpty());
+               if (response.outcome == ServiceOutcome::EndedSession) {
+                   // The sign-in page is an ended session, not a report without records; told once.
+                   setLoading(false);
+                   if (p && !m_endedSessionTold)
+                       SharedUi::showEndedSessionAlert(*p);
+                   return;
+               }
+               // The records, their order, their cells and the columns' widths are made off the
+               // UI thread: a large answer never holds the window (or the way back) while it is read.
+               QPointer<myFacilityViewController> self(this);
+               const QByteArray body = response.body;
+               QThreadPool::globalInstance()->start([self, body] {
+                   auto built = std::make_shared<FacilityContent>(buildFacilityContent(body));
+                   // Delivered through the application object: the screen may be gone by then,
+                   // which only the UI thread may tell.
+                   QMetaObject::invokeMethod(
+                       QCoreApplication::instance(),
+                       [self, built] {
+                           if (self)
+                               self->showContent(std::move(*built));
+                       },
+                       Qt::QueuedConnection);
+               });
            });
+}
+
+void myFacilityViewController::showContent(FacilityContent content)
+{
+    m_storeRcdsJSON = std::move(content.records);
+    m_columns = std::move(content.columns);
+    m_titles->setRows({content.titles});
+    m_grid->setRows(std::move(content.cells));
+    emit gridChanged();
+    setLoading(false);
+    endWithRecords(!m_storeRcdsJSON.isEmpty());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/FacilityGrid.h"
 #include "reports/ReportRows.h"
 #include "reports/ReportScreen.h"
 
@@ -69,7 +70,7 @@ protected:
     ServiceCall call() const override;
     ReportRows::Rows recordsOf(const QByteArray &body, QStringList *names) const override;
     QList<TableSection> sections() const override;
-    // "Failed with Error" without an answer from the service, "No Records Found!" for JSON null.
+    // "No Records Found!" for JSON null (a failed call ends with the failure message alone).
     void outcomeMessages(const ServiceResponse &response) override;
 };
 
@@ -89,6 +90,17 @@ protected:
     QList<TableSection> sections() const override;
 };
 
+// What the facility grid shows of one answer, made off the UI thread.
+struct FacilityContent
+{
+    ReportRows::Rows records; // sorted
+    QList<QStringList> cells; // per record its 17 texts
+    QStringList titles;
+    QVariantList columns; // per column "title" and "width"
+};
+// The records of an answer in the grid's order, their cells and the columns' widths. Any thread.
+FacilityContent buildFacilityContent(const QByteArray &body);
+
 // "Orders by Facility": the order lines of the products the rep may order, a grid of 17 columns
 // with its title row and facility column pinned, sorted once when loaded.
 class myFacilityViewController : public ReportScreen
@@ -96,8 +108,9 @@ class myFacilityViewController : public ReportScreen
     Q_OBJECT
     // Per column: "title" and "width" (wide enough for its title and its texts).
     Q_PROPERTY(QVariantList columns READ columns NOTIFY gridChanged)
-    // Per record row: the 17 cell texts.
-    Q_PROPERTY(QVariantList gridRows READ gridRows NOTIFY gridChanged)
+    // The records' cells and the title row, built by the view only where they show.
+    Q_PROPERTY(QAbstractItemModel *grid READ grid CONSTANT)
+    Q_PROPERTY(QAbstractItemModel *titles READ titles CONSTANT)
     Q_PROPERTY(double bottomInset READ bottomInset NOTIFY gridChanged)
 public:
     static constexpr int kColumns = 17;
@@ -113,8 +126,11 @@ public:
     // The width of a column: its measured title in bold 16 + its extra width + 5.
     static double columnWidth(int column);
     static QString columnTitle(int column);
-    QVariantList columns() const;
+    QVariantList columns() const { return m_columns; }
+    // Per record row, in the grid's order: the 17 cell texts.
     QVariantList gridRows() const;
+    FacilityGrid *grid() const { return m_grid; }
+    FacilityGrid *titles() const { return m_titles; }
     double bottomInset() const { return m_bottomInset; }
     const QStringList &arrayProductsID() const { return m_arrayProductsID; }
     const ReportRows::Rows &storeRcdsJSON() const { return m_storeRcdsJSON; }
@@ -123,7 +139,14 @@ signals:
     void gridChanged();
 
 private:
+    // An answer's content into the grid, then the closing message.
+    void showContent(FacilityContent content);
+    void showTitles(FacilityContent content);
+    FacilityGrid *m_grid;
+    FacilityGrid *m_titles;
+    QVariantList m_columns;
     QStringList m_arrayProductsID;
     ReportRows::Rows m_storeRcdsJSON;
     double m_bottomInset = 260;
+    bool m_endedSessionTold = false;
 };

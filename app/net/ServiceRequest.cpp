@@ -56,6 +56,13 @@ QList<QSslCertificate> ServiceTransport::loadCertificates(const QStringList &pem
     return certificates;
 }
 
+bool serviceCallFailed(const ServiceResponse &response)
+{
+    if (response.outcome != ServiceOutcome::NoData)
+        return false;
+    return response.transportError || response.timedOut || response.statusCode != 200;
+}
+
 ServiceResponse serviceResponseHandler(const HttpResponse &response)
 {
     ServiceResponse s;

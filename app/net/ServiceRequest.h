@@ -53,6 +53,11 @@ using ServiceCompletion = std::function<void(const ServiceResponse &)>;
 // answer.
 ServiceResponse serviceResponseHandler(const HttpResponse &response);
 
+// Whether the call failed on its way: no answer (no connection, a refused trust, a dropped or cut
+// answer, a time-out) or a status other than 200. A screen tells the rep so, and never says
+// "nothing found" for it: only an answer that is an empty collection or null is that.
+bool serviceCallFailed(const ServiceResponse &response);
+
 // The POST for a call: URL join, the exact header set, body, both time-outs, trust and CAs.
 HttpRequest serviceHttpRequest(const QString &baseUrl, const ServiceCall &call, const ServiceTransport &transport);
 

@@ -31,6 +31,13 @@ void dismissError(Presenter &presenter, OverlayWording wording)
     presenter.endProgress(Presenter::Ending::Error, uiText(text));
 }
 
+void dismissFailure(Presenter &presenter)
+{
+    presenter.endProgress(
+        Presenter::Ending::Error,
+        uiText(QT_TRANSLATE_NOOP("SharedUi", "Server could not be contacted in this moment. Please try later")));
+}
+
 void dismissLater(Presenter &presenter, QObject *context, std::function<void(Presenter &)> ending, int delayMs)
 {
     if (!context)

@@ -23,6 +23,10 @@ void dismissNoRecords(Presenter &presenter, OverlayWording wording = OverlayWord
 // "Failed with Error" (or "Failed With Error") with the error mark.
 void dismissError(Presenter &presenter, OverlayWording wording = OverlayWording::Standard);
 
+// "Server could not be contacted in this moment. Please try later" with the error mark: a call
+// that failed on its way (see serviceCallFailed), never told as "nothing found".
+void dismissFailure(Presenter &presenter);
+
 // Runs the ending (plain dismissal by default) after the delay on the context's thread;
 // nothing runs when the context is gone by then.
 void dismissLater(Presenter &presenter, QObject *context, std::function<void(Presenter &)> ending = {},

@@ -42,7 +42,9 @@ Item {
         anchors.fill: parent
         source: Qt.resolvedUrl("ProgressOverlay.qml")
         onLoaded: {
-            item.visible = Qt.binding(() => root.presenter.progressVisible)
+            // One box at a time: while the sync shows its progress, a check of the network (or
+            // any other screen's work) waits under it instead of covering its texts.
+            item.visible = Qt.binding(() => root.presenter.progressVisible && !root.presenter.syncOverlayVisible)
             item.status = Qt.binding(() => root.presenter.progressStatus)
             item.ending = Qt.binding(() => root.presenter.progressEnding)
         }

@@ -160,7 +160,7 @@ bool DataDownload::begin(const DownloadSettings &settings, Trigger trigger)
         m_requested.clear();
     }
     m_summary = DownloadSummary();
-    progress(trigger == Trigger::AfterUpload ? syncText("Updating") : QStringLiteral("Connecting..."), QString());
+    progress(trigger == Trigger::AfterUpload ? syncText("Updating") : syncText("Connecting..."), QString());
     m_totTime = 0;
     m_storeFailed = false;
     m_clock.start();
@@ -197,7 +197,8 @@ void DataDownload::grabDataFileSemaphore()
         if (stop_process_motion() == kStop)
             break;
         QMetaObject::invokeMethod(
-            this, [this, kind = entry.kind] { progress(syncText("Loading"), kind.toLower()); }, Qt::QueuedConnection);
+            this, [this, kind = entry.kind] { progress(syncText("Loading"), SyncScreenRules::downloadName(kind)); },
+            Qt::QueuedConnection);
         if (entry.kind == kPseudoKind) {
             // The import opens each file off the UI thread when its turn comes, one kind at a time.
             QMetaObject::invokeMethod(
@@ -270,7 +271,7 @@ void DataDownload::dataKindDownloadTask(const DataKind &entry, const QString &co
 
 void DataDownload::populate()
 {
-    progress(syncText("Downloading info"), kPseudoKind.toLower());
+    progress(syncText("Downloading info"), SyncScreenRules::downloadName(kPseudoKind));
     if (!m_services.context) {
         dataDownloadSummary();
         return;
@@ -333,7 +334,7 @@ void DataDownload::dataDownloadSummary()
             m_services.defaults->setString(
                 QStringLiteral("KTR_Last_Sync_Date"),
                 QLocale::c().toString(m_services.now(), QStringLiteral("yyyy-MM-dd' 'HH:mm:ss")));
-        progress(QStringLiteral("Reload Initiated"), QString::asprintf("%f sec", elapsed));
+        progress(syncText("Reload Initiated"), syncText("%1 sec").arg(QString::asprintf("%f", elapsed)));
     }
     finishRun();
 }

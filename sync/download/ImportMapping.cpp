@@ -93,6 +93,18 @@ void addShipping(ImportRow &row, const QJsonObject &o)
     addText(row, u"shipping_province"_s, o, "shipping_provinces");
 }
 
+// What the rep sent with a request that the order screen shows again for a stored one: only the
+// values the answer carries, so an answer without them leaves nothing behind.
+void addSentValues(ImportRow &row, const QJsonObject &o)
+{
+    for (const auto &[attribute, key] :
+         {std::pair{u"shipping_suite"_s, "shipping_suite"}, std::pair{u"shipping_status"_s, "shipping_status"},
+          std::pair{u"shipping_partner"_s, "shipping_partner"}, std::pair{u"shipping_email"_s, "shipping_email"},
+          std::pair{u"shipping_fax"_s, "shipping_fax"}})
+        if (present(o, key))
+            addText(row, attribute, o, key);
+}
+
 } // namespace
 
 bool hasShape(const QJsonValue &value, Shape shape)
@@ -178,10 +190,14 @@ ImportRow orderRow(const QJsonObject &o)
         addText(row, u"trackingnumbers"_s, o, "shipping_trackingnumber");
     add(row, u"ship_acknowledgement_type"_s, textOrEmpty(o, "ShipAcknowledgementType"));
     add(row, u"signature_request_type"_s, textOrEmpty(o, "SignatureRequestType"));
-    addText(row, u"shipping_email"_s, o, "shipping_email");
+    addSentValues(row, o);
     addText(row, u"shipping_phone"_s, o, "shipping_phone");
-    addText(row, u"shipping_fax"_s, o, "shipping_fax");
     addText(row, u"shipping_phoneextension"_s, o, "shipping_phoneextension");
+    // The repeat schedule: the horizon in months and the interval.
+    if (present(o, "ScheduledOrderMonths"))
+        addText(row, u"scheduled_order_months"_s, o, "ScheduledOrderMonths");
+    if (present(o, "ScheduledOrderTimes"))
+        addText(row, u"scheduled_order_times"_s, o, "ScheduledOrderTimes");
     addText(row, u"formnumber"_s, o, "FormNumber");
     addText(row, u"status"_s, o, "status");
     if (present(o, "statusReason"))
@@ -204,6 +220,9 @@ ImportRow disbursementRow(const QJsonObject &o)
     addText(row, u"reference"_s, o, "reference");
     addText(row, u"refprefix"_s, o, "refprefix");
     addShipping(row, o);
+    addSentValues(row, o);
+    if (present(o, "SignatureRequestType"))
+        addText(row, u"signature_request_type"_s, o, "SignatureRequestType");
     addText(row, u"shipping_phone"_s, o, "shipping_phone");
     addText(row, u"shipping_phoneextension"_s, o, "shipping_phoneextension");
     addText(row, u"formnumber"_s, o, "FormNumber");

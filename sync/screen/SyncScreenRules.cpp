@@ -1,6 +1,7 @@
 #include "sync/screen/SyncScreenRules.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QRegularExpression>
@@ -60,6 +61,33 @@ const char *const kTexts[] = {
     QT_TRANSLATE_NOOP("SyncViewController_iPad",
                       "The data received could not be saved on this device. The last sync date is left as it "
                       "was: please sync again."),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "Connecting..."),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "Reload Initiated"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "%1 sec"),
+    // What each download is named under "Loading"
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "hcp"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "order"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "client"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "product"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "alloc"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "user"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "terr"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "fsa"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "disb"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "repinv"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "populating client"),
+    // The sync summary
+    QT_TRANSLATE_NOOP("SyncViewController_iPad",
+                      "Total Time:%1(s)\nHcp(s):%2\nProduct(s):%3\nTerritory(s):%4\nAllocated Product(s):%5\n"
+                      "Order(s):%6"),
+    // The profile overlay
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "YES"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "NO"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad",
+                      "SETTINGS\n\nCLIENT NAME:  %1\nENVIRONMENT:  %2\nBACKORDER ACTIVE:  %3\n"
+                      "DISBURSEMENT ACTIVE:%4 \nWEB-SUPPORT ACTIVE:%5\n\n"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "PROFILE INFORMATION\n\nREP-TERRITORY(S):  %1\n\n"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "RECORDS RECIEVED\n\n LAST SYNC:  Time: %1\n"),
 };
 
 bool isListed(const char *english)
@@ -177,6 +205,33 @@ QList<TableSection> pendingSections(const QList<PendingRow> &orders, const QDate
     return sections;
 }
 
+QString downloadName(const QString &kind)
+{
+    static const QHash<QString, const char *> names{{QStringLiteral("HCP"), "hcp"},
+                                                    {QStringLiteral("ORDER"), "order"},
+                                                    {QStringLiteral("CLIENT"), "client"},
+                                                    {QStringLiteral("PRODUCT"), "product"},
+                                                    {QStringLiteral("ALLOC"), "alloc"},
+                                                    {QStringLiteral("USER"), "user"},
+                                                    {QStringLiteral("TERR"), "terr"},
+                                                    {QStringLiteral("FSA"), "fsa"},
+                                                    {QStringLiteral("DISB"), "disb"},
+                                                    {QStringLiteral("REPINV"), "repinv"},
+                                                    {QStringLiteral("Populating Client"), "populating client"}};
+    const auto found = names.constFind(kind);
+    return found == names.constEnd() ? kind.toLower() : text(*found);
+}
+
+bool isSignInPage(const QString &reply)
+{
+    // The service's refusals are short plain texts; a page of markup is its sign-in page, which
+    // it answers once the session has ended.
+    const QString start = reply.trimmed().left(512);
+    return start.startsWith(QLatin1Char('<'))
+           && (start.contains(QLatin1String("<html"), Qt::CaseInsensitive)
+               || start.startsWith(QLatin1String("<!DOCTYPE html"), Qt::CaseInsensitive));
+}
+
 QString serviceReplyLine(const QString &reply)
 {
     static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
@@ -193,11 +248,11 @@ QString serviceReplyLine(const QString &reply)
 
 QString settingsBlock(const QString &clientName, const QString &baseUrl, bool backOrder, bool canDisburse)
 {
-    const auto yesNo = [](bool on) { return on ? QStringLiteral("YES") : QStringLiteral("NO"); };
+    const auto yesNo = [](bool on) { return on ? text("YES") : text("NO"); };
     // No web support is configured in this system.
     const QString webSupport = yesNo(false);
-    return QStringLiteral("SETTINGS\n\nCLIENT NAME:  %1\nENVIRONMENT:  %2\nBACKORDER ACTIVE:  %3\n"
-                          "DISBURSEMENT ACTIVE:%4 \nWEB-SUPPORT ACTIVE:%5\n\n")
+    return text("SETTINGS\n\nCLIENT NAME:  %1\nENVIRONMENT:  %2\nBACKORDER ACTIVE:  %3\n"
+                "DISBURSEMENT ACTIVE:%4 \nWEB-SUPPORT ACTIVE:%5\n\n")
         .arg(clientName.toUpper(), baseUrl, yesNo(backOrder), yesNo(canDisburse), webSupport);
 }
 
@@ -206,7 +261,7 @@ QString profileBlock(const QStringList &territoryNames)
     QString names;
     for (const QString &name : territoryNames)
         names += name + QStringLiteral(" \n");
-    return QStringLiteral("PROFILE INFORMATION\n\nREP-TERRITORY(S):  %1\n\n").arg(names);
+    return text("PROFILE INFORMATION\n\nREP-TERRITORY(S):  %1\n\n").arg(names);
 }
 
 QString recordsBlock(const std::optional<CredentialsRecord> &record)
@@ -221,7 +276,7 @@ QString recordsBlock(const std::optional<CredentialsRecord> &record)
         received = {record->receivedHcp,   record->receivedProd,   record->receivedTerritory,
                     record->receivedAlloc, record->receivedOrders, record->receivedDisb};
     }
-    QString out = QStringLiteral("RECORDS RECIEVED\n\n LAST SYNC:  Time: %1\n").arg(date);
+    QString out = text("RECORDS RECIEVED\n\n LAST SYNC:  Time: %1\n").arg(date);
     for (const QString &value : received)
         out += QStringLiteral(" %1\n").arg(value);
     return out;
@@ -234,8 +289,8 @@ QString profileOverlayText(const QString &settings, const QString &profile, cons
 
 QString reportMessage(const SyncCounters &c)
 {
-    return QStringLiteral("Total Time:%1(s)\nHcp(s):%2\nProduct(s):%3\nTerritory(s):%4\nAllocated Product(s):%5\n"
-                          "Order(s):%6")
+    return text("Total Time:%1(s)\nHcp(s):%2\nProduct(s):%3\nTerritory(s):%4\nAllocated Product(s):%5\n"
+                "Order(s):%6")
         .arg(c.totTime)
         .arg(c.totHcp)
         .arg(c.totProd)

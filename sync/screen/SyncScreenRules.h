@@ -70,6 +70,11 @@ inline const QString summaryCell = QStringLiteral("_orderListSUM");
 qint64 daysOutstanding(const QDateTime &created, const QDateTime &now);
 // One section per order: the header, one row per line, the summary.
 QList<TableSection> pendingSections(const QList<PendingRow> &orders, const QDateTime &now);
+// What the sync overlay calls a download kind ("USER" is "user"), in the rep's language.
+QString downloadName(const QString &kind);
+// Whether an upload's reply is the service's sign-in page (the session has ended) rather than
+// its own words.
+bool isSignInPage(const QString &reply);
 // A reply body as one line of text for the pending list: markup left out, white space run
 // together, at most 200 characters.
 QString serviceReplyLine(const QString &reply);

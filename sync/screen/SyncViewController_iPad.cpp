@@ -11,6 +11,7 @@
 #include "app/ui/Messages.h"
 #include "app/ui/StringOrEmpty.h"
 #include "app/ui/SyncBadge.h"
+#include "app/ui/UiTexts.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/store/FetchedResultsController.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -470,7 +471,9 @@ void SyncViewController_iPad::orderUploaded(int index, OrderUpload::Outcome outc
         break;
     case OrderUpload::Outcome::Refused: {
         // Without a body (a transport error) the service said nothing new: its last word stays.
-        const QString line = SyncScreenRules::serviceReplyLine(reply);
+        // The sign-in page is no word of the service on the order: the row says the session ended.
+        const QString line = SyncScreenRules::isSignInPage(reply) ? SharedUi::uiText("Session has expired")
+                                                                  : SyncScreenRules::serviceReplyLine(reply);
         if (line.isEmpty())
             return;
         m_serviceReplies.insert(id, line);

@@ -23,6 +23,7 @@ using HcpHistory::Kind;
 using refservice::Fault;
 
 Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(RecordingPresenter::OverlayEvent)
 
 namespace {
 
@@ -327,7 +328,6 @@ private slots:
         DetailRig rig(m_server, m_cookie);
         HcpRig::show(*rig.screen);
         QVERIFY(rig.load(HcpHistory::kOrderSection));
-        QCOMPARE(rig.presenter.overlays().first().text, QStringLiteral("Loading Orders..."));
         QCOMPARE(rig.lastOverlay().event, RecordingPresenter::OverlayEvent::Dismiss);
         const QStringList cells = rig.cells(HcpHistory::kOrderSection);
         QVERIFY(cells.size() >= 2);
@@ -353,7 +353,6 @@ private slots:
         rig.app->setClientOptionShowPolOrders(QStringLiteral("YES"));
         HcpRig::show(*rig.screen);
         QVERIFY(rig.load(HcpHistory::kOnlineOrderSection));
-        QCOMPARE(rig.presenter.overlays().first().text, QStringLiteral("Loading POL Orders..."));
         QCOMPARE(rig.cells(HcpHistory::kOnlineOrderSection),
                  QStringList({"_showPolOrdHeader", "_showPolOrdDetail", "_showPolOrdDetail", "_showPolOrdHeader"}));
         QCOMPARE(rig.screen->retrievedCount(Kind::OnlineOrders), 4);
@@ -362,30 +361,42 @@ private slots:
         QVERIFY(m_server->requests("Services/GetOrdersByTerritoryId").isEmpty());
     }
 
-    // No data and an ended session leave the placeholder, so the rep may try again; neither
-    // signs the rep out for an HCP without orders.
+    // No data, a failed call and an ended session leave the placeholder, so the rep may try
+    // again; none signs the rep out for an HCP without orders. Only an empty answer says "No
+    // Orders Found!"; a failed call says the service could not be reached, as an error.
     void outcomes_data()
     {
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<bool>("endedSession");
-        QTest::newRow("no orders: []") << Fault::answering("[]") << false;
-        QTest::newRow("null") << Fault::answering("null") << false;
-        QTest::newRow("an object, not a list") << Fault::answering(R"({"orders":[1]})") << false;
-        QTest::newRow("status 500") << Fault::withStatus(500) << false;
-        QTest::newRow("a drop") << Fault::dropped() << false;
-        QTest::newRow("the sign-in page") << Fault::signInPage() << true;
+        QTest::addColumn<RecordingPresenter::OverlayEvent>("ending");
+        QTest::addColumn<QString>("text");
+        const QString none = QStringLiteral("No Orders Found!");
+        const QString failed = QStringLiteral("Server could not be contacted in this moment. Please try later");
+        using E = RecordingPresenter::OverlayEvent;
+        Fault cut;
+        cut.truncate = true;
+        QTest::newRow("no orders: []") << Fault::answering("[]") << false << E::EndSuccess << none;
+        QTest::newRow("null") << Fault::answering("null") << false << E::EndSuccess << none;
+        QTest::newRow("an object, not a list")
+            << Fault::answering(R"({"orders":[1]})") << false << E::EndSuccess << none;
+        QTest::newRow("status 500") << Fault::withStatus(500) << false << E::EndError << failed;
+        QTest::newRow("a drop") << Fault::dropped() << false << E::EndError << failed;
+        QTest::newRow("a cut answer") << cut << false << E::EndError << failed;
+        QTest::newRow("the sign-in page") << Fault::signInPage() << true << E::Dismiss << QString();
     }
 
     void outcomes()
     {
         QFETCH(Fault, fault);
         QFETCH(bool, endedSession);
+        QFETCH(RecordingPresenter::OverlayEvent, ending);
+        QFETCH(QString, text);
         m_server->setFault("Services/GetOrdersByTerritoryId", fault);
         DetailRig rig(m_server, m_cookie);
         HcpRig::show(*rig.screen);
         QVERIFY(rig.load(HcpHistory::kOrderSection));
-        QCOMPARE(rig.lastOverlay().event, RecordingPresenter::OverlayEvent::EndSuccess);
-        QCOMPARE(rig.lastOverlay().text, QStringLiteral("No Orders Found!"));
+        QCOMPARE(rig.lastOverlay().event, ending);
+        QCOMPARE(rig.lastOverlay().text, text);
         QCOMPARE(rig.cells(HcpHistory::kOrderSection), QStringList({"_typeD"}));
         QCOMPARE(rig.screen->retrievedCount(Kind::Orders), 0);
         QCOMPARE(rig.alertTitles().contains(QStringLiteral("Ended Session")), endedSession);
@@ -394,6 +405,46 @@ private slots:
         m_server->setFault("Services/GetOrdersByTerritoryId", Fault::answering(twoOrders()));
         QVERIFY(rig.load(HcpHistory::kOrderSection));
         QCOMPARE(rig.screen->retrievedCount(Kind::Orders), 4);
+    }
+
+    // A slow answer: the placeholder says what it waits for, with its spinner, until the answer;
+    // no modal overlay covers the way back meanwhile. A failed load gives the placeholder back.
+    void aSlowAnswerShowsTheWaitInTheRow_data()
+    {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("waiting");
+        QTest::addColumn<QString>("placeholder");
+        QTest::newRow("orders") << HcpHistory::kOrderSection << "Services/GetOrdersByTerritoryId" << 111
+                                << "Loading Orders..."
+                                << "Show Previous Orders";
+        QTest::newRow("online orders") << HcpHistory::kOnlineOrderSection << "Services/GetLastPhysiciansOnlineOrders"
+                                       << 121 << "Loading POL Orders..."
+                                       << "Show Previous POL Orders";
+    }
+    void aSlowAnswerShowsTheWaitInTheRow()
+    {
+        QFETCH(int, section);
+        QFETCH(QString, path);
+        QFETCH(int, tag);
+        QFETCH(QString, waiting);
+        QFETCH(QString, placeholder);
+        Fault slowFailure = Fault::withStatus(500);
+        slowFailure.delayMs = 800;
+        m_server->setFault(path, slowFailure);
+        DetailRig rig(m_server, m_cookie);
+        rig.app->setClientOptionShowPolOrders(QStringLiteral("YES"));
+        HcpRig::show(*rig.screen);
+        rig.screen->tableView_didSelectRowAtIndexPath(section, 0);
+        QTRY_COMPARE(rig.screen->table()->row(section, 0).values.value(tag).toString(), waiting);
+        QCOMPARE(rig.screen->table()->row(section, 0).values.value(tag + 1).toBool(), true);
+        for (const RecordingPresenter::Overlay &o : rig.presenter.overlays())
+            QVERIFY(o.event != RecordingPresenter::OverlayEvent::Show);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.presenter.overlays().isEmpty(), 10000);
+        QCOMPARE(rig.lastOverlay().event, RecordingPresenter::OverlayEvent::EndError);
+        QCOMPARE(rig.screen->table()->row(section, 0).values.value(tag).toString(), placeholder);
+        QVERIFY(!rig.screen->table()->row(section, 0).values.contains(tag + 1));
     }
 
     // A second touch while the history loads sends nothing more and inserts nothing twice.

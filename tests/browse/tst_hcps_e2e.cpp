@@ -25,11 +25,14 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
+#include <QTranslator>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
 #include <memory>
 #include <optional>
+
+Q_DECLARE_METATYPE(refservice::Fault)
 
 Q_IMPORT_QML_PLUGIN(Pillbay_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Pillbay_SessionPlugin)
@@ -38,10 +41,17 @@ Q_IMPORT_QML_PLUGIN(Pillbay_BrowsePlugin)
 Q_IMPORT_QML_PLUGIN(Pillbay_OrderEntryPlugin)
 Q_IMPORT_QML_PLUGIN(Pillbay_AppPlugin)
 
+#ifdef PILLBAY_FRENCH_QM
+static const char *const kLanguage = "fr";
+#else
+static const char *const kLanguage = "en";
+#endif
+
 class tst_hcps_e2e : public QObject
 {
     Q_OBJECT
 private:
+    QTranslator m_translator;
     testsupport::AppSession m_session;
     const testsupport::WindowDriver &m_ui = m_session.ui();
     ManagedObjectPtr m_target; // an HCP the rep has shipped an order to
@@ -55,6 +65,7 @@ private:
         TabItem *tab = tabs() ? tabs()->itemWithTag(3) : nullptr;
         return tab ? qobject_cast<HcpListViewController *>(tab->controller()) : nullptr;
     }
+    static QString detailTitle() { return QCoreApplication::translate("HcpDetailController", "HCP Details"); }
     template<typename T> T *visible() const { return qobject_cast<T *>(tabs()->visibleViewController()); }
 
     QList<ManagedObjectPtr> listed() const
@@ -83,13 +94,50 @@ private:
         return true;
     }
 
+    // Opens the detail screen of the target HCP from the list.
+    HcpDetailController *openTargetDetail()
+    {
+        QQuickItem *cell = nullptr;
+        for (QQuickItem *candidate : m_ui.items(QStringLiteral("cell__hcplist"))) {
+            const int flat = candidate->property("index").toInt();
+            TableModel *table = hcps()->table();
+            if (hcps()->hcpAt(table->sectionOf(flat), table->rowOf(flat)) == m_target)
+                cell = candidate;
+        }
+        if (!cell)
+            return nullptr;
+        m_ui.tap(cell);
+        if (!QTest::qWaitFor([&] { return visible<HcpDetailController>() != nullptr; }, 5000))
+            return nullptr;
+        return visible<HcpDetailController>();
+    }
+    QQuickItem *orderPlaceholder() const
+    {
+        QQuickItem *placeholder = m_ui.item(QStringLiteral("cell__typeD"));
+        if (!placeholder) {
+            QMetaObject::invokeMethod(m_ui.topItem(QStringLiteral("hcpDetailTableView")), "positionViewAtEnd");
+            [[maybe_unused]] const bool found = QTest::qWaitFor(
+                [&] { return (placeholder = m_ui.item(QStringLiteral("cell__typeD"))) != nullptr; }, 3000);
+        }
+        return placeholder;
+    }
+    // The scene rectangle of an item.
+    static QRectF sceneRect(const QQuickItem *item)
+    {
+        return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+    }
+
 private slots:
     void initTestCase()
     {
+#ifdef PILLBAY_FRENCH_QM
+        QVERIFY2(m_translator.load(QStringLiteral(PILLBAY_FRENCH_QM)), PILLBAY_FRENCH_QM);
+        QCoreApplication::installTranslator(&m_translator);
+#endif
         QVERIFY(m_session.startService());
         // The sign-in answers after the network overlay's 0.4 s dismissal.
         m_session.server()->setFault(QStringLiteral("/Account/SignIn"), refservice::Fault::delayed(800));
-        QVERIFY(m_session.launch(QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/hcps")));
+        QVERIFY(m_session.launch(QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/hcps"), QLatin1String(kLanguage)));
     }
 
     void cleanupTestCase()
@@ -199,6 +247,140 @@ private slots:
         QTRY_VERIFY(m_ui.drawn(HealthCareProfessional::rowTitle(*m_target)));
         QVERIFY(rowsFitTheirCells());
         m_ui.shoot(QStringLiteral("03-hcp-search"));
+    }
+
+    // On a bad day each history says what happened: a failed call says the service could not be
+    // reached, as an error, and keeps the placeholder to try again; only an empty answer says "No
+    // Orders Found!". A slow answer keeps the screen waiting until it comes.
+    void theHistorySaysWhatHappened_data()
+    {
+        QTest::addColumn<refservice::Fault>("fault");
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<QString>("text");
+        const char *failed = "Server could not be contacted in this moment. Please try later";
+        refservice::Fault cut;
+        cut.truncate = true;
+        refservice::Fault slowEmpty = refservice::Fault::answering("[]");
+        slowEmpty.delayMs = 2500;
+        QTest::newRow("status 500") << refservice::Fault::withStatus(500) << "error" << failed;
+        QTest::newRow("a drop") << refservice::Fault::dropped() << "error" << failed;
+        QTest::newRow("a cut answer") << cut << "error" << failed;
+        QTest::newRow("no orders") << refservice::Fault::answering("[]") << "success"
+                                   << "No Orders Found!";
+        QTest::newRow("a slow empty answer") << slowEmpty << "success"
+                                             << "No Orders Found!";
+    }
+    void theHistorySaysWhatHappened()
+    {
+        QFETCH(refservice::Fault, fault);
+        QFETCH(QString, ending);
+        QFETCH(QString, text);
+        HcpDetailController *detail = openTargetDetail();
+        QVERIFY(detail);
+        m_session.server()->setFault(QStringLiteral("Services/GetOrdersByTerritoryId"), fault);
+        QList<QPair<QString, QString>> endings;
+        QMetaObject::Connection watch = connect(&presenter(), &QmlPresenter::progressChanged, this, [&] {
+            if (!presenter().progressEnding().isEmpty())
+                endings.append({presenter().progressEnding(), presenter().progressStatus()});
+        });
+        QQuickItem *placeholder = orderPlaceholder();
+        QVERIFY(placeholder);
+        QElapsedTimer waited;
+        waited.start();
+        m_ui.tap(placeholder);
+        if (fault.delayMs > 0) {
+            // Waiting: the row says so beside its spinner, and nothing modal covers the way back.
+            QTRY_VERIFY(m_ui.item(QStringLiteral("historyLoading")));
+            QVERIFY(m_ui.drawn(QCoreApplication::translate("HcpDetailController", "Loading Orders...")));
+            QVERIFY(!presenter().progressVisible());
+            QVERIFY(m_ui.topItem(QStringLiteral("hcpsBackButton")));
+            m_ui.shoot(QStringLiteral("04a-hcp-history-waiting"));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!endings.isEmpty(), 30000);
+        if (fault.delayMs > 0)
+            QVERIFY(waited.elapsed() >= fault.delayMs);
+        disconnect(watch);
+        m_session.server()->clearFaults();
+        QCOMPARE(endings.first().first, ending);
+        QCOMPARE(endings.first().second, QCoreApplication::translate("SharedUi", qPrintable(text)));
+        QCOMPARE(detail->retrievedCount(HcpHistory::Kind::Orders), 0);
+        QTRY_VERIFY(!presenter().progressVisible());
+        QVERIFY(m_ui.drawn(QCoreApplication::translate("HcpDetailController", "Show Previous Orders")));
+        m_ui.shoot(QStringLiteral("04a-hcp-history-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
+        m_ui.tap(m_ui.topItem(QStringLiteral("hcpsBackButton")));
+        QTRY_COMPARE(tabs()->visibleViewController(), hcps());
+    }
+
+    // Back works while a history waits for a slow answer, and the answer that comes after the
+    // rep has left changes nothing on the list.
+    void backWorksWhileAHistoryLoads()
+    {
+        HcpDetailController *detail = openTargetDetail();
+        QVERIFY(detail);
+        refservice::Fault slow = refservice::Fault::answering("[]");
+        slow.delayMs = 2500;
+        m_session.server()->setFault(QStringLiteral("Services/GetOrdersByTerritoryId"), slow);
+        QQuickItem *placeholder = orderPlaceholder();
+        QVERIFY(placeholder);
+        m_ui.tap(placeholder);
+        QTRY_VERIFY(m_ui.item(QStringLiteral("historyLoading")));
+        QStringList endings;
+        QMetaObject::Connection watch = connect(&presenter(), &QmlPresenter::progressChanged, this, [&] {
+            if (!presenter().progressEnding().isEmpty())
+                endings.append(presenter().progressStatus());
+        });
+        QElapsedTimer back;
+        back.start();
+        m_ui.tap(m_ui.topItem(QStringLiteral("hcpsBackButton")));
+        QTRY_COMPARE(tabs()->visibleViewController(), hcps());
+        QVERIFY2(back.elapsed() < 1500, qPrintable(QString::number(back.elapsed())));
+        QTest::qWait(3000);
+        disconnect(watch);
+        m_session.server()->clearFaults();
+        QCOMPARE(tabs()->visibleViewController(), hcps());
+        QCOMPARE(m_session.openAlertTitles(), QStringList());
+        // Nothing is said over the list of an answer for a screen that has gone.
+        QCOMPARE(endings, QStringList());
+    }
+
+    // The title, the way back and the two buttons of the detail's bar never overlap, and the
+    // title is drawn whole, in either orientation.
+    void theDetailBarKeepsItsPartsApart_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("landscape") << QSize(1024, 768);
+        QTest::newRow("portrait") << QSize(768, 1024);
+    }
+    void theDetailBarKeepsItsPartsApart()
+    {
+        QFETCH(QSize, size);
+        const QSize before = m_ui.window()->size();
+        m_ui.window()->resize(size);
+        QTRY_COMPARE(m_ui.window()->contentItem()->size(), QSizeF(size));
+        QVERIFY(openTargetDetail());
+        QQuickItem *title = nullptr;
+        QTRY_VERIFY((title = m_ui.topItem(QStringLiteral("hcpDetailTitle"))));
+        QTRY_VERIFY(title->width() > 0);
+        const QList<QQuickItem *> parts = {m_ui.topItem(QStringLiteral("hcpsBackButton")), title,
+                                           m_ui.topItem(QStringLiteral("additionalDetailsButton")),
+                                           m_ui.topItem(QStringLiteral("newRequestFromHcpButton"))};
+        for (QQuickItem *part : parts) {
+            QVERIFY(part);
+            QVERIFY(sceneRect(part).left() >= 0 && sceneRect(part).right() <= size.width());
+        }
+        for (int a = 0; a < parts.size(); ++a)
+            for (int b = a + 1; b < parts.size(); ++b)
+                QVERIFY2(!sceneRect(parts.at(a)).intersects(sceneRect(parts.at(b))),
+                         qPrintable(parts.at(a)->objectName() + QStringLiteral(" / ") + parts.at(b)->objectName()));
+        // Drawn whole: not cut short, and its letters within its own box.
+        QVERIFY(!title->property("truncated").toBool());
+        QVERIFY(title->property("contentWidth").toReal() <= title->width() + 0.5);
+        QVERIFY(m_ui.drawn(detailTitle()));
+        m_ui.shoot(QStringLiteral("04b-hcp-detail-bar-") + QString::fromLatin1(QTest::currentDataTag()));
+        m_ui.tap(m_ui.topItem(QStringLiteral("hcpsBackButton")));
+        QTRY_COMPARE(tabs()->visibleViewController(), hcps());
+        m_ui.window()->resize(before);
+        QTRY_COMPARE(m_ui.window()->contentItem()->size(), QSizeF(before));
     }
 
     void touchOpensTheDetailWithItsHistory()

@@ -10,6 +10,9 @@
 
 #include <QtTest>
 
+Q_DECLARE_METATYPE(ServiceResponse)
+Q_DECLARE_METATYPE(RecordingPresenter::OverlayEvent)
+
 namespace {
 
 const QByteArray kAllocations =
@@ -85,22 +88,32 @@ private slots:
         QCOMPARE(rig.screen->workingOfflineIcon(), QStringLiteral("icon-online"));
     }
 
+    // Only an answer without rows is "No Orders Found!"; a failed call says the service could not
+    // be reached, as an error.
     void aFillWithoutRowsSaysNoOrders_data()
     {
-        QTest::addColumn<bool>("answered");
-        QTest::addColumn<QByteArray>("body");
-        QTest::newRow("no data") << false << QByteArray();
-        QTest::newRow("no territories") << true << QByteArray(R"({"Territories":[]})");
+        QTest::addColumn<ServiceResponse>("response");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<RecordingPresenter::OverlayEvent>("ending");
+        const QString none = QStringLiteral("No Orders Found!");
+        const QString failed = QStringLiteral("Server could not be contacted in this moment. Please try later");
+        using E = RecordingPresenter::OverlayEvent;
+        QTest::newRow("no connection") << ReportsRig::noData() << failed << E::EndError;
+        QTest::newRow("status 500") << ReportsRig::noData(500) << failed << E::EndError;
+        QTest::newRow("empty answer") << ReportsRig::responseOf("[]") << none << E::EndSuccess;
+        QTest::newRow("null") << ReportsRig::responseOf("null") << none << E::EndSuccess;
+        QTest::newRow("no territories") << ReportsRig::answer(R"({"Territories":[]})") << none << E::EndSuccess;
     }
     void aFillWithoutRowsSaysNoOrders()
     {
-        QFETCH(bool, answered);
-        QFETCH(QByteArray, body);
+        QFETCH(ServiceResponse, response);
+        QFETCH(QString, text);
+        QFETCH(RecordingPresenter::OverlayEvent, ending);
         HomeRig rig;
         rig.show();
-        QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"),
-                            answered ? ReportsRig::answer(body) : ReportsRig::noData()));
-        QTRY_VERIFY(rig.overlayTexts().contains(QStringLiteral("No Orders Found!")));
+        QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"), response));
+        QTRY_COMPARE(rig.presenter.overlays().last().event, ending);
+        QCOMPARE(rig.overlayTexts().last(), text);
         // No answer is no ended session: nobody is signed out.
         QVERIFY(rig.presenter.alerts().isEmpty());
     }
@@ -169,7 +182,6 @@ private slots:
     void aFillWithoutRowsShowsNoneOfTheOtherView_data()
     {
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("no data") << QByteArray();
         QTest::newRow("no lots") << QByteArray("[]");
     }
     void aFillWithoutRowsShowsNoneOfTheOtherView()
@@ -180,8 +192,7 @@ private slots:
         QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"), ReportsRig::answer(kAllocations)));
         QTRY_COMPARE(rig.presenter.overlays().last().event, RecordingPresenter::OverlayEvent::Dismiss);
         rig.screen->segmentSwitch(1);
-        QVERIFY(rig.respond(QStringLiteral("Services/GetRepInventoryByRepId"),
-                            body.isEmpty() ? ReportsRig::noData() : ReportsRig::responseOf(body)));
+        QVERIFY(rig.respond(QStringLiteral("Services/GetRepInventoryByRepId"), ReportsRig::responseOf(body)));
         QVERIFY(!rig.drawnNames().contains(QStringLiteral("Zelvex")));
         QCOMPARE(rig.screen->productsSegment(), 1);
         QCOMPARE(rig.screen->columnTitles().size(), 2);

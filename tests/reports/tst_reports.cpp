@@ -111,15 +111,18 @@ private slots:
         QTest::addColumn<bool>("online");
         QTest::addColumn<int>("row");
         QTest::addColumn<bool>("refreshPosted");
-        QTest::newRow("online") << true << 2 << true;
-        QTest::newRow("offline, allocation") << false << 1 << true;
-        QTest::newRow("offline, team") << false << 2 << false;
+        QTest::addColumn<bool>("told"); // "No internet connection"
+        QTest::newRow("online") << true << 2 << true << false;
+        // Offline the allocation report lists the stored rows: no alert says otherwise.
+        QTest::newRow("offline, allocation") << false << 1 << true << false;
+        QTest::newRow("offline, team") << false << 2 << false << true;
     }
     void choosingAReport()
     {
         QFETCH(bool, online);
         QFETCH(int, row);
         QFETCH(bool, refreshPosted);
+        QFETCH(bool, told);
         ReportsRig rig;
         rig.setOnline(online);
         NvMenuViewController::Options options;
@@ -132,8 +135,8 @@ private slots:
         QCOMPARE(rig.presenter.segues().size(), 1);
         QCOMPARE(rig.presenter.segues().first().identifier, NvMenuViewController::cellIdentifiers().at(row));
         QTest::qWait(50);
-        QCOMPARE(rig.presenter.alerts().size(), online ? 0 : 1);
-        if (!online)
+        QCOMPARE(rig.presenter.alerts().size(), told ? 1 : 0);
+        if (told)
             QCOMPARE(rig.presenter.alerts().first().title, QStringLiteral("No internet connection"));
         QCOMPARE(posted.size(), refreshPosted ? 1 : 0);
     }
@@ -183,7 +186,11 @@ private slots:
     {
         ReportsRig rig;
         auto screen = makeScreen<myAllocationViewController>(rig);
+        // The screen says what it waits for, in itself: no modal overlay keeps the rep from the menu.
+        QCOMPARE(screen->shownLoadingText(), QStringLiteral("Updating allocation, please wait"));
+        QVERIFY(screen->isLoading());
         QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"), ReportsRig::answer(kAllocationAnswer)));
+        QVERIFY(!screen->isLoading());
         QCOMPARE(rig.allocationRows(), 3);
         QCOMPARE(describe(*screen->table(), {101, 102, 103, 107, 104, 105}),
                  QStringList({"# BETA", "|||||", "Alpha||13||130|NO", "zeta|40|10|30|25|YES", "# ABLE", "|||||",
@@ -191,7 +198,7 @@ private slots:
         QCOMPARE(screen->table()->row(0, 0).values.value(201).toString(), QStringLiteral("Product"));
         QCOMPARE(screen->table()->row(0, 0).values.value(204).toString(), QStringLiteral("% Used"));
         QCOMPARE(screen->arraySectionCount(), QStringList({"Beta", "Able"}));
-        QVERIFY(rig.overlayTexts().contains(QStringLiteral("Updating allocation, please wait")));
+        QVERIFY(!rig.overlayTexts().contains(QStringLiteral("Updating allocation, please wait")));
         QVERIFY(rig.overlayTexts().contains(QStringLiteral("Loading Complete!")));
         QVERIFY(!screen->showsNoCloud());
 
@@ -315,7 +322,7 @@ private slots:
     {
         ReportsRig rig;
         auto screen = makeScreen<myUsageViewController>(rig);
-        QTRY_VERIFY(rig.overlayTexts().contains(QStringLiteral("Loading Usage...")));
+        QTRY_COMPARE(screen->shownLoadingText(), QStringLiteral("Loading Usage..."));
         QVERIFY(rig.respond(QStringLiteral("Services/GetUsageReportData"), ReportsRig::answer(R"([
             {"ProductName":"beta","YTDusage":12,"CurrentAllocationName":"Q2","CurrentAllocationUsage":4,
              "MonthUsage":[{"MonthName":"March","MonthUsage":1},{"MonthName":"January","MonthUsage":2},
@@ -335,13 +342,15 @@ private slots:
         QTest::addColumn<bool>("endedSession");
         const QString none = QStringLiteral("No Records Found!");
         const QString done = QStringLiteral("Completing Process...");
-        QTest::newRow("transport error") << 0 << QByteArray()
-                                         << QStringList{QStringLiteral("Failed with Error"), done, none} << false;
-        QTest::newRow("server error") << 500 << QByteArray("oops")
-                                      << QStringList{QStringLiteral("Failed with Error"), done, none} << false;
+        // A failed call says so, as an error, and never "No Records Found!".
+        const QString failed = QStringLiteral("Server could not be contacted in this moment. Please try later");
+        QTest::newRow("transport error") << 0 << QByteArray() << QStringList{failed} << false;
+        QTest::newRow("server error") << 500 << QByteArray("oops") << QStringList{failed} << false;
+        QTest::newRow("server error with a JSON list")
+            << 503 << QByteArray(R"([{"ProductName":"x"}])") << QStringList{failed} << false;
         QTest::newRow("null") << 200 << QByteArray("null") << QStringList{none, done, none} << false;
         QTest::newRow("empty list is no data") << 200 << QByteArray("[]") << QStringList{done, none} << false;
-        QTest::newRow("sign-in page") << 200 << QByteArray("<html/>") << QStringList{done, none} << true;
+        QTest::newRow("sign-in page") << 200 << QByteArray("<html/>") << QStringList{done, QString()} << true;
     }
     void usageOutcomes()
     {
@@ -359,7 +368,7 @@ private slots:
         ServiceResponse response = serviceResponseHandler(http);
         response.transportError = http.transportError;
         QVERIFY(rig.respond(QStringLiteral("Services/GetUsageReportData"), response));
-        QCOMPARE(rig.overlayTexts().mid(1), endings);
+        QCOMPARE(rig.overlayTexts(), endings);
         QCOMPARE(rig.presenter.alerts().size(), endedSession ? 1 : 0);
         QCOMPARE(screen->table()->sectionCount(), 0);
     }
@@ -419,6 +428,9 @@ private slots:
             {"DetailsFacilityName":"beta clinic","ProdName":"X","DateCreated":"2023-01-01T00:00:00","DetailsPostalcode":"H0H"},
             {"DetailsFacilityName":"Alpha","ProdName":"P","DateCreated":"2023-05-01T10:00:00","Reference":"R1"},
             {"DetailsFacilityName":"Alpha","ProdName":"P","DateCreated":"2023-06-01T09:00:00","Reference":"R2"}])")));
+        // Read off the UI thread; the screen waits until its rows are in.
+        QVERIFY(screen->isLoading());
+        QTRY_VERIFY(!screen->isLoading());
         const QVariantList rows = screen->gridRows();
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows.at(0).toStringList().at(0), QStringLiteral("   Alpha"));
@@ -461,11 +473,30 @@ private slots:
                  double(float(metrics.horizontalAdvance(QStringLiteral("Shippping PostalCode")) - 15)));
     }
 
+    // Without the products the report has nothing to ask for: it says the service could not be
+    // reached, as an error, and never "No Records Found!".
+    void facilityWithoutProducts()
+    {
+        ReportsRig rig;
+        auto screen = makeScreen<myFacilityViewController>(rig);
+        QVERIFY(screen->isLoading());
+        QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"), ReportsRig::noData(500)));
+        QTest::qWait(50);
+        QVERIFY(rig.calls.isEmpty());
+        QVERIFY(!screen->isLoading());
+        QCOMPARE(rig.presenter.overlays().last().event, RecordingPresenter::OverlayEvent::EndError);
+        QCOMPARE(rig.overlayTexts().last(),
+                 QStringLiteral("Server could not be contacted in this moment. Please try later"));
+        QVERIFY(!rig.overlayTexts().contains(QStringLiteral("No Records Found!")));
+        QVERIFY(screen->gridRows().isEmpty());
+    }
+
+    // Products without ids (an empty answer) still ask; a failed second call shows the banner.
     void facilityWithoutAnswers()
     {
         ReportsRig rig;
         auto screen = makeScreen<myFacilityViewController>(rig);
-        QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"), ReportsRig::noData()));
+        QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"), ReportsRig::responseOf("{}")));
         QTRY_COMPARE(rig.calls.size(), 1);
         QCOMPARE(
             QJsonDocument::fromJson(*rig.calls.first().call.body).object().value(QLatin1String("prodId")).toString(),
@@ -473,6 +504,7 @@ private slots:
         QVERIFY(rig.respond(QStringLiteral("Services/OrderDetailsByProductReport"), ReportsRig::noData()));
         QCOMPARE(rig.presenter.banners().size(), 1);
         QCOMPARE(rig.presenter.banners().first().title, QStringLiteral("Error"));
+        QVERIFY(!rig.overlayTexts().contains(QStringLiteral("No Records Found!")));
         QVERIFY(screen->gridRows().isEmpty());
     }
 
@@ -483,7 +515,6 @@ private slots:
         QTest::newRow("empty list") << QByteArray("[]");
         QTest::newRow("null") << QByteArray("null");
         QTest::newRow("not a list") << QByteArray(R"({"ProdName":"x"})");
-        QTest::newRow("not json") << QByteArray("<html/>");
     }
     void facilityAnswersWithoutRecords()
     {
@@ -493,10 +524,36 @@ private slots:
         QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"),
                             ReportsRig::answer(R"({"Territories":[{"AvailableOrderItems":[{"ProductId":7}]}]})")));
         QVERIFY(rig.respond(QStringLiteral("Services/OrderDetailsByProductReport"), ReportsRig::responseOf(body)));
+        QTRY_VERIFY(!screen->isLoading());
         QVERIFY(screen->gridRows().isEmpty());
         QVERIFY(rig.presenter.banners().isEmpty());
         QVERIFY(rig.presenter.alerts().isEmpty());
         QCOMPARE(rig.overlayTexts().last(), QStringLiteral("No Records Found!"));
+    }
+
+    // The sign-in page is an ended session, not a report without records.
+    void facilitySignInPage()
+    {
+        ReportsRig rig;
+        auto screen = makeScreen<myFacilityViewController>(rig);
+        QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"),
+                            ReportsRig::answer(R"({"Territories":[{"AvailableOrderItems":[{"ProductId":7}]}]})")));
+        QVERIFY(rig.respond(QStringLiteral("Services/OrderDetailsByProductReport"), ReportsRig::responseOf("<html/>")));
+        QCOMPARE(rig.presenter.alerts().size(), 1);
+        QVERIFY(!rig.overlayTexts().contains(QStringLiteral("No Records Found!")));
+        QVERIFY(!screen->isLoading());
+    }
+
+    // A session that has ended answers both requests with the sign-in page: one alert says so.
+    void facilityEndedSessionIsToldOnce()
+    {
+        ReportsRig rig;
+        auto screen = makeScreen<myFacilityViewController>(rig);
+        QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"), ReportsRig::responseOf("<html/>")));
+        QVERIFY(rig.respond(QStringLiteral("Services/OrderDetailsByProductReport"), ReportsRig::responseOf("<html/>")));
+        QCOMPARE(rig.presenter.alerts().size(), 1);
+        QVERIFY(!rig.overlayTexts().contains(QStringLiteral("No Records Found!")));
+        QVERIFY(!screen->isLoading());
     }
 
     void facilityOrientation()

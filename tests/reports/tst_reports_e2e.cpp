@@ -10,12 +10,18 @@
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/QmlPresenter.h"
 #include "platform/ui/TableModel.h"
+#include "refservice/Server.h"
 #include "reports/HomeViewController.h"
 #include "reports/NvMenuViewController.h"
 #include "reports/ReportScreens.h"
 #include "shell/Application.h"
 #include "tests/support/AppSession.h"
 
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTranslator>
@@ -34,6 +40,69 @@ static const char *const kLanguage = "fr";
 #else
 static const char *const kLanguage = "en";
 #endif
+
+namespace {
+
+// The UI thread's responsiveness while something runs: a 5 ms timer and the gaps between its
+// ticks (the way the sync benchmark measures them).
+class TickProbe
+{
+public:
+    TickProbe()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    double longestMs()
+    {
+        m_longest = std::max(m_longest, m_clock.nsecsElapsed() - m_last);
+        return double(m_longest) / 1e6;
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+// An orders-by-facility answer of that many order lines.
+QByteArray facilityLines(int count)
+{
+    QJsonArray lines;
+    for (int i = 0; i < count; ++i)
+        lines.append(QJsonObject{{"DateCreated", QStringLiteral("2026-%1-%2T10:00:00")
+                                                     .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                                                     .arg(1 + i % 28, 2, 10, QLatin1Char('0'))},
+                                 {"Reference", 100000 + i},
+                                 {"Territory", "Toronto Central"},
+                                 {"ProdCode", QStringLiteral("P-%1").arg(i % 40)},
+                                 {"ProdName", QStringLiteral("Product %1").arg(i % 40)},
+                                 {"ProdDesc", "Tablets 10 mg, box of 30"},
+                                 {"QuantityOrdered", 1 + i % 9},
+                                 {"ShipName", QStringLiteral("Dr. Rep %1").arg(i % 300)},
+                                 {"FinderID", QStringLiteral("F%1").arg(i)},
+                                 {"Status", "Shipped"},
+                                 {"DetailsAddressLine1", QStringLiteral("%1 Queen Street West").arg(i)},
+                                 {"DetailsAddressLine2", "Suite 200"},
+                                 {"DetailsAddressLine3", ""},
+                                 {"DetailsCity", "Toronto"},
+                                 {"DetailsProvince", "ON"},
+                                 {"DetailsPostalcode", "M5H 2N2"},
+                                 {"DetailsFacilityName", QStringLiteral("Clinic %1").arg(i % 250)}});
+    return QJsonDocument(lines).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(refservice::Fault)
 
 class tst_reports_e2e : public QObject
 {
@@ -109,6 +178,18 @@ private slots:
 #endif
         QVERIFY(m_session.startService());
         QVERIFY(m_session.launch(QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/reports"), QLatin1String(kLanguage)));
+    }
+
+    // A failed step leaves no fault behind and no report over the menu.
+    void cleanup()
+    {
+        if (!QTest::currentTestFailed())
+            return;
+        m_session.server()->clearFaults();
+        if (qobject_cast<ReportScreen *>(tabs()->visibleViewController()) && m_ui.topItem("reportsMenuButton"))
+            m_ui.tap(m_ui.topItem(QStringLiteral("reportsMenuButton")));
+        QTest::qWait(500);
+        m_ui.closeAlerts();
     }
 
     void cleanupTestCase()
@@ -213,6 +294,213 @@ private slots:
         QVERIFY(context().count(capped) > 0);
     }
 
+    // The live table's fill that fails says so, as an error, and keeps the rows it had.
+    void homeSaysWhenTheServiceFails()
+    {
+        m_ui.tap(m_ui.topItem(QStringLiteral("tab2")));
+        settle();
+        const int rows = home()->table()->count();
+        m_session.server()->setFault(QStringLiteral("Services/GetAllocationByRepId"),
+                                     refservice::Fault::withStatus(500));
+        QList<QPair<QString, QString>> endings;
+        QMetaObject::Connection watch = connect(&presenter(), &QmlPresenter::progressChanged, this, [&] {
+            if (!presenter().progressEnding().isEmpty())
+                endings.append({presenter().progressEnding(), presenter().progressStatus()});
+        });
+        m_ui.tap(m_ui.topItem(QStringLiteral("tab1")));
+        QTRY_VERIFY_WITH_TIMEOUT(!endings.isEmpty(), 20000);
+        disconnect(watch);
+        m_session.server()->clearFaults();
+        QCOMPARE(endings.first().first, QStringLiteral("error"));
+        QCOMPARE(
+            endings.first().second,
+            QCoreApplication::translate("SharedUi", "Server could not be contacted in this moment. Please try later"));
+        QCOMPARE(home()->table()->count(), rows);
+        settle();
+    }
+
+    // On a bad day every report says what happened: a failed call says the service could not be
+    // reached, as an error, never "No Records Found!"; an empty answer says "No Records Found!". A
+    // slow answer keeps the screen saying it loads, with the way back to the menu in reach.
+    void reportsSayWhatHappened_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<refservice::Fault>("fault");
+        QTest::addColumn<QString>("ending"); // "error", "success" or "banner"
+        QTest::addColumn<QString>("text");
+        const QString failed = QStringLiteral("Server could not be contacted in this moment. Please try later");
+        const QString none = QStringLiteral("No Records Found!");
+        refservice::Fault cut;
+        cut.truncate = true;
+        refservice::Fault slowEmpty = refservice::Fault::answering("[]");
+        slowEmpty.delayMs = 2500;
+        const QString usage = QStringLiteral("Services/GetUsageReportData");
+        const QString team = QStringLiteral("Services/GetTeamReport");
+        const QString allocation = QStringLiteral("Services/GetAllocationByRepId");
+        const QString lines = QStringLiteral("Services/OrderDetailsByProductReport");
+        QTest::newRow("usage, status 500") << 0 << usage << refservice::Fault::withStatus(500) << "error" << failed;
+        QTest::newRow("usage, a drop") << 0 << usage << refservice::Fault::dropped() << "error" << failed;
+        QTest::newRow("usage, a slow empty answer") << 0 << usage << slowEmpty << "success" << none;
+        QTest::newRow("allocation, status 500")
+            << 1 << allocation << refservice::Fault::withStatus(500) << "error" << failed;
+        QTest::newRow("team, a cut answer") << 2 << team << cut << "error" << failed;
+        QTest::newRow("team, no records") << 2 << team << refservice::Fault::answering("[]") << "success" << none;
+        QTest::newRow("facility, products fail")
+            << 3 << allocation << refservice::Fault::dropped() << "error" << failed;
+        QTest::newRow("facility, lines fail")
+            << 3 << lines << refservice::Fault::withStatus(500) << "banner" << QStringLiteral("Error");
+        QTest::newRow("facility, no lines") << 3 << lines << refservice::Fault::answering("[]") << "success" << none;
+    }
+    void reportsSayWhatHappened()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, path);
+        QFETCH(refservice::Fault, fault);
+        QFETCH(QString, ending);
+        QFETCH(QString, text);
+        m_ui.tap(m_ui.topItem(QStringLiteral("tab5")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_ui.topItem(QStringLiteral("menuRow%1").arg(row)), 5000);
+        settle();
+        m_session.server()->setFault(path, fault);
+        QList<QPair<QString, QString>> endings;
+        QMetaObject::Connection watch = connect(&presenter(), &QmlPresenter::progressChanged, this, [&] {
+            if (!presenter().progressEnding().isEmpty())
+                endings.append({presenter().progressEnding(), presenter().progressStatus()});
+        });
+        QStringList banners;
+        QMetaObject::Connection bannerWatch = connect(&presenter(), &QmlPresenter::bannerChanged, this, [&] {
+            if (presenter().bannerVisible())
+                banners.append(presenter().bannerTitle());
+        });
+        m_ui.tap(m_ui.topItem(QStringLiteral("menuRow%1").arg(row)));
+        ReportScreen *report = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((report = qobject_cast<ReportScreen *>(tabs()->visibleViewController())), 5000);
+        if (fault.delayMs > 0) {
+            // Waiting: said in the screen, no modal overlay over the way back.
+            QTRY_VERIFY_WITH_TIMEOUT(m_ui.topItem(QStringLiteral("reportLoading")), 5000);
+            // (The network check's own overlay may come and go first.)
+            QTRY_VERIFY(!presenter().progressVisible());
+            QVERIFY(report->isLoading());
+            QVERIFY(m_ui.topItem(QStringLiteral("reportsMenuButton")));
+            m_ui.shoot(QStringLiteral("11-loading-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!report->isLoading(), 70000);
+        if (ending == QLatin1String("banner"))
+            QTRY_VERIFY(!banners.isEmpty());
+        else
+            QTRY_VERIFY(!endings.isEmpty());
+        disconnect(watch);
+        disconnect(bannerWatch);
+        m_session.server()->clearFaults();
+        if (ending == QLatin1String("banner")) {
+            QCOMPARE(banners.first(), QCoreApplication::translate("myFacilityViewController", qPrintable(text)));
+        } else {
+            QCOMPARE(endings.last().first, ending);
+            QCOMPARE(endings.last().second, QCoreApplication::translate("SharedUi", qPrintable(text)));
+        }
+        for (const auto &[kind, said] : std::as_const(endings))
+            if (ending != QLatin1String("success"))
+                QVERIFY2(said != QCoreApplication::translate("SharedUi", "No Records Found!"), qPrintable(said));
+        QVERIFY(m_ui.topItem(QStringLiteral("reportLoading")) == nullptr);
+        // The banner lies over the title bar for its 3 s (a touch on it closes it).
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter().bannerVisible(), 5000);
+        settle();
+        backToTheMenu();
+    }
+
+    // The way back to the menu answers a touch while a report waits for a slow answer.
+    void theWayBackWorksWhileAReportLoads()
+    {
+        m_ui.tap(m_ui.topItem(QStringLiteral("tab5")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_ui.topItem(QStringLiteral("menuRow2")), 5000);
+        settle();
+        refservice::Fault slow = refservice::Fault::answering("[]");
+        slow.delayMs = 2500;
+        m_session.server()->setFault(QStringLiteral("Services/GetTeamReport"), slow);
+        m_ui.tap(m_ui.topItem(QStringLiteral("menuRow2")));
+        // The report may be let go once the rep has left it: held by a guard, never read after.
+        QPointer<ReportScreen> report;
+        QTRY_VERIFY_WITH_TIMEOUT((report = qobject_cast<ReportScreen *>(tabs()->visibleViewController())), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_ui.topItem(QStringLiteral("reportLoading")), 5000);
+        QTRY_VERIFY(!presenter().progressVisible());
+        QVERIFY(report->isLoading());
+        QElapsedTimer back;
+        back.start();
+        m_ui.tap(m_ui.topItem(QStringLiteral("reportsMenuButton")));
+        QTRY_VERIFY(qobject_cast<NvMenuViewController *>(tabs()->visibleViewController()));
+        QTRY_VERIFY(qobject_cast<NvMenuViewController *>(tabs()->visibleViewController())->menuRevealed());
+        QVERIFY2(back.elapsed() < 1500, qPrintable(QString::number(back.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT(!report || !report->isLoading(), 10000);
+        m_session.server()->clearFaults();
+        settle();
+    }
+
+    // Every report opens without holding the window: the longest gap of the UI thread from the
+    // touch on the menu until its rows are drawn, and while its grid scrolls to the end.
+    void reportsOpenWithoutFreezing_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("facilityLines"); // 0: the demo's answer
+        QTest::newRow("usage") << 0 << 0;
+        QTest::newRow("allocation") << 1 << 0;
+        QTest::newRow("team") << 2 << 0;
+        QTest::newRow("facility") << 3 << 0;
+        QTest::newRow("facility, 1000 lines") << 3 << 1000;
+    }
+    void reportsOpenWithoutFreezing()
+    {
+        QFETCH(int, row);
+        QFETCH(int, facilityLines);
+        if (facilityLines > 0)
+            m_session.server()->setFault(QStringLiteral("Services/OrderDetailsByProductReport"),
+                                         refservice::Fault::answering(::facilityLines(facilityLines)));
+        m_ui.tap(m_ui.topItem(QStringLiteral("tab5")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_ui.topItem(QStringLiteral("menuRow%1").arg(row)), 5000);
+        settle();
+        double opening = 0;
+        double scrolling = 0;
+        ReportScreen *report = nullptr;
+        {
+            TickProbe probe;
+            m_ui.tap(m_ui.topItem(QStringLiteral("menuRow%1").arg(row)));
+            QTRY_VERIFY_WITH_TIMEOUT((report = qobject_cast<ReportScreen *>(tabs()->visibleViewController())), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!report->isLoading(), 20000);
+            QTRY_VERIFY(m_ui.drawn(report->title()));
+            QTest::qWait(300);
+            opening = probe.longestMs();
+        }
+        auto *facility = qobject_cast<myFacilityViewController *>(report);
+        if (facility) {
+            if (facilityLines > 0)
+                QCOMPARE(facility->gridRows().size(), facilityLines);
+            QQuickItem *grid = m_ui.topItem(QStringLiteral("facilityGrid"));
+            QVERIFY(grid);
+            TickProbe probe;
+            const qreal end = grid->property("contentHeight").toReal() - grid->height();
+            for (int step = 1; step <= 20; ++step) {
+                grid->setProperty("contentY", end * step / 20);
+                grid->setProperty("contentX", grid->property("contentWidth").toReal() * step / 40);
+                QTest::qWait(20);
+            }
+            // Back at the left: the last record is drawn, and the pinned column beside it.
+            grid->setProperty("contentX", 0);
+            QTRY_VERIFY(m_ui.drawn(facility->gridRows().last().toStringList().at(3)));
+            QVERIFY(m_ui.drawn(facility->gridRows().last().toStringList().at(0).trimmed()));
+            scrolling = probe.longestMs();
+            grid->setProperty("contentY", 0);
+            grid->setProperty("contentX", 0);
+        }
+        m_session.server()->clearFaults();
+        qInfo("%s: longest UI-thread gap %.1f ms opening, %.1f ms scrolling", QTest::currentDataTag(), opening,
+              scrolling);
+        // The window never freezes: a touch on the way back is taken at once.
+        QVERIFY2(opening < 100, qPrintable(QString::number(opening)));
+        QVERIFY2(scrolling < 100, qPrintable(QString::number(scrolling)));
+        settle();
+        backToTheMenu();
+    }
+
     void reportsOffline()
     {
         const int stored = context().count(FetchRequest(QStringLiteral("Allocation")));
@@ -220,8 +508,18 @@ private slots:
         settle();
         app().setOfflineModeAllowed(QStringLiteral("YES"));
         app().setWorkingInOfflineMode(true);
+        // Offline the allocation report lists the stored rows, and no alert says otherwise.
+        m_ui.tap(m_ui.topItem(QStringLiteral("tab5")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_ui.topItem(QStringLiteral("menuRow1")), 5000);
+        settle();
+        m_ui.tap(m_ui.topItem(QStringLiteral("menuRow1")));
         ReportScreen *allocation = nullptr;
-        openReport(1, allocation);
+        QTRY_VERIFY_WITH_TIMEOUT((allocation = qobject_cast<ReportScreen *>(tabs()->visibleViewController())), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!allocation->isLoading(), 20000);
+        QTest::qWait(600);
+        QCOMPARE(m_session.openAlertTitles(), QStringList());
+        QVERIFY(!m_ui.drawn(QCoreApplication::translate("NvMenuViewController", "No internet connection")));
+        QVERIFY(!m_ui.drawn(QCoreApplication::translate("SharedUi", "No Records Found!")));
         QVERIFY(allocation);
         QVERIFY(allocation->showsNoCloud());
         // Offline the stored rows are listed and kept.

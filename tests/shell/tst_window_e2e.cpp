@@ -355,6 +355,32 @@ private slots:
         }
     }
 
+    // An upload answered with the sign-in page (the session ended on the way) leaves the orders
+    // pending, and their rows say the session has expired, not the page's words.
+    void anUploadMeetingTheSignInPageSaysTheSessionEnded()
+    {
+        auto *sync = qobject_cast<SyncViewController_iPad *>(tabs()->visibleViewController());
+        QVERIFY(sync);
+        m_service->server()->setFault(QStringLiteral("Services/CreateOrder"), refservice::Fault::signInPage());
+        tap(item(QStringLiteral("syncItemArea")));
+        QTRY_COMPARE_WITH_TIMEOUT(app().isInSyncingProcess(), QStringLiteral("YES"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(app().isInSyncingProcess().isNull(), 90000);
+        m_service->server()->clearFaults();
+        QTest::qWait(300);
+        while (presenter().alerts()->rowCount() > 0) {
+            if (!pressAlertButton(QStringLiteral("OK")))
+                break;
+        }
+        FetchRequest pending(QStringLiteral("Order"));
+        pending.setPredicate(
+            Predicate::in(QStringLiteral("projectcode"), {QStringLiteral("OFFLINE"), QStringLiteral("ERROR")}));
+        QCOMPARE(app().managedObjectContext()->count(pending), 2);
+        QTRY_VERIFY(drawn(QCoreApplication::translate("SharedUi", "Session has expired")));
+        QVERIFY(!drawn(QStringLiteral("User name")));
+        QVERIFY(!drawn(QStringLiteral("Sign in - Pillbay")));
+        shoot(QStringLiteral("05-sync-session-ended"));
+    }
+
     void syncUploadsAndTheBadgeFollows()
     {
         auto *sync = qobject_cast<SyncViewController_iPad *>(tabs()->visibleViewController());

@@ -8,7 +8,6 @@
 // French screens).
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
-#include "shell/Application.h"
 #include "browse/OrderViewController.h"
 #include "orderentry/OrderInProgress.h"
 #include "orderentry/pickers/HcpChoice.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/QmlPresenter.h"
 #include "platform/ui/TableModel.h"
 #include "refservice/Server.h"
+#include "shell/Application.h"
 #include "tests/support/AppSession.h"
 
 #include <QJsonArray>

@@ -361,6 +361,28 @@ void TestPlatformUi::progressOverlayShowsTheEndingMark()
     QTRY_VERIFY_WITH_TIMEOUT(!scene.find("progressBox")->isVisible(), 3000);
 }
 
+// The sync's box and a network check's box never lie over each other: the second waits under
+// the first and shows once the sync's box has gone.
+void TestPlatformUi::oneProgressBoxAtATime()
+{
+    QmlPresenter presenter;
+    Scene scene;
+    QVERIFY(scene.load(layerScene, {{"presenter", QVariant::fromValue(&presenter)}}));
+    presenter.showSyncOverlay("Loading", "user");
+    QTRY_VERIFY(scene.find("syncBox") && scene.find("syncBox")->isVisible());
+    presenter.showProgress("Updating network status");
+    QTRY_VERIFY(scene.find("progressBox"));
+    QTest::qWait(50);
+    QVERIFY(scene.find("syncBox")->isVisible());
+    QVERIFY(!scene.find("progressBox")->isVisible());
+    scene.grab("sync-and-network-check.png");
+    presenter.hideSyncOverlay();
+    QTRY_VERIFY(scene.find("progressBox")->isVisible());
+    QVERIFY(!scene.find("syncBox")->isVisible());
+    presenter.dismissProgress();
+    QTRY_VERIFY(!scene.find("progressBox")->isVisible());
+}
+
 void TestPlatformUi::actionSheetTapOutsideCancels()
 {
     QmlPresenter presenter;

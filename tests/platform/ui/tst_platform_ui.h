@@ -64,6 +64,7 @@ private slots:
     void stackedAlertsDimOnlyOnce();
     void syncOverlayIsDrawn();
     void progressOverlayShowsTheEndingMark();
+    void oneProgressBoxAtATime();
     void actionSheetTapOutsideCancels();
     void actionSheetChecksTheCurrentChoice();
     void textFieldAlertHoldsItsMaximumLength();

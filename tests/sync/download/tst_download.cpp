@@ -1,8 +1,11 @@
 #include "ImportFixture.h"
 
 #include "app/config/BuildSettings.h"
+#include "app/net/ServiceRequest.h"
 #include "refservice/Server.h"
 #include "sync/download/DataDownload.h"
+#include "sync/upload/OrderDocument.h"
+#include "sync/upload/OrderReply.h"
 #include "tests/support/DevService.h"
 
 #include <QFile>
@@ -11,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QUuid>
 
 #include <SQLiteCpp/Database.h>
 
@@ -187,6 +191,79 @@ private slots:
 
         // The syncing mark goes on the next turn of the UI thread; a new run may start after.
         QTRY_VERIFY(run.f.state.isInSyncingProcess().isNull());
+    }
+
+    // What the rep sent with an order comes back with the next download: the service answers it
+    // in the orders and the import keeps it, so the order shows the same after a sync as before.
+    void anOrderKeepsWhatWasSentThroughASync()
+    {
+        Run first(m_server->baseUrl(), m_cookie, false);
+        QVERIFY(first.download->manualReload(first.settings));
+        QVERIFY(first.finish());
+        const QList<ManagedObjectPtr> hcps = first.f.rows("HealthCareProfessional");
+        const QList<ManagedObjectPtr> allocations = first.f.rows("Allocation");
+        QVERIFY(!hcps.isEmpty() && !allocations.isEmpty());
+
+        const QString unique = QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(" - Offline");
+        const QVariantMap sent{{"status", "New"},
+                               {"unique_reference", unique},
+                               {"iPadOrderId", QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                               {"shiptoid", hcps.first()->value("identitymanagerid")},
+                               {"shipping_addressid", hcps.first()->value("shiptoaddressid")},
+                               {"territoryid", allocations.first()->value("territoryid")},
+                               {"shipping_firstname", "Ada"},
+                               {"shipping_lastname", "Lovelace"},
+                               {"shipping_suite", "Suite 210"},
+                               {"shipping_addressline1", "1 Main Street"},
+                               {"shipping_city", "Toronto"},
+                               {"shipping_province", "ON"},
+                               {"shipping_postalcode", "M5H 2N2"},
+                               {"shipping_email", "notify@clinic.example"},
+                               {"shipping_phone", "416-555-0100"},
+                               {"shipping_fax", "416-555-0199"},
+                               {"ship_acknowledgement_type", "email"},
+                               {"signature_request_type", "email"},
+                               {"shipping_status", "Urgent"},
+                               {"shipping_partner", "P-7"},
+                               {"shipping_type", "Ground"},
+                               {"scheduled_order_months", "6"},
+                               {"scheduled_order_times", "3"}};
+        PendingOrder order;
+        order.values = sent;
+        order.lines.append({allocations.first()->value("productid"), 2, QVariant()});
+        OrderDocument::SyncContext context;
+        context.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        context.now = QDateTime::currentDateTime();
+        context.clientId = kDemoClientId;
+
+        ServiceTransport transport;
+        const QString cookie = m_cookie;
+        transport.cookieSource = [cookie] { return cookie; };
+        transport.extraCaCertificates = ServiceTransport::loadCertificates({cert("ca.crt")});
+        std::optional<ServiceResponse> answer;
+        serviceRequest(
+            m_server->baseUrl(),
+            ServiceCall::orderUpload(QStringLiteral("Services/CreateOrder"),
+                                     OrderDocument::syncDocument(order, context)),
+            this, [&answer](const ServiceResponse &r) { answer = r; }, transport);
+        QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 20000);
+        const OrderReply reply = OrderReply::parseOrderReplyBody(answer->body);
+        QVERIFY2(reply.accepted, answer->body.constData());
+
+        Run second(m_server->baseUrl(), m_cookie, false);
+        QVERIFY(second.download->manualReload(second.settings));
+        QVERIFY(second.finish());
+        const QList<ManagedObjectPtr> imported = second.f.rows("Order", Predicate::equals("reference", reply.number));
+        QCOMPARE(imported.size(), 1);
+        for (const char *attribute :
+             {"shipping_suite", "shipping_email", "shipping_phone", "shipping_fax", "ship_acknowledgement_type",
+              "signature_request_type", "shipping_status", "shipping_partner", "shipping_type",
+              "scheduled_order_months", "scheduled_order_times", "shipping_addressline1", "shipping_postalcode"})
+            QVERIFY2(imported.first()->value(QLatin1String(attribute)).toString()
+                         == sent.value(QLatin1String(attribute)).toString(),
+                     qPrintable(QStringLiteral("%1: %2").arg(
+                         QLatin1String(attribute), imported.first()->value(QLatin1String(attribute)).toString())));
+        QCOMPARE(imported.first()->objects(QStringLiteral("toOrderDetails")).size(), 1);
     }
 
     void secondRunCannotStart()

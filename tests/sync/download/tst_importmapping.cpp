@@ -366,6 +366,24 @@ private slots:
         QTest::newRow("datesigned null") << QByteArray(R"({"datesigned":null})") << "datesigned" << QVariant() << false;
         QTest::newRow("bad datecreated") << QByteArray(R"({"datecreated":"yesterday"})") << "datecreated" << QVariant()
                                          << true;
+        QTest::newRow("suite") << QByteArray(R"({"shipping_suite":"Suite 210"})") << "shipping_suite"
+                               << QVariant("Suite 210") << true;
+        QTest::newRow("suite absent") << QByteArray(R"({})") << "shipping_suite" << QVariant() << false;
+        QTest::newRow("notification e-mail")
+            << QByteArray(R"({"shipping_email":"a@b.example"})") << "shipping_email" << QVariant("a@b.example") << true;
+        QTest::newRow("notification fax")
+            << QByteArray(R"({"shipping_fax":"555-0101"})") << "shipping_fax" << QVariant("555-0101") << true;
+        QTest::newRow("signature request") << QByteArray(R"({"SignatureRequestType":"Email"})")
+                                           << "signature_request_type" << QVariant("Email") << true;
+        QTest::newRow("shipping status") << QByteArray(R"({"shipping_status":"Urgent"})") << "shipping_status"
+                                         << QVariant("Urgent") << true;
+        QTest::newRow("shipping partner")
+            << QByteArray(R"({"shipping_partner":"P-7"})") << "shipping_partner" << QVariant("P-7") << true;
+        QTest::newRow("repeat horizon") << QByteArray(R"({"ScheduledOrderMonths":6})") << "scheduled_order_months"
+                                        << QVariant("6") << true;
+        QTest::newRow("repeat interval") << QByteArray(R"({"ScheduledOrderTimes":2})") << "scheduled_order_times"
+                                         << QVariant("2") << true;
+        QTest::newRow("no schedule") << QByteArray(R"({})") << "scheduled_order_times" << QVariant() << false;
         QTest::newRow("no project code") << QByteArray(R"({"projectcode":"OFFLINE"})") << "projectcode" << QVariant()
                                          << false;
     }
@@ -526,6 +544,34 @@ private slots:
         QCOMPARE(valueOf(row, "status"), QVariant("Disbursement"));
         QCOMPARE(valueOf(row, "shipping_addressline1"), QVariant("1 Main"));
         QVERIFY(!hasAttribute(row, "shipping_type"));
+    }
+
+    void disbursementKeepsWhatWasSent_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("attribute");
+        QTest::newRow("suite") << "shipping_suite"
+                               << "shipping_suite";
+        QTest::newRow("e-mail") << "shipping_email"
+                                << "shipping_email";
+        QTest::newRow("fax") << "shipping_fax"
+                             << "shipping_fax";
+        QTest::newRow("signature request") << "SignatureRequestType"
+                                           << "signature_request_type";
+        QTest::newRow("status") << "shipping_status"
+                                << "shipping_status";
+        QTest::newRow("partner") << "shipping_partner"
+                                 << "shipping_partner";
+    }
+
+    void disbursementKeepsWhatWasSent()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, attribute);
+        QJsonObject answer{{"orderId", "D-9"}, {key, "sent value"}};
+        QCOMPARE(valueOf(ImportMapping::disbursementRow(answer), attribute), QVariant("sent value"));
+        answer.insert(key, QJsonValue());
+        QVERIFY(!hasAttribute(ImportMapping::disbursementRow(answer), attribute));
     }
 
     void lineRows_data()

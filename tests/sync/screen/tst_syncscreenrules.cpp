@@ -1,5 +1,6 @@
 // The sync screen's rules and texts: messages, the automatic-sync prompt, the pending table rows,
 // the settings and profile overlay and the sync report.
+#include "refservice/Service.h"
 #include "sync/screen/SyncScreenRules.h"
 
 #include <QTimeZone>
@@ -47,6 +48,8 @@ private slots:
     void pendingSummary_data();
     void pendingSummary();
     void pendingSummaryShowsTheServiceReply();
+    void signInPage_data();
+    void signInPage();
     void serviceReplyLine_data();
     void serviceReplyLine();
     void textsGoThroughTheTable();
@@ -266,6 +269,23 @@ void tst_SyncScreenRules::serviceReplyLine_data()
         << QString(198, QChar('x')) + pill + QString(10, QChar('y')) << QString(198, QChar('x')) + QChar(0x2026);
 }
 
+void tst_SyncScreenRules::signInPage_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("signInPage");
+    QTest::newRow("the service's sign-in page") << QString::fromUtf8(refservice::Service::signInPage().body) << true;
+    QTest::newRow("a page without doctype") << "  <html><body>Sign in</body></html>" << true;
+    QTest::newRow("a refusal") << "Order error: unknown ShipToId" << false;
+    QTest::newRow("a refusal naming markup") << "Order error: <Shipping_Suite> too long" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void tst_SyncScreenRules::signInPage()
+{
+    QFETCH(QString, reply);
+    QTEST(SyncScreenRules::isSignInPage(reply), "signInPage");
+}
+
 void tst_SyncScreenRules::serviceReplyLine()
 {
     QFETCH(QString, reply);
@@ -287,7 +307,29 @@ void tst_SyncScreenRules::textsGoThroughTheTable()
     order.projectcode = "ERROR";
     order.status = "New";
     const auto summary = pendingSections({order}, local(2024, 2, 3, 20, 0)).at(0).rows.last();
+    // The profile overlay, the sync summary and the download names go through the table too;
+    // the values in them (a client's name, the stored counts) stay as they are.
+    const QString settings = SyncScreenRules::settingsBlock("Demo Pharma", "https://qa.example.test", true, false);
+    const QString profile = SyncScreenRules::profileBlock({"Toronto Central"});
+    CredentialsRecord record;
+    record.receivedHcp = "hcps: 12";
+    const QString records = SyncScreenRules::recordsBlock(record);
+    SyncCounters counters;
+    counters.totHcp = 12;
+    const QString report = reportMessage(counters);
+    const QString user = downloadName("USER");
+    const QString populating = downloadName("Populating Client");
     QCoreApplication::removeTranslator(&french);
+
+    QVERIFY2(settings.startsWith("fr:SETTINGS") && settings.contains("DEMO PHARMA") && settings.contains("fr:YES")
+                 && settings.contains("fr:NO"),
+             qPrintable(settings));
+    QVERIFY2(profile.startsWith("fr:PROFILE INFORMATION") && profile.contains("Toronto Central"), qPrintable(profile));
+    QVERIFY2(records.startsWith("fr:RECORDS RECIEVED") && records.contains(" hcps: 12\n"), qPrintable(records));
+    QVERIFY2(report.startsWith("fr:Total Time:") && report.contains("12"), qPrintable(report));
+    QCOMPARE(user, QString("fr:user"));
+    QCOMPARE(populating, QString("fr:populating client"));
+    QCOMPARE(downloadName("USER"), QString("user"));
 
     QVERIFY(message);
     QCOMPARE(message->title, QString("fr:Please load data to enable features"));
