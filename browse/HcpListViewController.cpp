@@ -95,6 +95,16 @@ void HcpListViewController::viewDidLoad()
 void HcpListViewController::viewWillAppear()
 {
     updateHcpListUIWithReachability(false);
+    // A change while the list was away is built now, once.
+    if (m_fetchedResultsController)
+        m_fetchedResultsController->setActive(true);
+}
+
+void HcpListViewController::viewDidDisappear()
+{
+    // Not showing: a change of the HCPs only marks the list for its next appearance.
+    if (m_fetchedResultsController)
+        m_fetchedResultsController->setActive(false);
 }
 
 void HcpListViewController::viewDidAppear()

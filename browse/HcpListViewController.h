@@ -62,6 +62,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear() override;
+    void viewDidDisappear() override;
     void viewDidAppear() override;
     bool shouldPerformSegueWithIdentifier(const QString &identifier, QObject *sender) override;
     void prepareForSegue(const QString &identifier, ViewController *destination) override;

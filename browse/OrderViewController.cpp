@@ -127,12 +127,37 @@ void OrderViewController::viewWillAppear()
     }
     updateSyncBadge();
     updateOrderUIWithReachability(false);
-    reloadData();
+    // Built once per appearance, and only when the orders changed since the list last showed (a
+    // change while it was away, or the duplicates just removed); a list left as it was keeps its
+    // place and its rows.
+    if (m_fetchedResultsController)
+        m_fetchedResultsController->setActive(true);
+    if (m_needsReload)
+        reloadData();
+    m_showing = true;
 }
 
 void OrderViewController::viewDidDisappear()
 {
     clearBadges();
+    m_showing = false;
+    if (m_fetchedResultsController)
+        m_fetchedResultsController->setActive(false);
+}
+
+void OrderViewController::ordersDidChange()
+{
+    if (m_showing)
+        reloadData();
+    else
+        m_needsReload = true;
+}
+
+void OrderViewController::ordersWentStale()
+{
+    // Nothing is held for a list nobody sees; its next appearance reads the orders again.
+    m_orders.clear();
+    m_needsReload = true;
 }
 
 void OrderViewController::prepareForSegue(const QString &identifier, ViewController *destination)
@@ -162,10 +187,14 @@ FetchedResultsController *OrderViewController::fetchedResultsController()
     m_fetchedResultsController = new FetchedResultsController(
         m_managedObjectContext, OrderListFetch::request(m_searchBar->scope(), m_searchBar->text()), QString(),
         OrderListFetch::kCacheName, this);
-    // Whatever changed among the stored orders, the whole table is drawn again, so no section ever
-    // shows another order than the one it is addressed by.
+    // Whatever changed among the stored orders, the table is laid out again, so no section ever
+    // shows another order than the one it is addressed by; while the list is not showing, a
+    // change only marks it for its next appearance.
     connect(m_fetchedResultsController, &FetchedResultsController::controllerDidChangeContent, this,
-            &OrderViewController::reloadData);
+            &OrderViewController::ordersDidChange);
+    connect(m_fetchedResultsController, &FetchedResultsController::controllerDidBecomeStale, this,
+            &OrderViewController::ordersWentStale);
+    m_fetchedResultsController->setActive(m_showing);
     QString error;
     if (!m_fetchedResultsController->performFetch(&error))
         qCWarning(lcBrowse) << "the orders could not be fetched:" << error;
@@ -187,13 +216,37 @@ void OrderViewController::rebuildResults()
 
 void OrderViewController::reloadData()
 {
+    m_needsReload = false;
     FetchedResultsController *controller = fetchedResultsController();
+    if (controller && controller->isStale())
+        controller->performFetch();
     m_orders = controller ? controller->fetchedObjects() : QList<ManagedObjectPtr>();
+    // The number of lines of every order in one query; the sections themselves are made when
+    // drawn, a few orders at a time.
+    const QList<int> lineCounts =
+        m_managedObjectContext && !m_orders.isEmpty()
+            ? m_managedObjectContext->relatedCounts(m_orders, QStringLiteral("toOrderDetails"))
+            : QList<int>();
+    QList<TableModel::SectionShape> shapes;
+    shapes.reserve(m_orders.size());
+    for (qsizetype i = 0; i < m_orders.size(); ++i)
+        shapes.append({OrderListRows::sectionKey(*m_orders[i]), qMax(0, lineCounts.value(i)) + 2});
+    m_table->setSections(shapes, [this](int first, int count) { return makeSections(first, count); });
+}
+
+QList<TableSection> OrderViewController::makeSections(int first, int count) const
+{
+    const QList<ManagedObjectPtr> orders = m_orders.mid(first, count);
+    if (orders.isEmpty() || !m_managedObjectContext)
+        return {};
+    // The lines of these orders together, not one query per order.
+    const QList<QList<ManagedObjectPtr>> lines =
+        m_managedObjectContext->relatedObjectsOfEach(orders, QStringLiteral("toOrderDetails"));
     QList<TableSection> sections;
-    sections.reserve(m_orders.size());
-    for (const ManagedObjectPtr &order : m_orders)
-        sections.append(OrderListRows::section(*order));
-    m_table->setSections(sections);
+    sections.reserve(orders.size());
+    for (qsizetype i = 0; i < orders.size(); ++i)
+        sections.append(OrderListRows::section(*orders[i], lines.value(i)));
+    return sections;
 }
 
 ManagedObjectPtr OrderViewController::orderAtSection(int section) const

@@ -80,8 +80,10 @@ public:
     FetchedResultsController *fetchedResultsController();
     // Deletes the downloaded copy of each order made on the device; store errors are ignored.
     void RemoveDuplicates();
-    // The table from the fetched orders, one section per order.
+    // The table from the fetched orders, one section per order, each made when it is drawn.
     void reloadData();
+    // True while the list shows (between its appearance and its disappearance).
+    bool isShowing() const { return m_showing; }
 
     // The search bar.
     Q_INVOKABLE void searchBarShouldBeginEditing() { m_searchBar->shouldBeginEditing(); }
@@ -145,6 +147,9 @@ signals:
 
 private:
     void dropFetchedResults();
+    void ordersDidChange();
+    void ordersWentStale();
+    QList<TableSection> makeSections(int first, int count) const;
     void rebuildResults();
     // The scope control's badge numbers, as NvSegmentedControl records them.
     void setBadgeNumber_forSegmentAtIndex(uint number, int index);
@@ -164,6 +169,8 @@ private:
     std::unique_ptr<OrderStart> m_orderStart;
     std::optional<OrderStart::Context> m_orderContext;
     QList<ManagedObjectPtr> m_orders; // what the table shows, section by section
+    bool m_showing = false;
+    bool m_needsReload = false;
 
     ListSearchBar *m_searchBar = nullptr;
     QString m_searchBarTint;

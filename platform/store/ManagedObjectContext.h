@@ -41,6 +41,16 @@ public:
     // The number of objects the request would fetch; -1 when the store cannot be read.
     int count(const FetchRequest &request, QString *error = nullptr);
 
+    // For each of `parents` (objects of one entity of this context), the number of objects its
+    // to-many `relationship` holds, pending changes included, as objects() would list them: one
+    // query for all. Every count is -1 when the store cannot be read.
+    QList<int> relatedCounts(const QList<ManagedObjectPtr> &parents, const QString &relationship,
+                             QString *error = nullptr);
+    // For each of `parents`, the objects of its to-many `relationship` as objects() gives them,
+    // read with a query per few hundred parents.
+    QList<QList<ManagedObjectPtr>> relatedObjectsOfEach(const QList<ManagedObjectPtr> &parents,
+                                                        const QString &relationship);
+
     // Writes every pending change in one transaction, then emits objectsDidChange. On failure the
     // store is unchanged and the changes stay pending (error receives the reason).
     bool save(QString *error = nullptr);
@@ -67,6 +77,11 @@ private:
     void unregisterObject(ManagedObject *object);
     ManagedObjectPtr objectWithId(int entityIndex, qint64 storeId);
     QList<ManagedObjectPtr> relatedObjects(const ManagedObject &parent, const RelationshipDescription &relationship);
+    const RelationshipDescription *toManyOf(const QList<ManagedObjectPtr> &parents, const QString &relationship,
+                                            const char *operation);
+    static int parentIndexOf(const ManagedObject::ToOne &toOne, const void *parentsIndex);
+    // The parent a stored row is stored under (by store id), whatever it refers to now.
+    static ManagedObject::ToOne storedParent(const ManagedObject &child, int inverse);
     ManagedObjectPtr materialize(const EntityDescription &entity, sqlite3_stmt *stmt);
     QString selectSql(const EntityDescription &entity) const;
     QList<ManagedObjectPtr> runSelect(const EntityDescription &entity, const QString &sql, const QVariantList &binds,

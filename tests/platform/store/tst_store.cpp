@@ -597,6 +597,74 @@ private slots:
         QVERIFY(!frc.objectAtIndexPath(9, 0));
         FetchedResultsController::deleteCacheWithName(QString());
     }
+    void relatedOfManyAgreeWithEachObject()
+    {
+        // Three stored orders with stored lines, then changes not saved yet: a line inserted, one
+        // deleted, one moved to another order, and an order that is not stored at all.
+        OpenStore store(freshPath());
+        QList<ManagedObjectPtr> orders;
+        for (int i = 0; i < 3; ++i) {
+            orders.append(store.context->insertObject(QStringLiteral("Order")));
+            for (int l = 0; l <= i; ++l) {
+                auto line = store.context->insertObject(QStringLiteral("Line"));
+                line->setValue(QStringLiteral("product"), QStringLiteral("p%1-%2").arg(i).arg(l));
+                orders[i]->addObject(QStringLiteral("lines"), line);
+            }
+        }
+        QVERIFY(store.context->save());
+        const QList<int> stored = store.context->relatedCounts(orders, QStringLiteral("lines"));
+        QCOMPARE(stored, (QList<int>{1, 2, 3}));
+
+        auto added = store.context->insertObject(QStringLiteral("Line"));
+        orders[0]->addObject(QStringLiteral("lines"), added);
+        QVERIFY(store.context->deleteObject(orders[2]->objects(QStringLiteral("lines")).first()));
+        orders[0]->addObject(QStringLiteral("lines"), orders[1]->objects(QStringLiteral("lines")).last());
+        orders.append(store.context->insertObject(QStringLiteral("Order")));
+        orders[3]->addObject(QStringLiteral("lines"), store.context->insertObject(QStringLiteral("Line")));
+
+        const QList<int> counts = store.context->relatedCounts(orders, QStringLiteral("lines"));
+        const QList<QList<ManagedObjectPtr>> lines =
+            store.context->relatedObjectsOfEach(orders, QStringLiteral("lines"));
+        QCOMPARE(lines.size(), orders.size());
+        for (int i = 0; i < orders.size(); ++i) {
+            const QList<ManagedObjectPtr> one = orders[i]->objects(QStringLiteral("lines"));
+            QCOMPARE(lines[i], one);
+            QCOMPARE(counts[i], int(one.size()));
+        }
+        QCOMPARE(counts, (QList<int>{3, 1, 2, 1}));
+        // Not a to-many relationship: no counts.
+        QCOMPARE(store.context->relatedCounts(orders, QStringLiteral("status")), (QList<int>{-1, -1, -1, -1}));
+    }
+
+    void inactiveResultsControllerWaitsForItsList()
+    {
+        OpenStore store(freshPath());
+        addPeople(*store.context);
+        QVERIFY(store.context->save());
+        FetchedResultsController frc(store.context.get(), FetchRequest(QStringLiteral("Person")));
+        QVERIFY(frc.performFetch());
+        const int people = int(frc.fetchedObjects().size());
+        QSignalSpy changed(&frc, &FetchedResultsController::controllerDidChangeContent);
+        QSignalSpy stale(&frc, &FetchedResultsController::controllerDidBecomeStale);
+        frc.setActive(false);
+        // Made active with nothing changed: nothing to do.
+        frc.setActive(true);
+        QCOMPARE(changed.size(), 0);
+        frc.setActive(false);
+        for (int i = 0; i < 2; ++i) {
+            store.context->insertObject(QStringLiteral("Person"))
+                ->setValue(QStringLiteral("name"), QStringLiteral("x"));
+            QVERIFY(store.context->save());
+        }
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(stale.size(), 1);
+        QVERIFY(frc.isStale());
+        QVERIFY(frc.fetchedObjects().isEmpty());
+        frc.setActive(true);
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(!frc.isStale());
+        QCOMPARE(frc.fetchedObjects().size(), people + 2);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_store)

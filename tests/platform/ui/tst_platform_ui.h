@@ -49,6 +49,9 @@ private slots:
     void tableEditsKeepTheModelConsistent();
     void tableRefusesOutOfRangeEdits();
     void tableActivationReportsSectionAndRow();
+    void tableMakesSectionsWhenRead();
+    void tableKeepsTheSectionsAlikeAtBothEnds_data();
+    void tableKeepsTheSectionsAlikeAtBothEnds();
 
     // QML components and assets
     void assetPaths_data();
