@@ -112,6 +112,7 @@ private slots:
     void clientWithoutDraftScope();
     void appearanceRemovesDuplicatesAndBadgesTheSyncTab();
     void storeChangesRedrawTheWholeTable();
+    void hiddenListWaitsForItsNextAppearance();
     void searchTakesEffectOnTheSearchKey();
     void scopeChangesAndCancel();
     void viewDetailsOpensItsOwnOrder_data();
@@ -262,6 +263,51 @@ void tst_OrderViewController::storeChangesRedrawTheWholeTable()
     QCOMPARE(headerReferences(*rig.screen->table()), QStringList({"20", "15"}));
     for (int s = 0; s < rig.screen->table()->sectionCount(); ++s)
         QCOMPARE(rig.screen->table()->rowCount(s), rig.screen->orderAtSection(s)->objects("toOrderDetails").size() + 2);
+}
+
+void tst_OrderViewController::hiddenListWaitsForItsNextAppearance()
+{
+    BrowseRig rig;
+    QList<ManagedObjectPtr> orders;
+    for (int i = 10; i < 60; ++i)
+        orders.append(rig.order(QString::number(i), QStringLiteral("New"), QString(), QString(),
+                                {{QStringLiteral("Zolex"), i, {}, {}}, {QStringLiteral("Abex"), 1, {}, {}}}));
+    QVERIFY(rig.save());
+    rig.show();
+    TableModel &table = *rig.screen->table();
+    QCOMPARE(table.sectionCount(), 50);
+    // Counted, not all made: only what is read is made.
+    QCOMPARE(table.rowCount(49), 4);
+    QCOMPARE(table.row(0, 1).values.value(602).toString(), QStringLiteral("Abex"));
+    QVERIFY(!table.isSectionMade(49));
+
+    // While another tab shows, a change does nothing to the list and holds no order.
+    rig.hide();
+    QSignalSpy reset(&table, &QAbstractItemModel::modelReset);
+    QSignalSpy rows(&table, &QAbstractItemModel::dataChanged);
+    orders[0]->setValue(QStringLiteral("shipping_firstname"), QStringLiteral("Zoe"));
+    rig.order(QStringLiteral("99"), QStringLiteral("New"));
+    QVERIFY(rig.save());
+    QCOMPARE(rows.count(), 0);
+    QVERIFY(rig.screen->orders().isEmpty());
+
+    // Back on the list: one build; the sections alike stay where they were (no reset), the new
+    // order comes in at its place and the changed one shows its change.
+    QSignalSpy inserted(&table, &QAbstractItemModel::rowsInserted);
+    rig.show();
+    QCOMPARE(reset.count(), 0);
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(inserted.first().at(1).toInt(), 0);
+    QCOMPARE(table.sectionCount(), 51);
+    QCOMPARE(headerReferences(table).first(), QStringLiteral("99"));
+    QCOMPARE(table.row(50, 0).values.value(601).toString(), QStringLiteral("Zoe, Lee-10"));
+
+    // Shown again with nothing changed: nothing is built again.
+    rig.hide();
+    const int changesBefore = int(rows.count());
+    rig.show();
+    QCOMPARE(rows.count(), changesBefore);
+    QCOMPARE(reset.count(), 0);
 }
 
 void tst_OrderViewController::searchTakesEffectOnTheSearchKey()
