@@ -110,8 +110,20 @@ TableSection section(const ManagedObject &order)
 
 QVariant sectionKey(const ManagedObject &order)
 {
-    return QStringList{textOf(order, "reference"), textOf(order, "unique_reference"),
-                       QString::number(order.value(QStringLiteral("datecreated")).toDateTime().toMSecsSinceEpoch())}
+    QVariantList values;
+    for (const QString &key : kKeyAttributes)
+        values.append(order.value(key));
+    return sectionKey(values);
+}
+
+QVariant sectionKey(const QVariantList &values)
+{
+    const auto text = [&](int i) {
+        const QVariant v = values.value(i);
+        return v.isValid() && !v.isNull() ? v.toString() : QString();
+    };
+    const QDateTime created = values.value(2).toDateTime();
+    return QStringList{text(0), text(1), created.isValid() ? QString::number(created.toMSecsSinceEpoch()) : QString()}
         .join(QLatin1Char('\x1f'));
 }
 

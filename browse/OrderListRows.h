@@ -52,6 +52,10 @@ TableSection section(const ManagedObject &order, const QList<ManagedObjectPtr> &
 // What keeps an order's section apart from the others across a reload (a sync replaces the
 // stored rows, not the orders): its number, its device reference and its creation time.
 QVariant sectionKey(const ManagedObject &order);
+// The same from the values of kKeyAttributes.
+QVariant sectionKey(const QVariantList &values);
+inline const QStringList kKeyAttributes = {QStringLiteral("reference"), QStringLiteral("unique_reference"),
+                                           QStringLiteral("datecreated")};
 
 // The scope titles: "All" to "Cancelled" and, except for the client "bexton" (any case), "**Draft**".
 QStringList scopeTitles(const QString &clientName);

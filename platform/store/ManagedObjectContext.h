@@ -51,6 +51,20 @@ public:
     QList<QList<ManagedObjectPtr>> relatedObjectsOfEach(const QList<ManagedObjectPtr> &parents,
                                                         const QString &relationship);
 
+    // What a list shows before it reads its rows: the store ids of the objects the request fetches,
+    // in its order, and the values of these attributes of each. False (nothing given) while this
+    // context holds changes of the entity not saved yet, which only a fetch sees, or when the store
+    // cannot be read.
+    bool fetchValues(const FetchRequest &request, const QStringList &keys, QList<qint64> *ids,
+                     QList<QVariantList> *values, QString *error = nullptr);
+    // The number of stored objects of the to-many `relationship` of every stored object of the
+    // entity, by its store id (those with none are left out): the store's rows only, one query.
+    QHash<qint64, int> storedRelatedCounts(const QString &entityName, const QString &relationship,
+                                           QString *error = nullptr);
+    // The objects of these store ids, in that order, read with a query per few hundred (those held
+    // already are not read again); null for a row that is gone.
+    QList<ManagedObjectPtr> objectsWithStoreIds(const QString &entityName, const QList<qint64> &ids);
+
     // Writes every pending change in one transaction, then emits objectsDidChange. On failure the
     // store is unchanged and the changes stay pending (error receives the reason).
     bool save(QString *error = nullptr);

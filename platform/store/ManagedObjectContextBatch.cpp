@@ -4,6 +4,7 @@
 #include "platform/store/ManagedObjectContext.h"
 
 #include "platform/store/PersistentStoreCoordinator.h"
+#include "platform/store/PredicateCompiler.h"
 #include "platform/store/StoreLogging.h"
 #include "platform/store/StoreValues.h"
 
@@ -12,6 +13,8 @@
 #include <QStringList>
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 using StoreValues::quoted;
 
@@ -181,4 +184,148 @@ QList<QList<ManagedObjectPtr>> ManagedObjectContext::relatedObjectsOfEach(const 
             result[at].append(child);
     }
     return result;
+}
+
+bool ManagedObjectContext::fetchValues(const FetchRequest &request, const QStringList &keys, QList<qint64> *ids,
+                                       QList<QVariantList> *values, QString *error)
+{
+    QString localError;
+    QString &why = error ? *error : localError;
+    why.clear();
+    ids->clear();
+    values->clear();
+    if (!onOwnThread("fetchValues")) {
+        why = QStringLiteral("wrong thread");
+        return false;
+    }
+    const EntityDescription *entity = model().entity(request.entityName());
+    if (!entity || !m_coordinator->isOpen()) {
+        why = entity ? openError() : QStringLiteral("unknown entity %1").arg(request.entityName());
+        return false;
+    }
+    // Changes not saved yet are in memory only: the caller fetches the objects instead.
+    if (std::any_of(m_changed.cbegin(), m_changed.cend(),
+                    [&](const ManagedObjectPtr &o) { return o->m_entity == entity; })) {
+        why = QStringLiteral("pending changes");
+        return false;
+    }
+    QList<int> attributes;
+    QStringList columns{QStringLiteral("\"Z_PK\"")};
+    for (const QString &key : keys) {
+        const int a = entity->attributeIndex(key);
+        if (a < 0) {
+            why = QStringLiteral("unknown key %1").arg(key);
+            qCWarning(lcStore).noquote() << why;
+            return false;
+        }
+        attributes.append(a);
+        columns.append(quoted(key));
+    }
+    PredicateCompiler::Sql where;
+    QString order;
+    if (!PredicateCompiler::where(request.predicate(), model(), *entity, &where, &why)
+        || !PredicateCompiler::orderBy(request.sortDescriptors(), *entity, &order, &why)) {
+        qCWarning(lcStore).noquote() << "fetch of" << entity->name() << "refused:" << why;
+        return false;
+    }
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
+                      .arg(columns.join(QLatin1String(", ")), quoted(entity->name()), where.text, order);
+    if (request.fetchLimit() > 0)
+        sql += QStringLiteral(" LIMIT %1").arg(request.fetchLimit());
+    sqlite3_stmt *stmt = m_coordinator->cachedStatement(sql, &why);
+    if (!stmt)
+        return false;
+    for (int i = 0; i < where.binds.size(); ++i)
+        StoreValues::bindStored(stmt, i + 1, where.binds[i]);
+    int rc;
+    const QVector<AttributeDescription> &described = entity->attributes();
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        ids->append(sqlite3_column_int64(stmt, 0));
+        QVariantList row;
+        row.reserve(attributes.size());
+        for (int c = 0; c < attributes.size(); ++c)
+            row.append(StoreValues::read(stmt, c + 1, described[attributes[c]].type));
+        values->append(row);
+    }
+    if (rc != SQLITE_DONE)
+        why = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt)));
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE) {
+        qCWarning(lcStore).noquote() << "fetch of" << entity->name() << "failed:" << why;
+        ids->clear();
+        values->clear();
+        return false;
+    }
+    return true;
+}
+
+QList<ManagedObjectPtr> ManagedObjectContext::objectsWithStoreIds(const QString &entityName, const QList<qint64> &ids)
+{
+    QList<ManagedObjectPtr> result(ids.size());
+    const EntityDescription *entity = model().entity(entityName);
+    if (!entity || ids.isEmpty() || !onOwnThread("objectsWithStoreIds"))
+        return result;
+    QHash<qint64, ManagedObjectPtr> found;
+    QVariantList wanted;
+    const QHash<qint64, ManagedObject *> &held = m_registry[entity->index()];
+    for (qint64 id : ids) {
+        if (ManagedObject *known = held.value(id))
+            found.insert(id, known->sharedFromThis());
+        else if (id > 0)
+            wanted.append(id);
+    }
+    for (qsizetype first = 0; first < wanted.size(); first += kIdsPerQuery) {
+        const QVariantList chunk = wanted.mid(first, kIdsPerQuery);
+        QStringList marks(chunk.size(), QStringLiteral("?"));
+        const QString sql = selectSql(*entity) + QStringLiteral(" WHERE \"Z_PK\" IN (%1)").arg(marks.join(u','));
+        QString error;
+        bool ok = false;
+        for (const ManagedObjectPtr &object : runSelect(*entity, sql, chunk, &error, &ok))
+            found.insert(object->storeId(), object);
+        if (!ok && m_coordinator->isOpen())
+            qCWarning(lcStore).noquote() << "the" << entity->name() << "rows cannot be read:" << error;
+    }
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const ManagedObjectPtr object = found.value(ids[i]);
+        if (object && !object->isDeleted())
+            result[i] = object;
+    }
+    return result;
+}
+
+QHash<qint64, int> ManagedObjectContext::storedRelatedCounts(const QString &entityName, const QString &relationship,
+                                                             QString *error)
+{
+    QHash<qint64, int> counts;
+    const EntityDescription *entity = model().entity(entityName);
+    const int r = entity ? entity->relationshipIndex(relationship) : -1;
+    if (r < 0 || !entity->relationships()[r].toMany || !onOwnThread("storedRelatedCounts")) {
+        if (error)
+            *error = QStringLiteral("not a to-many relationship");
+        return counts;
+    }
+    const RelationshipDescription &rel = entity->relationships()[r];
+    const EntityDescription &dest = model().entityAt(rel.destinationIndex);
+    const QString column = quoted(dest.relationships()[rel.inverseIndex].name);
+    const QString sql =
+        QStringLiteral("SELECT %1, COUNT(*) FROM %2 WHERE %1 IS NOT NULL GROUP BY %1").arg(column, quoted(dest.name()));
+    QString why;
+    sqlite3_stmt *stmt = m_coordinator->cachedStatement(sql, &why);
+    if (!stmt) {
+        if (error)
+            *error = why;
+        return counts;
+    }
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        counts.insert(sqlite3_column_int64(stmt, 0), sqlite3_column_int(stmt, 1));
+    if (rc != SQLITE_DONE) {
+        if (error)
+            *error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt)));
+        counts.clear();
+    } else if (error) {
+        error->clear();
+    }
+    sqlite3_reset(stmt);
+    return counts;
 }

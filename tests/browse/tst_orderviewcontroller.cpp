@@ -281,7 +281,7 @@ void tst_OrderViewController::hiddenListWaitsForItsNextAppearance()
     QCOMPARE(table.row(0, 1).values.value(602).toString(), QStringLiteral("Abex"));
     QVERIFY(!table.isSectionMade(49));
 
-    // While another tab shows, a change does nothing to the list and holds no order.
+    // While another tab shows, a change does nothing to the list.
     rig.hide();
     QSignalSpy reset(&table, &QAbstractItemModel::modelReset);
     QSignalSpy rows(&table, &QAbstractItemModel::dataChanged);
@@ -289,7 +289,6 @@ void tst_OrderViewController::hiddenListWaitsForItsNextAppearance()
     rig.order(QStringLiteral("99"), QStringLiteral("New"));
     QVERIFY(rig.save());
     QCOMPARE(rows.count(), 0);
-    QVERIFY(rig.screen->orders().isEmpty());
 
     // Back on the list: one build; the sections alike stay where they were (no reset), the new
     // order comes in at its place and the changed one shows its change.

@@ -636,6 +636,49 @@ private slots:
         QCOMPARE(store.context->relatedCounts(orders, QStringLiteral("status")), (QList<int>{-1, -1, -1, -1}));
     }
 
+    void idsAndValuesBeforeTheObjects()
+    {
+        const QString path = freshPath();
+        OpenStore store(path);
+        QList<ManagedObjectPtr> orders;
+        for (const char *reference : {"b", "c", "a"}) {
+            orders.append(store.context->insertObject(QStringLiteral("Order")));
+            orders.last()->setValue(QStringLiteral("reference"), QString::fromLatin1(reference));
+        }
+        orders[1]->addObject(QStringLiteral("lines"), store.context->insertObject(QStringLiteral("Line")));
+        orders[1]->addObject(QStringLiteral("lines"), store.context->insertObject(QStringLiteral("Line")));
+        FetchRequest request(QStringLiteral("Order"));
+        request.setSortDescriptors({{QStringLiteral("reference"), false}});
+        QList<qint64> ids;
+        QList<QVariantList> values;
+        // Not saved yet: only a fetch of the objects sees them.
+        QVERIFY(!store.context->fetchValues(request, {QStringLiteral("reference")}, &ids, &values));
+        QVERIFY(store.context->save());
+        QVERIFY(store.context->fetchValues(request, {QStringLiteral("reference")}, &ids, &values));
+        QCOMPARE(ids, (QList<qint64>{orders[1]->storeId(), orders[0]->storeId(), orders[2]->storeId()}));
+        QCOMPARE(values, (QList<QVariantList>{{"c"}, {"b"}, {"a"}}));
+        QVERIFY(!store.context->fetchValues(request, {QStringLiteral("nope")}, &ids, &values));
+        QVERIFY(ids.isEmpty());
+
+        const QHash<qint64, int> counts =
+            store.context->storedRelatedCounts(QStringLiteral("Order"), QStringLiteral("lines"));
+        QCOMPARE(counts, (QHash<qint64, int>{{orders[1]->storeId(), 2}}));
+
+        // In the order asked, those held as they are; a row gone reads as null.
+        const qint64 gone = orders[2]->storeId();
+        QVERIFY(store.context->deleteObject(orders[2]));
+        QVERIFY(store.context->save());
+        OpenStore reopened(path);
+        const QList<ManagedObjectPtr> read = reopened.context->objectsWithStoreIds(
+            QStringLiteral("Order"), {orders[0]->storeId(), gone, orders[1]->storeId()});
+        QCOMPARE(read.size(), 3);
+        QCOMPARE(read[0]->value(QStringLiteral("reference")).toString(), QStringLiteral("b"));
+        QVERIFY(!read[1]);
+        QCOMPARE(read[2]->value(QStringLiteral("reference")).toString(), QStringLiteral("c"));
+        QCOMPARE(reopened.context->objectsWithStoreIds(QStringLiteral("Order"), {orders[0]->storeId()}).first(),
+                 read[0]);
+    }
+
     void inactiveResultsControllerWaitsForItsList()
     {
         OpenStore store(freshPath());
