@@ -26,7 +26,6 @@
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -127,6 +126,20 @@ public:
         QQuickItem *found = nullptr;
         collect(m_window->contentItem(), name, &found);
         return found;
+    }
+
+    // The first item of that name under the (last) item `parent`, drawn inside the window.
+    QQuickItem *itemInside(const QString &parent, const QString &name) const
+    {
+        QQuickItem *from = item(parent);
+        QList<QQuickItem *> found;
+        collectAll(from, name, &found);
+        for (QQuickItem *candidate : found) {
+            const QPointF centre = candidate->mapToScene(QPointF(candidate->width() / 2, candidate->height() / 2));
+            if (centre.x() >= 0 && centre.y() >= 0 && centre.x() < m_window->width() && centre.y() < m_window->height())
+                return candidate;
+        }
+        return nullptr;
     }
 
     void tap(QQuickItem *target) const
@@ -288,6 +301,16 @@ private:
             collect(child, name, found);
     }
 
+    static void collectAll(QQuickItem *from, const QString &name, QList<QQuickItem *> *found)
+    {
+        if (!from || !from->isVisible())
+            return;
+        if (from->objectName() == name)
+            found->append(from);
+        for (QQuickItem *child : from->childItems())
+            collectAll(child, name, found);
+    }
+
     Application &m_application;
     QQuickWindow *m_window;
     long m_lastHighestRss = 0;
@@ -428,11 +451,7 @@ int main(int argc, char **argv)
         bench.waitDrawn(ordersDrawn);
         const Bench::Timed again = bench.sync();
         syncPeaks[i] = bench.lastHighestRss();
-        if (qEnvironmentVariableIsSet("UI_BENCH_TRIM")) {
-            const long before = currentRssMb();
-            malloc_trim(0);
-            std::printf("TMP rss %ld MB, after malloc_trim %ld MB\n", before, currentRssMb());
-        }
+
         std::printf("\n%s sync, the Orders list loaded               %8.1f ms%s\n", i == 0 ? "second" : "third",
                     again.ms, again.ok ? "" : " (did not end)");
         figures.print("  longest UI-thread gap", again.gapMs, "ms", 50);
@@ -467,7 +486,7 @@ int main(int argc, char **argv)
     bench.waitDrawn(
         [&] { return bench.item(QStringLiteral("pickerTable")) && bench.item(QStringLiteral("cell__hcplist")); });
     bench.settle(300);
-    bench.tap(bench.item(QStringLiteral("cell__hcplist")));
+    bench.tap(bench.itemInside(QStringLiteral("pickerTable"), QStringLiteral("cell__hcplist")));
     bench.waitDrawn([&] {
         QQuickItem *done = bench.item(QStringLiteral("pickerDoneButton"));
         return done && done->isEnabled();
