@@ -59,6 +59,22 @@ long currentRssMb()
     return fields.size() > 1 ? fields.at(1).toLong() * sysconf(_SC_PAGESIZE) / (1024 * 1024) : 0;
 }
 
+// The resident memory now, as the kernel splits it: the heap and stacks, mapped files, shared.
+QString residentNow()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return {};
+    QStringList parts;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        for (const char *key : {"RssAnon:", "RssFile:", "RssShmem:"}) {
+            if (line.startsWith(key))
+                parts << QString::fromLatin1(line.simplified());
+        }
+    }
+    return parts.join(QLatin1String(", "));
+}
+
 // The UI thread's gaps (a 5 ms timer) and the highest resident memory seen at its ticks.
 class Probe
 {
@@ -393,6 +409,7 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("\nfirst sync                                     %8.1f ms\n", first.ms);
+    std::printf("  resident after it: %s\n", qPrintable(residentNow()));
     figures.print("  longest UI-thread gap", first.gapMs, "ms", 50);
     figures.print("  peak resident memory", double(peakRssMb()), "MB", 300);
 
@@ -457,8 +474,11 @@ int main(int argc, char **argv)
         figures.print("  longest UI-thread gap", again.gapMs, "ms", 50);
         figures.print("  peak resident memory", double(peakRssMb()), "MB", 300);
         std::printf("  highest resident memory during the sync      %8ld MB\n", syncPeaks[i]);
+        std::printf("  resident after it: %s\n", qPrintable(residentNow()));
     }
-    std::printf("\nresident memory across syncs: first %ld MB, third %ld MB\n", firstSyncPeak, syncPeaks[1]);
+    std::printf("\nresident memory across syncs: first %ld MB, second %ld MB, third %ld MB (third / second %.0f %%)\n",
+                firstSyncPeak, syncPeaks[0], syncPeaks[1],
+                syncPeaks[0] > 0 ? 100.0 * double(syncPeaks[1]) / double(syncPeaks[0]) : 0.0);
     figures.print("  third sync's peak / first's",
                   firstSyncPeak > 0 ? 100.0 * double(syncPeaks[1]) / double(firstSyncPeak) : 0, "%", 110);
 

@@ -126,6 +126,8 @@ private slots:
     void sheetChoices();
     void secondTapWhileStartingDoesNothing();
     void viewLoadsAndForwards();
+    void drawnListKeepsThePlaceOfItsRows_data();
+    void drawnListKeepsThePlaceOfItsRows();
 };
 
 void tst_OrderViewController::loadSetsTheScreenUp()
@@ -564,6 +566,60 @@ void tst_OrderViewController::secondTapWhileStartingDoesNothing()
     QTRY_COMPARE(segueIdentifiers(rig.presenter), QStringList{"_newordersegue"});
     QVERIFY(!rig.screen->orderStart()->isBusy());
     QCOMPARE(rig.screen->orderContext()->path, OrderStart::Path::NewRequest);
+}
+
+void tst_OrderViewController::drawnListKeepsThePlaceOfItsRows_data()
+{
+    QTest::addColumn<bool>("whileAway"); // the change comes while another screen shows
+    QTest::newRow("a change while the list shows") << false;
+    QTest::newRow("back from another screen") << true;
+}
+
+void tst_OrderViewController::drawnListKeepsThePlaceOfItsRows()
+{
+    QFETCH(bool, whileAway);
+    BrowseRig rig;
+    QList<ManagedObjectPtr> orders;
+    for (int i = 100; i < 160; ++i)
+        orders.append(rig.order(QString::number(i), QStringLiteral("New"), QString(), QString(),
+                                {{QStringLiteral("Zolex"), 1, {}, {}}}));
+    QVERIFY(rig.save());
+    ViewRig view(rig.screen.get());
+    QVERIFY2(view.view, qPrintable(view.error));
+    QVERIFY(QTest::qWaitForWindowExposed(&view.window));
+    rig.show();
+    auto *list = view.find<QQuickItem>("ordersTableView");
+    QVERIFY(list);
+    QTRY_VERIFY(!view.all("cell__topHeader").isEmpty());
+    // The rep scrolls down to the order 130 (section 29 of the list, from 159 down).
+    const int flat = rig.screen->table()->flatIndex(29, 0);
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, flat), Q_ARG(int, 0 /* ListView.Beginning */));
+    QTest::qWait(50);
+    const qreal top = list->property("contentY").toReal();
+    QVERIFY(top > 0);
+    auto topHeader = [&] {
+        for (QQuickItem *cell : view.all("cell__topHeader")) {
+            const QPointF at = cell->mapToItem(list, QPointF(0, 0));
+            auto *drawn = cell->property("item").value<QObject *>();
+            if (drawn && at.y() >= -1 && at.y() < 40)
+                return drawn->property("values").toMap().value("600").toString();
+        }
+        return QString();
+    };
+    QTRY_VERIFY2(topHeader().endsWith(QLatin1String("SR130]")), qPrintable(topHeader()));
+
+    // Orders change above it, one comes in at the top and one goes.
+    if (whileAway)
+        rig.hide();
+    orders[50]->setValue(QStringLiteral("shipping_firstname"), QStringLiteral("Zoe"));
+    rig.order(QStringLiteral("999"), QStringLiteral("New"));
+    QVERIFY(rig.context().deleteObject(orders[55]));
+    QVERIFY(rig.save());
+    if (whileAway)
+        rig.show();
+    QTest::qWait(50);
+    // The row at the top is still the one the rep was reading.
+    QTRY_VERIFY2(topHeader().endsWith(QLatin1String("SR130]")), qPrintable(topHeader()));
 }
 
 void tst_OrderViewController::viewLoadsAndForwards()
