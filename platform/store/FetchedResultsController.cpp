@@ -125,31 +125,10 @@ void FetchedResultsController::deleteCacheWithName(const QString &name)
         cacheNames().remove(name);
 }
 
-void FetchedResultsController::setActive(bool active)
-{
-    if (m_active == active)
-        return;
-    m_active = active;
-    if (!m_active || !m_stale)
-        return;
-    m_stale = false;
-    performFetch();
-    emit controllerDidChangeContent();
-}
-
 void FetchedResultsController::contextDidChange(const StoreChanges &changes)
 {
     if (!m_fetched || !changes.touches(m_request.entityName()))
         return;
-    if (!m_active) {
-        // Objects kept for a list nobody sees would be read again at every merged save.
-        const bool was = m_stale;
-        m_stale = true;
-        m_sections.clear();
-        if (!was)
-            emit controllerDidBecomeStale();
-        return;
-    }
     performFetch();
     emit controllerDidChangeContent();
 }

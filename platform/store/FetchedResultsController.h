@@ -46,20 +46,11 @@ public:
     QPair<int, int> indexPathForObject(const ManagedObjectPtr &object) const;
     QStringList sectionIndexTitles() const;
 
-    // A controller whose list is not showing is set inactive: a change touching its entity then only
-    // marks it stale and lets its objects go (fetchedObjects() is empty); made active again, a stale
-    // controller fetches once and emits controllerDidChangeContent(). Active when made.
-    void setActive(bool active);
-    bool isActive() const { return m_active; }
-    bool isStale() const { return m_stale; }
-
     // Results are never cached on disk, so this only forgets the name; an empty name forgets all.
     static void deleteCacheWithName(const QString &name);
 
 signals:
     void controllerDidChangeContent();
-    // An inactive controller has let its objects go; it fetches when made active.
-    void controllerDidBecomeStale();
 
 private:
     void contextDidChange(const StoreChanges &changes);
@@ -71,6 +62,4 @@ private:
     QString m_cacheName;
     QList<Section> m_sections;
     bool m_fetched = false;
-    bool m_active = true;
-    bool m_stale = false;
 };

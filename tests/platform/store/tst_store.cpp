@@ -678,36 +678,6 @@ private slots:
         QCOMPARE(reopened.context->objectsWithStoreIds(QStringLiteral("Order"), {orders[0]->storeId()}).first(),
                  read[0]);
     }
-
-    void inactiveResultsControllerWaitsForItsList()
-    {
-        OpenStore store(freshPath());
-        addPeople(*store.context);
-        QVERIFY(store.context->save());
-        FetchedResultsController frc(store.context.get(), FetchRequest(QStringLiteral("Person")));
-        QVERIFY(frc.performFetch());
-        const int people = int(frc.fetchedObjects().size());
-        QSignalSpy changed(&frc, &FetchedResultsController::controllerDidChangeContent);
-        QSignalSpy stale(&frc, &FetchedResultsController::controllerDidBecomeStale);
-        frc.setActive(false);
-        // Made active with nothing changed: nothing to do.
-        frc.setActive(true);
-        QCOMPARE(changed.size(), 0);
-        frc.setActive(false);
-        for (int i = 0; i < 2; ++i) {
-            store.context->insertObject(QStringLiteral("Person"))
-                ->setValue(QStringLiteral("name"), QStringLiteral("x"));
-            QVERIFY(store.context->save());
-        }
-        QCOMPARE(changed.size(), 0);
-        QCOMPARE(stale.size(), 1);
-        QVERIFY(frc.isStale());
-        QVERIFY(frc.fetchedObjects().isEmpty());
-        frc.setActive(true);
-        QCOMPARE(changed.size(), 1);
-        QVERIFY(!frc.isStale());
-        QCOMPARE(frc.fetchedObjects().size(), people + 2);
-    }
 };
 
 QTEST_GUILESS_MAIN(tst_store)
