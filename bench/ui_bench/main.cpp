@@ -88,6 +88,10 @@ public:
         QObject::disconnect(&m_timer, nullptr, nullptr, nullptr);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             const qint64 now = m_clock.nsecsElapsed();
+            if (m_gaps.empty() || now - m_last > *std::max_element(m_gaps.begin(), m_gaps.end())) {
+                m_longestEndMs = double(now) / 1e6;
+                m_longestWhile = m_where ? m_where() : QString();
+            }
             m_gaps.push_back(now - m_last);
             m_last = now;
             if (m_gaps.size() % 8 == 0)
@@ -108,6 +112,10 @@ public:
         return m_gaps.empty() ? 0 : double(*std::max_element(m_gaps.begin(), m_gaps.end())) / 1e6;
     }
     long highestRssMb() const { return m_highestRss; }
+    // What the window showed when the longest gap ended, and when (ms into the step).
+    void setWhere(std::function<QString()> where) { m_where = std::move(where); }
+    QString longestWhile() const { return m_longestWhile; }
+    double longestEndMs() const { return m_longestEndMs; }
 
 private:
     QTimer m_timer;
@@ -115,6 +123,9 @@ private:
     qint64 m_last = 0;
     std::vector<qint64> m_gaps;
     long m_highestRss = 0;
+    std::function<QString()> m_where;
+    QString m_longestWhile;
+    double m_longestEndMs = 0;
 };
 
 struct Figures
@@ -242,11 +253,17 @@ public:
         bool ok = false;
         double ms = 0;
         double gapMs = 0;
+        QString gapWhile;
     };
     Timed timed(const std::function<void()> &action, const std::function<bool()> &done, int settleMs = 300,
                 int timeoutMs = 30000)
     {
         Probe probe;
+        probe.setWhere([this] {
+            return presenter().syncOverlayVisible()
+                       ? presenter().syncTitle() + QLatin1String(" / ") + presenter().syncDetail()
+                       : QStringLiteral("no sync overlay");
+        });
         probe.start();
         QElapsedTimer clock;
         clock.start();
@@ -257,6 +274,9 @@ public:
         settle(settleMs);
         probe.stop();
         t.gapMs = probe.longestMs();
+        t.gapWhile = QStringLiteral("ended %1 ms into the step (%2)")
+                         .arg(probe.longestEndMs(), 0, 'f', 0)
+                         .arg(probe.longestWhile());
         m_lastHighestRss = probe.highestRssMb();
         return t;
     }
@@ -475,6 +495,7 @@ int main(int argc, char **argv)
         figures.print("  peak resident memory", double(peakRssMb()), "MB", 300);
         std::printf("  highest resident memory during the sync      %8ld MB\n", syncPeaks[i]);
         std::printf("  resident after it: %s\n", qPrintable(residentNow()));
+        std::printf("  the longest gap %s\n", qPrintable(again.gapWhile));
     }
     std::printf("\nresident memory across syncs: first %ld MB, second %ld MB, third %ld MB (third / second %.0f %%)\n",
                 firstSyncPeak, syncPeaks[0], syncPeaks[1],
