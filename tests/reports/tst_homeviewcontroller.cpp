@@ -116,6 +116,30 @@ private slots:
         QCOMPARE(rig.drawnNames(), QStringList({"NORTH", "Avarin", "Zelvex"}));
     }
 
+    // A connectivity update lays the screen out again: the rows change in place (the table is not
+    // reset), so the rep's place in the product table stays.
+    void connectivityUpdatesKeepTheTableInPlace()
+    {
+        HomeRig rig;
+        rig.show();
+        QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"), ReportsRig::answer(kAllocations)));
+        QCOMPARE(rig.drawnNames(), QStringList({"NORTH", "Avarin", "Zelvex"}));
+        QSignalSpy reset(rig.screen->table(), &QAbstractItemModel::modelReset);
+        QSignalSpy changed(rig.screen->table(), &QAbstractItemModel::dataChanged);
+        QSignalSpy connectivity(rig.screen.get(), &HomeViewController::connectivityChanged);
+        rig.screen->updateHomeUIWithReachability(true);
+        QTRY_VERIFY(connectivity.count() > 0);
+        QCOMPARE(rig.screen->workingOfflineIcon(), QStringLiteral("icon-online"));
+        rig.screen->willAnimateRotationToInterfaceOrientation_duration(Qt::PortraitOrientation, 0.3);
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(changed.count(), 0); // nothing differs, nothing is drawn again
+        QCOMPARE(rig.drawnNames(), QStringList({"NORTH", "Avarin", "Zelvex"}));
+        // Rows of another size (the other segment's) are laid out anew.
+        rig.screen->segmentSwitch(1);
+        QVERIFY(rig.respond(QStringLiteral("Services/GetRepInventoryByRepId"), ReportsRig::answer(kLots)));
+        QCOMPARE(reset.count(), 1);
+    }
+
     void theDisbursementSegmentShowsLotsInTheirLayout()
     {
         HomeRig rig;
