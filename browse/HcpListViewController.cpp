@@ -89,12 +89,39 @@ void HcpListViewController::viewDidLoad()
     m_searchBar->setScopeTitles(HealthCareProfessional::searchScopeTitles());
     if (m_toolbar)
         m_toolbar->observeReachability();
+    if (m_managedObjectContext)
+        connect(m_managedObjectContext, &ManagedObjectContext::objectsDidChange, this,
+                &HcpListViewController::storeChanged);
     reloadData();
 }
 
 void HcpListViewController::viewWillAppear()
 {
     updateHcpListUIWithReachability(false);
+    // A change while the list was away is built now, once.
+    if (m_needsReload)
+        reloadData();
+    m_showing = true;
+}
+
+void HcpListViewController::viewDidDisappear()
+{
+    // Not showing: a change of the HCPs only marks the list for its next appearance.
+    m_showing = false;
+}
+
+void HcpListViewController::storeChanged(const StoreChanges &changes)
+{
+    if (!changes.touches(QStringLiteral("HealthCareProfessional")))
+        return;
+    if (m_showing) {
+        reloadData();
+        return;
+    }
+    // Nothing is held for a list nobody sees.
+    m_needsReload = true;
+    for (QList<ManagedObjectPtr> &section : m_hcps)
+        section.fill(ManagedObjectPtr());
 }
 
 void HcpListViewController::viewDidAppear()
@@ -133,71 +160,129 @@ void HcpListViewController::prepareForSegue(const QString &identifier, ViewContr
 
 // ---- fetch and table
 
-FetchedResultsController *HcpListViewController::fetchedResultsController()
+void HcpListViewController::fetchHcps()
 {
-    if (m_fetchedResultsController || !m_managedObjectContext)
-        return m_fetchedResultsController;
+    m_sectionNames.clear();
+    m_hcpIds.clear();
+    m_hcps.clear();
+    if (!m_managedObjectContext)
+        return;
     FetchRequest request(QStringLiteral("HealthCareProfessional"));
     request.setSortDescriptors({{QStringLiteral("lastname"), true, SortDescriptor::Comparison::Default}});
     request.setPredicate(HealthCareProfessional::searchPredicate(m_searchBar->scope(), m_searchBar->text()));
-    m_fetchedResultsController =
-        new FetchedResultsController(m_managedObjectContext, request, QStringLiteral("sectionTitle"), QString(), this);
-    connect(m_fetchedResultsController, &FetchedResultsController::controllerDidChangeContent, this,
-            &HcpListViewController::reloadData);
+    // A name seen again later joins its first section, so every name has exactly one section.
+    QHash<QString, int> byName;
+    auto sectionOf = [&](const QString &name) {
+        auto it = byName.find(name);
+        if (it == byName.end()) {
+            it = byName.insert(name, int(m_sectionNames.size()));
+            m_sectionNames.append(name);
+            m_hcpIds.append(QList<qint64>());
+            m_hcps.append(QList<ManagedObjectPtr>());
+        }
+        return it.value();
+    };
+    // The ids and last names of every HCP in one query; an HCP is read when its section is drawn.
+    QList<qint64> ids;
+    QList<QVariantList> names;
+    if (!m_managedObjectContext->hasChanges()
+        && m_managedObjectContext->fetchValues(request, {QStringLiteral("lastname")}, &ids, &names)) {
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            const QVariant last = names[i].value(0);
+            const int section = sectionOf(
+                HealthCareProfessional::sectionTitleOf(last.isValid() && !last.isNull() ? last.toString() : QString()));
+            m_hcpIds[section].append(ids[i]);
+            m_hcps[section].append(ManagedObjectPtr());
+        }
+        return;
+    }
+    // Changes not saved yet are seen only by a fetch of the objects.
     QString error;
-    if (!m_fetchedResultsController->performFetch(&error))
+    const QList<ManagedObjectPtr> hcps = m_managedObjectContext->fetch(request, &error);
+    if (!error.isEmpty())
         qCWarning(lcBrowse) << "the HCPs could not be fetched:" << error;
-    return m_fetchedResultsController;
+    for (const ManagedObjectPtr &hcp : hcps) {
+        const int section = sectionOf(HealthCareProfessional::sectionTitle(*hcp));
+        m_hcpIds[section].append(hcp->storeId());
+        m_hcps[section].append(hcp);
+    }
 }
 
 void HcpListViewController::rebuildResults()
 {
     FetchedResultsController::deleteCacheWithName(kCacheName);
-    delete m_fetchedResultsController;
-    m_fetchedResultsController = nullptr;
+    // Another search or scope is another list: it starts at its top, not at the old list's place.
+    m_table->setSections(QList<TableSection>());
     reloadData();
 }
 
 void HcpListViewController::reloadData()
 {
-    FetchedResultsController *controller = fetchedResultsController();
-    QList<TableSection> sections;
-    if (controller) {
-        for (const FetchedResultsController::Section &found : controller->sections()) {
-            TableSection section(found.name.toUpper());
-            section.headerHeight = kRowHeaderHeight;
-            for (const ManagedObjectPtr &hcp : found.objects) {
-                TableRow row;
-                row.cellIdentifier = QStringLiteral("_hcplist");
-                row.set(601, HealthCareProfessional::rowTitle(*hcp)).set(602, HealthCareProfessional::rowDetail(*hcp));
-                row.height = HealthCareProfessional::rowHeight(*hcp);
-                section.rows.append(row);
+    m_needsReload = false;
+    fetchHcps();
+    QList<TableModel::SectionShape> shapes;
+    shapes.reserve(m_sectionNames.size());
+    for (qsizetype s = 0; s < m_sectionNames.size(); ++s)
+        shapes.append({m_sectionNames[s], int(m_hcpIds[s].size())});
+    // A letter's rows are made when one of them is drawn.
+    m_table->setSections(
+        shapes,
+        [this](int first, int count) {
+            QList<TableSection> sections;
+            for (int s = first; s < first + count; ++s) {
+                readSection(s);
+                TableSection section(m_sectionNames.value(s).toUpper());
+                section.headerHeight = kRowHeaderHeight;
+                for (const ManagedObjectPtr &hcp : std::as_const(m_hcps[s])) {
+                    TableRow row;
+                    row.cellIdentifier = QStringLiteral("_hcplist");
+                    if (hcp) {
+                        row.set(601, HealthCareProfessional::rowTitle(*hcp))
+                            .set(602, HealthCareProfessional::rowDetail(*hcp));
+                        row.height = HealthCareProfessional::rowHeight(*hcp);
+                    }
+                    section.rows.append(row);
+                }
+                sections.append(section);
             }
-            sections.append(section);
-        }
-    }
-    m_table->setSections(sections);
+            return sections;
+        },
+        1);
     emit sectionIndexChanged();
+}
+
+void HcpListViewController::readSection(int section) const
+{
+    if (section < 0 || section >= m_hcps.size() || !m_managedObjectContext)
+        return;
+    QList<ManagedObjectPtr> &objects = m_hcps[section];
+    if (std::all_of(objects.cbegin(), objects.cend(), [](const ManagedObjectPtr &o) { return bool(o); }))
+        return;
+    const QList<ManagedObjectPtr> read =
+        m_managedObjectContext->objectsWithStoreIds(QStringLiteral("HealthCareProfessional"), m_hcpIds[section]);
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        if (!objects[i])
+            objects[i] = read.value(i);
+    }
 }
 
 ManagedObjectPtr HcpListViewController::hcpAt(int section, int row) const
 {
-    return m_fetchedResultsController ? m_fetchedResultsController->objectAtIndexPath(section, row)
-                                      : ManagedObjectPtr();
+    if (section < 0 || section >= m_hcps.size() || row < 0 || row >= m_hcps[section].size())
+        return {};
+    readSection(section);
+    return m_hcps[section][row];
 }
 
 QStringList HcpListViewController::sectionIndexTitles() const
 {
-    QStringList titles{kSearchIndexTitle};
-    if (m_fetchedResultsController)
-        titles << m_fetchedResultsController->sectionIndexTitles();
-    return titles;
+    return QStringList{kSearchIndexTitle} + m_sectionNames;
 }
 
 int HcpListViewController::sectionForSectionIndexTitle(int index) const
 {
     // One index title per section, in section order.
-    if (index < 1 || !m_fetchedResultsController || index - 1 >= m_fetchedResultsController->sections().size())
+    if (index < 1 || index - 1 >= m_sectionNames.size())
         return -1;
     return index - 1;
 }

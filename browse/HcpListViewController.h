@@ -18,6 +18,7 @@
 class AppDelegate;
 class CheckingInternet;
 class FetchedResultsController;
+struct StoreChanges;
 class ManagedObjectContext;
 class OfflineToolbar;
 
@@ -62,12 +63,15 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear() override;
+    void viewDidDisappear() override;
     void viewDidAppear() override;
     bool shouldPerformSegueWithIdentifier(const QString &identifier, QObject *sender) override;
     void prepareForSegue(const QString &identifier, ViewController *destination) override;
 
     // Built when empty, with the search text as it stands now.
-    FetchedResultsController *fetchedResultsController();
+    // The fetch of the scope and the search text: the ids of the HCPs by letter, each HCP read
+    // when its letter is drawn.
+    void fetchHcps();
     void reloadData();
 
     Q_INVOKABLE void searchBarShouldBeginEditing() { m_searchBar->shouldBeginEditing(); }
@@ -117,6 +121,8 @@ signals:
 
 private:
     void rebuildResults();
+    void storeChanged(const StoreChanges &changes);
+    void readSection(int section) const;
 
     QPointer<AppDelegate> m_app;
     Options m_options;
@@ -125,7 +131,11 @@ private:
     std::unique_ptr<CheckingInternet> m_ownedChecking;
     OfflineToolbar *m_toolbar = nullptr;
     TableModel *m_table = nullptr;
-    FetchedResultsController *m_fetchedResultsController = nullptr;
+    QStringList m_sectionNames;
+    QList<QList<qint64>> m_hcpIds;
+    mutable QList<QList<ManagedObjectPtr>> m_hcps; // null until their letter is drawn
+    bool m_showing = false;
+    bool m_needsReload = false;
     ManagedObjectPtr m_selected;
 
     ListSearchBar *m_searchBar = nullptr;

@@ -86,7 +86,11 @@ QString summaryText(const ManagedObject &order)
 
 QList<ManagedObjectPtr> sortedLines(const ManagedObject &order)
 {
-    QList<ManagedObjectPtr> lines = order.objects(QStringLiteral("toOrderDetails"));
+    return sortedLines(order.objects(QStringLiteral("toOrderDetails")));
+}
+
+QList<ManagedObjectPtr> sortedLines(QList<ManagedObjectPtr> lines)
+{
     std::stable_sort(lines.begin(), lines.end(), [](const ManagedObjectPtr &a, const ManagedObjectPtr &b) {
         const QVariant x = a->value(QStringLiteral("stored_product_name"));
         const QVariant y = b->value(QStringLiteral("stored_product_name"));
@@ -101,6 +105,30 @@ QList<ManagedObjectPtr> sortedLines(const ManagedObject &order)
 
 TableSection section(const ManagedObject &order)
 {
+    return section(order, order.objects(QStringLiteral("toOrderDetails")));
+}
+
+QVariant sectionKey(const ManagedObject &order)
+{
+    QVariantList values;
+    for (const QString &key : kKeyAttributes)
+        values.append(order.value(key));
+    return sectionKey(values);
+}
+
+QVariant sectionKey(const QVariantList &values)
+{
+    const auto text = [&](int i) {
+        const QVariant v = values.value(i);
+        return v.isValid() && !v.isNull() ? v.toString() : QString();
+    };
+    const QDateTime created = values.value(2).toDateTime();
+    return QStringList{text(0), text(1), created.isValid() ? QString::number(created.toMSecsSinceEpoch()) : QString()}
+        .join(QLatin1Char('\x1f'));
+}
+
+TableSection section(const ManagedObject &order, const QList<ManagedObjectPtr> &lines)
+{
     TableSection s;
     TableRow header;
     header.cellIdentifier = kHeader;
@@ -108,7 +136,7 @@ TableSection section(const ManagedObject &order)
     header.set(DateAndReference, headerText(order)).set(ShipToName, shipToText(order));
     s.rows.append(header);
 
-    for (const ManagedObjectPtr &line : sortedLines(order)) {
+    for (const ManagedObjectPtr &line : sortedLines(lines)) {
         TableRow row;
         row.cellIdentifier = kLineItem;
         row.height = kLineHeight;

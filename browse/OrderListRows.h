@@ -45,7 +45,17 @@ QString localizedStatusValue(const QString &value);
 
 // The line items by stored_product_name ascending (missing names first).
 QList<ManagedObjectPtr> sortedLines(const ManagedObject &order);
+QList<ManagedObjectPtr> sortedLines(QList<ManagedObjectPtr> lines);
 TableSection section(const ManagedObject &order);
+// The section of an order whose line items are read already (in any order).
+TableSection section(const ManagedObject &order, const QList<ManagedObjectPtr> &lines);
+// What keeps an order's section apart from the others across a reload (a sync replaces the
+// stored rows, not the orders): its number, its device reference and its creation time.
+QVariant sectionKey(const ManagedObject &order);
+// The same from the values of kKeyAttributes.
+QVariant sectionKey(const QVariantList &values);
+inline const QStringList kKeyAttributes = {QStringLiteral("reference"), QStringLiteral("unique_reference"),
+                                           QStringLiteral("datecreated")};
 
 // The scope titles: "All" to "Cancelled" and, except for the client "bexton" (any case), "**Draft**".
 QStringList scopeTitles(const QString &clientName);

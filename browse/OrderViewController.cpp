@@ -92,7 +92,7 @@ void OrderViewController::viewDidLoad()
     m_searchBarTint = ListSearchBar::tintOf(environment);
     m_searchBar->setScopeTitles(OrderListRows::scopeTitles(m_app->globalClientName()));
 
-    fetchedResultsController();
+    connect(m_managedObjectContext, &ManagedObjectContext::objectsDidChange, this, &OrderViewController::storeChanged);
     reloadData();
 
     // A plain marker on the first segment, drawn without its number.
@@ -128,12 +128,18 @@ void OrderViewController::viewWillAppear()
     }
     updateSyncBadge();
     updateOrderUIWithReachability(false);
-    reloadData();
+    // Built once per appearance, and only when the orders changed since the list last showed (a
+    // change while it was away, or the duplicates just removed); a list left as it was keeps its
+    // place and its rows.
+    if (m_needsReload || !m_fetched)
+        reloadData();
+    m_showing = true;
 }
 
 void OrderViewController::viewDidDisappear()
 {
     clearBadges();
+    m_showing = false;
 }
 
 void OrderViewController::prepareForSegue(const QString &identifier, ViewController *destination)
@@ -159,51 +165,154 @@ void OrderViewController::prepareForSegue(const QString &identifier, ViewControl
 
 // ---- fetch and table
 
-FetchedResultsController *OrderViewController::fetchedResultsController()
+void OrderViewController::fetchOrders()
 {
-    if (m_fetchedResultsController || !m_managedObjectContext)
-        return m_fetchedResultsController;
-    FetchedResultsController::deleteCacheWithName(OrderListFetch::kCacheName);
-    m_fetchedResultsController = new FetchedResultsController(
-        m_managedObjectContext, OrderListFetch::request(m_searchBar->scope(), m_searchBar->text()), QString(),
-        OrderListFetch::kCacheName, this);
-    // Whatever changed among the stored orders, the whole table is drawn again, so no section ever
-    // shows another order than the one it is addressed by.
-    connect(m_fetchedResultsController, &FetchedResultsController::controllerDidChangeContent, this,
-            &OrderViewController::reloadData);
+    m_fetched = true;
+    m_orderIds.clear();
+    m_orders.clear();
+    m_keys.clear();
+    if (!m_managedObjectContext)
+        return;
+    const FetchRequest request = OrderListFetch::request(m_searchBar->scope(), m_searchBar->text());
+    // The order numbers, references and dates of every order (what keeps a section apart) in one
+    // query; the orders themselves are read when their sections are drawn.
+    QList<QVariantList> keys;
+    if (!m_managedObjectContext->hasChanges()
+        && m_managedObjectContext->fetchValues(request, OrderListRows::kKeyAttributes, &m_orderIds, &keys)) {
+        m_orders = QList<ManagedObjectPtr>(m_orderIds.size());
+        m_keys.reserve(keys.size());
+        for (const QVariantList &values : std::as_const(keys))
+            m_keys.append(OrderListRows::sectionKey(values));
+        return;
+    }
+    // Changes not saved yet are seen only by a fetch of the objects.
     QString error;
-    if (!m_fetchedResultsController->performFetch(&error))
+    m_orders = m_managedObjectContext->fetch(request, &error);
+    if (!error.isEmpty())
         qCWarning(lcBrowse) << "the orders could not be fetched:" << error;
-    return m_fetchedResultsController;
+    for (const ManagedObjectPtr &order : std::as_const(m_orders)) {
+        m_orderIds.append(order->storeId());
+        m_keys.append(OrderListRows::sectionKey(*order));
+    }
 }
 
 void OrderViewController::dropFetchedResults()
 {
     FetchedResultsController::deleteCacheWithName(OrderListFetch::kCacheName);
-    delete m_fetchedResultsController;
-    m_fetchedResultsController = nullptr;
+    m_fetched = false;
 }
 
 void OrderViewController::rebuildResults()
 {
     dropFetchedResults();
+    // Another search or scope is another list: it starts at its top, not at the old list's place.
+    m_table->setSections(QList<TableSection>());
+    reloadData();
+}
+
+void OrderViewController::storeChanged(const StoreChanges &changes)
+{
+    if (!changes.touches(QStringLiteral("Order")) && !changes.touches(QStringLiteral("OrderLineItem")))
+        return;
+    if (!m_showing) {
+        // Nothing is held or built for a list nobody sees; its next appearance reads it again.
+        m_needsReload = true;
+        m_orders.fill(ManagedObjectPtr());
+        return;
+    }
+    // Whatever changed, the table is laid out again, so no section ever shows another order than
+    // the one it is addressed by; the sections alike keep their place.
     reloadData();
 }
 
 void OrderViewController::reloadData()
 {
-    FetchedResultsController *controller = fetchedResultsController();
-    m_orders = controller ? controller->fetchedObjects() : QList<ManagedObjectPtr>();
+    m_needsReload = false;
+    FetchedResultsController::deleteCacheWithName(OrderListFetch::kCacheName);
+    fetchOrders();
+    // The number of lines of every order in one query; the sections themselves are made when
+    // drawn, a few orders at a time.
+    QList<int> lineCounts;
+    if (m_managedObjectContext && !m_orderIds.isEmpty()) {
+        if (m_orders.isEmpty() || !m_orders.first()) {
+            const QHash<qint64, int> stored =
+                m_managedObjectContext->storedRelatedCounts(QStringLiteral("Order"), QStringLiteral("toOrderDetails"));
+            for (qint64 id : std::as_const(m_orderIds))
+                lineCounts.append(stored.value(id));
+        } else {
+            lineCounts = m_managedObjectContext->relatedCounts(m_orders, QStringLiteral("toOrderDetails"));
+        }
+    }
+    QList<TableModel::SectionShape> shapes;
+    shapes.reserve(m_orderIds.size());
+    for (qsizetype i = 0; i < m_orderIds.size(); ++i)
+        shapes.append({m_keys.value(i), qMax(0, lineCounts.value(i)) + 2});
+    m_table->setSections(shapes, [this](int first, int count) { return makeSections(first, count); });
+}
+
+void OrderViewController::readOrders(int first, int count) const
+{
+    if (!m_managedObjectContext || m_orders.size() != m_orderIds.size())
+        return;
+    QList<qint64> wanted;
+    QList<int> at;
+    for (int i = qMax(0, first); i < qMin(int(m_orders.size()), first + count); ++i) {
+        if (!m_orders[i]) {
+            wanted.append(m_orderIds[i]);
+            at.append(i);
+        }
+    }
+    if (wanted.isEmpty())
+        return;
+    const QList<ManagedObjectPtr> read = m_managedObjectContext->objectsWithStoreIds(QStringLiteral("Order"), wanted);
+    for (qsizetype k = 0; k < at.size(); ++k)
+        m_orders[at[k]] = read.value(k);
+}
+
+QList<TableSection> OrderViewController::makeSections(int first, int count) const
+{
+    readOrders(first, count);
+    QList<ManagedObjectPtr> orders;
+    for (int i = first; i < first + count && i < m_orders.size(); ++i) {
+        if (m_orders[i])
+            orders.append(m_orders[i]);
+    }
+    if (orders.isEmpty() || !m_managedObjectContext)
+        return {};
+    // The lines of these orders together, not one query per order.
+    const QList<QList<ManagedObjectPtr>> lines =
+        m_managedObjectContext->relatedObjectsOfEach(orders, QStringLiteral("toOrderDetails"));
     QList<TableSection> sections;
-    sections.reserve(m_orders.size());
-    for (const ManagedObjectPtr &order : m_orders)
-        sections.append(OrderListRows::section(*order));
-    m_table->setSections(sections);
+    sections.reserve(count);
+    qsizetype k = 0;
+    for (int i = first; i < first + count && i < m_orders.size(); ++i) {
+        // A row gone since the list was laid out shows empty until the reload its change brings.
+        if (!m_orders[i]) {
+            sections.append(TableSection());
+            continue;
+        }
+        sections.append(OrderListRows::section(*m_orders[i], lines.value(k++)));
+    }
+    return sections;
 }
 
 ManagedObjectPtr OrderViewController::orderAtSection(int section) const
 {
-    return section >= 0 && section < m_orders.size() ? m_orders.at(section) : ManagedObjectPtr();
+    if (section < 0 || section >= m_orders.size())
+        return {};
+    readOrders(section, 1);
+    return m_orders.at(section);
+}
+
+QList<ManagedObjectPtr> OrderViewController::orders() const
+{
+    readOrders(0, int(m_orders.size()));
+    QList<ManagedObjectPtr> all;
+    for (const ManagedObjectPtr &order : m_orders) {
+        if (order)
+            all.append(order);
+    }
+    return all;
 }
 
 void OrderViewController::RemoveDuplicates()

@@ -21,6 +21,7 @@
 class AppDelegate;
 class CheckingInternet;
 class FetchedResultsController;
+struct StoreChanges;
 class ManagedObjectContext;
 class OfflineToolbar;
 
@@ -76,12 +77,15 @@ public:
     // The request-type sheet for a new request from the bar button when the client may disburse.
     bool shouldPerformSegueWithIdentifier(const QString &identifier, QObject *sender) override;
 
-    // Built when empty: the scope's group and the search words (the text as it stands now).
-    FetchedResultsController *fetchedResultsController();
+    // The fetch of the scope's group and the search words (the text as it stands now): the ids and
+    // keys of the orders listed, the orders read when drawn.
+    void fetchOrders();
     // Deletes the downloaded copy of each order made on the device; store errors are ignored.
     void RemoveDuplicates();
-    // The table from the fetched orders, one section per order.
+    // The table from the fetched orders, one section per order, each made when it is drawn.
     void reloadData();
+    // True while the list shows (between its appearance and its disappearance).
+    bool isShowing() const { return m_showing; }
 
     // The search bar.
     Q_INVOKABLE void searchBarShouldBeginEditing() { m_searchBar->shouldBeginEditing(); }
@@ -114,7 +118,8 @@ public:
     OfflineToolbar *toolbar() const { return m_toolbar; }
     // The order shown in a section, or null.
     ManagedObjectPtr orderAtSection(int section) const;
-    QList<ManagedObjectPtr> orders() const { return m_orders; }
+    // Every order listed (read now when not read yet).
+    QList<ManagedObjectPtr> orders() const;
     bool isRequestTypeSheetShown() const { return m_sheetShown; }
 
     TableModel *table() const { return m_table; }
@@ -145,6 +150,10 @@ signals:
 
 private:
     void dropFetchedResults();
+    void storeChanged(const StoreChanges &changes);
+    // Reads the orders of [first, first + count) that are not read yet, in one query.
+    void readOrders(int first, int count) const;
+    QList<TableSection> makeSections(int first, int count) const;
     void rebuildResults();
     // The scope control's badge numbers, as NvSegmentedControl records them.
     void setBadgeNumber_forSegmentAtIndex(uint number, int index);
@@ -160,10 +169,16 @@ private:
     std::unique_ptr<CheckingInternet> m_ownedChecking;
     OfflineToolbar *m_toolbar = nullptr;
     TableModel *m_table = nullptr;
-    FetchedResultsController *m_fetchedResultsController = nullptr;
     std::unique_ptr<OrderStart> m_orderStart;
     std::optional<OrderStart::Context> m_orderContext;
-    QList<ManagedObjectPtr> m_orders;   // what the table shows, section by section
+    // What the table shows, section by section: the store ids, the keys of the sections and the
+    // orders read so far (null until their section is drawn).
+    QList<qint64> m_orderIds;
+    QList<QVariant> m_keys;
+    mutable QList<ManagedObjectPtr> m_orders;
+    bool m_fetched = false;
+    bool m_showing = false;
+    bool m_needsReload = false;
     ManagedObjectPtr m_callReportOrder; // the call report opened last, for its screen's title
 
     ListSearchBar *m_searchBar = nullptr;

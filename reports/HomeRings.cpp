@@ -7,6 +7,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <cmath>
+
 namespace HomeRings {
 
 namespace {
@@ -60,15 +63,33 @@ QList<Ring> build(ManagedObjectContext *context)
     return rings;
 }
 
-bool step(QList<Ring> &rings)
+bool step(QList<Ring> &rings, double amount)
 {
+    bool moved = false;
     for (Ring &ring : rings) {
+        if (amount <= 0)
+            break;
         if (ring.percent < ring.completed) {
-            ring.percent += 1;
-            return true;
+            const double up = std::min(amount, ring.completed - ring.percent);
+            ring.percent += up;
+            amount -= up;
+            moved = true;
         }
     }
-    return false;
+    return moved;
+}
+
+double dueAmount(const QList<Ring> &rings, qint64 elapsedMs)
+{
+    double total = 0;
+    double drawn = 0;
+    for (const Ring &ring : rings) {
+        total += std::max(0.0, ring.completed);
+        drawn += std::min(ring.percent, std::max(0.0, ring.completed));
+    }
+    const double share = std::clamp(double(elapsedMs) / kFillMs, 0.0, 1.0);
+    // Whole steps, as the one-per-tick animation draws them.
+    return std::max(0.0, std::ceil(total * share) - drawn);
 }
 
 void place(QList<Ring> &rings, double w, double h)

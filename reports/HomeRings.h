@@ -29,9 +29,17 @@ int countOrders(ManagedObjectContext *context, int group);
 // count against the count of group 0.
 QList<Ring> build(ManagedObjectContext *context);
 
-// One animation step: the first ring (in order 1 to 4) below its count goes up by one. False when
+// One animation step: the first ring (in order 1 to 4) below its count goes up by one (by
+// `amount`, what is left over going to the next rings in order, none past its count). False when
 // every ring had reached its count already (the animation is over).
-bool step(QList<Ring> &rings);
+bool step(QList<Ring> &rings, double amount = 1);
+
+// How long the rings take to reach their counts, whatever the counts: the steps scale.
+inline constexpr int kFillMs = 800;
+// The amount the rings have to go up after `elapsedMs` of the animation to keep to kFillMs:
+// the share of every ring's count that time gives, less what is drawn already (0 when the
+// rings are ahead; everything left once the time is over).
+double dueAmount(const QList<Ring> &rings, qint64 elapsedMs);
 
 // Centres in a header of width w and height h: ring k at (int(k * w / 5), int(h * 0.25 + 50)).
 void place(QList<Ring> &rings, double w, double h);

@@ -151,6 +151,10 @@ void HomeViewController::viewWillAppear()
     m_switchOn = m_app->workingInOfflineMode();
     emit optionsChanged();
     emit connectivityChanged();
+    if (m_storeChangedWhileAway) {
+        m_storeChangedWhileAway = false;
+        controllerDidChangeContent();
+    }
     updateHomeUIWithReachability(false);
 }
 
@@ -300,8 +304,23 @@ void HomeViewController::updateTableview()
     rows.reserve(m_products.size());
     for (int i = 0; i < m_products.size(); ++i)
         rows.append(ProductCell::filled(m_products.at(i), i, inventoryView, threshold).tableRow());
-    m_table->setSections({TableSection(QString(), rows)});
+    // The same number of rows (a connectivity update, a layout): the rows change in place, so the
+    // table keeps the rep's place; only a row that differs is drawn again.
+    if (m_table->sectionCount() == 1 && m_table->rowCount(0) == rows.size()) {
+        for (int i = 0; i < rows.size(); ++i) {
+            if (!sameRow(m_table->row(0, i), rows.at(i)))
+                m_table->setRow(0, i, rows.at(i));
+        }
+    } else {
+        m_table->setSections({TableSection(QString(), rows)});
+    }
     emit tableChanged();
+}
+
+bool HomeViewController::sameRow(const TableRow &a, const TableRow &b)
+{
+    return a.cellIdentifier == b.cellIdentifier && a.values == b.values && a.enabled == b.enabled
+           && a.hidden == b.hidden && a.height == b.height && a.payload == b.payload;
 }
 
 // ---- rings
@@ -341,6 +360,9 @@ void HomeViewController::startRingTimer()
 
 void HomeViewController::setRingTimer(bool running)
 {
+    // The rings fill from where they stand within the same time, whatever their counts.
+    if (running)
+        m_ringClock.start();
     if (m_timer == running)
         return;
     m_timer = running;
@@ -351,17 +373,27 @@ void HomeViewController::decrementSpin()
 {
     if (!m_timer)
         return;
-    if (HomeRings::step(m_rings))
+    const double amount = HomeRings::dueAmount(m_rings, m_ringClock.isValid() ? m_ringClock.elapsed() : 0);
+    // A frame with nothing due draws nothing; the animation stops once every ring stands.
+    if (amount > 0 && HomeRings::step(m_rings, amount))
         emit ringsChanged();
-    else
+    bool standing = true;
+    for (const HomeRings::Ring &ring : std::as_const(m_rings))
+        standing = standing && ring.percent >= ring.completed;
+    if (standing)
         setRingTimer(false);
 }
 
 void HomeViewController::storeChanged(const StoreChanges &changes)
 {
-    // Many saves in a row (an import) rebuild the rings once.
+    // Many saves in a row (an import) rebuild the rings once; while the dashboard is not showing
+    // they only mark it for its next appearance.
     if (!changes.touches(QStringLiteral("Order")) || m_storeChangePending)
         return;
+    if (appearance() != Appearance::Appeared && appearance() != Appearance::Appearing) {
+        m_storeChangedWhileAway = true;
+        return;
+    }
     m_storeChangePending = true;
     QTimer::singleShot(0, this, [this] {
         m_storeChangePending = false;

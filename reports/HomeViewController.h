@@ -7,6 +7,7 @@
 #include "reports/ReportService.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QVariantList>
 
@@ -116,6 +117,7 @@ signals:
     void toolbarChanged();
 
 private:
+    static bool sameRow(const TableRow &a, const TableRow &b);
     bool disbursementSegmentShown() const;
     void homeConnectivityUpdate(int status);
     void startRingTimer();
@@ -140,6 +142,7 @@ private:
     QList<HomeRings::Ring> m_rings;
     QList<int> m_ringOrder{1, 2, 3, 4};
     bool m_timer = false;
+    QElapsedTimer m_ringClock; // since the ring animation started
     double m_headerWidth = 0;
     double m_headerHeight = 0;
 
@@ -147,6 +150,7 @@ private:
     int m_productsSegment = -1;
     bool m_filling = false;
     bool m_storeChangePending = false;
+    bool m_storeChangedWhileAway = false;
     bool m_online = false;
     bool m_switchOn = false;
     QString m_icon = QStringLiteral("icon-online");

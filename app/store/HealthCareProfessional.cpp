@@ -32,7 +32,11 @@ const char *const kScopeTitles[] = {
 
 QString sectionTitle(const ManagedObject &hcp)
 {
-    QString last = hcp.value(QStringLiteral("lastname")).toString();
+    return sectionTitleOf(hcp.value(QStringLiteral("lastname")).toString());
+}
+
+QString sectionTitleOf(QString last)
+{
     if (last.isEmpty())
         return QStringLiteral("#");
     // "É" typed as E plus a combining accent belongs with the precomposed "É".

@@ -16,6 +16,8 @@ namespace HealthCareProfessional {
 // HCP list. An empty or missing last name gives "#", so such HCPs share one section instead of an
 // empty title.
 QString sectionTitle(const ManagedObject &hcp);
+// The same from the last name alone.
+QString sectionTitleOf(QString lastname);
 
 // The search bar's scopes, in the order of their buttons.
 enum class SearchScope { All = 0, Name = 1, PostalCode = 2, Address = 3, Phone = 4 };

@@ -363,6 +363,8 @@ int main(int argc, char **argv)
         t.start();
         DownloadReply reply = sendDownloadRequest(request);
         networkNs += t.nsecsElapsed();
+        if (qEnvironmentVariableIsSet("SYNC_BENCH_EACH"))
+            std::printf("  %s %.3f s\n", qPrintable(request.url.path()), seconds(t.nsecsElapsed()));
         return reply;
     });
     QElapsedTimer clock;
@@ -377,6 +379,14 @@ int main(int argc, char **argv)
     run.globalClientOptionCanDisburse = QStringLiteral("YES");
     run.storagePivot = kPass;
     run.documentsDirectory = dir.path();
+    // The bare loop once before the run (a service not yet warm, as the run meets it) and once after.
+    const QByteArray clientBody =
+        "{\"clientId\":\"" + crypter.decipher(kClientKey).value_or(QString()).toUtf8() + "\"}";
+    QHash<QString, QByteArray> bodiesBefore;
+    std::printf("the bare client loop before the run...\n");
+    const qint64 fetchBeforeNs = bareFetch(run.globalBaseUrl, cookie, clientBody, &bodiesBefore);
+    bodiesBefore.clear();
+
     QEventLoop loop;
     QObject::connect(&download, &DataDownload::finished, &loop, &QEventLoop::quit);
     std::printf("running the download...\n");
@@ -398,8 +408,6 @@ int main(int argc, char **argv)
 
     // The floor, in the same process.
     QHash<QString, QByteArray> bodies;
-    const QByteArray clientBody =
-        "{\"clientId\":\"" + crypter.decipher(kClientKey).value_or(QString()).toUtf8() + "\"}";
     const qint64 fetchNs = bareFetch(run.globalBaseUrl, cookie, clientBody, &bodies);
     const int files = int(downloadList(true).size()) - 1;
     const qint64 parseNs = parseFloor(bodies);
@@ -429,7 +437,9 @@ int main(int argc, char **argv)
     // just written with the keys it derived for them.
     std::printf("  key derivations made      %8d (the floor counts %d)\n", runDerivations, 2 * files * 2);
     std::printf("\nfloor (same process)\n");
-    std::printf("  bare client loop          %8.3f s  (%.1f MB/s)\n", seconds(fetchNs),
+    std::printf("  bare client loop, before  %8.3f s  (%.1f MB/s)\n", seconds(fetchBeforeNs),
+                double(answerBytes) / 1e6 / seconds(fetchBeforeNs));
+    std::printf("  bare client loop, after   %8.3f s  (%.1f MB/s)\n", seconds(fetchNs),
                 double(answerBytes) / 1e6 / seconds(fetchNs));
     std::printf("  QJsonDocument parse       %8.3f s\n", seconds(parseNs));
     std::printf("  PBKDF2 (%d derivations)   %8.3f s\n", 2 * files * 2, seconds(pbkdf2Ns));
@@ -437,6 +447,9 @@ int main(int argc, char **argv)
     std::printf("  floor (loop, PBKDF2, inserts)%5.3f s\n", seconds(floorNs));
     std::printf("  local floor (parse, PBKDF2, inserts)%6.3f s\n", seconds(localFloorNs));
     std::printf("\nratio total / floor         %8.2f\n", double(totalNs) / double(floorNs));
+    std::printf("ratio network / bare client before the run %.2f (target <= 1.30)\n",
+                double(networkNs) / double(fetchBeforeNs));
+    std::printf("ratio network / bare client after the run  %.2f\n", double(networkNs) / double(fetchNs));
     std::printf("ratio app side / local floor%8.2f (target <= 2.00)\n", double(appSideNs) / double(localFloorNs));
     const double ownFloorNs =
         double(parseNs + insertNs) + double(pbkdf2Ns) * double(runDerivations) / double(2 * files * 2);

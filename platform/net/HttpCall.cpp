@@ -1,10 +1,9 @@
 #include "platform/net/HttpCall.h"
 
+#include "platform/net/HttpSession.h"
 #include "platform/net/NetLogging.h"
 
 #include <QNetworkAccessManager>
-#include <QNetworkCookie>
-#include <QNetworkCookieJar>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
 
@@ -12,35 +11,12 @@
 
 namespace {
 
-// Cookies are handled by hand: this jar neither keeps nor offers any.
-class NoCookieJar : public QNetworkCookieJar
-{
-public:
-    using QNetworkCookieJar::QNetworkCookieJar;
-    QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
-    bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
-    bool insertCookie(const QNetworkCookie &) override { return false; }
-};
-
 // Error codes Qt gives to a complete answer with an error status (404, 500, ...).
 bool isHttpStatusError(QNetworkReply::NetworkError e)
 {
     return (e >= QNetworkReply::ContentAccessDenied && e <= QNetworkReply::UnknownContentError
             && e != QNetworkReply::ContentReSendError)
            || (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
-}
-
-QSslConfiguration tlsConfiguration(const QList<QSslCertificate> &extraCas)
-{
-    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
-    conf.setProtocol(QSsl::TlsV1_2OrLater);
-    conf.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    if (!extraCas.isEmpty()) {
-        // Reading the system's list costs a few hundred milliseconds: once per process is enough.
-        static const QList<QSslCertificate> systemCas = QSslConfiguration::systemCaCertificates();
-        conf.setCaCertificates(systemCas + extraCas);
-    }
-    return conf;
 }
 
 } // namespace
@@ -61,6 +37,9 @@ HttpCall::~HttpCall()
         disconnect(m_reply, nullptr, this, nullptr);
         m_reply->abort();
     }
+    // A shared manager would keep the reply until the session goes.
+    if (m_reply && m_session)
+        m_reply->deleteLater();
 }
 
 HttpCall *HttpCall::send(const HttpRequest &request, QObject *context, Completion done)
@@ -90,9 +69,7 @@ void HttpCall::start(const HttpRequest &request, Completion done)
     m_request = request;
     m_done = std::move(done);
 
-    m_manager = new QNetworkAccessManager(this);
-    m_manager->setCookieJar(new NoCookieJar(m_manager));
-    m_manager->setCache(nullptr);
+    m_manager = m_session ? m_session->manager() : HttpSession::makeManager(this);
 
     QNetworkRequest req(request.url);
     for (const HttpHeader &h : request.headers) {
@@ -104,7 +81,13 @@ void HttpCall::start(const HttpRequest &request, Completion done)
     req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    req.setSslConfiguration(tlsConfiguration(request.extraCaCertificates));
+    req.setSslConfiguration(m_session ? m_session->tlsConfiguration(request.extraCaCertificates)
+                                      : HttpSession::baseConfiguration(request.extraCaCertificates));
+
+    // On an open connection of the session the request goes out without a handshake: the first
+    // one it meets is already a new connection.
+    if (m_session && m_session->hasOpenConnection(request.url))
+        m_handshakes = 1;
 
     const QByteArray body = request.body.value_or(QByteArray());
     m_reply = m_manager->sendCustomRequest(req, request.method, body);
@@ -225,6 +208,11 @@ void HttpCall::onFinished()
         }
         if (!r.transportError)
             r.body = m_reply->readAll();
+    }
+    if (m_session) {
+        // The manager keeps the connection of a complete answer unless the service closes it.
+        const bool open = !r.transportError && r.header("connection").toLower() != "close";
+        m_session->setOpenConnection(m_request.url, open);
     }
     if (r.transportError)
         qCInfo(lcNet) << "request to" << m_request.url.host() << m_request.url.path() << "failed:" << r.errorString;

@@ -8,13 +8,14 @@
 
 #include <functional>
 
+class HttpSession;
 class QNetworkAccessManager;
 
-// One HTTP exchange on a network manager of its own (a fresh session per call): no cookie jar,
-// no cache, TLS 1.2 or later, the request's exact header fields, and the trust hook consulted after
-// Qt's verification. A request is never sent twice: Qt's own resend after a connection closed
-// before any answer is stopped at its new TLS handshake (plain HTTP is not guarded).
-// Lives on the thread that makes it; that thread needs an event loop.
+// One HTTP exchange on a network manager of its own (a fresh session per call), or on the one of
+// an HttpSession shared by a run of calls: no cookie jar, no cache, TLS 1.2 or later, the request's exact header
+// fields, and the trust hook consulted after Qt's verification. A request is never sent twice: Qt's own resend after a
+// connection closed before any answer is stopped at its new TLS handshake (plain HTTP is not guarded). Lives on the
+// thread that makes it; that thread needs an event loop.
 class HttpCall : public QObject
 {
     Q_OBJECT
@@ -25,6 +26,9 @@ public:
     explicit HttpCall(QObject *parent = nullptr);
     ~HttpCall() override;
 
+    // Before start: the call goes through the session's manager and its open connections. The
+    // session must outlive the call.
+    void setSession(HttpSession *session) { m_session = session; }
     // Sends the request. `done` runs exactly once, on this object's thread, at the latest when
     // the total time-out has passed. A call is started once.
     void start(const HttpRequest &request, Completion done);
@@ -44,6 +48,7 @@ private:
     bool checkTrust();
 
     QNetworkAccessManager *m_manager = nullptr;
+    HttpSession *m_session = nullptr;
     QPointer<QNetworkReply> m_reply;
     QTimer m_totalTimer;
     QTimer m_idleTimer;

@@ -41,6 +41,30 @@ public:
     // The number of objects the request would fetch; -1 when the store cannot be read.
     int count(const FetchRequest &request, QString *error = nullptr);
 
+    // For each of `parents` (objects of one entity of this context), the number of objects its
+    // to-many `relationship` holds, pending changes included, as objects() would list them: one
+    // query for all. Every count is -1 when the store cannot be read.
+    QList<int> relatedCounts(const QList<ManagedObjectPtr> &parents, const QString &relationship,
+                             QString *error = nullptr);
+    // For each of `parents`, the objects of its to-many `relationship` as objects() gives them,
+    // read with a query per few hundred parents.
+    QList<QList<ManagedObjectPtr>> relatedObjectsOfEach(const QList<ManagedObjectPtr> &parents,
+                                                        const QString &relationship);
+
+    // What a list shows before it reads its rows: the store ids of the objects the request fetches,
+    // in its order, and the values of these attributes of each. False (nothing given) while this
+    // context holds changes of the entity not saved yet, which only a fetch sees, or when the store
+    // cannot be read.
+    bool fetchValues(const FetchRequest &request, const QStringList &keys, QList<qint64> *ids,
+                     QList<QVariantList> *values, QString *error = nullptr);
+    // The number of stored objects of the to-many `relationship` of every stored object of the
+    // entity, by its store id (those with none are left out): the store's rows only, one query.
+    QHash<qint64, int> storedRelatedCounts(const QString &entityName, const QString &relationship,
+                                           QString *error = nullptr);
+    // The objects of these store ids, in that order, read with a query per few hundred (those held
+    // already are not read again); null for a row that is gone.
+    QList<ManagedObjectPtr> objectsWithStoreIds(const QString &entityName, const QList<qint64> &ids);
+
     // Writes every pending change in one transaction, then emits objectsDidChange. On failure the
     // store is unchanged and the changes stay pending (error receives the reason).
     bool save(QString *error = nullptr);
@@ -69,6 +93,11 @@ private:
     void unregisterObject(ManagedObject *object);
     ManagedObjectPtr objectWithId(int entityIndex, qint64 storeId);
     QList<ManagedObjectPtr> relatedObjects(const ManagedObject &parent, const RelationshipDescription &relationship);
+    const RelationshipDescription *toManyOf(const QList<ManagedObjectPtr> &parents, const QString &relationship,
+                                            const char *operation);
+    static int parentIndexOf(const ManagedObject::ToOne &toOne, const void *parentsIndex);
+    // The parent a stored row is stored under (by store id), whatever it refers to now.
+    static ManagedObject::ToOne storedParent(const ManagedObject &child, int inverse);
     ManagedObjectPtr materialize(const EntityDescription &entity, sqlite3_stmt *stmt);
     QString selectSql(const EntityDescription &entity) const;
     QList<ManagedObjectPtr> runSelect(const EntityDescription &entity, const QString &sql, const QVariantList &binds,

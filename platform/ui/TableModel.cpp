@@ -22,6 +22,9 @@ void TableModel::setSections(const QList<TableSection> &sections)
 {
     beginResetModel();
     m_sections = sections;
+    m_shapes.clear();
+    m_pending.clear();
+    m_builder = nullptr;
     rebuildIndex();
     endResetModel();
     emit countChanged();
@@ -29,7 +32,8 @@ void TableModel::setSections(const QList<TableSection> &sections)
 
 void TableModel::updateSections(const QList<TableSection> &sections)
 {
-    bool sameSections = m_sections.size() == sections.size();
+    // Sections made on demand are compared by their shapes instead (the other setSections).
+    bool sameSections = !m_builder && m_sections.size() == sections.size();
     for (qsizetype s = 0; sameSections && s < sections.size(); ++s) {
         const TableSection &a = m_sections.at(s);
         const TableSection &b = sections.at(s);
@@ -59,6 +63,124 @@ void TableModel::updateSections(const QList<TableSection> &sections)
     }
 }
 
+QList<TableSection> TableModel::sections() const
+{
+    for (int s = 0; s < m_pending.size(); ++s)
+        make(s);
+    return m_sections;
+}
+
+namespace {
+
+// A section not made yet: its rows, empty.
+TableSection unmade(int rows)
+{
+    TableSection section;
+    section.rows.resize(qMax(0, rows));
+    return section;
+}
+
+} // namespace
+
+void TableModel::setSections(const QList<SectionShape> &shapes, SectionBuilder build, int chunk)
+{
+    m_chunk = qMax(1, chunk);
+    const QList<SectionShape> old = m_builder ? m_shapes : QList<SectionShape>();
+    if (old.isEmpty() || shapes.isEmpty()) {
+        beginResetModel();
+        m_builder = std::move(build);
+        m_shapes = shapes;
+        m_sections.clear();
+        m_sections.reserve(shapes.size());
+        for (const SectionShape &shape : shapes)
+            m_sections.append(unmade(shape.rows));
+        m_pending = QList<bool>(shapes.size(), true);
+        rebuildIndex();
+        endResetModel();
+        emit countChanged();
+        return;
+    }
+    // The sections alike at both ends stay; the part between is removed and inserted anew.
+    qsizetype head = 0;
+    while (head < old.size() && head < shapes.size() && old[head] == shapes[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < old.size() - head && tail < shapes.size() - head
+           && old[old.size() - 1 - tail] == shapes[shapes.size() - 1 - tail])
+        ++tail;
+    int firstFlat = 0;
+    for (qsizetype s = 0; s < head; ++s)
+        firstFlat += old[s].rows;
+    int oldRows = 0;
+    for (qsizetype s = head; s < old.size() - tail; ++s)
+        oldRows += old[s].rows;
+    int newRows = 0;
+    for (qsizetype s = head; s < shapes.size() - tail; ++s)
+        newRows += shapes[s].rows;
+
+    m_builder = std::move(build);
+    if (oldRows > 0) {
+        beginRemoveRows({}, firstFlat, firstFlat + oldRows - 1);
+        m_sections.remove(head, old.size() - tail - head);
+        m_pending.remove(head, old.size() - tail - head);
+        m_shapes.remove(head, old.size() - tail - head);
+        rebuildIndex();
+        endRemoveRows();
+    } else {
+        m_sections.remove(head, old.size() - tail - head);
+        m_pending.remove(head, old.size() - tail - head);
+        m_shapes.remove(head, old.size() - tail - head);
+    }
+    QList<TableSection> inserted;
+    for (qsizetype s = head; s < shapes.size() - tail; ++s)
+        inserted.append(unmade(shapes[s].rows));
+    if (newRows > 0)
+        beginInsertRows({}, firstFlat, firstFlat + newRows - 1);
+    for (qsizetype i = 0; i < inserted.size(); ++i) {
+        m_sections.insert(head + i, inserted[i]);
+        m_pending.insert(head + i, true);
+    }
+    m_shapes = shapes;
+    rebuildIndex();
+    if (newRows > 0)
+        endInsertRows();
+    // What the kept sections show is made again when read.
+    for (qsizetype s = 0; s < m_sections.size(); ++s) {
+        if (!m_pending[s]) {
+            m_sections[s] = unmade(m_shapes[s].rows);
+            m_pending[s] = true;
+        }
+    }
+    if (!m_index.isEmpty())
+        emit dataChanged(index(0), index(int(m_index.size()) - 1));
+    if (oldRows != newRows)
+        emit countChanged();
+}
+
+bool TableModel::isSectionMade(int section) const
+{
+    return section >= 0 && section < m_sections.size() && !(section < m_pending.size() && m_pending[section]);
+}
+
+void TableModel::make(int section) const
+{
+    if (section < 0 || section >= m_pending.size() || !m_pending[section] || !m_builder)
+        return;
+    // The chunk is aligned, so neighbours drawn together are made by one call.
+    const int first = section - section % m_chunk;
+    const int count = qMin(m_chunk, int(m_pending.size()) - first);
+    const QList<TableSection> made = m_builder(first, count);
+    for (int i = 0; i < count; ++i) {
+        const int s = first + i;
+        if (!m_pending[s])
+            continue;
+        TableSection built = i < made.size() ? made[i] : TableSection();
+        built.rows.resize(m_sections[s].rows.size());
+        m_sections[s] = std::move(built);
+        m_pending[s] = false;
+    }
+}
+
 void TableModel::rebuildIndex()
 {
     m_index.clear();
@@ -69,6 +191,8 @@ void TableModel::rebuildIndex()
 
 bool TableModel::valid(int section, int row) const
 {
+    // A section is made before anything reads or changes its rows.
+    make(section);
     return section >= 0 && section < m_sections.size() && row >= 0 && row < m_sections.at(section).rows.size();
 }
 
@@ -79,6 +203,7 @@ int TableModel::rowCount(int section) const
 
 TableRow TableModel::row(int section, int row) const
 {
+    make(section);
     return valid(section, row) ? m_sections.at(section).rows.at(row) : TableRow{};
 }
 
@@ -136,6 +261,7 @@ bool TableModel::setTagHidden(int section, int row, int tag, bool hidden)
 
 bool TableModel::insertRow(int section, int row, const TableRow &value)
 {
+    make(section);
     if (section < 0 || section >= m_sections.size() || row < 0 || row > m_sections.at(section).rows.size())
         return false;
     int flat = row;
@@ -174,6 +300,7 @@ void TableModel::emitSectionChanged(int section)
 
 bool TableModel::setSectionTitle(int section, const QString &title)
 {
+    make(section);
     if (section < 0 || section >= m_sections.size())
         return false;
     m_sections[section].title = title;
@@ -187,16 +314,19 @@ bool TableModel::setSectionTitle(int section, const QString &title)
 
 QString TableModel::sectionTitle(int section) const
 {
+    make(section);
     return section >= 0 && section < m_sections.size() ? m_sections.at(section).title : QString();
 }
 
 QString TableModel::sectionFooter(int section) const
 {
+    make(section);
     return section >= 0 && section < m_sections.size() ? m_sections.at(section).footer : QString();
 }
 
 qreal TableModel::sectionHeaderHeight(int section) const
 {
+    make(section);
     return section >= 0 && section < m_sections.size() ? m_sections.at(section).headerHeight : -1;
 }
 
@@ -215,6 +345,7 @@ QVariant TableModel::value(int flatRow, int tag) const
     if (flatRow < 0 || flatRow >= m_index.size())
         return {};
     const Position p = m_index.at(flatRow);
+    make(p.section);
     return m_sections.at(p.section).rows.at(p.row).values.value(tag);
 }
 
@@ -240,6 +371,20 @@ QVariant TableModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const Position p = m_index.at(index.row());
+    switch (role) {
+    case SectionRole:
+        return p.section;
+    case SectionKeyRole:
+        // ListView groups by a text; the index keeps two sections with the same title apart.
+        return QString::number(p.section);
+    case RowInSectionRole:
+        return p.row;
+    case LastInSectionRole:
+        return p.row == m_sections.at(p.section).rows.size() - 1;
+    default:
+        break;
+    }
+    make(p.section);
     const TableRow &r = m_sections.at(p.section).rows.at(p.row);
     switch (role) {
     case CellIdentifierRole:

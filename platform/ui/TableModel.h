@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 // One row of a table: the prototype it is drawn with (cell identifier), the values of its views
 // by their numeric view tags (601, 602, ...), which of those views are disabled or hidden, and its height.
 struct TableRow
@@ -71,7 +73,26 @@ public:
     // start and end are redrawn in place, the rows between them removed and inserted. A change of
     // the sections themselves (their count, titles, footers or header heights) resets the table.
     void updateSections(const QList<TableSection> &sections);
-    QList<TableSection> sections() const { return m_sections; }
+    // Every section (those not made yet are made now).
+    QList<TableSection> sections() const;
+
+    // A section known by its key and its number of rows before it is made.
+    struct SectionShape
+    {
+        QVariant key;
+        int rows = 0;
+        bool operator==(const SectionShape &o) const { return rows == o.rows && key == o.key; }
+    };
+    // Makes the sections [first, first + count), each with the rows its shape announced.
+    using SectionBuilder = std::function<QList<TableSection>(int first, int count)>;
+    // Sections made when first read (drawn, or asked for by section and row), `chunk` at a time
+    // around the one asked for. A section made with another number of rows than announced is cut
+    // or filled with empty rows. When the table already holds keyed sections, those before and
+    // after the part that differs keep their rows in the view (they are only marked changed and
+    // made again when read), so a view keeps its place; otherwise the table is reset.
+    void setSections(const QList<SectionShape> &shapes, SectionBuilder build, int chunk = 16);
+    // True once a section's rows are made.
+    bool isSectionMade(int section) const;
 
     int count() const { return int(m_index.size()); }
     int sectionCount() const { return int(m_sections.size()); }
@@ -118,10 +139,17 @@ private:
         int row;
     };
     void rebuildIndex();
+    // Makes the chunk of sections around `section` when it is not made yet.
+    void make(int section) const;
     bool valid(int section, int row) const;
     void emitRowChanged(int section, int row);
     void emitSectionChanged(int section);
 
-    QList<TableSection> m_sections;
+    mutable QList<TableSection> m_sections;
     QList<Position> m_index;
+    // Keyed sections: their shapes, which are still to make, and how.
+    QList<SectionShape> m_shapes;
+    mutable QList<bool> m_pending;
+    SectionBuilder m_builder;
+    int m_chunk = 16;
 };

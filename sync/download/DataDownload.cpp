@@ -1,8 +1,10 @@
 #include "sync/download/DataDownload.h"
 
 #include "app/AppState.h"
+#include "app/config/BuildSettings.h"
 #include "app/ui/Messages.h"
 #include "platform/crypto/Crypto.h"
+#include "platform/net/HttpSession.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/ui/Presenter.h"
 #include "sync/download/DataDownloadLog.h"
@@ -54,6 +56,9 @@ DataDownload::DataDownload(ImportServices services, Hooks hooks, QObject *parent
     : QObject(parent), m_services(std::move(services)), m_hooks(std::move(hooks)), m_transport(sendDownloadRequest)
 {
     qRegisterMetaType<DownloadSummary>();
+    // The trusted set of a build with extra CAs is read while the screen waits for its first run.
+    if (!BuildSettings::instance().extraCaCertificates.isEmpty())
+        HttpSession::prepareSystemCertificates();
 }
 
 DataDownload::~DataDownload()
@@ -191,6 +196,8 @@ void DataDownload::grabDataFileSemaphore()
 {
     const QString cookie = m_hooks.sessionCookie ? m_hooks.sessionCookie() : QString();
     const bool canDisburse = StateFlag::isOn(StateFlag::Rule::Yes, m_settings.globalClientOptionCanDisburse);
+    // One manager for the run's requests: its connection and TLS session serve them all.
+    HttpSession session;
     for (const DataKind &entry : downloadList(canDisburse)) {
         if (!m_gotInternet.load())
             setStop(&m_stopProcessMotion);
@@ -205,15 +212,16 @@ void DataDownload::grabDataFileSemaphore()
                 this, [this] { populate(); }, Qt::QueuedConnection);
             return;
         }
-        dataKindDownloadTask(entry, cookie);
+        dataKindDownloadTask(entry, cookie, &session);
     }
     QMetaObject::invokeMethod(
         this, [this] { dataDownloadSummary(); }, Qt::QueuedConnection);
 }
 
-void DataDownload::dataKindDownloadTask(const DataKind &entry, const QString &cookie)
+void DataDownload::dataKindDownloadTask(const DataKind &entry, const QString &cookie, HttpSession *session)
 {
     DownloadRequest request;
+    request.session = session;
     request.url = QUrl(QStringLiteral("%1/%2").arg(m_settings.globalBaseUrl, entry.path));
     request.headers = {
         {"Content-Type", "application/json"}, {"Accept", "application/json"}, {"Cookie", cookie.toUtf8()}};

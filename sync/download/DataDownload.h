@@ -14,6 +14,7 @@
 
 class AppState;
 class DataImport;
+class HttpSession;
 class QThread;
 
 // The data download of the sync screen: one run fetches every data kind, one request after another
@@ -79,7 +80,7 @@ private:
     bool begin(const DownloadSettings &settings, Trigger trigger);
     void startWorker();
     void grabDataFileSemaphore();
-    void dataKindDownloadTask(const DataKind &entry, const QString &cookie);
+    void dataKindDownloadTask(const DataKind &entry, const QString &cookie, HttpSession *session);
     void populate();
     void dataDownloadSummary();
     void showInterruptedConnectionAlert();

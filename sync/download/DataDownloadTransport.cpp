@@ -2,6 +2,7 @@
 
 #include "app/config/BuildSettings.h"
 #include "platform/net/HttpCall.h"
+#include "platform/net/HttpSession.h"
 
 #include <QEventLoop>
 #include <QSslCertificate>
@@ -15,14 +16,21 @@ DownloadReply sendDownloadRequest(const DownloadRequest &request)
     http.body = request.body;
     http.totalTimeoutMs = request.timeoutMs;
     http.idleTimeoutMs = request.timeoutMs;
-    // No trust hook: the platform's verification of chain and host decides, with the build's extra CAs.
-    for (const QString &file : BuildSettings::instance().extraCaCertificates)
-        http.extraCaCertificates += QSslCertificate::fromPath(file, QSsl::Pem);
+    // No trust hook: the platform's verification of chain and host decides, with the build's extra
+    // CAs (read once per run when the run shares its connections).
+    const QStringList &caFiles = BuildSettings::instance().extraCaCertificates;
+    if (request.session) {
+        http.extraCaCertificates = request.session->caFilesCertificates(caFiles);
+    } else {
+        for (const QString &file : caFiles)
+            http.extraCaCertificates += QSslCertificate::fromPath(file, QSsl::Pem);
+    }
 
     // The worker waits here on a loop of its own; the call's completion runs on this thread.
     DownloadReply reply;
     QEventLoop loop;
     HttpCall call;
+    call.setSession(request.session);
     call.start(http, [&](const HttpResponse &response) {
         reply.transportError = response.transportError;
         reply.statusCode = response.statusCode;

@@ -21,6 +21,8 @@ struct DataKind
     bool sendsClientId; // only CLIENT has a body
 };
 
+class HttpSession;
+
 // The download list of one run: the eight fixed kinds, DISB and REPINV for a client that may
 // disburse, then the import.
 QList<DataKind> downloadList(bool canDisburse);
@@ -32,6 +34,8 @@ struct DownloadRequest
     QList<std::pair<QByteArray, QByteArray>> headers;
     std::optional<QByteArray> body;
     int timeoutMs = 600000;
+    // The run's connections, shared by its requests; none: the request opens its own.
+    HttpSession *session = nullptr;
 };
 
 // How it came back: a transport error (no HTTP answer, a time-out, a refused peer), or a status and body.

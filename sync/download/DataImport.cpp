@@ -11,6 +11,10 @@
 #include <QJsonArray>
 #include <QThread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 using ImportMapping::Shape;
 
 QList<ImportStep> importOrder(bool canDisburse)
@@ -51,6 +55,20 @@ ImportFileReader importFileReader(const QString &documentsDirectory, const QStri
         return readDataFileAt(QDir(documentsDirectory).filePath(EncryptedDataFile::fileName(kind)), passPhrase);
     };
 }
+
+namespace {
+
+// A sync parses and writes some hundred megabytes on its threads; the C library keeps what they
+// freed for later use in its arenas, where it would count against the app for good. Handed back
+// to the system once the import is done, off the UI thread.
+void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+} // namespace
 
 namespace {
 
@@ -199,7 +217,10 @@ void DataImport::launch(std::shared_ptr<Run> run)
     m_loadErrorMsg.clear();
     m_storeFailed = false;
     m_counters = run->counters;
-    m_worker = QThread::create([this, run] { work(*run); });
+    m_worker = QThread::create([this, run] {
+        work(*run);
+        releaseFreedMemory();
+    });
     m_worker->setObjectName(QStringLiteral("Data Import"));
     // Queued behind everything the worker has handed to the UI thread.
     connect(m_worker, &QThread::finished, this, [this, run] {

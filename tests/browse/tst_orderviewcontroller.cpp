@@ -113,6 +113,7 @@ private slots:
     void clientWithoutDraftScope();
     void appearanceRemovesDuplicatesAndBadgesTheSyncTab();
     void storeChangesRedrawTheWholeTable();
+    void hiddenListWaitsForItsNextAppearance();
     void searchTakesEffectOnTheSearchKey();
     void scopeChangesAndCancel();
     void viewDetailsOpensItsOwnOrder_data();
@@ -126,6 +127,8 @@ private slots:
     void sheetChoices();
     void secondTapWhileStartingDoesNothing();
     void viewLoadsAndForwards();
+    void drawnListKeepsThePlaceOfItsRows_data();
+    void drawnListKeepsThePlaceOfItsRows();
 };
 
 void tst_OrderViewController::loadSetsTheScreenUp()
@@ -263,6 +266,50 @@ void tst_OrderViewController::storeChangesRedrawTheWholeTable()
     QCOMPARE(headerReferences(*rig.screen->table()), QStringList({"20", "15"}));
     for (int s = 0; s < rig.screen->table()->sectionCount(); ++s)
         QCOMPARE(rig.screen->table()->rowCount(s), rig.screen->orderAtSection(s)->objects("toOrderDetails").size() + 2);
+}
+
+void tst_OrderViewController::hiddenListWaitsForItsNextAppearance()
+{
+    BrowseRig rig;
+    QList<ManagedObjectPtr> orders;
+    for (int i = 10; i < 60; ++i)
+        orders.append(rig.order(QString::number(i), QStringLiteral("New"), QString(), QString(),
+                                {{QStringLiteral("Zolex"), i, {}, {}}, {QStringLiteral("Abex"), 1, {}, {}}}));
+    QVERIFY(rig.save());
+    rig.show();
+    TableModel &table = *rig.screen->table();
+    QCOMPARE(table.sectionCount(), 50);
+    // Counted, not all made: only what is read is made.
+    QCOMPARE(table.rowCount(49), 4);
+    QCOMPARE(table.row(0, 1).values.value(602).toString(), QStringLiteral("Abex"));
+    QVERIFY(!table.isSectionMade(49));
+
+    // While another tab shows, a change does nothing to the list.
+    rig.hide();
+    QSignalSpy reset(&table, &QAbstractItemModel::modelReset);
+    QSignalSpy rows(&table, &QAbstractItemModel::dataChanged);
+    orders[0]->setValue(QStringLiteral("shipping_firstname"), QStringLiteral("Zoe"));
+    rig.order(QStringLiteral("99"), QStringLiteral("New"));
+    QVERIFY(rig.save());
+    QCOMPARE(rows.count(), 0);
+
+    // Back on the list: one build; the sections alike stay where they were (no reset), the new
+    // order comes in at its place and the changed one shows its change.
+    QSignalSpy inserted(&table, &QAbstractItemModel::rowsInserted);
+    rig.show();
+    QCOMPARE(reset.count(), 0);
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(inserted.first().at(1).toInt(), 0);
+    QCOMPARE(table.sectionCount(), 51);
+    QCOMPARE(headerReferences(table).first(), QStringLiteral("99"));
+    QCOMPARE(table.row(50, 0).values.value(601).toString(), QStringLiteral("Zoe, Lee-10"));
+
+    // Shown again with nothing changed: nothing is built again.
+    rig.hide();
+    const int changesBefore = int(rows.count());
+    rig.show();
+    QCOMPARE(rows.count(), changesBefore);
+    QCOMPARE(reset.count(), 0);
 }
 
 void tst_OrderViewController::searchTakesEffectOnTheSearchKey()
@@ -526,6 +573,60 @@ void tst_OrderViewController::secondTapWhileStartingDoesNothing()
     QTRY_COMPARE(segueIdentifiers(rig.presenter), QStringList{"_newordersegue"});
     QVERIFY(!rig.screen->orderStart()->isBusy());
     QCOMPARE(rig.screen->orderContext()->path, OrderStart::Path::NewRequest);
+}
+
+void tst_OrderViewController::drawnListKeepsThePlaceOfItsRows_data()
+{
+    QTest::addColumn<bool>("whileAway"); // the change comes while another screen shows
+    QTest::newRow("a change while the list shows") << false;
+    QTest::newRow("back from another screen") << true;
+}
+
+void tst_OrderViewController::drawnListKeepsThePlaceOfItsRows()
+{
+    QFETCH(bool, whileAway);
+    BrowseRig rig;
+    QList<ManagedObjectPtr> orders;
+    for (int i = 100; i < 160; ++i)
+        orders.append(rig.order(QString::number(i), QStringLiteral("New"), QString(), QString(),
+                                {{QStringLiteral("Zolex"), 1, {}, {}}}));
+    QVERIFY(rig.save());
+    ViewRig view(rig.screen.get());
+    QVERIFY2(view.view, qPrintable(view.error));
+    QVERIFY(QTest::qWaitForWindowExposed(&view.window));
+    rig.show();
+    auto *list = view.find<QQuickItem>("ordersTableView");
+    QVERIFY(list);
+    QTRY_VERIFY(!view.all("cell__topHeader").isEmpty());
+    // The rep scrolls down to the order 130 (section 29 of the list, from 159 down).
+    const int flat = rig.screen->table()->flatIndex(29, 0);
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, flat), Q_ARG(int, 0 /* ListView.Beginning */));
+    QTest::qWait(50);
+    const qreal top = list->property("contentY").toReal();
+    QVERIFY(top > 0);
+    auto topHeader = [&] {
+        for (QQuickItem *cell : view.all("cell__topHeader")) {
+            const QPointF at = cell->mapToItem(list, QPointF(0, 0));
+            auto *drawn = cell->property("item").value<QObject *>();
+            if (drawn && at.y() >= -1 && at.y() < 40)
+                return drawn->property("values").toMap().value("600").toString();
+        }
+        return QString();
+    };
+    QTRY_VERIFY2(topHeader().endsWith(QLatin1String("SR130]")), qPrintable(topHeader()));
+
+    // Orders change above it, one comes in at the top and one goes.
+    if (whileAway)
+        rig.hide();
+    orders[50]->setValue(QStringLiteral("shipping_firstname"), QStringLiteral("Zoe"));
+    rig.order(QStringLiteral("999"), QStringLiteral("New"));
+    QVERIFY(rig.context().deleteObject(orders[55]));
+    QVERIFY(rig.save());
+    if (whileAway)
+        rig.show();
+    QTest::qWait(50);
+    // The row at the top is still the one the rep was reading.
+    QTRY_VERIFY2(topHeader().endsWith(QLatin1String("SR130]")), qPrintable(topHeader()));
 }
 
 void tst_OrderViewController::viewLoadsAndForwards()

@@ -71,6 +71,42 @@ private slots:
         QCOMPARE(rings.at(2).percent, 5.0);
     }
 
+    // The steps scale with the counts: what is due follows the share of the fill time passed, and a
+    // large step spills over ring after ring without passing a ring's count.
+    void stepsScaleToTheFillTime_data()
+    {
+        QTest::addColumn<qint64>("elapsedMs");
+        QTest::addColumn<QString>("drawnBefore");
+        QTest::addColumn<double>("due");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("start") << qint64(0) << "0 0 0 0" << 0.0 << "0 0 0 0";
+        QTest::newRow("a quarter") << qint64(HomeRings::kFillMs / 4) << "0 0 0 0" << 1000.0 << "1000 0 0 0";
+        QTest::newRow("half, spilling") << qint64(HomeRings::kFillMs / 2) << "1000 0 0 0" << 1000.0 << "1500 0 500 0";
+        QTest::newRow("ahead") << qint64(HomeRings::kFillMs / 4) << "1500 0 500 0" << 0.0 << "1500 0 500 0";
+        QTest::newRow("time over") << qint64(HomeRings::kFillMs * 3) << "1500 0 500 0" << 2000.0 << "1500 0 2000 500";
+    }
+
+    void stepsScaleToTheFillTime()
+    {
+        QFETCH(qint64, elapsedMs);
+        QFETCH(QString, drawnBefore);
+        QFETCH(double, due);
+        QFETCH(QString, after);
+        QList<HomeRings::Ring> rings(4);
+        const QList<int> counts{1500, 0, 2000, 500};
+        const QStringList before = drawnBefore.split(' ');
+        for (int k = 0; k < 4; ++k) {
+            rings[k].completed = counts[k];
+            rings[k].percent = before[k].toDouble();
+        }
+        QCOMPARE(HomeRings::dueAmount(rings, elapsedMs), due);
+        HomeRings::step(rings, due);
+        QStringList state;
+        for (const HomeRings::Ring &r : rings)
+            state << QString::number(r.percent);
+        QCOMPARE(state.join(' '), after);
+    }
+
     void noOrdersStopsAtTheFirstStep()
     {
         QList<HomeRings::Ring> rings(4);

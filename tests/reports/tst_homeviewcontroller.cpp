@@ -129,6 +129,30 @@ private slots:
         QCOMPARE(rig.drawnNames(), QStringList({"NORTH", "Avarin", "Zelvex"}));
     }
 
+    // A connectivity update lays the screen out again: the rows change in place (the table is not
+    // reset), so the rep's place in the product table stays.
+    void connectivityUpdatesKeepTheTableInPlace()
+    {
+        HomeRig rig;
+        rig.show();
+        QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"), ReportsRig::answer(kAllocations)));
+        QCOMPARE(rig.drawnNames(), QStringList({"NORTH", "Avarin", "Zelvex"}));
+        QSignalSpy reset(rig.screen->table(), &QAbstractItemModel::modelReset);
+        QSignalSpy changed(rig.screen->table(), &QAbstractItemModel::dataChanged);
+        QSignalSpy connectivity(rig.screen.get(), &HomeViewController::connectivityChanged);
+        rig.screen->updateHomeUIWithReachability(true);
+        QTRY_VERIFY(connectivity.count() > 0);
+        QCOMPARE(rig.screen->workingOfflineIcon(), QStringLiteral("icon-online"));
+        rig.screen->willAnimateRotationToInterfaceOrientation_duration(Qt::PortraitOrientation, 0.3);
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(changed.count(), 0); // nothing differs, nothing is drawn again
+        QCOMPARE(rig.drawnNames(), QStringList({"NORTH", "Avarin", "Zelvex"}));
+        // Rows of another size (the other segment's) are laid out anew.
+        rig.screen->segmentSwitch(1);
+        QVERIFY(rig.respond(QStringLiteral("Services/GetRepInventoryByRepId"), ReportsRig::answer(kLots)));
+        QCOMPARE(reset.count(), 1);
+    }
+
     void theDisbursementSegmentShowsLotsInTheirLayout()
     {
         HomeRig rig;
@@ -311,9 +335,10 @@ private slots:
         QTRY_COMPARE(rig.screen->ringValues().at(2).orders, 1);
         QCOMPARE(rig.screen->ringValues().at(2).total_orders, 1);
         QVERIFY(rig.screen->ringAnimationRunning());
-        rig.screen->decrementSpin();
-        QCOMPARE(rig.screen->ringValues().at(2).percent, 1.0);
-        rig.screen->decrementSpin();
+        QTRY_VERIFY([&] {
+            rig.screen->decrementSpin();
+            return rig.screen->ringValues().at(2).percent == 1.0;
+        }());
         QVERIFY(!rig.screen->ringAnimationRunning());
 
         order->setValue(QStringLiteral("status"), QStringLiteral("Cancelled"));
@@ -328,11 +353,25 @@ private slots:
         QCOMPARE(rig.screen->ringValues().at(3).total_orders, 0);
     }
 
-    // The rings animate one order per step, ring after ring, through the screen.
-    void ringsFillOneOrderPerStep()
+    // The rings fill ring after ring, as one order per step would, and stand within the same time
+    // whatever the counts; once they stand nothing moves.
+    void ringsFillRingAfterRingInAFixedTime_data()
     {
+        QTest::addColumn<int>("inProgress");
+        QTest::addColumn<int>("shipped");
+        QTest::addColumn<int>("cancelled");
+        QTest::newRow("a few") << 3 << 5 << 1;
+        QTest::newRow("a busy rep") << 1500 << 2500 << 700;
+    }
+
+    void ringsFillRingAfterRingInAFixedTime()
+    {
+        QFETCH(int, inProgress);
+        QFETCH(int, shipped);
+        QFETCH(int, cancelled);
         HomeRig rig;
-        const QList<std::pair<const char *, int>> stored{{"New", 3}, {"Shipped", 5}, {"Cancelled", 1}};
+        const QList<std::pair<const char *, int>> stored{
+            {"New", inProgress}, {"Shipped", shipped}, {"Cancelled", cancelled}};
         for (const auto &[status, n] : stored)
             for (int i = 0; i < n; ++i)
                 rig.context()
@@ -340,16 +379,37 @@ private slots:
                     ->setValue(QStringLiteral("status"), QString::fromLatin1(status));
         QVERIFY(rig.context().save());
         rig.show();
-        QTRY_COMPARE(rig.screen->ringValues().at(2).orders, 5);
-        QStringList steps;
-        while (rig.screen->ringAnimationRunning() && steps.size() < 20) {
+        QTRY_COMPARE(rig.screen->ringValues().at(2).orders, shipped);
+        QElapsedTimer clock;
+        clock.start();
+        QList<HomeRings::Ring> last = rig.screen->ringValues();
+        int frames = 0;
+        // Frames as the window draws them.
+        while (rig.screen->ringAnimationRunning() && clock.elapsed() < 5000) {
+            QTest::qWait(16);
             rig.screen->decrementSpin();
-            QString state;
-            for (const HomeRings::Ring &r : rig.screen->ringValues())
-                state += QString::number(r.percent);
-            steps << state;
+            ++frames;
+            const QList<HomeRings::Ring> now = rig.screen->ringValues();
+            for (int k = 0; k < now.size(); ++k) {
+                QVERIFY(now[k].percent >= last[k].percent);
+                QVERIFY(now[k].percent <= now[k].completed);
+                // A ring moves only once every ring before it is full.
+                if (now[k].percent > last[k].percent)
+                    for (int before = 0; before < k; ++before)
+                        QCOMPARE(now[before].percent, now[before].completed);
+            }
+            last = now;
         }
-        QCOMPARE(steps, QStringList({"1000", "2000", "3000", "3010", "3020", "3030", "3040", "3050", "3051", "3051"}));
+        QVERIFY(!rig.screen->ringAnimationRunning());
+        QVERIFY2(clock.elapsed() <= HomeRings::kFillMs + 400, qPrintable(QString::number(clock.elapsed())));
+        const QList<int> counts{inProgress, 0, shipped, cancelled};
+        for (int k = 0; k < 4; ++k)
+            QCOMPARE(rig.screen->ringValues().at(k).percent, double(counts[k]));
+        QVERIFY(frames > 1);
+        // Standing: another frame changes nothing.
+        QSignalSpy changed(rig.screen.get(), &HomeViewController::ringsChanged);
+        rig.screen->decrementSpin();
+        QCOMPARE(changed.count(), 0);
     }
 
     void ringsArePlacedAndAddedByOrientation_data()

@@ -1,6 +1,7 @@
 #include "TestHttpServer.h"
 
 #include "platform/net/HttpCall.h"
+#include "platform/net/HttpSession.h"
 #include "tests/support/DevCerts.h"
 
 #include <QElapsedTimer>
@@ -8,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 
 Q_DECLARE_METATYPE(std::optional<QByteArray>)
@@ -79,6 +81,8 @@ private slots:
     void destroyedContextDropsCompletion();
     void tlsTrust_data();
     void tlsTrust();
+    void sessionKeepsItsConnection_data();
+    void sessionKeepsItsConnection();
 };
 
 void TestHttpCall::sendsExactHeaders_data()
@@ -446,6 +450,50 @@ void TestHttpCall::tlsTrust()
         QCOMPARE(hookHost, QStringLiteral("127.0.0.1"));
         QCOMPARE(o.response.trustRefused, hook == 0);
     }
+}
+
+void TestHttpCall::sessionKeepsItsConnection_data()
+{
+    QTest::addColumn<bool>("tls");
+    QTest::addColumn<bool>("shared");
+    QTest::addColumn<int>("connections");
+    QTest::newRow("TLS, one session") << true << true << 1;
+    QTest::newRow("TLS, a manager per call") << true << false << 3;
+    QTest::newRow("plain, one session") << false << true << 1;
+}
+
+void TestHttpCall::sessionKeepsItsConnection()
+{
+    QFETCH(bool, tls);
+    QFETCH(bool, shared);
+    QFETCH(int, connections);
+    auto owned = tls ? std::make_unique<TestHttpServer>(devCertPath("server.crt"), devCertPath("server.key"))
+                     : std::make_unique<TestHttpServer>();
+    TestHttpServer &server = *owned;
+    // The connection stays open after each answer, as the service's does.
+    server.setScript([](QTcpSocket *socket, const TestHttpServer::Request &request) {
+        const QByteArray body = "[\"" + request.path + "\"]";
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    });
+    QVERIFY(server.listen());
+    HttpSession session;
+    for (const char *path : {"/a", "/b", "/c"}) {
+        HttpRequest request = post(server.baseUrl() + path);
+        if (tls)
+            request.extraCaCertificates = {devCertificate("ca.crt")};
+        HttpCall call;
+        if (shared)
+            call.setSession(&session);
+        std::optional<HttpResponse> response;
+        call.start(request, [&](const HttpResponse &r) { response = r; });
+        QVERIFY(QTest::qWaitFor([&] { return response.has_value(); }, 10000));
+        QVERIFY(!response->transportError);
+        QCOMPARE(response->body, "[\"" + QByteArray(path) + "\"]");
+        if (tls)
+            QCOMPARE(response->peerCertificate, devCertificate("server.crt"));
+    }
+    QCOMPARE(server.requests.size(), 3);
+    QCOMPARE(server.connections, connections);
 }
 
 QTEST_MAIN(TestHttpCall)

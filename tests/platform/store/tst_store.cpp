@@ -597,6 +597,87 @@ private slots:
         QVERIFY(!frc.objectAtIndexPath(9, 0));
         FetchedResultsController::deleteCacheWithName(QString());
     }
+    void relatedOfManyAgreeWithEachObject()
+    {
+        // Three stored orders with stored lines, then changes not saved yet: a line inserted, one
+        // deleted, one moved to another order, and an order that is not stored at all.
+        OpenStore store(freshPath());
+        QList<ManagedObjectPtr> orders;
+        for (int i = 0; i < 3; ++i) {
+            orders.append(store.context->insertObject(QStringLiteral("Order")));
+            for (int l = 0; l <= i; ++l) {
+                auto line = store.context->insertObject(QStringLiteral("Line"));
+                line->setValue(QStringLiteral("product"), QStringLiteral("p%1-%2").arg(i).arg(l));
+                orders[i]->addObject(QStringLiteral("lines"), line);
+            }
+        }
+        QVERIFY(store.context->save());
+        const QList<int> stored = store.context->relatedCounts(orders, QStringLiteral("lines"));
+        QCOMPARE(stored, (QList<int>{1, 2, 3}));
+
+        auto added = store.context->insertObject(QStringLiteral("Line"));
+        orders[0]->addObject(QStringLiteral("lines"), added);
+        QVERIFY(store.context->deleteObject(orders[2]->objects(QStringLiteral("lines")).first()));
+        orders[0]->addObject(QStringLiteral("lines"), orders[1]->objects(QStringLiteral("lines")).last());
+        orders.append(store.context->insertObject(QStringLiteral("Order")));
+        orders[3]->addObject(QStringLiteral("lines"), store.context->insertObject(QStringLiteral("Line")));
+
+        const QList<int> counts = store.context->relatedCounts(orders, QStringLiteral("lines"));
+        const QList<QList<ManagedObjectPtr>> lines =
+            store.context->relatedObjectsOfEach(orders, QStringLiteral("lines"));
+        QCOMPARE(lines.size(), orders.size());
+        for (int i = 0; i < orders.size(); ++i) {
+            const QList<ManagedObjectPtr> one = orders[i]->objects(QStringLiteral("lines"));
+            QCOMPARE(lines[i], one);
+            QCOMPARE(counts[i], int(one.size()));
+        }
+        QCOMPARE(counts, (QList<int>{3, 1, 2, 1}));
+        // Not a to-many relationship: no counts.
+        QCOMPARE(store.context->relatedCounts(orders, QStringLiteral("status")), (QList<int>{-1, -1, -1, -1}));
+    }
+
+    void idsAndValuesBeforeTheObjects()
+    {
+        const QString path = freshPath();
+        OpenStore store(path);
+        QList<ManagedObjectPtr> orders;
+        for (const char *reference : {"b", "c", "a"}) {
+            orders.append(store.context->insertObject(QStringLiteral("Order")));
+            orders.last()->setValue(QStringLiteral("reference"), QString::fromLatin1(reference));
+        }
+        orders[1]->addObject(QStringLiteral("lines"), store.context->insertObject(QStringLiteral("Line")));
+        orders[1]->addObject(QStringLiteral("lines"), store.context->insertObject(QStringLiteral("Line")));
+        FetchRequest request(QStringLiteral("Order"));
+        request.setSortDescriptors({{QStringLiteral("reference"), false}});
+        QList<qint64> ids;
+        QList<QVariantList> values;
+        // Not saved yet: only a fetch of the objects sees them.
+        QVERIFY(!store.context->fetchValues(request, {QStringLiteral("reference")}, &ids, &values));
+        QVERIFY(store.context->save());
+        QVERIFY(store.context->fetchValues(request, {QStringLiteral("reference")}, &ids, &values));
+        QCOMPARE(ids, (QList<qint64>{orders[1]->storeId(), orders[0]->storeId(), orders[2]->storeId()}));
+        QCOMPARE(values, (QList<QVariantList>{{"c"}, {"b"}, {"a"}}));
+        QVERIFY(!store.context->fetchValues(request, {QStringLiteral("nope")}, &ids, &values));
+        QVERIFY(ids.isEmpty());
+
+        const QHash<qint64, int> counts =
+            store.context->storedRelatedCounts(QStringLiteral("Order"), QStringLiteral("lines"));
+        QCOMPARE(counts, (QHash<qint64, int>{{orders[1]->storeId(), 2}}));
+
+        // In the order asked, those held as they are; a row gone reads as null.
+        const qint64 gone = orders[2]->storeId();
+        QVERIFY(store.context->deleteObject(orders[2]));
+        QVERIFY(store.context->save());
+        OpenStore reopened(path);
+        const QList<ManagedObjectPtr> read = reopened.context->objectsWithStoreIds(
+            QStringLiteral("Order"), {orders[0]->storeId(), gone, orders[1]->storeId()});
+        QCOMPARE(read.size(), 3);
+        QCOMPARE(read[0]->value(QStringLiteral("reference")).toString(), QStringLiteral("b"));
+        QVERIFY(!read[1]);
+        QCOMPARE(read[2]->value(QStringLiteral("reference")).toString(), QStringLiteral("c"));
+        QCOMPARE(reopened.context->objectsWithStoreIds(QStringLiteral("Order"), {orders[0]->storeId()}).first(),
+                 read[0]);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_store)

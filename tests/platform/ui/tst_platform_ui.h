@@ -51,6 +51,9 @@ private slots:
     void tableActivationReportsSectionAndRow();
     void tableUpdateMovesOnlyTheRowsThatChanged_data();
     void tableUpdateMovesOnlyTheRowsThatChanged();
+    void tableMakesSectionsWhenRead();
+    void tableKeepsTheSectionsAlikeAtBothEnds_data();
+    void tableKeepsTheSectionsAlikeAtBothEnds();
 
     // QML components and assets
     void assetPaths_data();

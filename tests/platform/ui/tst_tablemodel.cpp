@@ -215,3 +215,121 @@ void TestPlatformUi::tableUpdateMovesOnlyTheRowsThatChanged()
         }
     }
 }
+
+namespace {
+
+// Keyed sections "k<key>": a header row and `lines` line rows, each titled by key and row.
+struct Keyed
+{
+    QList<TableModel::SectionShape> shapes;
+    QList<QPair<int, int>> *calls; // (first, count) of every build
+    TableModel::SectionBuilder builder() const
+    {
+        const QList<TableModel::SectionShape> copy = shapes;
+        QList<QPair<int, int>> *log = calls;
+        return [copy, log](int first, int count) {
+            log->append({first, count});
+            QList<TableSection> made;
+            for (int s = first; s < first + count; ++s) {
+                TableSection section(copy[s].key.toString());
+                for (int r = 0; r < copy[s].rows; ++r)
+                    section.rows.append(cell(r == 0 ? "_header" : "_lineItem",
+                                             QStringLiteral("%1/%2").arg(copy[s].key.toString()).arg(r)));
+                made.append(section);
+            }
+            return made;
+        };
+    }
+};
+
+QList<TableModel::SectionShape> shapesOf(const QStringList &keys)
+{
+    QList<TableModel::SectionShape> shapes;
+    for (const QString &k : keys)
+        shapes.append({k, 1 + int(k.size())});
+    return shapes;
+}
+
+} // namespace
+
+void TestPlatformUi::tableMakesSectionsWhenRead()
+{
+    TableModel model;
+    QList<QPair<int, int>> calls;
+    QStringList keys;
+    for (int i = 0; i < 100; ++i)
+        keys << QStringLiteral("o%1").arg(i);
+    const Keyed keyed{shapesOf(keys), &calls};
+    model.setSections(keyed.shapes, keyed.builder(), 8);
+    // Counted, not made.
+    QCOMPARE(model.sectionCount(), 100);
+    QCOMPARE(model.rowCount(42), 4);
+    QCOMPARE(model.count(), 10 * 3 + 90 * 4);
+    QVERIFY(calls.isEmpty());
+    // Reading a row makes its chunk, once.
+    QCOMPARE(model.row(42, 2).values.value(601).toString(), QStringLiteral("o42/2"));
+    QCOMPARE(model.data(model.index(model.flatIndex(43, 0)), TableModel::ValuesRole).toMap().value("601").toString(),
+             QStringLiteral("o43/0"));
+    QCOMPARE(calls, (QList<QPair<int, int>>{{40, 8}}));
+    QVERIFY(model.isSectionMade(47));
+    QVERIFY(!model.isSectionMade(48));
+    QCOMPARE(model.sectionTitle(99), QStringLiteral("o99"));
+    QCOMPARE(calls.last(), qMakePair(96, 4));
+    // A builder that makes fewer rows than announced: the count stays, the missing rows are empty.
+    model.setSections({{QStringLiteral("short"), 3}}, [](int, int) {
+        return QList<TableSection>{{"s", {cell("_header", "h")}}};
+    });
+    QCOMPARE(model.rowCount(0), 3);
+    QCOMPARE(model.row(0, 0).values.value(601).toString(), QStringLiteral("h"));
+    QCOMPARE(model.row(0, 2).cellIdentifier, QString());
+}
+
+void TestPlatformUi::tableKeepsTheSectionsAlikeAtBothEnds_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("removedFrom"); // flat rows; -1 none
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<int>("insertedFrom");
+    QTest::addColumn<int>("inserted");
+    QTest::newRow("the same") << QStringList{"a", "bb", "c"} << QStringList{"a", "bb", "c"} << -1 << 0 << -1 << 0;
+    QTest::newRow("one new at the top") << QStringList{"a", "bb"} << QStringList{"z", "a", "bb"} << -1 << 0 << 0 << 2;
+    QTest::newRow("one gone in the middle")
+        << QStringList{"a", "bb", "c"} << QStringList{"a", "c"} << 2 << 3 << -1 << 0;
+    QTest::newRow("one grown") << QStringList{"a", "b", "c"} << QStringList{"a", "bbb", "c"} << 2 << 2 << 2 << 4;
+}
+
+void TestPlatformUi::tableKeepsTheSectionsAlikeAtBothEnds()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QFETCH(int, removedFrom);
+    QFETCH(int, removed);
+    QFETCH(int, insertedFrom);
+    QFETCH(int, inserted);
+    TableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QList<QPair<int, int>> calls;
+    const Keyed first{shapesOf(before), &calls};
+    model.setSections(first.shapes, first.builder());
+    QCOMPARE(model.row(0, 0).values.value(601).toString(), before.first() + "/0");
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy insertions(&model, &QAbstractItemModel::rowsInserted);
+    const Keyed second{shapesOf(after), &calls};
+    model.setSections(second.shapes, second.builder());
+    QCOMPARE(reset.count(), 0);
+    QCOMPARE(removals.count(), removed > 0 ? 1 : 0);
+    if (removed > 0)
+        QCOMPARE(removals.first().mid(1), (QList<QVariant>{removedFrom, removedFrom + removed - 1}));
+    QCOMPARE(insertions.count(), inserted > 0 ? 1 : 0);
+    if (inserted > 0)
+        QCOMPARE(insertions.first().mid(1), (QList<QVariant>{insertedFrom, insertedFrom + inserted - 1}));
+    // Every section reads as the new builder makes it.
+    QCOMPARE(model.sectionCount(), int(after.size()));
+    for (int s = 0; s < after.size(); ++s) {
+        QCOMPARE(model.rowCount(s), 1 + int(after[s].size()));
+        QCOMPARE(model.row(s, model.rowCount(s) - 1).values.value(601).toString(),
+                 QStringLiteral("%1/%2").arg(after[s]).arg(after[s].size()));
+    }
+}

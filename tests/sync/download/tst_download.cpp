@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -481,6 +482,25 @@ private slots:
         QVERIFY(run.download->lastSummary().interrupted);
         QCOMPARE(run.f.presenter.alerts().first().title, QStringLiteral("INTERRUPTED CONNECTION"));
         QCOMPARE(run.f.count("HealthCareProfessional"), 0);
+    }
+
+    void runSharesOneSession()
+    {
+        // Each run's requests go through one session (one connection to the service); the next
+        // run has its own.
+        Run run(m_server->baseUrl(), m_cookie, true);
+        QList<HttpSession *> sessions;
+        run.download->setTransport([&sessions](const DownloadRequest &request) {
+            sessions.append(request.session);
+            return sendDownloadRequest(request);
+        });
+        QVERIFY(run.download->manualReload(run.settings));
+        QVERIFY(run.finish());
+        QVERIFY(!run.download->lastSummary().interrupted);
+        QCOMPARE(sessions.size(), 10);
+        QVERIFY(sessions.first());
+        QCOMPARE(QSet<HttpSession *>(sessions.begin(), sessions.end()).size(), 1);
+        QVERIFY(run.f.count("HealthCareProfessional") > 0);
     }
 
     void offlineAtTheStart()

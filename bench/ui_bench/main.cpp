@@ -1,0 +1,553 @@
+// The window at a busy rep's scale: the reference service (a child process) with a generated data
+// set, the app's own composition offscreen in a fresh profile, signed in and synced through its
+// screens, then the tabs opened as a rep opens them. Each step prints the time until its result is
+// drawn, the longest gap of the UI thread (a 5 ms timer, as the sync benchmark measures it) and the
+// resident memory; every figure has its target beside it, and the last line counts those within.
+
+#include "app/AppDelegate.h"
+#include "app/TabBarController.h"
+#include "app/config/BuildSettings.h"
+#include "platform/settings/UserDefaults.h"
+#include "platform/ui/AlertStack.h"
+#include "platform/ui/QmlPresenter.h"
+#include "platform/ui/TableModel.h"
+#include "reports/HomeViewController.h"
+#include "shell/Application.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(Pillbay_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Pillbay_SessionPlugin)
+Q_IMPORT_QML_PLUGIN(Pillbay_SyncPlugin)
+Q_IMPORT_QML_PLUGIN(Pillbay_BrowsePlugin)
+Q_IMPORT_QML_PLUGIN(Pillbay_OrderEntryPlugin)
+Q_IMPORT_QML_PLUGIN(Pillbay_AppPlugin)
+
+namespace {
+
+long peakRssMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+long currentRssMb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLong() * sysconf(_SC_PAGESIZE) / (1024 * 1024) : 0;
+}
+
+// The resident memory now, as the kernel splits it: the heap and stacks, mapped files, shared.
+QString residentNow()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return {};
+    QStringList parts;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        for (const char *key : {"RssAnon:", "RssFile:", "RssShmem:"}) {
+            if (line.startsWith(key))
+                parts << QString::fromLatin1(line.simplified());
+        }
+    }
+    return parts.join(QLatin1String(", "));
+}
+
+// The UI thread's gaps (a 5 ms timer) and the highest resident memory seen at its ticks.
+class Probe
+{
+public:
+    void start()
+    {
+        m_gaps.clear();
+        m_highestRss = currentRssMb();
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(5);
+        QObject::disconnect(&m_timer, nullptr, nullptr, nullptr);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            if (m_gaps.empty() || now - m_last > *std::max_element(m_gaps.begin(), m_gaps.end())) {
+                m_longestEndMs = double(now) / 1e6;
+                m_longestWhile = m_where ? m_where() : QString();
+            }
+            m_gaps.push_back(now - m_last);
+            m_last = now;
+            if (m_gaps.size() % 8 == 0)
+                m_highestRss = std::max(m_highestRss, currentRssMb());
+        });
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+    void stop()
+    {
+        m_timer.stop();
+        m_gaps.push_back(m_clock.nsecsElapsed() - m_last);
+        m_highestRss = std::max(m_highestRss, currentRssMb());
+    }
+    double longestMs() const
+    {
+        return m_gaps.empty() ? 0 : double(*std::max_element(m_gaps.begin(), m_gaps.end())) / 1e6;
+    }
+    long highestRssMb() const { return m_highestRss; }
+    // What the window showed when the longest gap ended, and when (ms into the step).
+    void setWhere(std::function<QString()> where) { m_where = std::move(where); }
+    QString longestWhile() const { return m_longestWhile; }
+    double longestEndMs() const { return m_longestEndMs; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    std::vector<qint64> m_gaps;
+    long m_highestRss = 0;
+    std::function<QString()> m_where;
+    QString m_longestWhile;
+    double m_longestEndMs = 0;
+};
+
+struct Figures
+{
+    int within = 0;
+    int total = 0;
+    void print(const char *what, double value, const char *unit, double target, bool atMost = true)
+    {
+        const bool ok = atMost ? value <= target : value >= target;
+        ++total;
+        within += ok ? 1 : 0;
+        std::printf("  %-44s %8.1f %-3s (target %s %.0f)%s\n", what, value, unit, atMost ? "<=" : ">=", target,
+                    ok ? "" : "  OVER");
+        std::fflush(stdout);
+    }
+};
+
+class Bench
+{
+public:
+    Bench(Application &application) : m_application(application), m_window(application.window()) {}
+
+    QQuickItem *item(const QString &name) const
+    {
+        QQuickItem *found = nullptr;
+        collect(m_window->contentItem(), name, &found);
+        return found;
+    }
+
+    // The first item of that name under the (last) item `parent`, drawn inside the window.
+    QQuickItem *itemInside(const QString &parent, const QString &name) const
+    {
+        QQuickItem *from = item(parent);
+        QList<QQuickItem *> found;
+        collectAll(from, name, &found);
+        for (QQuickItem *candidate : found) {
+            const QPointF centre = candidate->mapToScene(QPointF(candidate->width() / 2, candidate->height() / 2));
+            if (centre.x() >= 0 && centre.y() >= 0 && centre.x() < m_window->width() && centre.y() < m_window->height())
+                return candidate;
+        }
+        return nullptr;
+    }
+
+    void tap(QQuickItem *target) const
+    {
+        if (!target)
+            return;
+        QTest::mouseClick(m_window, Qt::LeftButton, {},
+                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    }
+
+    void type(const QString &text) const
+    {
+        for (const QChar c : text)
+            QTest::keyClick(m_window, c.toLatin1());
+    }
+
+    // Runs the event loop until the condition holds and a frame has been drawn after it; false at
+    // the time-out.
+    bool waitDrawn(const std::function<bool()> &condition, int timeoutMs = 30000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition()) {
+            if (clock.elapsed() > timeoutMs)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        bool swapped = false;
+        const auto connection = QObject::connect(m_window, &QQuickWindow::frameSwapped, [&swapped] { swapped = true; });
+        m_window->requestUpdate();
+        while (!swapped && clock.elapsed() <= timeoutMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QObject::disconnect(connection);
+        return swapped;
+    }
+
+    void settle(int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+
+    void closeAlerts()
+    {
+        AlertStack *alerts = presenter().alerts();
+        while (alerts->rowCount() > 0) {
+            const QModelIndex top = alerts->index(alerts->rowCount() - 1);
+            if (!presenter().trigger(alerts->data(top, AlertStack::AlertIdRole).toInt(), 0))
+                break;
+        }
+    }
+
+    bool pressSheetButton(const QString &title)
+    {
+        AlertStack *alerts = presenter().alerts();
+        for (int row = alerts->rowCount() - 1; row >= 0; --row) {
+            const QModelIndex index = alerts->index(row);
+            const QVariantList actions = alerts->data(index, AlertStack::ActionsRole).toList();
+            for (int i = 0; i < actions.size(); ++i)
+                if (actions.at(i).toMap().value(QStringLiteral("title")).toString() == title)
+                    return presenter().trigger(alerts->data(index, AlertStack::AlertIdRole).toInt(), i);
+        }
+        return false;
+    }
+
+    AppDelegate &app() const { return m_application.app(); }
+    QmlPresenter &presenter() const { return m_application.presenter(); }
+    TabBarController *tabs() const { return app().tabBarController(); }
+    QObject *tabController(int tag) const
+    {
+        TabItem *tab = tabs() ? tabs()->itemWithTag(tag) : nullptr;
+        return tab ? tab->controller() : nullptr;
+    }
+    bool tabShows(int tag) const
+    {
+        return tabs() && tabs()->itemAt(tabs()->selectedIndex()) == tabs()->itemWithTag(tag);
+    }
+
+    // A tab touched: the time until it is selected and its table has drawn a row.
+    struct Timed
+    {
+        bool ok = false;
+        double ms = 0;
+        double gapMs = 0;
+        QString gapWhile;
+    };
+    Timed timed(const std::function<void()> &action, const std::function<bool()> &done, int settleMs = 300,
+                int timeoutMs = 30000)
+    {
+        Probe probe;
+        probe.setWhere([this] {
+            return presenter().syncOverlayVisible()
+                       ? presenter().syncTitle() + QLatin1String(" / ") + presenter().syncDetail()
+                       : QStringLiteral("no sync overlay");
+        });
+        probe.start();
+        QElapsedTimer clock;
+        clock.start();
+        action();
+        Timed t;
+        t.ok = waitDrawn(done, timeoutMs);
+        t.ms = double(clock.nsecsElapsed()) / 1e6;
+        settle(settleMs);
+        probe.stop();
+        t.gapMs = probe.longestMs();
+        t.gapWhile = QStringLiteral("ended %1 ms into the step (%2)")
+                         .arg(probe.longestEndMs(), 0, 'f', 0)
+                         .arg(probe.longestWhile());
+        m_lastHighestRss = probe.highestRssMb();
+        return t;
+    }
+    long lastHighestRss() const { return m_lastHighestRss; }
+
+    bool signIn()
+    {
+        if (!waitDrawn(
+                [this] { return item(QStringLiteral("txtUserName")) && app().globalClientOptionCanDisburseOn(); }))
+            return false;
+        waitDrawn([this] { return !presenter().progressVisible(); });
+        closeAlerts();
+        tap(item(QStringLiteral("txtUserName")));
+        type(QStringLiteral("jsmith"));
+        tap(item(QStringLiteral("txtPassword")));
+        type(QStringLiteral("Sample1!"));
+        tap(item(QStringLiteral("UserLoginBtn")));
+        if (!waitDrawn([this] { return tabs() && tabs()->rowCount() == 6 && item(QStringLiteral("tab4")); }))
+            return false;
+        settle(500);
+        waitDrawn([this] { return !presenter().progressVisible(); });
+        closeAlerts();
+        return true;
+    }
+
+    // A sync from the Sync tab's row; the figures are those of the run itself.
+    Timed sync()
+    {
+        tap(item(QStringLiteral("tab4")));
+        waitDrawn([this] { return item(QStringLiteral("syncItemArea")) && !presenter().progressVisible(); });
+        settle(1500);
+        closeAlerts();
+        Timed t = timed([this] { tap(item(QStringLiteral("syncItemArea"))); },
+                        [this] {
+                            static bool started = false;
+                            if (app().isInSyncingProcess() == QLatin1String("YES"))
+                                started = true;
+                            const bool ended = started && app().isInSyncingProcess().isNull();
+                            if (ended)
+                                started = false;
+                            return ended;
+                        },
+                        300, 180000);
+        settle(300);
+        closeAlerts();
+        waitDrawn([this] { return !presenter().progressVisible(); });
+        return t;
+    }
+
+private:
+    static void collect(QQuickItem *from, const QString &name, QQuickItem **found)
+    {
+        if (!from || !from->isVisible())
+            return;
+        if (from->objectName() == name)
+            *found = from; // the last in the tree: the page pushed last
+        for (QQuickItem *child : from->childItems())
+            collect(child, name, found);
+    }
+
+    static void collectAll(QQuickItem *from, const QString &name, QList<QQuickItem *> *found)
+    {
+        if (!from || !from->isVisible())
+            return;
+        if (from->objectName() == name)
+            found->append(from);
+        for (QQuickItem *child : from->childItems())
+            collectAll(child, name, found);
+    }
+
+    Application &m_application;
+    QQuickWindow *m_window;
+    long m_lastHighestRss = 0;
+};
+
+int tableRows(QObject *controller)
+{
+    auto *table = controller ? controller->property("table").value<TableModel *>() : nullptr;
+    return table ? table->count() : -1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication qtApplication(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+
+    // The service, in a process of its own so that the memory figures are the app's alone.
+    QProcess service;
+    service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    std::printf("generating the service's data (20000 HCPs, 5000 orders of 8 lines, 1000 products, 1000 "
+                "allocations)...\n");
+    std::fflush(stdout);
+    service.start(QStringLiteral(PILLBAY_REFSERVICE),
+                  {QStringLiteral("--hcps"), QStringLiteral("20000"), QStringLiteral("--orders"),
+                   QStringLiteral("5000"), QStringLiteral("--lines"), QStringLiteral("8"), QStringLiteral("--products"),
+                   QStringLiteral("1000"), QStringLiteral("--allocations"), QStringLiteral("1000"),
+                   // The sign-in answers after the network overlay's 0.4 s dismissal, as a real service does.
+                   QStringLiteral("--fault"), QStringLiteral("/Account/SignIn:delay=800")});
+    QString baseUrl;
+    QElapsedTimer startClock;
+    startClock.start();
+    while (baseUrl.isEmpty() && startClock.elapsed() < 120000 && service.state() != QProcess::NotRunning) {
+        service.waitForReadyRead(1000);
+        while (service.canReadLine()) {
+            const QString line = QString::fromUtf8(service.readLine()).trimmed();
+            if (line.startsWith(QLatin1String("listening on ")))
+                baseUrl = line.mid(13);
+        }
+    }
+    if (baseUrl.isEmpty()) {
+        std::fprintf(stderr, "the reference service did not start\n");
+        return 1;
+    }
+    BuildSettings settings = BuildSettings::instance();
+    settings.extraCaCertificates = {QStringLiteral(PILLBAY_DEV_CERT_DIR "/ca.crt")};
+    settings.pinnedCertificate.clear();
+    settings.productionHost = settings.testHost = QUrl(baseUrl).authority();
+    settings.productionWebHost = baseUrl;
+    BuildSettings::setInstance(settings);
+
+    QTemporaryDir profile;
+    UserDefaults defaults(profile.filePath(QStringLiteral("defaults.ini")));
+    Application::Options composition;
+    composition.defaults = &defaults;
+    composition.documentsDirectory = profile.filePath(QStringLiteral("Documents"));
+    Application application(composition);
+    if (!application.launch() || !application.window()) {
+        std::fprintf(stderr, "the window did not load\n");
+        return 1;
+    }
+    application.window()->resize(1024, 768);
+    application.window()->show();
+    Bench bench(application);
+    Figures figures;
+
+    std::printf("signing in...\n");
+    std::fflush(stdout);
+    if (!bench.signIn()) {
+        std::fprintf(stderr, "the sign-in did not end on the tabs\n");
+        return 1;
+    }
+    std::printf("first sync...\n");
+    std::fflush(stdout);
+    const Bench::Timed first = bench.sync();
+    const long firstSyncPeak = bench.lastHighestRss();
+    if (!first.ok) {
+        std::fprintf(stderr, "the first sync did not end\n");
+        return 1;
+    }
+    std::printf("\nfirst sync                                     %8.1f ms\n", first.ms);
+    std::printf("  resident after it: %s\n", qPrintable(residentNow()));
+    figures.print("  longest UI-thread gap", first.gapMs, "ms", 50);
+    figures.print("  peak resident memory", double(peakRssMb()), "MB", 300);
+
+    QObject *orders = bench.tabController(2);
+    const auto ordersDrawn = [&] {
+        return bench.tabShows(2) && tableRows(orders) > 0 && bench.item(QStringLiteral("cell__topHeader"));
+    };
+    const Bench::Timed ordersFirst = bench.timed([&] { bench.tap(bench.item(QStringLiteral("tab2"))); }, ordersDrawn);
+    std::printf("\nOrders tab, first open: %d rows, drawn in    %8.1f ms%s\n", tableRows(orders), ordersFirst.ms,
+                ordersFirst.ok ? "" : " (not drawn)");
+    figures.print("  longest UI-thread gap", ordersFirst.gapMs, "ms", 100);
+    figures.print("  peak resident memory", double(peakRssMb()), "MB", 300);
+
+    auto *home = qobject_cast<HomeViewController *>(bench.tabController(1));
+    QElapsedTimer ringClock;
+    const Bench::Timed rings = bench.timed(
+        [&] {
+            ringClock.start();
+            bench.tap(bench.item(QStringLiteral("tab1")));
+        },
+        [&] { return bench.tabShows(1) && home && !home->ringAnimationRunning(); }, 500);
+    std::printf("\nHome, rings until they stand                   %8.1f ms\n", rings.ms);
+    figures.print("  rings standing after", rings.ms, "ms", 1500);
+    figures.print("  longest UI-thread gap", rings.gapMs, "ms", 50);
+    figures.print("  peak resident memory", double(peakRssMb()), "MB", 300);
+
+    const Bench::Timed ordersAgain = bench.timed([&] { bench.tap(bench.item(QStringLiteral("tab2"))); }, ordersDrawn);
+    std::printf("\nOrders tab, re-open                            %8.1f ms\n", ordersAgain.ms);
+    figures.print("  longest UI-thread gap", ordersAgain.gapMs, "ms", 50);
+    figures.print("  peak resident memory", double(peakRssMb()), "MB", 300);
+
+    const int allRows = tableRows(orders);
+    bench.tap(bench.item(QStringLiteral("searchField")));
+    bench.settle(300);
+    bench.type(QStringLiteral("an"));
+    const Bench::Timed search = bench.timed([&] { QTest::keyClick(application.window(), Qt::Key_Return); },
+                                            [&] { return tableRows(orders) != allRows; });
+    std::printf("\nOrders search \"an\": %d of %d rows, drawn in   %8.1f ms%s\n", tableRows(orders), allRows, search.ms,
+                search.ok ? "" : " (no change)");
+    figures.print("  longest UI-thread gap", search.gapMs, "ms", 50);
+    figures.print("  peak resident memory", double(peakRssMb()), "MB", 300);
+    bench.tap(bench.item(QStringLiteral("searchCancelButton")));
+    bench.waitDrawn([&] { return tableRows(orders) == allRows; });
+    bench.settle(300);
+
+    QObject *hcps = bench.tabController(3);
+    const Bench::Timed hcpFirst = bench.timed([&] { bench.tap(bench.item(QStringLiteral("tab3"))); },
+                                              [&] { return bench.tabShows(3) && tableRows(hcps) > 0; });
+    std::printf("\nHCPs tab, first open: %d rows, drawn in      %8.1f ms\n", tableRows(hcps), hcpFirst.ms);
+    figures.print("  longest UI-thread gap", hcpFirst.gapMs, "ms", 100);
+    figures.print("  peak resident memory", double(peakRssMb()), "MB", 300);
+
+    long syncPeaks[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        bench.tap(bench.item(QStringLiteral("tab2")));
+        bench.waitDrawn(ordersDrawn);
+        const Bench::Timed again = bench.sync();
+        syncPeaks[i] = bench.lastHighestRss();
+
+        std::printf("\n%s sync, the Orders list loaded               %8.1f ms%s\n", i == 0 ? "second" : "third",
+                    again.ms, again.ok ? "" : " (did not end)");
+        figures.print("  longest UI-thread gap", again.gapMs, "ms", 50);
+        figures.print("  peak resident memory", double(peakRssMb()), "MB", 300);
+        std::printf("  highest resident memory during the sync      %8ld MB\n", syncPeaks[i]);
+        std::printf("  resident after it: %s\n", qPrintable(residentNow()));
+        std::printf("  the longest gap %s\n", qPrintable(again.gapWhile));
+    }
+    std::printf("\nresident memory across syncs: first %ld MB, second %ld MB, third %ld MB (third / second %.0f %%)\n",
+                firstSyncPeak, syncPeaks[0], syncPeaks[1],
+                syncPeaks[0] > 0 ? 100.0 * double(syncPeaks[1]) / double(syncPeaks[0]) : 0.0);
+    figures.print("  third sync's peak / first's",
+                  firstSyncPeak > 0 ? 100.0 * double(syncPeaks[1]) / double(firstSyncPeak) : 0, "%", 110);
+
+    const Bench::Timed ordersAfter = bench.timed([&] { bench.tap(bench.item(QStringLiteral("tab2"))); }, ordersDrawn);
+    std::printf("\nOrders tab after the syncs                     %8.1f ms\n", ordersAfter.ms);
+    figures.print("  longest UI-thread gap", ordersAfter.gapMs, "ms", 50);
+
+    // A new delivery request for an HCP: the order screen with a line per allocated product.
+    QObject *opener = nullptr;
+    const Bench::Timed start = bench.timed(
+        [&] {
+            bench.tap(bench.item(QStringLiteral("newOrderButton")));
+            bench.waitDrawn([&] { return bench.presenter().alerts()->rowCount() > 0; });
+            bench.pressSheetButton(QStringLiteral("Delivery"));
+        },
+        [&] {
+            opener = bench.tabs()->visibleViewController();
+            return opener && opener != orders && bench.item(QStringLiteral("orderTable"))
+                   && !bench.presenter().progressVisible();
+        });
+    std::printf("\nnew delivery request, order screen drawn in    %8.1f ms%s\n", start.ms,
+                start.ok ? "" : " (not opened)");
+    figures.print("  longest UI-thread gap", start.gapMs, "ms", 50);
+    bench.tap(bench.item(QStringLiteral("button_22")));
+    bench.waitDrawn(
+        [&] { return bench.item(QStringLiteral("pickerTable")) && bench.item(QStringLiteral("cell__hcplist")); });
+    bench.settle(300);
+    bench.tap(bench.itemInside(QStringLiteral("pickerTable"), QStringLiteral("cell__hcplist")));
+    bench.waitDrawn([&] {
+        QQuickItem *done = bench.item(QStringLiteral("pickerDoneButton"));
+        return done && done->isEnabled();
+    });
+    const Bench::Timed lines = bench.timed([&] { bench.tap(bench.item(QStringLiteral("pickerDoneButton"))); },
+                                           [&] {
+                                               QObject *screen = bench.tabs()->visibleViewController();
+                                               return screen && screen != opener && tableRows(screen) > 0
+                                                      && bench.item(QStringLiteral("orderTable"))
+                                                      && !bench.presenter().progressVisible();
+                                           },
+                                           500);
+    std::printf("\nHCP chosen, order screen with %d rows, drawn in %8.1f ms%s\n",
+                tableRows(bench.tabs()->visibleViewController()), lines.ms, lines.ok ? "" : " (not opened)");
+    figures.print("  longest UI-thread gap", lines.gapMs, "ms", 50);
+    figures.print("  peak resident memory", double(peakRssMb()), "MB", 300);
+
+    std::printf("\n%d of %d figures within target\n", figures.within, figures.total);
+    std::fflush(stdout);
+    service.kill();
+    service.waitForFinished(5000);
+    return 0;
+}
