@@ -144,7 +144,7 @@ Rectangle {
                 Text {
                     objectName: "pickerRowTitle"
                     width: parent.width
-                    text: cell.value(601)
+                    text: cell.value(PickerList.TitleTag)
                     textFormat: Text.PlainText
                     font.pixelSize: Theme.fontSize
                     font.bold: true
@@ -153,7 +153,7 @@ Rectangle {
                 }
                 Text {
                     width: parent.width
-                    text: cell.value(602)
+                    text: cell.value(PickerList.DetailTag)
                     textFormat: Text.PlainText
                     visible: text.length > 0
                     font.pixelSize: Theme.smallFontSize
@@ -166,7 +166,7 @@ Rectangle {
                 objectName: "pickerCheckMark"
                 anchors { right: parent.right; rightMargin: Theme.spacing; verticalCenter: parent.verticalCenter }
                 text: "\u2713"
-                visible: cell.value(603) === true
+                visible: cell.value(PickerList.CheckTag) === true
                 font.pixelSize: Theme.titleFontSize
                 color: Theme.accent
             }
