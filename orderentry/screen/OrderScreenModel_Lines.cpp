@@ -17,50 +17,54 @@ TableRow headerRow(const Ctx &c)
     TableRow r;
     r.cellIdentifier = QStringLiteral("_header");
     r.set(kBackground, kWhite);
-    r.set(1, QStringLiteral(""));
-    r.set(5, text(kNewText));
-    r.set(2, c.in.today.isValid() ? QLocale::c().toString(c.in.today, kDateFormat) : QStringLiteral(""));
-    for (int tag : {3, 4, 6, 7, 8, 9})
+    r.set(OrderViewTag::Reference, QStringLiteral(""));
+    r.set(OrderViewTag::Status, text(kNewText));
+    r.set(OrderViewTag::DateCreated,
+          c.in.today.isValid() ? QLocale::c().toString(c.in.today, kDateFormat) : QStringLiteral(""));
+    for (int tag : {OrderViewTag::DateReleased, OrderViewTag::DateShipped, OrderViewTag::HeaderFirstNote,
+                    OrderViewTag::HeaderSecondNote, OrderViewTag::DetailCaption, OrderViewTag::DetailValue})
         r.set(tag, QStringLiteral(""));
-    r.set(111, text(kDateCreated));
-    r.set(112, text(kDateReleased));
-    r.set(113, text(kDateShipped));
-    r.set(101, text(kReference));
-    r.set(102, text(kStatus));
-    r.set(11, QStringLiteral(""));
-    r.hidden.insert(8, true);
-    r.hidden.insert(11, true);
+    r.set(OrderViewTag::DateCreatedCaption, text(kDateCreated));
+    r.set(OrderViewTag::DateReleasedCaption, text(kDateReleased));
+    r.set(OrderViewTag::DateShippedCaption, text(kDateShipped));
+    r.set(OrderViewTag::ReferenceCaption, text(kReference));
+    r.set(OrderViewTag::StatusCaption, text(kStatus));
+    r.set(OrderViewTag::TrackingButton, QStringLiteral(""));
+    r.hidden.insert(OrderViewTag::DetailCaption, true);
+    r.hidden.insert(OrderViewTag::TrackingButton, true);
 
     if (c.view()) {
         const ManagedObjectPtr &order = c.in.order;
         const QString status = c.orderStatus();
-        r.set(1, textOf(order, "reference"));
-        r.set(5, status.isEmpty() ? QStringLiteral("")
-                                  : QCoreApplication::translate("OrderStatus", status.toUtf8().constData()));
-        r.hidden.insert(9, true);
-        r.set(2, dateText(order, status == kStatusDisbursement ? "datesigned" : "datecreated", c.in.zone, kDateFormat));
-        r.set(4, dateText(order, "dateshipped", c.in.zone, kDateFormat));
+        r.set(OrderViewTag::Reference, textOf(order, "reference"));
+        r.set(OrderViewTag::Status, status.isEmpty()
+                                        ? QStringLiteral("")
+                                        : QCoreApplication::translate("OrderStatus", status.toUtf8().constData()));
+        r.hidden.insert(OrderViewTag::DetailValue, true);
+        r.set(OrderViewTag::DateCreated,
+              dateText(order, status == kStatusDisbursement ? "datesigned" : "datecreated", c.in.zone, kDateFormat));
+        r.set(OrderViewTag::DateShipped, dateText(order, "dateshipped", c.in.zone, kDateFormat));
         if (status == kStatusShipped) {
             QString tracking = textOf(order, "trackingnumbers");
             tracking.remove(QLatin1Char('{')).remove(QLatin1Char('}')).remove(QStringLiteral("-1"));
-            r.set(8, text(kTracking));
-            r.hidden.insert(8, false);
-            r.set(11, tracking);
+            r.set(OrderViewTag::DetailCaption, text(kTracking));
+            r.hidden.insert(OrderViewTag::DetailCaption, false);
+            r.set(OrderViewTag::TrackingButton, tracking);
             r.set(kTrackingKey, tracking);
-            r.hidden.insert(11, false);
+            r.hidden.insert(OrderViewTag::TrackingButton, false);
         } else if (status == kStatusOnHold) {
-            r.set(8, text(kReason));
-            r.hidden.insert(8, false);
-            r.set(9, serviceText(textOf(order, "statusreason")));
-            r.hidden.insert(9, false);
+            r.set(OrderViewTag::DetailCaption, text(kReason));
+            r.hidden.insert(OrderViewTag::DetailCaption, false);
+            r.set(OrderViewTag::DetailValue, serviceText(textOf(order, "statusreason")));
+            r.hidden.insert(OrderViewTag::DetailValue, false);
         } else if (status == kStatusDisbursement) {
-            r.set(111, text(kDateSigned));
-            r.hidden.insert(112, true);
-            r.hidden.insert(113, true);
+            r.set(OrderViewTag::DateCreatedCaption, text(kDateSigned));
+            r.hidden.insert(OrderViewTag::DateReleasedCaption, true);
+            r.hidden.insert(OrderViewTag::DateShippedCaption, true);
         }
     } else if (c.disbursement()) {
-        r.hidden.insert(112, true);
-        r.hidden.insert(113, true);
+        r.hidden.insert(OrderViewTag::DateReleasedCaption, true);
+        r.hidden.insert(OrderViewTag::DateShippedCaption, true);
     }
     r.height = 100;
     return r;
@@ -71,12 +75,13 @@ TableRow shipToRow(const Ctx &c)
     TableRow r;
     r.cellIdentifier = c.view() ? QStringLiteral("_shipToView") : QStringLiteral("_shipTo");
     r.set(kBackground, kWhite);
-    r.set(1, QStringLiteral(" "));
+    r.set(OrderViewTag::ShipToName, QStringLiteral(" "));
     if (c.view()) {
-        r.set(1, nameText(textOf(c.in.order, "shipping_lastname"), textOf(c.in.order, "shipping_firstname")));
+        r.set(OrderViewTag::ShipToName,
+              nameText(textOf(c.in.order, "shipping_lastname"), textOf(c.in.order, "shipping_firstname")));
         r.hidden.insert(kShipToView, true);
     } else if (((c.isNew() || c.disbursement()) && c.chosen()) || c.draftOrTemplate()) {
-        r.set(1, nameText(c.hcpText("lastname"), c.hcpText("firstname")));
+        r.set(OrderViewTag::ShipToName, nameText(c.hcpText("lastname"), c.hcpText("firstname")));
     }
     if (c.preventEdit) {
         r.enabled.insert(kShipToControl, false);
@@ -91,7 +96,7 @@ TableRow addressRow(const Ctx &c)
     TableRow r;
     r.cellIdentifier = QStringLiteral("_address");
     r.set(kBackground, kWhite);
-    r.set(1, QStringLiteral(" "));
+    r.set(OrderViewTag::ShipToName, QStringLiteral(" "));
     QString block = QStringLiteral("");
     if (c.view())
         block = shipToAddressFromOrder(c.in.order);
@@ -165,7 +170,7 @@ TableRow addProductRow(const Ctx &c)
 {
     TableRow r;
     r.cellIdentifier = QStringLiteral("_newLineItem");
-    r.set(1, text(kNewProduct));
+    r.set(OrderViewTag::AddProductTitle, text(kNewProduct));
     r.set(kTextColour, kGray);
     if (c.draftOrTemplate())
         r.set(kTextLabel, QStringLiteral(""));

@@ -88,9 +88,9 @@ TableRow repeatRow(const Ctx &c)
     } else {
         for (int tag = 600; tag <= 605; ++tag)
             r.hidden.insert(tag, false);
-        r.set(600, text(kRepeatEvery));
-        r.set(602, text(kMonthsForTheNext));
-        r.set(605, text(kMonths));
+        r.set(OrderViewTag::RepeatLabel, text(kRepeatEvery));
+        r.set(OrderViewTag::HorizonLabel, text(kMonthsForTheNext));
+        r.set(OrderViewTag::MonthsLabel, text(kMonths));
         r.height = 80;
     }
     if (c.preventEdit) {
