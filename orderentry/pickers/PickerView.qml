@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Pillbay.Ui
 import Pillbay.OrderEntry
+import Pillbay.Pickers
 
 // A picker of the order screen (HCP, product, template): the bar (Cancel, the title, Done), the
 // search bar with its scope buttons while a search is edited, an optional count, and the list with
