@@ -32,7 +32,7 @@ endfunction()
 # What an end-to-end test of the real window links: the app's composition with every QML module of
 # its screens, and the shared fixtures (the reference service, tests/support/AppSession.h).
 set(PILLBAY_E2E_LIBS app_shell app_shellplugin platform_uiplugin app_sessionplugin syncplugin browseplugin
-    orderentry_screenplugin pillbay_test_support Qt6::Quick Qt6::Qml)
+    orderentry_screenplugin orderentry_pickersplugin pillbay_test_support Qt6::Quick Qt6::Qml)
 
 # pillbay_add_test(<name> SOURCES ... [LIBS ...] [TIMEOUT s] [LABELS ...])
 # One Qt Test executable registered with CTest; runs offscreen with a pinned zone and locale.

@@ -69,11 +69,11 @@ void registerScreens(Storyboard &storyboard)
     // The order screen's pickers open over it; a picker's Done closes it and puts a fresh order
     // screen, built from the record, in place of the one that opened it.
     storyboard.registerSegue(OrderDetailViewController_iPad::kChooseHcpSegue, Storyboard::Kind::Modal,
-                             screen<HcpChoice>("qrc:/Pillbay/OrderEntry/PickerView.qml"));
+                             screen<HcpChoice>("qrc:/Pillbay/Pickers/PickerView.qml"));
     storyboard.registerSegue(OrderDetailViewController_iPad::kProductChoiceSegue, Storyboard::Kind::Modal,
-                             screen<ProductChoice>("qrc:/Pillbay/OrderEntry/PickerView.qml"));
+                             screen<ProductChoice>("qrc:/Pillbay/Pickers/PickerView.qml"));
     storyboard.registerSegue(OrderDetailViewController_iPad::kTemplateSegue, Storyboard::Kind::Modal,
-                             screen<TemplateSelection>("qrc:/Pillbay/OrderEntry/PickerView.qml"));
+                             screen<TemplateSelection>("qrc:/Pillbay/Pickers/PickerView.qml"));
     storyboard.registerSegue(HcpChoice::kCancelSegue, Storyboard::Kind::Unwind);
     storyboard.registerSegue(ProductChoice::kCancelSegue, Storyboard::Kind::Unwind);
     const Storyboard::ScreenFactory freshOrderScreen = [orderScreen](AppDelegate *app) {
@@ -111,5 +111,5 @@ void registerScreens(Storyboard &storyboard)
     storyboard.registerSegue(CallReportViewController::kSelectOrdersSegue, Storyboard::Kind::Modal,
                              screen<OrderSelectViewController>("qrc:/Pillbay/Browse/OrderSelectView.qml"));
     storyboard.registerSegue(CallReportViewController::kSelectHcpSegue, Storyboard::Kind::Modal,
-                             screen<CallReportHcpChoice>("qrc:/Pillbay/OrderEntry/PickerView.qml"));
+                             screen<CallReportHcpChoice>("qrc:/Pillbay/Pickers/PickerView.qml"));
 }

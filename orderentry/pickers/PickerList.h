@@ -30,10 +30,13 @@ class PickerList : public ViewController
     Q_PROPERTY(QString countText READ countText NOTIFY countChanged)
 
 public:
-    // The views of a row: title, detail and the check mark (a bool).
-    static constexpr int kTitleTag = 601;
-    static constexpr int kDetailTag = 602;
-    static constexpr int kCheckTag = 603;
+    // The views of a row: title, detail and the check mark (a bool); PickerView.qml reads them as
+    // PickerList.TitleTag and so on.
+    enum ViewTag : int { TitleTag = 601, DetailTag = 602, CheckTag = 603 };
+    Q_ENUM(ViewTag)
+    static constexpr int kTitleTag = TitleTag;
+    static constexpr int kDetailTag = DetailTag;
+    static constexpr int kCheckTag = CheckTag;
 
     explicit PickerList(AppDelegate *app, QObject *parent = nullptr);
 

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Pillbay.Ui
 import Pillbay.OrderEntry
+import Pillbay.Pickers
 
 // A picker's scope buttons, shown while a search is edited; the selected one in bold.
 Row {

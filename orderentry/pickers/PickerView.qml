@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Pillbay.Ui
 import Pillbay.OrderEntry
+import Pillbay.Pickers
 
 // A picker of the order screen (HCP, product, template): the bar (Cancel, the title, Done), the
 // search bar with its scope buttons while a search is edited, an optional count, and the list with
@@ -144,7 +145,7 @@ Rectangle {
                 Text {
                     objectName: "pickerRowTitle"
                     width: parent.width
-                    text: cell.value(601)
+                    text: cell.value(PickerList.TitleTag)
                     textFormat: Text.PlainText
                     font.pixelSize: Theme.fontSize
                     font.bold: true
@@ -153,7 +154,7 @@ Rectangle {
                 }
                 Text {
                     width: parent.width
-                    text: cell.value(602)
+                    text: cell.value(PickerList.DetailTag)
                     textFormat: Text.PlainText
                     visible: text.length > 0
                     font.pixelSize: Theme.smallFontSize
@@ -166,7 +167,7 @@ Rectangle {
                 objectName: "pickerCheckMark"
                 anchors { right: parent.right; rightMargin: Theme.spacing; verticalCenter: parent.verticalCenter }
                 text: "\u2713"
-                visible: cell.value(603) === true
+                visible: cell.value(PickerList.CheckTag) === true
                 font.pixelSize: Theme.titleFontSize
                 color: Theme.accent
             }

@@ -151,8 +151,8 @@ Rectangle {
         }
     }
 
-    // ---- prototypes (their pseudo tags: -1 and -2 the standard labels, -10 to -12 a line's colours,
-    // -30 the placeholder, -31 and -32 the read-only repeat text)
+    // ---- prototypes (their views by OrderViewTag, the tags below zero for the views without a tag
+    // of their own: the standard labels, a line's colours, the placeholder, the read-only repeat text)
 
     // One caption over its value, a third of the header row wide: a hidden caption leaves its
     // place empty and never moves the others.
@@ -199,18 +199,18 @@ Rectangle {
                 spacing: 6
                 Row {
                     spacing: pairs.spacing
-                    HeaderPair { cell: cell; captionTag: 101; valueTag: 1; width: pairs.pairWidth }
-                    HeaderPair { cell: cell; captionTag: 111; valueTag: 2; width: pairs.pairWidth }
-                    HeaderPair { cell: cell; captionTag: 113; valueTag: 4; width: pairs.pairWidth }
+                    HeaderPair { cell: cell; captionTag: OrderViewTag.ReferenceCaption; valueTag: OrderViewTag.Reference; width: pairs.pairWidth }
+                    HeaderPair { cell: cell; captionTag: OrderViewTag.DateCreatedCaption; valueTag: OrderViewTag.DateCreated; width: pairs.pairWidth }
+                    HeaderPair { cell: cell; captionTag: OrderViewTag.DateShippedCaption; valueTag: OrderViewTag.DateShipped; width: pairs.pairWidth }
                 }
                 Row {
                     spacing: pairs.spacing
-                    HeaderPair { cell: cell; captionTag: 102; valueTag: 5; width: pairs.pairWidth }
-                    HeaderPair { cell: cell; captionTag: 112; valueTag: 3; width: pairs.pairWidth }
+                    HeaderPair { cell: cell; captionTag: OrderViewTag.StatusCaption; valueTag: OrderViewTag.Status; width: pairs.pairWidth }
+                    HeaderPair { cell: cell; captionTag: OrderViewTag.DateReleasedCaption; valueTag: OrderViewTag.DateReleased; width: pairs.pairWidth }
                     HeaderPair {
-                        cell: cell; captionTag: 8; valueTag: 9; width: pairs.pairWidth
+                        cell: cell; captionTag: OrderViewTag.DetailCaption; valueTag: OrderViewTag.DetailValue; width: pairs.pairWidth
                         TagButton {
-                            cell: cell; tag: 11
+                            cell: cell; tag: OrderViewTag.TrackingButton
                             anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                             height: 32
                             leftPadding: 0
@@ -220,8 +220,8 @@ Rectangle {
                 }
                 Row {
                     spacing: pairs.spacing
-                    TagLabel { cell: cell; tag: 6; visible: text.length > 0 }
-                    TagLabel { cell: cell; tag: 7; visible: text.length > 0 }
+                    TagLabel { cell: cell; tag: OrderViewTag.HeaderFirstNote; visible: text.length > 0 }
+                    TagLabel { cell: cell; tag: OrderViewTag.HeaderSecondNote; visible: text.length > 0 }
                 }
             }
         }
@@ -236,18 +236,18 @@ Rectangle {
             MouseArea {
                 objectName: "shipToCard"
                 anchors.fill: parent
-                enabled: cell.isEnabled(22) && !cell.isHidden(22)
-                onClicked: cell.activate(22)
+                enabled: cell.isEnabled(OrderViewTag.ShipToControl) && !cell.isHidden(OrderViewTag.ShipToControl)
+                onClicked: cell.activate(OrderViewTag.ShipToControl)
             }
             TagLabel {
-                cell: cell; tag: 1
+                cell: cell; tag: OrderViewTag.ShipToName
                 anchors { left: parent.left; leftMargin: 15; right: chooseButton.left; verticalCenter: parent.verticalCenter }
                 font.bold: true
                 elide: Text.ElideRight
             }
             TagButton {
                 id: chooseButton
-                cell: cell; tag: 22
+                cell: cell; tag: OrderViewTag.ShipToControl
                 anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
                 text: "\u203A"
                 font.pixelSize: 28
@@ -261,7 +261,7 @@ Rectangle {
             id: cell
             Rectangle { anchors.fill: parent; color: Theme.whiteUniversal }
             TagLabel {
-                cell: cell; tag: 1
+                cell: cell; tag: OrderViewTag.ShipToName
                 anchors { left: parent.left; leftMargin: 15; right: parent.right; rightMargin: 15; verticalCenter: parent.verticalCenter }
                 font.bold: true
                 elide: Text.ElideRight
@@ -280,10 +280,10 @@ Rectangle {
                 objectName: "shipToCard"
                 anchors.fill: parent
                 enabled: !cell.owner.readOnly
-                onClicked: cell.activate(22)
+                onClicked: cell.activate(OrderViewTag.ShipToControl)
             }
             TagLabel {
-                cell: cell; tag: -1 /* standard text label */
+                cell: cell; tag: OrderViewTag.TextLabel
                 anchors { fill: parent; leftMargin: 15; rightMargin: 15; topMargin: 8; bottomMargin: 8 }
                 wrapMode: Text.Wrap
                 elide: Text.ElideRight
@@ -299,25 +299,25 @@ Rectangle {
             readonly property bool selected: cell.owner.selectedFlatRow >= 0
                                              && cell.owner.table.sectionOf(cell.owner.selectedFlatRow) === section
                                              && cell.owner.table.rowOf(cell.owner.selectedFlatRow) === row
-            readonly property color labelColour: cell.valueOr(-10, Theme.blackUniversal)
+            readonly property color labelColour: cell.valueOr(OrderViewTag.TextColour, Theme.blackUniversal)
             Rectangle {
                 anchors.fill: parent
-                color: cell.selected ? Theme.lightGrayUniversal : cell.valueOr(-11, Theme.whiteUniversal)
+                color: cell.selected ? Theme.lightGrayUniversal : cell.valueOr(OrderViewTag.Background, Theme.whiteUniversal)
             }
             SwipeToDelete {
                 controller: cell.owner; cell: cell
                 TagLabel {
-                    cell: cell; tag: -1 /* standard text label */
+                    cell: cell; tag: OrderViewTag.TextLabel
                     anchors { left: parent.left; leftMargin: 10; top: parent.top; topMargin: 8; right: quantity.left; rightMargin: 10 }
                     maximumLineCount: 2
                     wrapMode: Text.Wrap
                     elide: Text.ElideRight
-                    color: cell.selected ? cell.valueOr(-12, cell.labelColour) : cell.labelColour
+                    color: cell.selected ? cell.valueOr(OrderViewTag.HighlightedText, cell.labelColour) : cell.labelColour
                 }
                 TagLabel {
                     id: quantity
                     objectName: "quantity"
-                    cell: cell; tag: -2 /* standard detail label */
+                    cell: cell; tag: OrderViewTag.DetailLabel
                     anchors { right: parent.right; rightMargin: 15; top: parent.top; topMargin: 8 }
                     width: 80
                     horizontalAlignment: Text.AlignRight
@@ -333,9 +333,9 @@ Rectangle {
             id: cell
             Rectangle { anchors.fill: parent; color: Theme.whiteUniversal }
             TagButton {
-                cell: cell; tag: 2
+                cell: cell; tag: OrderViewTag.AddProductControl
                 anchors { left: parent.left; leftMargin: 5; verticalCenter: parent.verticalCenter }
-                text: "+  " + String(cell.value(1))
+                text: "+  " + String(cell.value(OrderViewTag.AddProductTitle))
             }
         }
     }
@@ -346,11 +346,11 @@ Rectangle {
             id: cell
             FilteredTextField {
                 controller: cell.owner
-                tag: 1002
+                tag: OrderViewTag.InstructionsField
                 anchors { left: parent.left; right: parent.right; margins: 10; verticalCenter: parent.verticalCenter }
-                shownText: String(cell.value(1002))
-                placeholderText: String(cell.value(-30))
-                enabled: cell.isEnabled(1002)
+                shownText: String(cell.value(OrderViewTag.InstructionsField))
+                placeholderText: String(cell.value(OrderViewTag.Placeholder))
+                enabled: cell.isEnabled(OrderViewTag.InstructionsField)
                 inputMethodHints: Qt.ImhNoPredictiveText
             }
         }
@@ -364,12 +364,12 @@ Rectangle {
             RowLayout {
                 anchors { fill: parent; leftMargin: 15; rightMargin: 10 }
                 spacing: 12
-                TagLabel { cell: cell; tag: 33; font.bold: true }
-                TagLabel { cell: cell; tag: 334; color: Theme.grayUniversal; font.pixelSize: Theme.smallFontSize }
-                TagLabel { cell: cell; tag: 333 }
+                TagLabel { cell: cell; tag: OrderViewTag.CarrierLabel; font.bold: true }
+                TagLabel { cell: cell; tag: OrderViewTag.EstimateCaptionLabel; color: Theme.grayUniversal; font.pixelSize: Theme.smallFontSize }
+                TagLabel { cell: cell; tag: OrderViewTag.EstimateLabel }
                 Item { Layout.fillWidth: true }
-                TagButton { cell: cell; tag: 231 }
-                TagButton { cell: cell; tag: 232 }
+                TagButton { cell: cell; tag: OrderViewTag.GroundButton }
+                TagButton { cell: cell; tag: OrderViewTag.AirButton }
             }
         }
     }
@@ -379,10 +379,10 @@ Rectangle {
         TableCell {
             id: cell
             Rectangle { anchors.fill: parent; color: Theme.whiteUniversal }
-            TagLabel { cell: cell; tag: 400; anchors { left: parent.left; leftMargin: 15; verticalCenter: parent.verticalCenter } }
+            TagLabel { cell: cell; tag: OrderViewTag.NotificationLabel; anchors { left: parent.left; leftMargin: 15; verticalCenter: parent.verticalCenter } }
             TagButton {
-                cell: cell; tag: 401
-                image: String(cell.value(401))
+                cell: cell; tag: OrderViewTag.NotificationToggle
+                image: String(cell.value(OrderViewTag.NotificationToggle))
                 anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
             }
         }
@@ -392,7 +392,7 @@ Rectangle {
         id: targetCell
         TableCell {
             id: cell
-            readonly property int fieldTag: Number(cell.value(-35)) || 0
+            readonly property int fieldTag: Number(cell.value(OrderViewTag.FieldTag)) || 0
             Rectangle { anchors.fill: parent; color: Theme.whiteUniversal }
             SwipeToDelete {
                 controller: cell.owner; cell: cell
@@ -402,7 +402,7 @@ Rectangle {
                     leftIcon: "email-icon"
                     anchors { left: parent.left; right: parent.right; margins: 10; verticalCenter: parent.verticalCenter }
                     shownText: String(cell.value(cell.fieldTag))
-                    enabled: cell.value(-21) !== false
+                    enabled: cell.value(OrderViewTag.TakesTouches) !== false
                     inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                     // A sideways finger on the field swipes the row; it selects no text.
                     selectByMouse: false
@@ -419,9 +419,9 @@ Rectangle {
             TouchButton {
                 objectName: "addNewTargetButton"
                 anchors { left: parent.left; leftMargin: 5; verticalCenter: parent.verticalCenter }
-                text: "+  " + String(cell.value(-36))
-                enabled: cell.value(-21) !== false
-                onClicked: cell.activate(-42)
+                text: "+  " + String(cell.value(OrderViewTag.AddNewTargetLabel))
+                enabled: cell.value(OrderViewTag.TakesTouches) !== false
+                onClicked: cell.activate(OrderViewTag.AddTargetButton)
             }
         }
     }
@@ -434,26 +434,26 @@ Rectangle {
             Row {
                 anchors { left: parent.left; leftMargin: 20; verticalCenter: parent.verticalCenter }
                 spacing: 5
-                visible: !cell.isHidden(600)
-                TagLabel { cell: cell; tag: 600; anchors.verticalCenter: parent.verticalCenter }
+                visible: !cell.isHidden(OrderViewTag.RepeatLabel)
+                TagLabel { cell: cell; tag: OrderViewTag.RepeatLabel; anchors.verticalCenter: parent.verticalCenter }
                 TagButton {
-                    cell: cell; tag: 601; width: 60; height: 30; anchors.verticalCenter: parent.verticalCenter
+                    cell: cell; tag: OrderViewTag.IntervalButton; width: 60; height: 30; anchors.verticalCenter: parent.verticalCenter
                     background: Rectangle { radius: 5; border.width: 1.5; border.color: Theme.accent; color: "transparent" }
                 }
-                TagLabel { cell: cell; tag: 602; anchors.verticalCenter: parent.verticalCenter }
+                TagLabel { cell: cell; tag: OrderViewTag.HorizonLabel; anchors.verticalCenter: parent.verticalCenter }
                 TagButton {
-                    cell: cell; tag: 604; width: 60; height: 30; anchors.verticalCenter: parent.verticalCenter
+                    cell: cell; tag: OrderViewTag.HorizonButton; width: 60; height: 30; anchors.verticalCenter: parent.verticalCenter
                     background: Rectangle { radius: 5; border.width: 1.5; border.color: Theme.accent; color: "transparent" }
                 }
-                TagLabel { cell: cell; tag: 605; anchors.verticalCenter: parent.verticalCenter }
+                TagLabel { cell: cell; tag: OrderViewTag.MonthsLabel; anchors.verticalCenter: parent.verticalCenter }
             }
             Text {
                 objectName: "relatedOrders"
                 anchors { left: parent.left; right: parent.right; leftMargin: 10; rightMargin: 10; verticalCenter: parent.verticalCenter }
                 horizontalAlignment: Text.AlignHCenter
                 visible: text.length > 0
-                text: String(cell.value(-31))
-                color: cell.valueOr(-32, Theme.grayUniversal)
+                text: String(cell.value(OrderViewTag.ReadOnlyText))
+                color: cell.valueOr(OrderViewTag.ReadOnlyTextColour, Theme.grayUniversal)
                 font.pixelSize: Theme.fontSize
             }
         }
@@ -464,10 +464,10 @@ Rectangle {
         TableCell {
             id: cell
             Rectangle { anchors.fill: parent; color: Theme.whiteUniversal }
-            TagLabel { cell: cell; tag: 500; anchors { left: parent.left; leftMargin: 15; verticalCenter: parent.verticalCenter } }
+            TagLabel { cell: cell; tag: OrderViewTag.RequestLabel; anchors { left: parent.left; leftMargin: 15; verticalCenter: parent.verticalCenter } }
             TagButton {
-                cell: cell; tag: 501
-                image: String(cell.value(501))
+                cell: cell; tag: OrderViewTag.RequestToggle
+                image: String(cell.value(OrderViewTag.RequestToggle))
                 anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
             }
         }
@@ -484,8 +484,8 @@ Rectangle {
                 // The method buttons stand beside the pad, never over it.
                 anchors { left: parent.left; top: parent.top; bottom: parent.bottom; margins: 10
                           right: methods.visibleChildren.length > 0 ? methods.left : parent.right }
-                visible: !cell.isHidden(322)
-                color: cell.valueOr(322, Theme.whiteUniversal)
+                visible: !cell.isHidden(OrderViewTag.PadArea)
+                color: cell.valueOr(OrderViewTag.PadArea, Theme.whiteUniversal)
                 border.color: Theme.lightGrayUniversal
                 SignatureControl {
                     anchors.fill: parent
@@ -495,7 +495,7 @@ Rectangle {
                     readOnly: cell.owner.readOnly
                 }
             }
-            // View 888: a photographed signature, in place of the pad.
+            // A photographed signature, in place of the pad.
             SignaturePhotoView {
                 objectName: "photoSignature"
                 anchors { fill: padArea; margins: 10 }
@@ -513,30 +513,30 @@ Rectangle {
                     text: qsTr("Signature")
                     visible: cell.owner.signatureMethods.padShown === true
                     enabled: cell.owner.signatureMethods.padEnabled === true
-                    onClicked: cell.owner.signatureMethodTapped(771)
+                    onClicked: cell.owner.signatureMethodTapped(OrderViewTag.PadButton)
                 }
                 TouchButton {
                     objectName: "cameraMethodButton"
                     text: qsTr("Camera")
                     visible: cell.owner.signatureMethods.cameraShown === true
                     enabled: cell.owner.signatureMethods.cameraEnabled === true
-                    onClicked: cell.owner.signatureMethodTapped(772)
+                    onClicked: cell.owner.signatureMethodTapped(OrderViewTag.CameraButton)
                 }
                 TouchButton {
                     objectName: "libraryMethodButton"
                     text: qsTr("Photo Library")
                     visible: cell.owner.signatureMethods.libraryShown === true
                     enabled: cell.owner.signatureMethods.libraryEnabled === true
-                    onClicked: cell.owner.signatureMethodTapped(773)
+                    onClicked: cell.owner.signatureMethodTapped(OrderViewTag.LibraryButton)
                 }
             }
             TagLabel {
-                cell: cell; tag: 555
+                cell: cell; tag: OrderViewTag.PromptLabel
                 anchors.centerIn: parent
                 color: Theme.grayUniversal
             }
             TagLabel {
-                cell: cell; tag: 554
+                cell: cell; tag: OrderViewTag.SignedLabel
                 z: 1
                 anchors { left: parent.left; bottom: parent.bottom; margins: 16 }
                 font.pixelSize: Theme.smallFontSize
@@ -544,8 +544,8 @@ Rectangle {
             Row {
                 anchors { right: parent.right; bottom: parent.bottom; margins: 16 }
                 spacing: 8
-                TagButton { cell: cell; tag: 552; text: qsTr("Clear") }
-                TagButton { cell: cell; tag: 553; text: qsTr("Accept") }
+                TagButton { cell: cell; tag: OrderViewTag.ClearButton; text: qsTr("Clear") }
+                TagButton { cell: cell; tag: OrderViewTag.AcceptButton; text: qsTr("Accept") }
             }
         }
     }
@@ -560,42 +560,42 @@ Rectangle {
                 spacing: 10
                 Row {
                     spacing: 10
-                    TagButton { cell: cell; tag: 502; image: String(cell.value(502)) }
+                    TagButton { cell: cell; tag: OrderViewTag.EmailCheck; image: String(cell.value(OrderViewTag.EmailCheck)) }
                     FilteredTextField {
                         controller: cell.owner
-                        tag: 503
+                        tag: OrderViewTag.EmailField
                         leftIcon: "email-icon"
                         width: 350
-                        shownText: String(cell.value(503))
-                        enabled: cell.isEnabled(503)
+                        shownText: String(cell.value(OrderViewTag.EmailField))
+                        enabled: cell.isEnabled(OrderViewTag.EmailField)
                         color: Theme.blackUniversal
                         background: Rectangle { color: Theme.lightGrayUniversal; radius: 6 }
                     }
                 }
                 Row {
                     spacing: 10
-                    TagButton { cell: cell; tag: 504; image: String(cell.value(504)) }
+                    TagButton { cell: cell; tag: OrderViewTag.SmsCheck; image: String(cell.value(OrderViewTag.SmsCheck)) }
                     FilteredTextField {
                         controller: cell.owner
-                        tag: 505
+                        tag: OrderViewTag.SmsField
                         leftIcon: "sms-icon"
                         width: 350
-                        shownText: String(cell.value(505))
-                        enabled: cell.isEnabled(505)
+                        shownText: String(cell.value(OrderViewTag.SmsField))
+                        enabled: cell.isEnabled(OrderViewTag.SmsField)
                         color: Theme.blackUniversal
                         background: Rectangle { color: Theme.lightGrayUniversal; radius: 6 }
                     }
                 }
                 Row {
                     spacing: 10
-                    TagButton { cell: cell; tag: 506; image: String(cell.value(506)) }
+                    TagButton { cell: cell; tag: OrderViewTag.FaxCheck; image: String(cell.value(OrderViewTag.FaxCheck)) }
                     FilteredTextField {
                         controller: cell.owner
-                        tag: 507
+                        tag: OrderViewTag.FaxField
                         leftIcon: "fax-icon"
                         width: 350
-                        shownText: String(cell.value(507))
-                        enabled: cell.isEnabled(507)
+                        shownText: String(cell.value(OrderViewTag.FaxField))
+                        enabled: cell.isEnabled(OrderViewTag.FaxField)
                         color: Theme.blackUniversal
                         background: Rectangle { color: Theme.lightGrayUniversal; radius: 6 }
                     }
@@ -603,8 +603,8 @@ Rectangle {
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 20
-                    TagButton { cell: cell; tag: 562; text: qsTr("Cancel") }
-                    TagButton { cell: cell; tag: 563; text: qsTr("Accept") }
+                    TagButton { cell: cell; tag: OrderViewTag.RequestCancel; text: qsTr("Cancel") }
+                    TagButton { cell: cell; tag: OrderViewTag.RequestAccept; text: qsTr("Accept") }
                 }
             }
         }

@@ -7,6 +7,7 @@
 #include "orderentry/screen/OrderScreenActions.h"
 #include "orderentry/screen/OrderScreenModel.h"
 #include "orderentry/screen/OrderScreenSession.h"
+#include "orderentry/screen/OrderViewTag.h"
 #include "orderentry/screen/QuantityEntry.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/ui/TableModel.h"
@@ -77,33 +78,32 @@ public:
     inline static const QString kProductChoiceSegue = QStringLiteral("_productChoice");
     inline static const QString kTemplateSegue = QStringLiteral("_usrOrderTemplate");
     inline static const QString kUnwindToOrdersSegue = QStringLiteral("_uwindToOrders");
-    // The views of the interface description the code addresses.
-    static constexpr int kShipToControlTag = 22;
-    static constexpr int kAddProductControlTag = 2;
-    static constexpr int kInstructionsTag = 1002;
-    static constexpr int kGroundButtonTag = 231;
-    static constexpr int kAirButtonTag = 232;
-    static constexpr int kCarrierLabelTag = 33;
-    static constexpr int kEstimateLabelTag = 333;
-    static constexpr int kTrackingButtonTag = 11;
-    static constexpr int kNotificationSwitchTag = 401;
-    // The add-target row's button (a view without a tag of the prototypes).
-    static constexpr int kAddTargetButtonTag = -42;
-    static constexpr int kMonthButtonTag = 601;
-    static constexpr int kTimesButtonTag = 604;
-    static constexpr int kRequestSwitchTag = 501;
-    static constexpr int kRequestByEmailTag = 502;
-    static constexpr int kRequestBySmsTag = 504;
-    static constexpr int kRequestByFaxTag = 506;
-    static constexpr int kRequestCancelTag = 562;
-    static constexpr int kRequestAcceptTag = 563;
-    static constexpr int kSignatureClearTag = 552;
-    static constexpr int kSignatureAcceptTag = 553;
-    static constexpr int kPadButtonTag = 771;
-    static constexpr int kCameraButtonTag = 772;
-    static constexpr int kLibraryButtonTag = 773;
+    // The views of the interface description the code addresses (OrderViewTag.h holds their numbers).
+    static constexpr int kShipToControlTag = OrderViewTag::ShipToControl;
+    static constexpr int kAddProductControlTag = OrderViewTag::AddProductControl;
+    static constexpr int kInstructionsTag = OrderViewTag::InstructionsField;
+    static constexpr int kGroundButtonTag = OrderViewTag::GroundButton;
+    static constexpr int kAirButtonTag = OrderViewTag::AirButton;
+    static constexpr int kCarrierLabelTag = OrderViewTag::CarrierLabel;
+    static constexpr int kEstimateLabelTag = OrderViewTag::EstimateLabel;
+    static constexpr int kTrackingButtonTag = OrderViewTag::TrackingButton;
+    static constexpr int kNotificationSwitchTag = OrderViewTag::NotificationToggle;
+    static constexpr int kAddTargetButtonTag = OrderViewTag::AddTargetButton;
+    static constexpr int kMonthButtonTag = OrderViewTag::IntervalButton;
+    static constexpr int kTimesButtonTag = OrderViewTag::HorizonButton;
+    static constexpr int kRequestSwitchTag = OrderViewTag::RequestToggle;
+    static constexpr int kRequestByEmailTag = OrderViewTag::EmailCheck;
+    static constexpr int kRequestBySmsTag = OrderViewTag::SmsCheck;
+    static constexpr int kRequestByFaxTag = OrderViewTag::FaxCheck;
+    static constexpr int kRequestCancelTag = OrderViewTag::RequestCancel;
+    static constexpr int kRequestAcceptTag = OrderViewTag::RequestAccept;
+    static constexpr int kSignatureClearTag = OrderViewTag::ClearButton;
+    static constexpr int kSignatureAcceptTag = OrderViewTag::AcceptButton;
+    static constexpr int kPadButtonTag = OrderViewTag::PadButton;
+    static constexpr int kCameraButtonTag = OrderViewTag::CameraButton;
+    static constexpr int kLibraryButtonTag = OrderViewTag::LibraryButton;
     // The field that is never shown: it takes the selected line's keys.
-    static constexpr int kHiddenTextFieldTag = 0;
+    static constexpr int kHiddenTextFieldTag = OrderViewTag::HiddenTextField;
 
     // What tests replace; the application leaves it empty.
     struct Options

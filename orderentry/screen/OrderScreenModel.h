@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orderentry/screen/OrderViewTag.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/ui/TableModel.h"
 
@@ -55,23 +56,24 @@ struct OrderScreenInputs
 // record changes that building rows makes. Texts are translated in the context "OrderDetail".
 namespace OrderScreenModel {
 
-// Views without a numeric tag in the prototypes, addressed by these keys in TableRow::values.
+// Views without a numeric tag in the prototypes, addressed by these keys in TableRow::values
+// (what each holds: OrderViewTag.h).
 enum PseudoTag : int {
-    kTextLabel = -1,           // the cell's standard text label
-    kDetailLabel = -2,         // the cell's standard detail label
-    kTextColour = -10,         // QColor of the name and quantity labels (a line's LineLook; the add row's gray)
-    kBackground = -11,         // QColor of the cell's background (absent: the prototype's)
-    kHighlightedText = -12,    // QColor of the highlighted name text
-    kSelectionHighlight = -20, // bool: the row shows a selection highlight (absent: it does)
-    kTakesTouches = -21,       // bool: the cell takes touches (absent: it does)
-    kPlaceholder = -30,        // the instructions field's placeholder
-    kReadOnlyText = -31,       // the repeat row's centred text in "VIEW"
-    kReadOnlyTextColour = -32,
-    kLeftIcon = -33,          // image name of a field's left icon
-    kTrackingKey = -34,       // the tracking text kept with button 11
-    kFieldTag = -35,          // int: the view tag of a target row's text field (row + 700)
-    kAddNewTargetLabel = -36, // the add-target row's `addNewTargetLabel`
-    kSignatureImage = -37,    // QImage: a stored photo signature, shown in the screen's view 888
+    kTextLabel = OrderViewTag::TextLabel,
+    kDetailLabel = OrderViewTag::DetailLabel,
+    kTextColour = OrderViewTag::TextColour,
+    kBackground = OrderViewTag::Background,
+    kHighlightedText = OrderViewTag::HighlightedText,
+    kSelectionHighlight = OrderViewTag::SelectionHighlight,
+    kTakesTouches = OrderViewTag::TakesTouches,
+    kPlaceholder = OrderViewTag::Placeholder,
+    kReadOnlyText = OrderViewTag::ReadOnlyText,
+    kReadOnlyTextColour = OrderViewTag::ReadOnlyTextColour,
+    kLeftIcon = OrderViewTag::LeftIcon,
+    kTrackingKey = OrderViewTag::TrackingKey,
+    kFieldTag = OrderViewTag::FieldTag,
+    kAddNewTargetLabel = OrderViewTag::AddNewTargetLabel,
+    kSignatureImage = OrderViewTag::SignatureImage,
 };
 // Buttons drawn with images (401, 501, 502, 504, 506) carry the image name as the value of their
 // tag: "toggle-on"/"toggle-off", "check-on"/"check-off". The pad area 322 carries its background
@@ -79,7 +81,7 @@ enum PseudoTag : int {
 
 // At most three notification targets are shown (tags 702 to 704, never beyond 710).
 constexpr int kMaxNotificationTargets = 3;
-constexpr int kFirstTargetTag = 702;
+constexpr int kFirstTargetTag = OrderViewTag::FirstTargetField;
 
 // The full section count N: 6 for a disbursement, else 7 when the client may schedule orders.
 int fullSectionCount(const AppState &state);

@@ -1,6 +1,7 @@
 import QtQuick
 
-// The cell for an identifier without its own delegate: the text of view 601 and, below it, 602.
+// The cell for an identifier without its own delegate: its title and, below it, its detail
+// (TableModel.DefaultTitleTag and DefaultDetailTag).
 TableCell {
     id: root
 
@@ -8,16 +9,16 @@ TableCell {
         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: Theme.spacing }
         Text {
             width: parent.width
-            text: root.value(601)
-            visible: !root.isHidden(601)
+            text: root.value(TableModel.DefaultTitleTag)
+            visible: !root.isHidden(TableModel.DefaultTitleTag)
             font.pixelSize: Theme.fontSize
             color: Theme.textUniversal
             elide: Text.ElideRight
         }
         Text {
             width: parent.width
-            text: root.value(602)
-            visible: !root.isHidden(602) && text.length > 0
+            text: root.value(TableModel.DefaultDetailTag)
+            visible: !root.isHidden(TableModel.DefaultDetailTag) && text.length > 0
             font.pixelSize: Theme.smallFontSize
             color: Theme.grayUniversal
             elide: Text.ElideRight

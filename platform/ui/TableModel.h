@@ -50,6 +50,11 @@ class TableModel : public QAbstractListModel
     Q_PROPERTY(int count READ count NOTIFY countChanged)
     Q_PROPERTY(int sectionCount READ sectionCount NOTIFY countChanged)
 public:
+    // The views of the cell an identifier without its own delegate gets (DefaultCell.qml): a title
+    // and, below it, a detail.
+    enum DefaultCellTag : int { DefaultTitleTag = 601, DefaultDetailTag = 602 };
+    Q_ENUM(DefaultCellTag)
+
     enum Roles {
         CellIdentifierRole = Qt::UserRole + 1,
         SectionRole,

@@ -4,9 +4,9 @@
 // a picker opens and when the rep cancels.
 #include "PickerRig.h"
 #include "orderentry/OrderInProgress.h"
-#include "orderentry/pickers/OrderTemplates.h"
 #include "orderentry/screen/OrderDetailViewController_iPad.h"
 #include "orderentry/screen/OrderScreenSession.h"
+#include "orderentry/screen/OrderTemplates.h"
 #include "orderentry/screen/QuantityEntry.h"
 
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "orderentry/pickers/OrderTemplates.h"
+#include "orderentry/screen/OrderTemplates.h"
 
 #include "orderentry/OrderEntryLog.h"
 #include "orderentry/ShipEstimate.h"
