@@ -4,18 +4,15 @@
 #include "app/ui/EmailValidation.h"
 #include "app/ui/Messages.h"
 #include "orderentry/OrderEntryLog.h"
+#include "orderentry/screen/OrderDetailTexts.h"
 
 #include <QCoreApplication>
 
 namespace ShippingNotifications {
 
-namespace {
-const char *const kContext = "OrderDetail";
+using OrderDetailTexts::localized;
 
-QString localized(const char *text)
-{
-    return QCoreApplication::translate(kContext, text);
-}
+namespace {
 
 // Index of the list entry that a target row shows, or -1 when the row shows none.
 qsizetype entryOfRow(const OrderScreenState &screen, int row)

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/ui/Messages.h"
 #include "orderentry/OrderInProgress.h"
+#include "orderentry/screen/OrderDetailTexts.h"
 #include "orderentry/screen/OrderScreenSession.h"
 #include "orderentry/screen/ShippingNotifications.h"
 #include "orderentry/screen/SignatureImage.h"
@@ -12,13 +13,9 @@
 #include <QCoreApplication>
 #include <QImageReader>
 
-namespace {
-const char *const kContext = "OrderDetail";
+using OrderDetailTexts::localized;
 
-QString localized(const char *text)
-{
-    return QCoreApplication::translate(kContext, text);
-}
+namespace {
 
 const QString kYes = QStringLiteral("YES");
 } // namespace

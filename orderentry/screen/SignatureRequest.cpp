@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/ui/EmailValidation.h"
 #include "app/ui/Messages.h"
+#include "orderentry/screen/OrderDetailTexts.h"
 #include "orderentry/screen/OrderScreenSession.h"
 #include "orderentry/screen/ShippingNotifications.h"
 #include "orderentry/screen/SignatureCapture.h"
@@ -11,14 +12,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
-namespace {
-const char *const kContext = "OrderDetail";
-
-QString localized(const char *text)
-{
-    return QCoreApplication::translate(kContext, text);
-}
-} // namespace
+using OrderDetailTexts::localized;
 
 SignatureRequest::SignatureRequest(const AppState &state, OrderScreenState &screen, OrderScreenSession &session,
                                    Presenter &presenter, SignatureCapture &capture, OrderScreenActions actions,
