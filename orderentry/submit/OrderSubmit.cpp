@@ -323,6 +323,11 @@ OrderSubmit::Outcome OrderSubmit::keepOffline(const ManagedObjectPtr &order, con
     order->setValue(QStringLiteral("refprefix"), QVariant());
     order->setValue(QStringLiteral("orderid"), QStringLiteral("unassigned"));
     save(*m_env.context);
+    return savedOffline(order, in);
+}
+
+OrderSubmit::Outcome OrderSubmit::savedOffline(const ManagedObjectPtr &order, const SubmitInputs &in)
+{
     Outcome outcome;
     outcome.order = order;
     outcome.result = Result::Offline;
@@ -551,16 +556,10 @@ OrderSubmit::Outcome OrderSubmit::createOrder(const QString &kind, const SubmitI
         }
         return settle(order, in, received);
     }
+    if (kind != kDraft)
+        return savedOffline(order, in);
     Outcome outcome;
     outcome.order = order;
-    if (kind == kDraft) {
-        updateSyncBadge();
-        return outcome;
-    }
-    outcome.result = Result::Offline;
-    if (m_env.presenter)
-        m_env.presenter->showBanner(shown(kWarning), shown(kSavedOffline), Presenter::BannerType::Error, kBannerMs);
-    lowerStock(in);
     updateSyncBadge();
     return outcome;
 }

@@ -151,6 +151,8 @@ private:
     void send();
     void release();
     Outcome keepOffline(const ManagedObjectPtr &order, const SubmitInputs &in);
+    // The end of an order saved offline: its banner, the stock rows lowered, the badge.
+    Outcome savedOffline(const ManagedObjectPtr &order, const SubmitInputs &in);
     void finish(const Outcome &outcome, const Done &done);
     // The order and its lines as `kind` makes them ("draft", "offline", or held under a reference),
     // with the draft it replaces deleted, in one save. Nothing about stock or banners.
