@@ -36,6 +36,14 @@ public:
     bool deleteObject(const ManagedObjectPtr &object);
     // Deletes every object of the entity, cascading as the model says; the number deleted, -1 on failure.
     int deleteAll(const QString &entityName);
+    // Deletes in the store at once, in one transaction, every row the request's predicate matches,
+    // with the delete rules applied there (cascade deletes the related rows, nullify clears their
+    // reference), without reading the rows into memory. Objects held here for those rows follow
+    // (marked deleted, or read again), and objectsDidChange tells the rows in its `batch` part.
+    // The number of rows of the entity deleted; -1 with nothing deleted when the store cannot be
+    // written (counted among failedSaves()) or when this context holds changes not saved yet of an
+    // entity the delete may write.
+    int batchDelete(const FetchRequest &request, QString *error = nullptr);
 
     QList<ManagedObjectPtr> fetch(const FetchRequest &request, QString *error = nullptr);
     // The number of objects the request would fetch; -1 when the store cannot be read.

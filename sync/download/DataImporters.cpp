@@ -19,7 +19,7 @@ void replaceAll(const ImportServices &s, const QString &entity, const QJsonArray
                 ImportRow (*map)(const QJsonObject &), const char *step)
 {
     ManagedObjectContext &context = *s.context;
-    context.deleteAll(entity);
+    ImportStore::deleteAll(context, entity);
     ImportStore::save(context, step);
     for (const QJsonValue &element : elements)
         ImportStore::insert(context, entity, map(element.toObject()));
@@ -64,7 +64,7 @@ ManagedObjectPtr currentRepCredentials(ManagedObjectContext &context)
 void popAllocHdrData(const ImportServices &s, const QJsonObject &answer)
 {
     ManagedObjectContext &context = *s.context;
-    context.deleteAll(QStringLiteral("AllocationHeader"));
+    ImportStore::deleteAll(context, QStringLiteral("AllocationHeader"));
     ImportStore::save(context, "allocation header delete");
     ImportStore::insert(context, QStringLiteral("AllocationHeader"),
                         ImportMapping::allocationHeaderRow(answer, s.encipher));
@@ -88,7 +88,7 @@ void popProductData(const ImportServices &s, const QJsonArray &products, ImportC
 void popClientData(const ImportServices &s, const QJsonObject &configuration)
 {
     ManagedObjectContext &context = *s.context;
-    context.deleteAll(QStringLiteral("Rep"));
+    ImportStore::deleteAll(context, QStringLiteral("Rep"));
     ImportStore::save(context, "client rep delete");
 
     // One new ClientInfo row per import: earlier rows stay.
@@ -157,7 +157,7 @@ int step(const ImportServices &s, const QList<QJsonObject> &allocations, int nex
 void popRepData(const ImportServices &s, const QJsonObject &user)
 {
     ManagedObjectContext &context = *s.context;
-    context.deleteAll(QStringLiteral("Rep"));
+    ImportStore::deleteAll(context, QStringLiteral("Rep"));
     ImportStore::save(context, "rep delete");
     ImportStore::insert(context, QStringLiteral("Rep"), ImportMapping::repRow(user, s.encipher));
     ImportStore::save(context, "rep");
@@ -184,7 +184,7 @@ namespace Hcp {
 
 void begin(const ImportServices &s, const QJsonArray &hcps, ImportCounters &counters)
 {
-    s.context->deleteAll(QStringLiteral("HealthCareProfessional"));
+    ImportStore::deleteAll(*s.context, QStringLiteral("HealthCareProfessional"));
     ImportStore::save(*s.context, "HCP delete");
     counters.tot_hcp = int(hcps.size());
     counters.noHcpFound = 0;

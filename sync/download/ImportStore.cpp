@@ -10,6 +10,15 @@ int deleteAll(ManagedObjectContext &context, const QString &entity, const Predic
 {
     FetchRequest request(entity);
     request.setPredicate(predicate);
+    // Thousands of replaced rows are deleted in the store without being read; only where changes
+    // of this step are still pending (a save that failed) do they go with the next save instead.
+    if (!context.hasChanges()) {
+        QString error;
+        const int deleted = context.batchDelete(request, &error);
+        if (deleted < 0)
+            qCWarning(lcSyncDownload) << "import could not delete the old" << entity << "rows:" << error;
+        return deleted;
+    }
     const QList<ManagedObjectPtr> rows = context.fetch(request);
     for (const ManagedObjectPtr &row : rows)
         context.deleteObject(row);

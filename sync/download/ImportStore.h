@@ -11,7 +11,8 @@ class ManagedObjectContext;
 // is logged and ignored, as the import goes on with the next importer; the changes stay pending.
 namespace ImportStore {
 
-// Deletes the entity's rows that match (every row for an empty predicate); returns how many.
+// Deletes the entity's rows that match (every row for an empty predicate); returns how many, -1
+// when the store could not be written (counted as a failed save).
 int deleteAll(ManagedObjectContext &context, const QString &entity, const Predicate &predicate = {});
 ManagedObjectPtr insert(ManagedObjectContext &context, const QString &entity, const ImportRow &row);
 void applyRow(const ManagedObjectPtr &object, const ImportRow &row);
