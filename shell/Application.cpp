@@ -14,9 +14,22 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 // The longest the reachability watch waits for the window's first frame.
 constexpr int kReachabilityStartLimitMs = 500;
+
+// The C library gives each thread that meets another in malloc an arena of its own and keeps what
+// was freed there for that arena. A sync's download and import threads are new at every sync, so
+// each sync left tens of megabytes behind in arenas of their own. Two arenas keep the UI thread
+// apart from the workers and let one sync's freed memory serve the next. Set as the program
+// starts, before any thread of Qt's has made an arena.
+#ifdef __GLIBC__
+[[maybe_unused]] const int kMallocArenasLimited = mallopt(M_ARENA_MAX, 2);
+#endif
 } // namespace
 
 Application::Application(const Options &options, QObject *parent)
