@@ -437,7 +437,7 @@ private slots:
         m_ui.tap(m_ui.topItem(QStringLiteral("newRequestFromHcpButton")));
         QTRY_COMPARE(presenter().alerts()->rowCount(), 1);
         m_ui.shoot(QStringLiteral("08-hcp-request-type"));
-        QVERIFY(m_ui.pressSheetButton(QCoreApplication::translate("HcpDetailController", "Delivery")));
+        QVERIFY(m_ui.pressSheetButton(QCoreApplication::translate("RequestTypeSheet", "Delivery")));
         QTRY_VERIFY_WITH_TIMEOUT(visible<OrderDetailViewController_iPad>(), 20000);
         QCOMPARE(app().globalHcpChosen(), OrderInProgress::kFromHcp);
         QVERIFY(app().globalMode().isNull() || app().globalMode().isEmpty());

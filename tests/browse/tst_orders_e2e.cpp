@@ -212,7 +212,7 @@ private slots:
         m_ui.tap(m_ui.item(QStringLiteral("newOrderButton")));
         QTRY_COMPARE(presenter().alerts()->rowCount(), 1);
         m_ui.shoot(QStringLiteral("06-request-type"));
-        QVERIFY(m_ui.pressSheetButton(QCoreApplication::translate("OrderViewController", "Cancel")));
+        QVERIFY(m_ui.pressSheetButton(QCoreApplication::translate("RequestTypeSheet", "Cancel")));
         QCOMPARE(presenter().alerts()->rowCount(), 0);
         QVERIFY(!orders()->isRequestTypeSheetShown());
     }

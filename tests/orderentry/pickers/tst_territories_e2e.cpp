@@ -265,7 +265,7 @@ private slots:
     {
         m_ui.tap(m_ui.topItem(QStringLiteral("newOrderButton")));
         QTRY_COMPARE(presenter().alerts()->rowCount(), 1);
-        QVERIFY(m_ui.pressSheetButton(shown("OrderViewController", "Delivery")));
+        QVERIFY(m_ui.pressSheetButton(shown("RequestTypeSheet", "Delivery")));
         QTRY_VERIFY_WITH_TIMEOUT(orderScreen(), 15000);
         QTRY_VERIFY(!presenter().progressVisible());
         QTRY_VERIFY(m_ui.topItem(QStringLiteral("orderTable")));

@@ -240,7 +240,7 @@ private:
     {
         m_ui.tap(m_ui.topItem(QStringLiteral("newOrderButton")));
         QTRY_COMPARE(presenter().alerts()->rowCount(), 1);
-        QVERIFY(m_ui.pressSheetButton(QCoreApplication::translate("OrderViewController", type.toUtf8().constData())));
+        QVERIFY(m_ui.pressSheetButton(QCoreApplication::translate("RequestTypeSheet", type.toUtf8().constData())));
         QTRY_VERIFY_WITH_TIMEOUT(orderScreen(), 15000);
         QTRY_VERIFY(!presenter().progressVisible());
         QTRY_VERIFY(m_ui.topItem(QStringLiteral("orderTable")));
