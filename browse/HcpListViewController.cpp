@@ -8,6 +8,7 @@
 #include "app/ui/Messages.h"
 #include "app/ui/SyncBadge.h"
 #include "browse/BrowseLog.h"
+#include "browse/BrowseViewTag.h"
 #include "browse/HcpDetailController.h"
 #include "browse/HcpRows.h"
 #include "orderentry/OrderInProgress.h"
@@ -237,8 +238,8 @@ void HcpListViewController::reloadData()
                     TableRow row;
                     row.cellIdentifier = QStringLiteral("_hcplist");
                     if (hcp) {
-                        row.set(601, HealthCareProfessional::rowTitle(*hcp))
-                            .set(602, HealthCareProfessional::rowDetail(*hcp));
+                        row.set(BrowseViewTag::HcpName, HealthCareProfessional::rowTitle(*hcp))
+                            .set(BrowseViewTag::HcpAddress, HealthCareProfessional::rowDetail(*hcp));
                         row.height = HealthCareProfessional::rowHeight(*hcp);
                     }
                     section.rows.append(row);

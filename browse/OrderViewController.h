@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ViewController.h"
+#include "browse/BrowseViewTag.h"
 
 #include "browse/ListSearchBar.h"
 #include "orderentry/OrderStart.h"
@@ -52,7 +53,7 @@ class OrderViewController : public ViewController
 
 public:
     // The new-request bar button of the interface description.
-    static constexpr int kNewRequestButtonTag = 999;
+    static constexpr int kNewRequestButtonTag = BrowseViewTag::NewRequestButton;
     inline static const QString kNewOrderSegue = QStringLiteral("_newordersegue");
     inline static const QString kViewOrderDetailsSegue = QStringLiteral("_viewOrderDetails");
     inline static const QString kCallReportSegue = QStringLiteral("segueToCRView");

@@ -4,6 +4,7 @@
 #include "reports/HomeViewController.h"
 #include "reports/NvMenuViewController.h"
 #include "reports/ReportScreens.h"
+#include "reports/ReportsViewTag.h"
 
 #include <QtQml/qqml.h>
 
@@ -47,3 +48,9 @@ struct myFacilityViewControllerForeign
     QML_NAMED_ELEMENT(MyFacilityViewController)
     QML_UNCREATABLE("Made by the storyboard")
 };
+
+namespace ReportsViewTagForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(ReportsViewTag)
+QML_NAMED_ELEMENT(ReportsViewTag)
+} // namespace ReportsViewTagForeign

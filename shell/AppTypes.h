@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/NavigationController.h"
 #include "app/TabBarController.h"
+#include "app/TabTag.h"
 #include "app/ViewController.h"
 
 #include <QtQml/qqml.h>
@@ -47,3 +48,9 @@ struct ViewControllerForeign
     QML_NAMED_ELEMENT(ViewController)
     QML_UNCREATABLE("A screen's controller is made by the storyboard")
 };
+
+namespace TabTagForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(TabTag)
+QML_NAMED_ELEMENT(TabTag)
+} // namespace TabTagForeign
