@@ -5,11 +5,11 @@
 // The tags of the tab bar's items: the storyboard registers each tab's screen by them, the badge
 // and the sign-in address the tabs by them and the tab bar's view (as TabTag.Name, registered in
 // shell/AppTypes.h) tells the sign-in's item apart by them.
-// A gadget rather than a namespace: Qt 6.4's type registrar cannot register a namespace of
-// another library in a QML module.
-struct TabTag
+// A class for its enum alone, not a namespace: Qt 6.4's type registrar cannot register a namespace
+// of another library in a QML module.
+class TabTag : public QObject
 {
-    Q_GADGET
+    Q_OBJECT
 
 public:
     enum Tag : int {

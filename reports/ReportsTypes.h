@@ -49,8 +49,10 @@ struct myFacilityViewControllerForeign
     QML_UNCREATABLE("Made by the storyboard")
 };
 
-namespace ReportsViewTagForeign {
-Q_NAMESPACE
-QML_FOREIGN_NAMESPACE(ReportsViewTag)
-QML_NAMED_ELEMENT(ReportsViewTag)
-} // namespace ReportsViewTagForeign
+struct ReportsViewTagForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ReportsViewTag)
+    QML_NAMED_ELEMENT(ReportsViewTag)
+    QML_UNCREATABLE("Tags only")
+};

@@ -5,11 +5,11 @@
 // The view tags of the dashboard's and the reports' cell prototypes: the rows are filled by them and
 // the views (as ReportsViewTag.Name, registered in ReportsTypes.h) draw them. The numbers are those
 // of the screens' interface description; a tag some cells share has a name for each use.
-// A gadget rather than a namespace: Qt 6.4's type registrar cannot register a namespace of
-// another library in a QML module.
-struct ReportsViewTag
+// A class for its enum alone, not a namespace: Qt 6.4's type registrar cannot register a namespace
+// of another library in a QML module.
+class ReportsViewTag : public QObject
 {
-    Q_GADGET
+    Q_OBJECT
 
 public:
     enum Tag : int {

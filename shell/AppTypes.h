@@ -49,8 +49,10 @@ struct ViewControllerForeign
     QML_UNCREATABLE("A screen's controller is made by the storyboard")
 };
 
-namespace TabTagForeign {
-Q_NAMESPACE
-QML_FOREIGN_NAMESPACE(TabTag)
-QML_NAMED_ELEMENT(TabTag)
-} // namespace TabTagForeign
+struct TabTagForeign
+{
+    Q_GADGET
+    QML_FOREIGN(TabTag)
+    QML_NAMED_ELEMENT(TabTag)
+    QML_UNCREATABLE("Tags only")
+};

@@ -5,8 +5,10 @@
 #include <QtQml/qqml.h>
 
 // The sync screen's rules' types as the view sees them.
-namespace SyncViewTagForeign {
-Q_NAMESPACE
-QML_FOREIGN_NAMESPACE(SyncViewTag)
-QML_NAMED_ELEMENT(SyncViewTag)
-} // namespace SyncViewTagForeign
+struct SyncViewTagForeign
+{
+    Q_GADGET
+    QML_FOREIGN(SyncViewTag)
+    QML_NAMED_ELEMENT(SyncViewTag)
+    QML_UNCREATABLE("Tags only")
+};

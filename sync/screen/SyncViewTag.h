@@ -5,11 +5,11 @@
 // The view tags of the pending-orders table's cells: the rows are filled by them and the view (as
 // SyncViewTag.Name, registered in SyncTypes.h) draws them. The numbers are those of the screen's
 // interface description.
-// A gadget rather than a namespace: Qt 6.4's type registrar cannot register a namespace of
-// another library in a QML module.
-struct SyncViewTag
+// A class for its enum alone, not a namespace: Qt 6.4's type registrar cannot register a namespace
+// of another library in a QML module.
+class SyncViewTag : public QObject
 {
-    Q_GADGET
+    Q_OBJECT
 
 public:
     enum Tag : int {
