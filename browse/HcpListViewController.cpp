@@ -6,6 +6,7 @@
 #include "app/ui/Messages.h"
 #include "app/ui/ScreenScaffold.h"
 #include "browse/BrowseLog.h"
+#include "browse/BrowseViewTag.h"
 #include "browse/HcpDetailController.h"
 #include "browse/HcpRows.h"
 #include "orderentry/OrderInProgress.h"
@@ -199,8 +200,8 @@ void HcpListViewController::reloadData()
                     TableRow row;
                     row.cellIdentifier = QStringLiteral("_hcplist");
                     if (hcp) {
-                        row.set(601, HealthCareProfessional::rowTitle(*hcp))
-                            .set(602, HealthCareProfessional::rowDetail(*hcp));
+                        row.set(BrowseViewTag::HcpName, HealthCareProfessional::rowTitle(*hcp))
+                            .set(BrowseViewTag::HcpAddress, HealthCareProfessional::rowDetail(*hcp));
                         row.height = HealthCareProfessional::rowHeight(*hcp);
                     }
                     section.rows.append(row);

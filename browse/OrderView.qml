@@ -34,7 +34,7 @@ Rectangle {
             TouchButton {
                 objectName: "newOrderButton"
                 // The new-request bar button of the interface description.
-                property int tag: 999
+                property int tag: BrowseViewTag.NewRequestButton
                 anchors { right: parent.right; rightMargin: Theme.spacing; verticalCenter: parent.verticalCenter }
                 text: "+"
                 // A touch here leaves the search field as it is.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browse/BrowseViewTag.h"
 #include "browse/SearchListViewController.h"
 #include "orderentry/OrderStart.h"
 #include "platform/store/ManagedObject.h"
@@ -39,7 +40,7 @@ class OrderViewController : public SearchListViewController
 
 public:
     // The new-request bar button of the interface description.
-    static constexpr int kNewRequestButtonTag = 999;
+    static constexpr int kNewRequestButtonTag = BrowseViewTag::NewRequestButton;
     inline static const QString kNewOrderSegue = QStringLiteral("_newordersegue");
     inline static const QString kViewOrderDetailsSegue = QStringLiteral("_viewOrderDetails");
     inline static const QString kCallReportSegue = QStringLiteral("segueToCRView");

@@ -3,6 +3,7 @@
 #include "app/ViewController.h"
 #include "platform/ui/TableModel.h"
 #include "reports/ReportService.h"
+#include "reports/ReportsViewTag.h"
 
 #include <QStringList>
 
@@ -52,7 +53,11 @@ class NvMenuViewController : public ViewController
     Q_PROPERTY(bool menuRevealed READ menuRevealed NOTIFY menuRevealedChanged)
 
 public:
-    enum Tag { TitleLabel = 8001, DescriptionLabel = 8002, ImageView = 8003 };
+    enum Tag {
+        TitleLabel = ReportsViewTag::MenuTitle,
+        DescriptionLabel = ReportsViewTag::MenuDescription,
+        ImageView = ReportsViewTag::MenuImage
+    };
     static constexpr int kRowHeight = 106;
     static constexpr int kHeaderHeight = 65;
     inline static const QString kUnwindToMenuSegue = QStringLiteral("unwindToMenuSegue");
