@@ -112,9 +112,7 @@ Rectangle {
         OfflineToolbar {
             objectName: "orderDetailToolbar"
             Layout.fillWidth: true
-            hidden: root.controller.offlineToolbarHidden
-            barTint: root.controller.offlineBarTint
-            tint: root.controller.offlineTint
+            screen: root.controller
         }
     }
 
