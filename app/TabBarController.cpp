@@ -1,13 +1,14 @@
 #include "app/TabBarController.h"
 
 #include "app/AppDelegate.h"
+#include "app/TabTag.h"
 #include "app/ViewController.h"
 #include "app/store/PendingOrders.h"
 #include "platform/net/ReachabilityMonitor.h"
 #include "platform/ui/Presenter.h"
 
 namespace {
-constexpr int kSyncTabTag = 4;
+constexpr int kSyncTabTag = TabTag::Sync;
 }
 
 TabItem::TabItem(int tag, ViewController *controller, const QUrl &view, QObject *parent)

@@ -54,6 +54,7 @@ void ViewController::loadViewIfNeeded()
     if (m_loaded)
         return;
     m_loaded = true;
+    emit viewLoading();
     viewDidLoad();
 }
 

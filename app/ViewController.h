@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/NavigationController.h"
+#include "app/net/OfflineToolbar.h"
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -13,11 +15,16 @@ class TabBarController;
 // The base of every screen's controller. The shell and the navigation (tab change, push, pop, modal
 // present and dismiss, root replacement) call the hooks in the platform's order: load once, then
 // will-appear and did-appear; the screen going away gets will-disappear and did-disappear. A view
-// never calls them.
+// never calls them. The offline toolbar's read-outs are every screen's: a screen with the toolbar
+// gets it from its ScreenScaffold (app/ui), any other shows none.
 class ViewController : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(int interfaceOrientation READ interfaceOrientation NOTIFY interfaceOrientationChanged)
+    // The bottom toolbar tagged 889, as the screen's connectivity decision says it looks.
+    Q_PROPERTY(bool offlineToolbarHidden READ offlineToolbarHidden NOTIFY toolbarChanged)
+    Q_PROPERTY(QColor offlineBarTint READ offlineBarTint NOTIFY toolbarChanged)
+    Q_PROPERTY(QColor offlineTint READ offlineTint NOTIFY toolbarChanged)
 public:
     enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
 
@@ -55,6 +62,14 @@ public:
     TabBarController *tabBarController() const;
     bool isPresented() const { return m_presented; }
 
+    OfflineToolbar *offlineToolbar() const { return m_offlineToolbar; }
+    bool offlineToolbarHidden() const { return !m_offlineToolbar || m_offlineToolbar->hidden(); }
+    QColor offlineBarTint() const { return m_offlineToolbar ? m_offlineToolbar->barTint() : QColor(); }
+    QColor offlineTint() const { return m_offlineToolbar ? m_offlineToolbar->tint() : QColor(); }
+    // The toolbar the read-outs show (a container may show its top view's); whoever sets it relays
+    // the toolbar's changes as toolbarChanged.
+    void setOfflineToolbar(OfflineToolbar *toolbar) { m_offlineToolbar = toolbar; }
+
     // For the navigation only: the appearance steps (each runs its hooks at most once per step).
     void loadViewIfNeeded();
     void beginAppearanceTransition(bool appearing);
@@ -66,10 +81,14 @@ public:
 signals:
     void interfaceOrientationChanged();
     void dismissRequested();
+    void toolbarChanged();
+    // Once, as the view loads: just before viewDidLoad.
+    void viewLoading();
 
 private:
     AppDelegate *m_app;
     QPointer<NavigationController> m_navigation;
+    QPointer<OfflineToolbar> m_offlineToolbar;
     bool m_loaded = false;
     bool m_presented = false;
     Appearance m_appearance = Appearance::Disappeared;

@@ -113,7 +113,7 @@ Rectangle {
                 spacing: Theme.spacing
                 Text {
                     objectName: "callReportRowTitle"
-                    text: cell.value(601)
+                    text: cell.value(BrowseViewTag.AttachedTitle)
                     textFormat: Text.PlainText
                     font.pixelSize: Theme.fontSize
                     font.bold: true
@@ -122,7 +122,7 @@ Rectangle {
                 Text {
                     objectName: "callReportRowDetail"
                     Layout.fillWidth: true
-                    text: cell.value(602)
+                    text: cell.value(BrowseViewTag.AttachedDetail)
                     textFormat: Text.PlainText
                     visible: text.length > 0
                     font.pixelSize: Theme.fontSize
@@ -139,7 +139,7 @@ Rectangle {
             Text {
                 objectName: "callReportEmptyRow"
                 anchors { left: parent.left; leftMargin: 15; verticalCenter: parent.verticalCenter }
-                text: empty.value(601)
+                text: empty.value(BrowseViewTag.AttachedTitle)
                 textFormat: Text.PlainText
                 font.pixelSize: Theme.fontSize
                 color: Theme.darkGrayUniversal

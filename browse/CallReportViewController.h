@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ViewController.h"
+#include "browse/BrowseViewTag.h"
 
 #include "platform/store/ManagedObject.h"
 #include "platform/ui/TableModel.h"
@@ -38,8 +39,8 @@ public:
     inline static const QString kHcpCell = QStringLiteral("_crHcp");
     inline static const QString kEmptyCell = QStringLiteral("_crEmpty");
     // The views of a row: the main text and the one beside it.
-    static constexpr int kTitleTag = 601;
-    static constexpr int kDetailTag = 602;
+    static constexpr int kTitleTag = BrowseViewTag::AttachedTitle;
+    static constexpr int kDetailTag = BrowseViewTag::AttachedDetail;
 
     explicit CallReportViewController(AppDelegate *app, QObject *parent = nullptr);
 

@@ -1,8 +1,8 @@
 import QtQuick
 import Pillbay.Ui
+import Pillbay.Browse
 
-// An HCP of the list: the name (view 601) and the address lines with city, province and postal
-// code (602).
+// An HCP of the list: the name and the address lines with city, province and postal code.
 TableCell {
     id: root
 
@@ -15,7 +15,7 @@ TableCell {
         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 15; rightMargin: 15 }
         Text {
             width: parent.width
-            text: root.value(601)
+            text: root.value(BrowseViewTag.HcpName)
             textFormat: Text.PlainText
             font.pixelSize: Theme.fontSize
             color: Theme.textUniversal
@@ -23,7 +23,7 @@ TableCell {
         }
         Text {
             width: parent.width
-            text: root.value(602)
+            text: root.value(BrowseViewTag.HcpAddress)
             textFormat: Text.PlainText
             font.pixelSize: Theme.smallFontSize
             // Tight enough that every line the row's height allows for fits inside the row: up to

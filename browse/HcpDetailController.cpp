@@ -8,10 +8,12 @@
 #include "app/store/HealthCareProfessional.h"
 #include "app/ui/Messages.h"
 #include "app/ui/OverlayEndings.h"
+#include "app/ui/ScreenScaffold.h"
 #include "browse/BrowseLog.h"
 #include "browse/HcpAdditionalDetails.h"
 #include "browse/HcpRows.h"
 #include "orderentry/OrderInProgress.h"
+#include "orderentry/RequestTypeSheet.h"
 #include "orderentry/screen/OrderDetailViewController_iPad.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -29,14 +31,8 @@ HcpDetailController::HcpDetailController(AppDelegate *app, Options options, QObj
 {
     m_table = new TableModel(this);
     connect(m_table, &TableModel::rowActivated, this, &HcpDetailController::tableView_didSelectRowAtIndexPath);
-    if (!m_app)
-        return;
-    m_checking = m_options.checking;
-    if (!m_checking) {
-        m_ownedChecking = std::make_unique<CheckingInternet>(m_app, m_app->mainReachability(), m_app->presenter(),
-                                                             CheckingInternet::Probe::fromBuild());
-        m_checking = m_ownedChecking.get();
-    }
+    m_scaffold = new ScreenScaffold(this, m_options.checking);
+    m_requestTypeSheet = new RequestTypeSheet(this);
 }
 
 HcpDetailController::~HcpDetailController() = default;
@@ -86,7 +82,7 @@ void HcpDetailController::viewDidLoad()
     services.context = m_managedObjectContext;
     services.presenter = m_app->presenter();
     services.connectivity =
-        m_options.orderConnectivity ? m_options.orderConnectivity : OrderStart::connectivityOf(m_checking);
+        m_options.orderConnectivity ? m_options.orderConnectivity : OrderStart::connectivityOf(m_scaffold->checking());
     services.send = m_options.send;
     services.documentsDirectory = m_app->applicationDocumentsDirectory();
     m_orderStart = std::make_unique<OrderStart>(std::move(services));
@@ -123,14 +119,7 @@ int HcpDetailController::numberOfSections() const
 
 void HcpDetailController::getTotalUnSync()
 {
-    if (!m_managedObjectContext || !m_app || !m_app->presenter())
-        return;
-    FetchRequest pending(QStringLiteral("Order"));
-    pending.setPredicate(
-        Predicate::in(QStringLiteral("projectcode"), {QStringLiteral("OFFLINE"), QStringLiteral("ERROR")}));
-    const int count = m_managedObjectContext->count(pending);
-    if (count > 0)
-        m_app->presenter()->setTabBadge(4, QString::number(count));
+    m_scaffold->updateSyncBadge(SharedUi::SyncBadgeRule::KeepBadgeAtZero);
 }
 
 // ---- transitions
@@ -170,28 +159,14 @@ bool HcpDetailController::shouldPerformSegueWithIdentifier(const QString &identi
     return true;
 }
 
+bool HcpDetailController::isRequestTypeSheetShown() const
+{
+    return m_requestTypeSheet->isShown();
+}
+
 void HcpDetailController::presentRequestTypeSheet()
 {
-    Presenter *presenter = m_app ? m_app->presenter() : nullptr;
-    if (!presenter || m_sheetShown)
-        return;
-    m_sheetShown = true;
-    QPointer<HcpDetailController> self(this);
-    auto chose = [self](std::optional<QString> mode) {
-        if (!self)
-            return;
-        self->m_sheetShown = false;
-        if (!mode || !self->m_app)
-            return;
-        // "Delivery" clears the mode: a disbursement chosen earlier never carries over.
-        self->m_app->setGlobalMode(*mode);
-        self->startOrder();
-    };
-    presenter->presentActionSheet(
-        tr("Select Request Type:"), tr("Please click to select request type."),
-        {{tr("Delivery"), Presenter::ActionStyle::Default, [chose] { chose(QString()); }},
-         {tr("Disbursement"), Presenter::ActionStyle::Default, [chose] { chose(OrderInProgress::kDisbursement); }},
-         {tr("Cancel"), Presenter::ActionStyle::Cancel, [chose] { chose(std::nullopt); }}});
+    m_requestTypeSheet->present(tr("Select Request Type:"), [this] { startOrder(); });
 }
 
 bool HcpDetailController::startOrder()
@@ -315,8 +290,8 @@ void HcpDetailController::loadFromRow(Kind kind)
     };
     if (m_options.connectivity) {
         m_options.connectivity(this, decided);
-    } else if (m_checking) {
-        m_checking->doDeepCheckingInternetService(false, this, [decided](int status) { decided(status != 0); });
+    } else if (CheckingInternet *checking = m_scaffold->checking()) {
+        checking->doDeepCheckingInternetService(false, this, [decided](int status) { decided(status != 0); });
     } else {
         QMetaObject::invokeMethod(
             this, [decided] { decided(false); }, Qt::QueuedConnection);

@@ -21,6 +21,8 @@
 class AppDelegate;
 class CheckingInternet;
 class ManagedObjectContext;
+class RequestTypeSheet;
+class ScreenScaffold;
 
 // One HCP: name, communication and address, its order history and, when the client shows them,
 // its online orders, each loaded from the service when its placeholder row is touched (behind
@@ -94,7 +96,7 @@ public:
 
     const std::optional<OrderStart::Context> &orderContext() const { return m_orderContext; }
     OrderStart *orderStart() const { return m_orderStart.get(); }
-    bool isRequestTypeSheetShown() const { return m_sheetShown; }
+    bool isRequestTypeSheetShown() const;
     QString globalBaseUrl() const { return m_globalBaseUrl; }
 
     TableModel *table() const { return m_table; }
@@ -128,8 +130,7 @@ private:
     QPointer<AppDelegate> m_app;
     Options m_options;
     ManagedObjectContext *m_managedObjectContext = nullptr;
-    CheckingInternet *m_checking = nullptr;
-    std::unique_ptr<CheckingInternet> m_ownedChecking;
+    ScreenScaffold *m_scaffold = nullptr;
     TableModel *m_table = nullptr;
     std::unique_ptr<OrderStart> m_orderStart;
     std::optional<OrderStart::Context> m_orderContext;
@@ -139,5 +140,5 @@ private:
     History m_onlineOrders;
     QColor m_navBarColor;
     QString m_globalBaseUrl;
-    bool m_sheetShown = false;
+    RequestTypeSheet *m_requestTypeSheet = nullptr;
 };

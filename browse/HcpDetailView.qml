@@ -95,26 +95,32 @@ Rectangle {
     }
     Component {
         id: orderPlaceholder
-        HcpPlaceholderCell { tag: 111 }
+        HcpPlaceholderCell {
+            tag: BrowseViewTag.OrderHistoryText
+            waitingTag: BrowseViewTag.OrderHistoryWaiting
+        }
     }
     Component {
         id: onlinePlaceholder
-        HcpPlaceholderCell { tag: 121 }
+        HcpPlaceholderCell {
+            tag: BrowseViewTag.OnlineHistoryText
+            waitingTag: BrowseViewTag.OnlineHistoryWaiting
+        }
     }
     Component {
         id: orderHeader
-        HcpHistoryHeaderCell { base: 100 }
+        HcpHistoryHeaderCell { base: BrowseViewTag.OrderHistoryBase }
     }
     Component {
         id: onlineHeader
-        HcpHistoryHeaderCell { base: 130 }
+        HcpHistoryHeaderCell { base: BrowseViewTag.OnlineHistoryBase }
     }
     Component {
         id: orderLine
-        HcpHistoryLineCell { base: 200 }
+        HcpHistoryLineCell { base: BrowseViewTag.OrderHistoryLineBase }
     }
     Component {
         id: onlineLine
-        HcpHistoryLineCell { base: 230 }
+        HcpHistoryLineCell { base: BrowseViewTag.OnlineHistoryLineBase }
     }
 }

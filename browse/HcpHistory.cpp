@@ -1,5 +1,6 @@
 #include "browse/HcpHistory.h"
 
+#include "browse/BrowseViewTag.h"
 #include "browse/OrderListRows.h"
 #include "sync/download/ImportValues.h"
 
@@ -75,18 +76,20 @@ TableRow tableRow(Kind kind, const Row &row)
     TableRow cell;
     cell.payload = row;
     if (!row.isEmpty() && row.first() == kOrderRow && row.size() >= 6) {
-        const int base = orders ? 100 : 130;
+        const int base = orders ? BrowseViewTag::OrderHistoryBase : BrowseViewTag::OnlineHistoryBase;
         cell.cellIdentifier = orders ? QStringLiteral("_showOrdHeader") : QStringLiteral("_showPolOrdHeader");
-        cell.set(base + 1, row.at(4))
-            .set(base + 2, row.at(1) + row.at(2))
-            .set(base + 3, row.at(3))
-            .set(base + 4, row.at(5))
-            .set(base + 5, QCoreApplication::translate("HcpDetailController", "Days Ago"));
+        cell.set(base + BrowseViewTag::HistoryDate, row.at(4))
+            .set(base + BrowseViewTag::HistoryNumber, row.at(1) + row.at(2))
+            .set(base + BrowseViewTag::HistoryStatus, row.at(3))
+            .set(base + BrowseViewTag::HistoryDays, row.at(5))
+            .set(base + BrowseViewTag::HistoryDaysCaption,
+                 QCoreApplication::translate("HcpDetailController", "Days Ago"));
         return cell;
     }
-    const int base = orders ? 200 : 230;
+    const int base = orders ? BrowseViewTag::OrderHistoryLineBase : BrowseViewTag::OnlineHistoryLineBase;
     cell.cellIdentifier = orders ? QStringLiteral("_showOrdDetail") : QStringLiteral("_showPolOrdDetail");
-    cell.set(base + 1, row.value(1)).set(base + 2, row.value(3));
+    cell.set(base + BrowseViewTag::HistoryProduct, row.value(1))
+        .set(base + BrowseViewTag::HistoryQuantity, row.value(3));
     return cell;
 }
 
@@ -95,10 +98,12 @@ TableRow placeholderRow(Kind kind)
     TableRow cell;
     if (kind == Kind::Orders) {
         cell.cellIdentifier = kOrderPlaceholder;
-        cell.set(111, QCoreApplication::translate("HcpDetailController", "Show Previous Orders"));
+        cell.set(BrowseViewTag::OrderHistoryText,
+                 QCoreApplication::translate("HcpDetailController", "Show Previous Orders"));
     } else {
         cell.cellIdentifier = kOnlineOrderPlaceholder;
-        cell.set(121, QCoreApplication::translate("HcpDetailController", "Show Previous POL Orders"));
+        cell.set(BrowseViewTag::OnlineHistoryText,
+                 QCoreApplication::translate("HcpDetailController", "Show Previous POL Orders"));
     }
     return cell;
 }
@@ -107,9 +112,13 @@ TableRow loadingRow(Kind kind)
 {
     TableRow cell = placeholderRow(kind);
     if (kind == Kind::Orders)
-        cell.set(111, QCoreApplication::translate("HcpDetailController", "Loading Orders...")).set(112, true);
+        cell.set(BrowseViewTag::OrderHistoryText,
+                 QCoreApplication::translate("HcpDetailController", "Loading Orders..."))
+            .set(BrowseViewTag::OrderHistoryWaiting, true);
     else
-        cell.set(121, QCoreApplication::translate("HcpDetailController", "Loading POL Orders...")).set(122, true);
+        cell.set(BrowseViewTag::OnlineHistoryText,
+                 QCoreApplication::translate("HcpDetailController", "Loading POL Orders..."))
+            .set(BrowseViewTag::OnlineHistoryWaiting, true);
     return cell;
 }
 

@@ -44,8 +44,9 @@ int daysBetween(const QDateTime &now, const QDateTime &date);
 // The cell of a loaded row and the placeholder of an empty history.
 TableRow tableRow(Kind kind, const Row &row);
 TableRow placeholderRow(Kind kind);
-// The placeholder while its history loads: what it waits for, with the waiting mark (tag 112 or
-// 122 set), in place of the modal overlay so the way back stays in reach.
+// The placeholder while its history loads: what it waits for, with the waiting mark
+// (BrowseViewTag::OrderHistoryWaiting or OnlineHistoryWaiting set), in place of the modal overlay
+// so the way back stays in reach.
 TableRow loadingRow(Kind kind);
 inline const QString kOrderPlaceholder = QStringLiteral("_typeD");
 inline const QString kOnlineOrderPlaceholder = QStringLiteral("_typeE");

@@ -1,12 +1,13 @@
 import QtQuick
 import Pillbay.Ui
+import Pillbay.Browse
 
-// An order of a history: date, prefix and number, status, days and "Days Ago", in the views
-// base + 1 to base + 5 (101 to 105 for the order history, 131 to 135 for the online orders).
+// An order of a history: date, prefix and number, status, days and "Days Ago", in the views after
+// the history's base (BrowseViewTag.OrderHistoryBase or OnlineHistoryBase).
 TableCell {
     id: root
 
-    property int base: 100
+    property int base: BrowseViewTag.OrderHistoryBase
 
     Rectangle {
         anchors.fill: parent
@@ -16,20 +17,20 @@ TableCell {
         anchors { left: parent.left; leftMargin: 15; verticalCenter: parent.verticalCenter }
         spacing: 16
         Text {
-            text: root.value(root.base + 1)
+            text: root.value(root.base + BrowseViewTag.HistoryDate)
             textFormat: Text.PlainText
             font.pixelSize: Theme.fontSize
             font.bold: true
             color: Theme.textUniversal
         }
         Text {
-            text: root.value(root.base + 2)
+            text: root.value(root.base + BrowseViewTag.HistoryNumber)
             textFormat: Text.PlainText
             font.pixelSize: Theme.fontSize
             color: Theme.textUniversal
         }
         Text {
-            text: root.value(root.base + 3)
+            text: root.value(root.base + BrowseViewTag.HistoryStatus)
             textFormat: Text.PlainText
             font.pixelSize: Theme.fontSize
             color: Theme.darkGrayUniversal
@@ -40,7 +41,7 @@ TableCell {
         spacing: 4
         Text {
             id: days
-            text: root.value(root.base + 4)
+            text: root.value(root.base + BrowseViewTag.HistoryDays)
             textFormat: Text.PlainText
             font.pixelSize: Theme.fontSize
             font.bold: true
@@ -48,7 +49,7 @@ TableCell {
         }
         Text {
             anchors.baseline: days.baseline
-            text: root.value(root.base + 5)
+            text: root.value(root.base + BrowseViewTag.HistoryDaysCaption)
             textFormat: Text.PlainText
             font.pixelSize: Theme.smallFontSize
             color: Theme.grayUniversal

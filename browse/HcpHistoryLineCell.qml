@@ -1,11 +1,13 @@
 import QtQuick
 import Pillbay.Ui
+import Pillbay.Browse
 
-// A line item of a history order: the product (view base + 1) and the quantity (base + 2).
+// A line item of a history order: the product and the quantity, in the views after the history's
+// line base (BrowseViewTag.OrderHistoryLineBase or OnlineHistoryLineBase).
 TableCell {
     id: root
 
-    property int base: 200
+    property int base: BrowseViewTag.OrderHistoryLineBase
 
     Rectangle {
         anchors.fill: parent
@@ -13,7 +15,7 @@ TableCell {
     }
     Text {
         anchors { left: parent.left; leftMargin: 30; right: quantity.left; rightMargin: 10; verticalCenter: parent.verticalCenter }
-        text: root.value(root.base + 1)
+        text: root.value(root.base + BrowseViewTag.HistoryProduct)
         textFormat: Text.PlainText
         font.pixelSize: Theme.smallFontSize
         color: Theme.textUniversal
@@ -22,7 +24,7 @@ TableCell {
     Text {
         id: quantity
         anchors { right: parent.right; rightMargin: 15; verticalCenter: parent.verticalCenter }
-        text: root.value(root.base + 2)
+        text: root.value(root.base + BrowseViewTag.HistoryQuantity)
         textFormat: Text.PlainText
         font.pixelSize: Theme.smallFontSize
         color: Theme.textUniversal

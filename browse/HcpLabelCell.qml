@@ -1,7 +1,8 @@
 import QtQuick
 import Pillbay.Ui
+import Pillbay.Browse
 
-// A label (view 601) and its value (602) at the right.
+// A label and its value at the right.
 TableCell {
     id: root
 
@@ -13,7 +14,7 @@ TableCell {
         id: label
         anchors { left: parent.left; leftMargin: 15; verticalCenter: parent.verticalCenter }
         width: Math.min(implicitWidth, parent.width - 30)
-        text: root.value(601)
+        text: root.value(BrowseViewTag.Label)
         textFormat: Text.PlainText
         font.pixelSize: Theme.fontSize
         color: Theme.textUniversal
@@ -22,7 +23,7 @@ TableCell {
     Text {
         anchors { left: label.right; leftMargin: 12; right: parent.right; rightMargin: 15; verticalCenter: parent.verticalCenter }
         horizontalAlignment: Text.AlignRight
-        text: root.value(602)
+        text: root.value(BrowseViewTag.Value)
         textFormat: Text.PlainText
         font.pixelSize: Theme.fontSize
         color: Theme.grayUniversal

@@ -32,62 +32,15 @@ Rectangle {
             }
         }
 
-        Rectangle {
-            id: searchBar
+        SearchBar {
             objectName: "hcpSearchBar"
-            Layout.fillWidth: true
-            Layout.preferredHeight: scopeBar.visible ? scopeBar.y + scopeBar.height + 8 : searchRow.height + 16
-            color: Theme.colorAsset(root.controller ? root.controller.searchBarTint : "")
-
-            Item {
-                id: searchRow
-                anchors { left: parent.left; right: parent.right; top: parent.top; margins: 8 }
-                height: Theme.touchSize
-
-                TouchTextField {
-                    id: searchField
-                    objectName: "hcpSearchField"
-                    anchors { left: parent.left; right: cancelButton.visible ? cancelButton.left : parent.right;
-                              rightMargin: cancelButton.visible ? 8 : 0; verticalCenter: parent.verticalCenter }
-                    color: Theme.blackUniversal
-                    placeholderTextColor: Theme.grayUniversal
-                    placeholderText: root.controller ? root.controller.searchPlaceholder : ""
-                    inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
-                    text: root.controller ? root.controller.searchText : ""
-                    onTextEdited: root.controller.searchText = text
-                    onAccepted: root.controller.searchBarSearchButtonClicked()
-                    onActiveFocusChanged: {
-                        if (activeFocus) {
-                            root.controller.searchBarShouldBeginEditing()
-                        } else {
-                            root.controller.searchBarShouldEndEditing()
-                            root.controller.searchBarTextDidEndEditing()
-                        }
-                    }
-                }
-                TouchButton {
-                    id: cancelButton
-                    objectName: "hcpSearchCancelButton"
-                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                    visible: root.controller ? root.controller.showsCancelButton : false
-                    focusPolicy: Qt.NoFocus
-                    text: root.controller ? root.controller.cancelTitle : ""
-                    textColor: Theme.whiteUniversal
-                    onClicked: {
-                        root.controller.searchBarCancelButtonClicked()
-                        searchField.focus = false
-                    }
-                }
-            }
+            controller: root.controller
+            fieldName: "hcpSearchField"
+            cancelName: "hcpSearchCancelButton"
+            scopeName: "hcpScopeBar"
 
             HcpScopeBar {
-                id: scopeBar
-                objectName: "hcpScopeBar"
-                x: 8
-                y: searchRow.y + searchRow.height + 8
-                width: parent.width - 16
-                height: 32
-                visible: root.controller ? root.controller.showsScopeBar : false
+                anchors.fill: parent
                 titles: root.controller ? root.controller.scopeTitles : []
                 selectedIndex: root.controller ? root.controller.selectedScopeButtonIndex : 0
                 onScopeTouched: index => root.controller.searchBar_selectedScopeButtonIndexDidChange(index)
@@ -128,9 +81,7 @@ Rectangle {
         OfflineToolbar {
             objectName: "hcpToolbar"
             Layout.fillWidth: true
-            hidden: root.controller ? root.controller.offlineToolbarHidden : true
-            barTint: root.controller ? root.controller.offlineBarTint : Theme.offlineBarTint
-            tint: root.controller ? root.controller.offlineTint : Theme.offlineTint
+            screen: root.controller
         }
     }
 

@@ -2,12 +2,11 @@
 
 #include "app/AppDelegate.h"
 #include "app/config/BuildInfo.h"
-#include "app/net/CheckingInternet.h"
-#include "app/net/OfflineToolbar.h"
 #include "app/store/HealthCareProfessional.h"
 #include "app/ui/Messages.h"
-#include "app/ui/SyncBadge.h"
+#include "app/ui/ScreenScaffold.h"
 #include "browse/BrowseLog.h"
+#include "browse/BrowseViewTag.h"
 #include "browse/HcpDetailController.h"
 #include "browse/HcpRows.h"
 #include "orderentry/OrderInProgress.h"
@@ -25,24 +24,11 @@ HcpListViewController::HcpListViewController(AppDelegate *app, QObject *parent)
 }
 
 HcpListViewController::HcpListViewController(AppDelegate *app, Options options, QObject *parent)
-    : ViewController(app, parent), m_app(app), m_options(std::move(options))
+    : SearchListViewController(app, parent), m_app(app), m_options(std::move(options))
 {
     m_table = new TableModel(this);
     connect(m_table, &TableModel::rowActivated, this, &HcpListViewController::tableView_didSelectRowAtIndexPath);
-    m_searchBar = new ListSearchBar([this] { rebuildResults(); }, this);
-    connect(m_searchBar, &ListSearchBar::changed, this, &HcpListViewController::searchBarChanged);
-    connect(m_searchBar, &ListSearchBar::textChanged, this, &HcpListViewController::searchTextChanged);
-    if (!m_app)
-        return;
-    m_checking = m_options.checking;
-    if (!m_checking) {
-        m_ownedChecking = std::make_unique<CheckingInternet>(m_app, m_app->mainReachability(), m_app->presenter(),
-                                                             CheckingInternet::Probe::fromBuild());
-        m_checking = m_ownedChecking.get();
-    }
-    m_toolbar = new OfflineToolbar(m_checking, OfflineToolbar::Variant::Canonical, this);
-    for (auto changed : {&OfflineToolbar::hiddenChanged, &OfflineToolbar::barTintChanged, &OfflineToolbar::tintChanged})
-        connect(m_toolbar, changed, this, &HcpListViewController::toolbarChanged);
+    m_scaffold = new ScreenScaffold(this, m_options.checking, OfflineToolbar::Variant::Canonical);
 }
 
 HcpListViewController::~HcpListViewController() = default;
@@ -57,26 +43,6 @@ QString HcpListViewController::searchPlaceholder() const
     return tr("Search HCPs");
 }
 
-QString HcpListViewController::cancelTitle() const
-{
-    return tr("Cancel");
-}
-
-bool HcpListViewController::offlineToolbarHidden() const
-{
-    return !m_toolbar || m_toolbar->hidden();
-}
-
-QColor HcpListViewController::offlineBarTint() const
-{
-    return m_toolbar ? m_toolbar->barTint() : QColor();
-}
-
-QColor HcpListViewController::offlineTint() const
-{
-    return m_toolbar ? m_toolbar->tint() : QColor();
-}
-
 // ---- lifecycle
 
 void HcpListViewController::viewDidLoad()
@@ -84,11 +50,8 @@ void HcpListViewController::viewDidLoad()
     if (!m_app)
         return;
     m_managedObjectContext = m_app->managedObjectContext();
-    const QString environment = m_options.environment.value_or(QString::fromUtf8(BuildInfo::KTREnvironment));
-    m_searchBarTint = ListSearchBar::tintOf(environment);
-    m_searchBar->setScopeTitles(HealthCareProfessional::searchScopeTitles());
-    if (m_toolbar)
-        m_toolbar->observeReachability();
+    setUpSearchBar(m_options.environment.value_or(QString::fromUtf8(BuildInfo::KTREnvironment)),
+                   HealthCareProfessional::searchScopeTitles());
     if (m_managedObjectContext)
         connect(m_managedObjectContext, &ManagedObjectContext::objectsDidChange, this,
                 &HcpListViewController::storeChanged);
@@ -169,7 +132,7 @@ void HcpListViewController::fetchHcps()
         return;
     FetchRequest request(QStringLiteral("HealthCareProfessional"));
     request.setSortDescriptors({{QStringLiteral("lastname"), true, SortDescriptor::Comparison::Default}});
-    request.setPredicate(HealthCareProfessional::searchPredicate(m_searchBar->scope(), m_searchBar->text()));
+    request.setPredicate(HealthCareProfessional::searchPredicate(searchBar().scope(), searchBar().text()));
     // A name seen again later joins its first section, so every name has exactly one section.
     QHash<QString, int> byName;
     auto sectionOf = [&](const QString &name) {
@@ -237,8 +200,8 @@ void HcpListViewController::reloadData()
                     TableRow row;
                     row.cellIdentifier = QStringLiteral("_hcplist");
                     if (hcp) {
-                        row.set(601, HealthCareProfessional::rowTitle(*hcp))
-                            .set(602, HealthCareProfessional::rowDetail(*hcp));
+                        row.set(BrowseViewTag::HcpName, HealthCareProfessional::rowTitle(*hcp))
+                            .set(BrowseViewTag::HcpAddress, HealthCareProfessional::rowDetail(*hcp));
                         row.height = HealthCareProfessional::rowHeight(*hcp);
                     }
                     section.rows.append(row);
@@ -301,17 +264,10 @@ void HcpListViewController::tableView_didSelectRowAtIndexPath(int section, int r
 
 void HcpListViewController::updateHcpListUIWithReachability(bool prove)
 {
-    if (m_toolbar)
-        m_toolbar->update(prove);
+    m_scaffold->updateToolbar(prove);
 }
 
 void HcpListViewController::updateSyncBadge()
 {
-    if (!m_app)
-        return;
-    QPointer<AppDelegate> app = m_app;
-    SharedUi::SyncBadgeSources sources;
-    sources.presenter = m_app->presenter();
-    sources.pendingOrderCount = [app] { return app ? app->pendingOrderCount() : -1; };
-    SharedUi::updateSyncBadge(sources, SharedUi::SyncBadgeRule::Canonical);
+    m_scaffold->updateSyncBadge(SharedUi::SyncBadgeRule::Canonical);
 }

@@ -1,18 +1,14 @@
 #pragma once
 
-#include "app/ViewController.h"
-
-#include "browse/ListSearchBar.h"
+#include "browse/SearchListViewController.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/ui/TableModel.h"
 
-#include <QColor>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-#include <memory>
 #include <optional>
 
 class AppDelegate;
@@ -20,30 +16,19 @@ class CheckingInternet;
 class FetchedResultsController;
 struct StoreChanges;
 class ManagedObjectContext;
-class OfflineToolbar;
+class ScreenScaffold;
 
 // The HCPs tab: every stored HCP by last name, one section per first letter with a section
 // index, a search bar with five scopes that applies at the search key, a scope change or cancel.
 // A touched HCP opens its detail screen unless a draft ships to it. UI thread only.
-class HcpListViewController : public ViewController
+class HcpListViewController : public SearchListViewController
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the storyboard")
     Q_PROPERTY(TableModel *table READ table CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)
-    Q_PROPERTY(QString searchPlaceholder READ searchPlaceholder CONSTANT)
-    Q_PROPERTY(QString cancelTitle READ cancelTitle CONSTANT)
-    Q_PROPERTY(QString searchBarTint READ searchBarTint NOTIFY searchBarChanged)
-    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
-    Q_PROPERTY(QStringList scopeTitles READ scopeTitles NOTIFY searchBarChanged)
-    Q_PROPERTY(int selectedScopeButtonIndex READ selectedScopeButtonIndex NOTIFY searchBarChanged)
-    Q_PROPERTY(bool showsScopeBar READ showsScopeBar NOTIFY searchBarChanged)
-    Q_PROPERTY(bool showsCancelButton READ showsCancelButton NOTIFY searchBarChanged)
     Q_PROPERTY(QStringList sectionIndexTitles READ sectionIndexTitles NOTIFY sectionIndexChanged)
-    Q_PROPERTY(bool offlineToolbarHidden READ offlineToolbarHidden NOTIFY toolbarChanged)
-    Q_PROPERTY(QColor offlineBarTint READ offlineBarTint NOTIFY toolbarChanged)
-    Q_PROPERTY(QColor offlineTint READ offlineTint NOTIFY toolbarChanged)
 
 public:
     inline static const QString kDetailSegue = QStringLiteral("_push_to_hcpdetails");
@@ -74,16 +59,6 @@ public:
     void fetchHcps();
     void reloadData();
 
-    Q_INVOKABLE void searchBarShouldBeginEditing() { m_searchBar->shouldBeginEditing(); }
-    Q_INVOKABLE void searchBarShouldEndEditing() { m_searchBar->shouldEndEditing(); }
-    Q_INVOKABLE void searchBarTextDidEndEditing() { m_searchBar->textDidEndEditing(); }
-    Q_INVOKABLE void searchBarSearchButtonClicked() { m_searchBar->searchButtonClicked(); }
-    Q_INVOKABLE void searchBarCancelButtonClicked() { m_searchBar->cancelButtonClicked(); }
-    Q_INVOKABLE void searchBar_selectedScopeButtonIndexDidChange(int index)
-    {
-        m_searchBar->selectedScopeButtonIndexDidChange(index);
-    }
-
     // A row touched: the detail screen of its HCP, through the draft guard.
     Q_INVOKABLE void tableView_didSelectRowAtIndexPath(int section, int row);
     // The table section for entry `index` of the section index; -1 for the search symbol (the
@@ -95,41 +70,26 @@ public:
 
     ManagedObjectPtr hcpAt(int section, int row) const;
     ManagedObjectPtr selectedHcp() const { return m_selected; }
-    OfflineToolbar *toolbar() const { return m_toolbar; }
 
     TableModel *table() const { return m_table; }
     QString title() const;
-    QString searchPlaceholder() const;
-    QString cancelTitle() const;
-    QString searchBarTint() const { return m_searchBarTint; }
-    QString searchText() const { return m_searchBar->text(); }
-    void setSearchText(const QString &text) { m_searchBar->setText(text); }
-    QStringList scopeTitles() const { return m_searchBar->scopeTitles(); }
-    int selectedScopeButtonIndex() const { return m_searchBar->scope(); }
-    bool showsScopeBar() const { return m_searchBar->showsScopeBar(); }
-    bool showsCancelButton() const { return m_searchBar->showsCancelButton(); }
+    QString searchPlaceholder() const override;
     QStringList sectionIndexTitles() const;
-    bool offlineToolbarHidden() const;
-    QColor offlineBarTint() const;
-    QColor offlineTint() const;
 
 signals:
-    void searchBarChanged();
-    void searchTextChanged();
     void sectionIndexChanged();
-    void toolbarChanged();
+
+protected:
+    void rebuildResults() override;
 
 private:
-    void rebuildResults();
     void storeChanged(const StoreChanges &changes);
     void readSection(int section) const;
 
     QPointer<AppDelegate> m_app;
     Options m_options;
     ManagedObjectContext *m_managedObjectContext = nullptr;
-    CheckingInternet *m_checking = nullptr;
-    std::unique_ptr<CheckingInternet> m_ownedChecking;
-    OfflineToolbar *m_toolbar = nullptr;
+    ScreenScaffold *m_scaffold = nullptr;
     TableModel *m_table = nullptr;
     QStringList m_sectionNames;
     QList<QList<qint64>> m_hcpIds;
@@ -137,7 +97,4 @@ private:
     bool m_showing = false;
     bool m_needsReload = false;
     ManagedObjectPtr m_selected;
-
-    ListSearchBar *m_searchBar = nullptr;
-    QString m_searchBarTint;
 };

@@ -1,13 +1,15 @@
 import QtQuick
 import QtQuick.Controls
 import Pillbay.Ui
+import Pillbay.Browse
 
 // The row of a history not loaded yet: "Show Previous Orders" in the view with this tag; while
-// it loads, what it waits for beside a spinner (the tag after it set).
+// it loads, what it waits for beside a spinner (the waiting tag set).
 TableCell {
     id: root
 
-    property int tag: 111
+    property int tag: BrowseViewTag.OrderHistoryText
+    property int waitingTag: BrowseViewTag.OrderHistoryWaiting
 
     Rectangle {
         anchors.fill: parent
@@ -19,7 +21,7 @@ TableCell {
         anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter }
         height: parent.height - 8
         width: height
-        visible: root.value(root.tag + 1) === true
+        visible: root.value(root.waitingTag) === true
         running: visible
     }
     Text {

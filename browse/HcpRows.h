@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browse/BrowseViewTag.h"
 #include "platform/ui/TableModel.h"
 
 #include <QColor>
@@ -40,7 +41,7 @@ enum InfoPosition {
 };
 
 // Views of a label-and-value cell.
-enum Tag { LabelTag = 601, ValueTag = 602 };
+enum Tag { LabelTag = BrowseViewTag::Label, ValueTag = BrowseViewTag::Value };
 
 // `currentHCPINFO`: always exactly 18 texts, a missing contact or address value " ", a missing
 // name ".".

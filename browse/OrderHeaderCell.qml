@@ -1,7 +1,8 @@
 import QtQuick
 import Pillbay.Ui
+import Pillbay.Browse
 
-// The first row of an order: its date and number (view 600) and the ship-to name (601).
+// The first row of an order: its date and number and the ship-to name.
 TableCell {
     id: root
 
@@ -9,25 +10,8 @@ TableCell {
         anchors.fill: parent
         color: Theme.colorAsset("custom-white-universal")
     }
-    Column {
+    OrderHeaderText {
+        cell: root
         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 15; rightMargin: 15 }
-        spacing: 2
-        Text {
-            width: parent.width
-            text: root.value(600)
-            textFormat: Text.PlainText
-            font.pixelSize: Theme.fontSize
-            font.bold: true
-            color: Theme.textUniversal
-            elide: Text.ElideRight
-        }
-        Text {
-            width: parent.width
-            text: root.value(601)
-            textFormat: Text.PlainText
-            font.pixelSize: Theme.smallFontSize
-            color: Theme.darkGrayUniversal
-            elide: Text.ElideRight
-        }
     }
 }

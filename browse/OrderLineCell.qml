@@ -1,7 +1,8 @@
 import QtQuick
 import Pillbay.Ui
+import Pillbay.Browse
 
-// A line of an order: the product (view 602) and the quantity (603) at the right edge.
+// A line of an order: the product and the quantity at the right edge.
 TableCell {
     id: root
 
@@ -11,7 +12,7 @@ TableCell {
     }
     Text {
         anchors { top: parent.top; topMargin: 8; left: parent.left; leftMargin: 15; right: quantity.left; rightMargin: 10 }
-        text: root.value(602)
+        text: root.value(BrowseViewTag.ProductText)
         textFormat: Text.PlainText
         font.pixelSize: Theme.smallFontSize
         color: Theme.textUniversal
@@ -22,7 +23,7 @@ TableCell {
         anchors { top: parent.top; topMargin: 8; right: parent.right; rightMargin: 15 }
         width: 20
         horizontalAlignment: Text.AlignRight
-        text: root.value(603)
+        text: root.value(BrowseViewTag.Quantity)
         textFormat: Text.PlainText
         font.pixelSize: Theme.smallFontSize
         color: Theme.textUniversal

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browse/BrowseViewTag.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/ui/TableModel.h"
 
@@ -16,12 +17,12 @@ inline const QString kLineItem = QStringLiteral("_lineItem");
 inline const QString kSummary = QStringLiteral("_summary");
 
 enum Tag {
-    DateAndReference = 600,
-    ShipToName = 601,
-    ProductText = 602,
-    Quantity = 603,
-    StatusText = 604,
-    ViewDetailsButton = 606,
+    DateAndReference = BrowseViewTag::DateAndReference,
+    ShipToName = BrowseViewTag::ShipToName,
+    ProductText = BrowseViewTag::ProductText,
+    Quantity = BrowseViewTag::Quantity,
+    StatusText = BrowseViewTag::StatusText,
+    ViewDetailsButton = BrowseViewTag::ViewDetailsButton,
 };
 
 inline constexpr qreal kHeaderHeight = 56;

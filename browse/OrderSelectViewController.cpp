@@ -50,20 +50,21 @@ TableSection sectionOf(const ManagedObject &order, bool checked)
     TableRow header;
     header.cellIdentifier = OrderListRows::kHeader;
     header.height = OrderListRows::kHeaderHeight;
-    header.set(600,
+    header.set(BrowseViewTag::DateAndReference,
                code == QLatin1String("OFFLINE") || code == QLatin1String("DRAFT")
                    ? date
                    : QStringLiteral("%1 [%2%3]").arg(date, textOf(order, "refprefix"), textOf(order, "reference")));
-    header.set(601,
+    header.set(BrowseViewTag::ShipToName,
                QStringLiteral("%1, %2").arg(textOf(order, "shipping_firstname"), textOf(order, "shipping_lastname")));
-    header.set(701, textOf(order, "status"));
+    header.set(BrowseViewTag::OrderStatus, textOf(order, "status"));
     header.set(OrderSelectViewController::kCheckmarkTag, checked);
     section.rows.append(header);
     for (const ManagedObjectPtr &line : OrderListRows::sortedLines(order)) {
         TableRow row;
         row.cellIdentifier = OrderListRows::kLineItem;
         row.height = OrderListRows::kLineHeight;
-        row.set(602, OrderListRows::productText(order, *line)).set(603, OrderListRows::quantityText(*line));
+        row.set(BrowseViewTag::ProductText, OrderListRows::productText(order, *line))
+            .set(BrowseViewTag::Quantity, OrderListRows::quantityText(*line));
         section.rows.append(row);
     }
     return section;

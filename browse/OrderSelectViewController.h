@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ViewController.h"
+#include "browse/BrowseViewTag.h"
 
 #include "platform/store/ManagedObject.h"
 #include "platform/ui/TableModel.h"
@@ -34,7 +35,7 @@ class OrderSelectViewController : public ViewController
 public:
     inline static const QString kCacheName = QStringLiteral("OrderList");
     // The header row's check mark (its accessory).
-    static constexpr int kCheckmarkTag = 700;
+    static constexpr int kCheckmarkTag = BrowseViewTag::CheckMark;
 
     explicit OrderSelectViewController(AppDelegate *app, QObject *parent = nullptr);
     ~OrderSelectViewController() override;

@@ -1,13 +1,14 @@
 import QtQuick
 import Pillbay.Ui
+import Pillbay.Browse
 
-// The last row of an order: status and reason (view 604) and the "View Details" button (606).
+// The last row of an order: status and reason and the "View Details" button.
 TableCell {
     id: root
 
     Text {
         anchors { left: parent.left; leftMargin: 15; right: details.left; rightMargin: 10; verticalCenter: parent.verticalCenter }
-        text: root.value(604)
+        text: root.value(BrowseViewTag.StatusText)
         textFormat: Text.PlainText
         font.pixelSize: Theme.smallFontSize
         color: Theme.darkGrayUniversal
@@ -17,10 +18,10 @@ TableCell {
         id: details
         objectName: "viewDetailsButton"
         anchors { right: parent.right; rightMargin: 15; verticalCenter: parent.verticalCenter }
-        visible: !root.isHidden(606)
+        visible: !root.isHidden(BrowseViewTag.ViewDetailsButton)
         // A touch here leaves the search field as it is.
         focusPolicy: Qt.NoFocus
-        text: root.value(606)
-        onClicked: root.activate(606)
+        text: root.value(BrowseViewTag.ViewDetailsButton)
+        onClicked: root.activate(BrowseViewTag.ViewDetailsButton)
     }
 }

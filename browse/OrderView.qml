@@ -34,7 +34,7 @@ Rectangle {
             TouchButton {
                 objectName: "newOrderButton"
                 // The new-request bar button of the interface description.
-                property int tag: 999
+                property int tag: BrowseViewTag.NewRequestButton
                 anchors { right: parent.right; rightMargin: Theme.spacing; verticalCenter: parent.verticalCenter }
                 text: "+"
                 // A touch here leaves the search field as it is.
@@ -45,75 +45,23 @@ Rectangle {
             }
         }
 
-        Rectangle {
-            id: searchBar
+        SearchBar {
             objectName: "searchBar"
-            Layout.fillWidth: true
-            Layout.preferredHeight: scopeBar.visible ? scopeBar.y + scopeBar.height + 8 : searchRow.height + 16
-            color: Theme.colorAsset(root.controller ? root.controller.searchBarTint : "")
-
-            Item {
-                id: searchRow
-                anchors { left: parent.left; right: parent.right; top: parent.top; margins: 8 }
-                height: Theme.touchSize
-
-                TouchTextField {
-                    id: searchField
-                    objectName: "searchField"
-                    anchors { left: parent.left; right: cancelButton.visible ? cancelButton.left : parent.right;
-                              rightMargin: cancelButton.visible ? 8 : 0; verticalCenter: parent.verticalCenter }
-                    color: Theme.blackUniversal
-                    placeholderTextColor: Theme.grayUniversal
-                    placeholderText: root.controller ? root.controller.searchPlaceholder : ""
-                    inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
-                    text: root.controller ? root.controller.searchText : ""
-                    onTextEdited: root.controller.searchText = text
-                    onAccepted: root.controller.searchBarSearchButtonClicked()
-                    onActiveFocusChanged: {
-                        if (activeFocus) {
-                            root.controller.searchBarShouldBeginEditing()
-                        } else {
-                            root.controller.searchBarShouldEndEditing()
-                            root.controller.searchBarTextDidEndEditing()
-                        }
-                    }
-                }
-                TouchButton {
-                    id: cancelButton
-                    objectName: "searchCancelButton"
-                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                    visible: root.controller ? root.controller.showsCancelButton : false
-                    // Keeps the field's focus until the touch is done.
-                    focusPolicy: Qt.NoFocus
-                    text: root.controller ? root.controller.cancelTitle : ""
-                    textColor: Theme.whiteUniversal
-                    onClicked: {
-                        root.controller.searchBarCancelButtonClicked()
-                        searchField.focus = false
-                    }
-                }
-            }
-
+            controller: root.controller
+            fieldName: "searchField"
+            cancelName: "searchCancelButton"
             // The control's parent: its badges' overlay sits beside it here.
-            Item {
-                id: scopeBar
-                objectName: "scopeBar"
-                x: 8
-                y: searchRow.y + searchRow.height + 8
-                width: parent.width - 16
-                height: 32
-                visible: root.controller ? root.controller.showsScopeBar : false
+            scopeName: "scopeBar"
 
-                NvSegmentedControl {
-                    objectName: "segmentedControl"
-                    anchors.fill: parent
-                    titles: root.controller ? root.controller.scopeTitles : []
-                    selectedSegmentIndex: root.controller ? root.controller.selectedScopeButtonIndex : 0
-                    badgeNumbers: root.controller ? root.controller.segmentBadgeNumbers : []
-                    tintColor: Theme.whiteUniversal
-                    selectedTitleColor: Theme.blackUniversal
-                    onSegmentClicked: index => root.controller.segmentClicked(index)
-                }
+            NvSegmentedControl {
+                objectName: "segmentedControl"
+                anchors.fill: parent
+                titles: root.controller ? root.controller.scopeTitles : []
+                selectedSegmentIndex: root.controller ? root.controller.selectedScopeButtonIndex : 0
+                badgeNumbers: root.controller ? root.controller.segmentBadgeNumbers : []
+                tintColor: Theme.whiteUniversal
+                selectedTitleColor: Theme.blackUniversal
+                onSegmentClicked: index => root.controller.segmentClicked(index)
             }
         }
 
@@ -133,9 +81,7 @@ Rectangle {
         OfflineToolbar {
             objectName: "ordersToolbar"
             Layout.fillWidth: true
-            hidden: root.controller ? root.controller.offlineToolbarHidden : true
-            barTint: root.controller ? root.controller.offlineBarTint : Theme.offlineBarTint
-            tint: root.controller ? root.controller.offlineTint : Theme.offlineTint
+            screen: root.controller
         }
     }
 

@@ -2,9 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/config/BuildInfo.h"
-#include "app/net/CheckingInternet.h"
-#include "app/net/OfflineToolbar.h"
-#include "app/ui/SyncBadge.h"
+#include "app/ui/ScreenScaffold.h"
 #include "browse/BrowseLog.h"
 #include "browse/CallReportViewController.h"
 #include "browse/OrderDuplicates.h"
@@ -12,6 +10,7 @@
 #include "browse/OrderListRows.h"
 #include "browse/OrderStatusGroups.h"
 #include "orderentry/OrderInProgress.h"
+#include "orderentry/RequestTypeSheet.h"
 #include "orderentry/screen/OrderDetailViewController_iPad.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/store/FetchedResultsController.h"
@@ -25,28 +24,16 @@ OrderViewController::OrderViewController(AppDelegate *app, QObject *parent)
 }
 
 OrderViewController::OrderViewController(AppDelegate *app, Options options, QObject *parent)
-    : ViewController(app, parent), m_app(app), m_options(std::move(options))
+    : SearchListViewController(app, parent), m_app(app), m_options(std::move(options))
 {
     m_table = new TableModel(this);
     connect(m_table, &TableModel::rowActivated, this, &OrderViewController::tableView_didSelectRowAtIndexPath);
-    m_searchBar = new ListSearchBar([this] { rebuildResults(); }, this);
-    connect(m_searchBar, &ListSearchBar::changed, this, &OrderViewController::searchBarChanged);
-    connect(m_searchBar, &ListSearchBar::textChanged, this, &OrderViewController::searchTextChanged);
     connect(m_table, &TableModel::viewActivated, this, [this](int section, int, int tag) {
         if (tag == OrderListRows::ViewDetailsButton)
             goToDetails(section);
     });
-    if (!m_app)
-        return;
-    m_checking = m_options.checking;
-    if (!m_checking) {
-        m_ownedChecking = std::make_unique<CheckingInternet>(m_app, m_app->mainReachability(), m_app->presenter(),
-                                                             CheckingInternet::Probe::fromBuild());
-        m_checking = m_ownedChecking.get();
-    }
-    m_toolbar = new OfflineToolbar(m_checking, OfflineToolbar::Variant::Canonical, this);
-    for (auto changed : {&OfflineToolbar::hiddenChanged, &OfflineToolbar::barTintChanged, &OfflineToolbar::tintChanged})
-        connect(m_toolbar, changed, this, &OrderViewController::toolbarChanged);
+    m_scaffold = new ScreenScaffold(this, m_options.checking, OfflineToolbar::Variant::Canonical);
+    m_requestTypeSheet = new RequestTypeSheet(this);
 }
 
 OrderViewController::~OrderViewController() = default;
@@ -61,26 +48,6 @@ QString OrderViewController::searchPlaceholder() const
     return tr("Search By Order # or HCP Name");
 }
 
-QString OrderViewController::cancelTitle() const
-{
-    return tr("Cancel");
-}
-
-bool OrderViewController::offlineToolbarHidden() const
-{
-    return !m_toolbar || m_toolbar->hidden();
-}
-
-QColor OrderViewController::offlineBarTint() const
-{
-    return m_toolbar ? m_toolbar->barTint() : QColor();
-}
-
-QColor OrderViewController::offlineTint() const
-{
-    return m_toolbar ? m_toolbar->tint() : QColor();
-}
-
 // ---- lifecycle
 
 void OrderViewController::viewDidLoad()
@@ -88,9 +55,8 @@ void OrderViewController::viewDidLoad()
     if (!m_app)
         return;
     m_managedObjectContext = m_app->managedObjectContext();
-    const QString environment = m_options.environment.value_or(QString::fromUtf8(BuildInfo::KTREnvironment));
-    m_searchBarTint = ListSearchBar::tintOf(environment);
-    m_searchBar->setScopeTitles(OrderListRows::scopeTitles(m_app->globalClientName()));
+    setUpSearchBar(m_options.environment.value_or(QString::fromUtf8(BuildInfo::KTREnvironment)),
+                   OrderListRows::scopeTitles(m_app->globalClientName()));
 
     connect(m_managedObjectContext, &ManagedObjectContext::objectsDidChange, this, &OrderViewController::storeChanged);
     reloadData();
@@ -104,13 +70,11 @@ void OrderViewController::viewDidLoad()
     services.defaults = &m_app->defaults();
     services.context = m_managedObjectContext;
     services.presenter = m_app->presenter();
-    services.connectivity = m_options.connectivity ? m_options.connectivity : OrderStart::connectivityOf(m_checking);
+    services.connectivity =
+        m_options.connectivity ? m_options.connectivity : OrderStart::connectivityOf(m_scaffold->checking());
     services.send = m_options.send;
     services.documentsDirectory = m_app->applicationDocumentsDirectory();
     m_orderStart = std::make_unique<OrderStart>(std::move(services));
-
-    if (m_toolbar)
-        m_toolbar->observeReachability();
 }
 
 void OrderViewController::viewWillAppear()
@@ -173,7 +137,7 @@ void OrderViewController::fetchOrders()
     m_keys.clear();
     if (!m_managedObjectContext)
         return;
-    const FetchRequest request = OrderListFetch::request(m_searchBar->scope(), m_searchBar->text());
+    const FetchRequest request = OrderListFetch::request(searchBar().scope(), searchBar().text());
     // The order numbers, references and dates of every order (what keeps a section apart) in one
     // query; the orders themselves are read when their sections are drawn.
     QList<QVariantList> keys;
@@ -333,10 +297,10 @@ void OrderViewController::segmentClicked(int index)
 
 void OrderViewController::setBadgeNumber_forSegmentAtIndex(uint number, int index)
 {
-    if (index < 0 || index >= m_searchBar->scopeTitles().size())
+    if (index < 0 || index >= scopeTitles().size())
         return;
     if (m_segmentBadgeNumbers.isEmpty())
-        m_segmentBadgeNumbers = QList<uint>(m_searchBar->scopeTitles().size(), 0);
+        m_segmentBadgeNumbers = QList<uint>(scopeTitles().size(), 0);
     m_segmentBadgeNumbers[index] = number;
     emit segmentBadgesChanged();
 }
@@ -400,29 +364,16 @@ bool OrderViewController::shouldPerformSegueWithIdentifier(const QString &identi
     return false;
 }
 
+bool OrderViewController::isRequestTypeSheetShown() const
+{
+    return m_requestTypeSheet->isShown();
+}
+
 void OrderViewController::presentRequestTypeSheet()
 {
-    Presenter *presenter = m_app ? m_app->presenter() : nullptr;
-    if (!presenter || m_sheetShown)
-        return;
-    m_sheetShown = true;
-    QPointer<OrderViewController> self(this);
-    auto chose = [self](std::optional<QString> mode) {
-        if (!self)
-            return;
-        self->m_sheetShown = false;
-        if (!mode)
-            return;
-        self->m_app->setGlobalMode(*mode);
-        // Performed from code: the sheet is not asked again.
-        self->startOrder(OrderStart::Path::NewRequest, {}, kNewOrderSegue);
-    };
-    // Without an anchor the sheet is centred on the screen, in either orientation.
-    presenter->presentActionSheet(
-        tr("Select request type:"), tr("Please click to select request type."),
-        {{tr("Delivery"), Presenter::ActionStyle::Default, [chose] { chose(QString()); }},
-         {tr("Disbursement"), Presenter::ActionStyle::Default, [chose] { chose(OrderInProgress::kDisbursement); }},
-         {tr("Cancel"), Presenter::ActionStyle::Cancel, [chose] { chose(std::nullopt); }}});
+    // Performed from code: the sheet is not asked again.
+    m_requestTypeSheet->present(tr("Select request type:"),
+                                [this] { startOrder(OrderStart::Path::NewRequest, {}, kNewOrderSegue); });
 }
 
 bool OrderViewController::startOrder(OrderStart::Path path, const ManagedObjectPtr &subject, const QString &identifier)
@@ -443,17 +394,10 @@ bool OrderViewController::startOrder(OrderStart::Path path, const ManagedObjectP
 
 void OrderViewController::updateOrderUIWithReachability(bool prove)
 {
-    if (m_toolbar)
-        m_toolbar->update(prove);
+    m_scaffold->updateToolbar(prove);
 }
 
 void OrderViewController::updateSyncBadge()
 {
-    if (!m_app)
-        return;
-    QPointer<AppDelegate> app = m_app;
-    SharedUi::SyncBadgeSources sources;
-    sources.presenter = m_app->presenter();
-    sources.pendingOrderCount = [app] { return app ? app->pendingOrderCount() : -1; };
-    SharedUi::updateSyncBadge(sources, SharedUi::SyncBadgeRule::Canonical);
+    m_scaffold->updateSyncBadge(SharedUi::SyncBadgeRule::Canonical);
 }

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "app/ViewController.h"
-
-#include "browse/ListSearchBar.h"
+#include "browse/BrowseViewTag.h"
+#include "browse/SearchListViewController.h"
 #include "orderentry/OrderStart.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/ui/TableModel.h"
 
-#include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -23,36 +21,26 @@ class CheckingInternet;
 class FetchedResultsController;
 struct StoreChanges;
 class ManagedObjectContext;
-class OfflineToolbar;
+class RequestTypeSheet;
+class ScreenScaffold;
 
 // The Orders tab: the stored orders, one section each (header, lines, summary with "View
 // Details"), filtered by a status-group scope and search words; the new-request button with its
 // request-type sheet; the scope control's badges. Opening an order or starting one runs the order
 // start first and performs the transition in its completion. UI thread only.
-class OrderViewController : public ViewController
+class OrderViewController : public SearchListViewController
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the storyboard")
     Q_PROPERTY(TableModel *table READ table CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)
-    Q_PROPERTY(QString searchPlaceholder READ searchPlaceholder CONSTANT)
-    Q_PROPERTY(QString cancelTitle READ cancelTitle CONSTANT)
-    Q_PROPERTY(QString searchBarTint READ searchBarTint NOTIFY searchBarChanged)
-    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
-    Q_PROPERTY(QStringList scopeTitles READ scopeTitles NOTIFY searchBarChanged)
-    Q_PROPERTY(int selectedScopeButtonIndex READ selectedScopeButtonIndex NOTIFY searchBarChanged)
-    Q_PROPERTY(bool showsScopeBar READ showsScopeBar NOTIFY searchBarChanged)
-    Q_PROPERTY(bool showsCancelButton READ showsCancelButton NOTIFY searchBarChanged)
     // The badge numbers of the scope control (segmentedControl and segmentBar); empty when cleared.
     Q_PROPERTY(QVariantList segmentBadgeNumbers READ segmentBadgeNumbers NOTIFY segmentBadgesChanged)
-    Q_PROPERTY(bool offlineToolbarHidden READ offlineToolbarHidden NOTIFY toolbarChanged)
-    Q_PROPERTY(QColor offlineBarTint READ offlineBarTint NOTIFY toolbarChanged)
-    Q_PROPERTY(QColor offlineTint READ offlineTint NOTIFY toolbarChanged)
 
 public:
     // The new-request bar button of the interface description.
-    static constexpr int kNewRequestButtonTag = 999;
+    static constexpr int kNewRequestButtonTag = BrowseViewTag::NewRequestButton;
     inline static const QString kNewOrderSegue = QStringLiteral("_newordersegue");
     inline static const QString kViewOrderDetailsSegue = QStringLiteral("_viewOrderDetails");
     inline static const QString kCallReportSegue = QStringLiteral("segueToCRView");
@@ -87,16 +75,6 @@ public:
     // True while the list shows (between its appearance and its disappearance).
     bool isShowing() const { return m_showing; }
 
-    // The search bar.
-    Q_INVOKABLE void searchBarShouldBeginEditing() { m_searchBar->shouldBeginEditing(); }
-    Q_INVOKABLE void searchBarShouldEndEditing() { m_searchBar->shouldEndEditing(); }
-    Q_INVOKABLE void searchBarTextDidEndEditing() { m_searchBar->textDidEndEditing(); }
-    Q_INVOKABLE void searchBarSearchButtonClicked() { m_searchBar->searchButtonClicked(); }
-    Q_INVOKABLE void searchBarCancelButtonClicked() { m_searchBar->cancelButtonClicked(); }
-    Q_INVOKABLE void searchBar_selectedScopeButtonIndexDidChange(int index)
-    {
-        m_searchBar->selectedScopeButtonIndexDidChange(index);
-    }
     // A segment of the scope control touched: that scope.
     Q_INVOKABLE void segmentClicked(int index);
 
@@ -115,38 +93,26 @@ public:
     // What the last order start left for the order screen.
     const std::optional<OrderStart::Context> &orderContext() const { return m_orderContext; }
     OrderStart *orderStart() const { return m_orderStart.get(); }
-    OfflineToolbar *toolbar() const { return m_toolbar; }
     // The order shown in a section, or null.
     ManagedObjectPtr orderAtSection(int section) const;
     // Every order listed (read now when not read yet).
     QList<ManagedObjectPtr> orders() const;
-    bool isRequestTypeSheetShown() const { return m_sheetShown; }
+    bool isRequestTypeSheetShown() const;
 
     TableModel *table() const { return m_table; }
     QString title() const;
-    QString searchPlaceholder() const;
-    QString cancelTitle() const;
-    QString searchBarTint() const { return m_searchBarTint; }
-    QString searchText() const { return m_searchBar->text(); }
-    void setSearchText(const QString &text) { m_searchBar->setText(text); }
-    QStringList scopeTitles() const { return m_searchBar->scopeTitles(); }
-    int selectedScopeButtonIndex() const { return m_searchBar->scope(); }
-    bool showsScopeBar() const { return m_searchBar->showsScopeBar(); }
-    bool showsCancelButton() const { return m_searchBar->showsCancelButton(); }
+    QString searchPlaceholder() const override;
     QVariantList segmentBadgeNumbers() const;
     // The number last set for a segment of the scope control; 0 when none is recorded.
     uint getBadgeNumberForSegmentAtIndex(int index) const;
-    bool offlineToolbarHidden() const;
-    QColor offlineBarTint() const;
-    QColor offlineTint() const;
     QString globalBaseUrl() const { return m_globalBaseUrl; }
     QString storagePivot() const { return m_storagePivot; }
 
 signals:
-    void searchBarChanged();
-    void searchTextChanged();
     void segmentBadgesChanged();
-    void toolbarChanged();
+
+protected:
+    void rebuildResults() override;
 
 private:
     void dropFetchedResults();
@@ -154,7 +120,6 @@ private:
     // Reads the orders of [first, first + count) that are not read yet, in one query.
     void readOrders(int first, int count) const;
     QList<TableSection> makeSections(int first, int count) const;
-    void rebuildResults();
     // The scope control's badge numbers, as NvSegmentedControl records them.
     void setBadgeNumber_forSegmentAtIndex(uint number, int index);
     void clearBadges();
@@ -165,9 +130,7 @@ private:
     QPointer<AppDelegate> m_app;
     Options m_options;
     ManagedObjectContext *m_managedObjectContext = nullptr;
-    CheckingInternet *m_checking = nullptr;
-    std::unique_ptr<CheckingInternet> m_ownedChecking;
-    OfflineToolbar *m_toolbar = nullptr;
+    ScreenScaffold *m_scaffold = nullptr;
     TableModel *m_table = nullptr;
     std::unique_ptr<OrderStart> m_orderStart;
     std::optional<OrderStart::Context> m_orderContext;
@@ -181,9 +144,7 @@ private:
     bool m_needsReload = false;
     ManagedObjectPtr m_callReportOrder; // the call report opened last, for its screen's title
 
-    ListSearchBar *m_searchBar = nullptr;
-    QString m_searchBarTint;
-    bool m_sheetShown = false;
+    RequestTypeSheet *m_requestTypeSheet = nullptr;
     QList<uint> m_segmentBadgeNumbers;
     QString m_globalBaseUrl;
     QString m_storagePivot;

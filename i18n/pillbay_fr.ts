@@ -230,22 +230,6 @@
         <translation>Choisir le type de demande :</translation>
     </message>
     <message>
-        <source>Please click to select request type.</source>
-        <translation>Veuillez toucher pour choisir le type de demande.</translation>
-    </message>
-    <message>
-        <source>Delivery</source>
-        <translation>Livraison</translation>
-    </message>
-    <message>
-        <source>Disbursement</source>
-        <translation>Distribution</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Annuler</translation>
-    </message>
-    <message>
         <source>No internet connection</source>
         <translation>Aucune connexion Internet</translation>
     </message>
@@ -347,10 +331,6 @@
     <message>
         <source>Search HCPs</source>
         <translation>Rechercher des PS</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Annuler</translation>
     </message>
     <message>
         <source>HCP Cannot Be Selected</source>
@@ -1184,33 +1164,6 @@
     </message>
 </context>
 <context>
-    <name>OrderDetailView</name>
-    <message>
-        <source>Signature</source>
-        <translation>Signature</translation>
-    </message>
-    <message>
-        <source>Camera</source>
-        <translation>Appareil photo</translation>
-    </message>
-    <message>
-        <source>Photo Library</source>
-        <translation>Photothèque</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <translation>Effacer</translation>
-    </message>
-    <message>
-        <source>Accept</source>
-        <translation>Accepter</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Annuler</translation>
-    </message>
-</context>
-<context>
     <name>OrderEntry</name>
     <message>
         <source>Warning</source>
@@ -1269,6 +1222,33 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>OrderSignaturePrototypes</name>
+    <message>
+        <source>Signature</source>
+        <translation>Signature</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Appareil photo</translation>
+    </message>
+    <message>
+        <source>Photo Library</source>
+        <translation>Photothèque</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Accepter</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
     </message>
 </context>
 <context>
@@ -1364,24 +1344,8 @@
         <translation>Rechercher par n° de commande ou nom du PS</translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation>Annuler</translation>
-    </message>
-    <message>
         <source>Select request type:</source>
         <translation>Choisir le type de demande :</translation>
-    </message>
-    <message>
-        <source>Please click to select request type.</source>
-        <translation>Veuillez toucher pour choisir le type de demande.</translation>
-    </message>
-    <message>
-        <source>Delivery</source>
-        <translation>Livraison</translation>
-    </message>
-    <message>
-        <source>Disbursement</source>
-        <translation>Distribution</translation>
     </message>
 </context>
 <context>
@@ -1543,6 +1507,32 @@
     <message>
         <source>Loading...</source>
         <translation>Chargement...</translation>
+    </message>
+</context>
+<context>
+    <name>RequestTypeSheet</name>
+    <message>
+        <source>Please click to select request type.</source>
+        <translation>Veuillez toucher pour choisir le type de demande.</translation>
+    </message>
+    <message>
+        <source>Delivery</source>
+        <translation>Livraison</translation>
+    </message>
+    <message>
+        <source>Disbursement</source>
+        <translation>Distribution</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>SearchListViewController</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
     </message>
 </context>
 <context>

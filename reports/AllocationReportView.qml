@@ -67,7 +67,7 @@ Rectangle {
 
     component Columns: TableCell {
         id: cell
-        property int base: 100
+        property int base: ReportsViewTag.AllocationRowBase
         property bool bold: false
         readonly property real valueWidth: 110
         // Opaque over the table's background, its separator line left in sight.
@@ -82,20 +82,20 @@ Rectangle {
                 width: parent.width - 5 * cell.valueWidth
                 height: cell.height
                 horizontalAlignment: Text.AlignLeft
-                text: cell.value(cell.base + 1)
+                text: cell.value(cell.base + ReportsViewTag.ProductColumn)
             }
-            ColumnText { strong: cell.bold; width: cell.valueWidth; height: cell.height; text: cell.value(cell.base + 2) }
-            ColumnText { strong: cell.bold; width: cell.valueWidth; height: cell.height; text: cell.value(cell.base + 3) }
-            ColumnText { strong: cell.bold; width: cell.valueWidth; height: cell.height; text: cell.value(cell.base + 7) }
-            ColumnText { strong: cell.bold; width: cell.valueWidth; height: cell.height; text: cell.value(cell.base + 4) }
-            ColumnText { strong: cell.bold; width: cell.valueWidth; height: cell.height; text: cell.value(cell.base + 5) }
+            ColumnText { strong: cell.bold; width: cell.valueWidth; height: cell.height; text: cell.value(cell.base + ReportsViewTag.TotalColumn) }
+            ColumnText { strong: cell.bold; width: cell.valueWidth; height: cell.height; text: cell.value(cell.base + ReportsViewTag.UsedColumn) }
+            ColumnText { strong: cell.bold; width: cell.valueWidth; height: cell.height; text: cell.value(cell.base + ReportsViewTag.RemainingColumn) }
+            ColumnText { strong: cell.bold; width: cell.valueWidth; height: cell.height; text: cell.value(cell.base + ReportsViewTag.PercentageColumn) }
+            ColumnText { strong: cell.bold; width: cell.valueWidth; height: cell.height; text: cell.value(cell.base + ReportsViewTag.StockColumn) }
         }
     }
 
     Component {
         id: headerCell
         Columns {
-            base: 200
+            base: ReportsViewTag.AllocationHeaderBase
             bold: true
         }
     }

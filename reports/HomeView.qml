@@ -155,9 +155,7 @@ Rectangle {
         OfflineToolbar {
             objectName: "homeToolbar"
             Layout.fillWidth: true
-            hidden: root.controller ? root.controller.offlineToolbarHidden : true
-            barTint: root.controller ? root.controller.offlineBarTint : Theme.offlineBarTint
-            tint: root.controller ? root.controller.offlineTint : Theme.offlineTint
+            screen: root.controller
         }
     }
 

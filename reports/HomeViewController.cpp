@@ -2,10 +2,9 @@
 
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
-#include "app/net/CheckingInternet.h"
-#include "app/net/OfflineToolbar.h"
 #include "app/ui/Messages.h"
 #include "app/ui/OverlayEndings.h"
+#include "app/ui/ScreenScaffold.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/Presenter.h"
@@ -22,20 +21,13 @@ HomeViewController::HomeViewController(AppDelegate *app, QObject *parent) : Home
 HomeViewController::HomeViewController(AppDelegate *app, Options options, QObject *parent)
     : ViewController(app, parent), m_app(app), m_options(std::move(options)), m_table(new TableModel(this))
 {
+    // Its reachability change keeps the working-offline flag: the rep's switch decides it.
+    m_scaffold = new ScreenScaffold(this, m_options.checking, OfflineToolbar::Variant::Home);
     if (!m_app)
         return;
-    m_checking = m_options.checking;
-    if (!m_checking) {
-        m_ownedChecking = std::make_unique<CheckingInternet>(m_app, m_app->mainReachability(), m_app->presenter(),
-                                                             CheckingInternet::Probe::fromBuild());
-        m_checking = m_ownedChecking.get();
-    }
     m_send = m_options.send ? m_options.send : ReportService::sender(m_app->defaults());
-    m_connectivity = ReportService::connectivityOf(m_checking);
-    m_toolbar = new OfflineToolbar(m_checking, OfflineToolbar::Variant::Home, this);
-    for (auto changed : {&OfflineToolbar::hiddenChanged, &OfflineToolbar::barTintChanged, &OfflineToolbar::tintChanged})
-        connect(m_toolbar, changed, this, &HomeViewController::toolbarChanged);
-    connect(m_toolbar, &OfflineToolbar::statusUpdated, this, &HomeViewController::homeConnectivityUpdate);
+    m_connectivity = ReportService::connectivityOf(m_scaffold->checking());
+    connect(m_scaffold->toolbar(), &OfflineToolbar::statusUpdated, this, &HomeViewController::homeConnectivityUpdate);
 }
 
 HomeViewController::~HomeViewController() = default;
@@ -105,21 +97,6 @@ QVariantList HomeViewController::rings() const
     return out;
 }
 
-bool HomeViewController::offlineToolbarHidden() const
-{
-    return !m_toolbar || m_toolbar->hidden();
-}
-
-QColor HomeViewController::offlineBarTint() const
-{
-    return m_toolbar ? m_toolbar->barTint() : QColor();
-}
-
-QColor HomeViewController::offlineTint() const
-{
-    return m_toolbar ? m_toolbar->tint() : QColor();
-}
-
 // ---- lifecycle
 
 void HomeViewController::viewDidLoad()
@@ -133,7 +110,6 @@ void HomeViewController::viewDidLoad()
         tabs->setTabBarHidden(false);
     }
     emit optionsChanged();
-    m_toolbar->observeReachability();
     m_managedObjectContext = m_app->managedObjectContext();
     if (m_managedObjectContext)
         connect(m_managedObjectContext, &ManagedObjectContext::objectsDidChange, this,
@@ -183,14 +159,13 @@ void HomeViewController::didRotateFromInterfaceOrientation(int)
 
 void HomeViewController::updateHomeUIWithReachability(bool prove)
 {
-    if (m_toolbar)
-        m_toolbar->update(prove);
+    m_scaffold->updateToolbar(prove);
 }
 
 void HomeViewController::changeOfflineModeSwitch(bool on)
 {
-    if (m_toolbar)
-        m_toolbar->offlineSwitchChanged(on);
+    if (OfflineToolbar *toolbar = m_scaffold->toolbar())
+        toolbar->offlineSwitchChanged(on);
 }
 
 void HomeViewController::homeConnectivityUpdate(int status)

@@ -6,16 +6,13 @@
 #include "reports/HomeRows.h"
 #include "reports/ReportService.h"
 
-#include <QColor>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QVariantList>
 
-#include <memory>
-
 class CheckingInternet;
 class ManagedObjectContext;
-class OfflineToolbar;
+class ScreenScaffold;
 
 struct StoreChanges;
 
@@ -38,9 +35,6 @@ class HomeViewController : public ViewController
     Q_PROPERTY(QVariantList columnTitles READ columnTitles NOTIFY tableChanged)
     Q_PROPERTY(QVariantList rings READ rings NOTIFY ringsChanged)
     Q_PROPERTY(bool ringAnimationRunning READ ringAnimationRunning NOTIFY ringAnimationRunningChanged)
-    Q_PROPERTY(bool offlineToolbarHidden READ offlineToolbarHidden NOTIFY toolbarChanged)
-    Q_PROPERTY(QColor offlineBarTint READ offlineBarTint NOTIFY toolbarChanged)
-    Q_PROPERTY(QColor offlineTint READ offlineTint NOTIFY toolbarChanged)
     Q_PROPERTY(QString workingInText READ workingInText CONSTANT)
     Q_PROPERTY(QString offlineModeText READ offlineModeText CONSTANT)
     Q_PROPERTY(QString productTitle READ productTitle CONSTANT)
@@ -87,7 +81,6 @@ public:
     // The view the rows were fetched for (0 allocations, 1 inventory), or -1 before any fill.
     int productsSegment() const { return m_productsSegment; }
     bool isFilling() const { return m_filling; }
-    OfflineToolbar *toolbar() const { return m_toolbar; }
 
     QString logoImage() const;
     bool offlineControlsVisible() const;
@@ -101,9 +94,6 @@ public:
     QVariantList columnTitles() const;
     QVariantList rings() const;
     bool ringAnimationRunning() const { return m_timer; }
-    bool offlineToolbarHidden() const;
-    QColor offlineBarTint() const;
-    QColor offlineTint() const;
     QString workingInText() const;
     QString offlineModeText() const;
     QString productTitle() const;
@@ -114,7 +104,6 @@ signals:
     void tableChanged();
     void ringsChanged();
     void ringAnimationRunningChanged();
-    void toolbarChanged();
 
 private:
     static bool sameRow(const TableRow &a, const TableRow &b);
@@ -132,9 +121,7 @@ private:
     Options m_options;
     ReportService::Send m_send;
     ReportService::Connectivity m_connectivity;
-    CheckingInternet *m_checking = nullptr;
-    std::unique_ptr<CheckingInternet> m_ownedChecking;
-    OfflineToolbar *m_toolbar = nullptr;
+    ScreenScaffold *m_scaffold = nullptr;
     TableModel *m_table = nullptr;
     ManagedObjectContext *m_managedObjectContext = nullptr;
     QString m_globalBaseUrl;

@@ -2,9 +2,8 @@
 
 #include "app/AppDelegate.h"
 #include "app/NotificationCenter.h"
-#include "app/net/CheckingInternet.h"
-#include "app/net/OfflineToolbar.h"
 #include "app/ui/Messages.h"
+#include "app/ui/ScreenScaffold.h"
 #include "platform/ui/TableModel.h"
 
 namespace {
@@ -44,19 +43,14 @@ const MenuRow kRows[] = {
 
 selectReport::selectReport(AppDelegate *app, CheckingInternet *checking, QObject *parent) : ViewController(app, parent)
 {
-    if (!checking)
-        return;
     // Its check always proves, and a reachability change clears the working-offline flag first.
-    m_toolbar = new OfflineToolbar(checking, OfflineToolbar::Variant::ReportsMenu, this);
-    connect(m_toolbar, &OfflineToolbar::hiddenChanged, this, &selectReport::toolbarChanged);
+    m_scaffold = new ScreenScaffold(this, checking, OfflineToolbar::Variant::ReportsMenu);
 }
 
 void selectReport::viewDidLoad()
 {
     m_label = tr("SELECT REPORT");
     emit loaded();
-    if (m_toolbar)
-        m_toolbar->observeReachability();
 }
 
 void selectReport::viewWillAppear()
@@ -72,13 +66,7 @@ void selectReport::updateReportsView()
 
 void selectReport::updateSelectUIWithReachability(bool prove)
 {
-    if (m_toolbar)
-        m_toolbar->update(prove);
-}
-
-bool selectReport::offlineToolbarHidden() const
-{
-    return !m_toolbar || m_toolbar->hidden();
+    m_scaffold->updateToolbar(prove);
 }
 
 NvMenuViewController::NvMenuViewController(AppDelegate *app, QObject *parent)
@@ -90,17 +78,13 @@ NvMenuViewController::NvMenuViewController(AppDelegate *app, Options options, QO
     : ViewController(app, parent), m_table(new TableModel(this))
 {
     connect(m_table, &TableModel::rowActivated, this, &NvMenuViewController::tableView_didSelectRowAtIndexPath);
+    m_scaffold = new ScreenScaffold(this, options.checking);
     if (!app)
         return;
-    m_checking = options.checking;
-    if (!m_checking) {
-        m_ownedChecking = std::make_unique<CheckingInternet>(app, app->mainReachability(), app->presenter(),
-                                                             CheckingInternet::Probe::fromBuild());
-        m_checking = m_ownedChecking.get();
-    }
-    m_connectivity = ReportService::connectivityOf(m_checking);
-    m_selectReport = new selectReport(app, m_checking, this);
-    connect(m_selectReport, &selectReport::toolbarChanged, this, &NvMenuViewController::toolbarChanged);
+    m_connectivity = ReportService::connectivityOf(m_scaffold->checking());
+    m_selectReport = new selectReport(app, m_scaffold->checking(), this);
+    setOfflineToolbar(m_selectReport->offlineToolbar());
+    connect(m_selectReport, &ViewController::toolbarChanged, this, &ViewController::toolbarChanged);
     connect(m_selectReport, &selectReport::unwindToMenuSegue, this, &NvMenuViewController::unwindToMenuViewController);
 }
 
@@ -109,11 +93,6 @@ NvMenuViewController::~NvMenuViewController() = default;
 QString NvMenuViewController::title() const
 {
     return tr("Reports");
-}
-
-bool NvMenuViewController::offlineToolbarHidden() const
-{
-    return !m_selectReport || m_selectReport->offlineToolbarHidden();
 }
 
 QStringList NvMenuViewController::cellIdentifiers()

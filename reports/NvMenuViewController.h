@@ -3,13 +3,12 @@
 #include "app/ViewController.h"
 #include "platform/ui/TableModel.h"
 #include "reports/ReportService.h"
+#include "reports/ReportsViewTag.h"
 
 #include <QStringList>
 
-#include <memory>
-
 class CheckingInternet;
-class OfflineToolbar;
+class ScreenScaffold;
 
 // The sliding menu's first top view: "SELECT REPORT". Each time it is about to appear it sends the
 // rep back to the menu (the menu is revealed). While it exists a reachability change clears the
@@ -18,7 +17,6 @@ class selectReport : public ViewController
 {
     Q_OBJECT
     Q_PROPERTY(QString lbl_selectReport READ lbl_selectReport NOTIFY loaded)
-    Q_PROPERTY(bool offlineToolbarHidden READ offlineToolbarHidden NOTIFY toolbarChanged)
 
 public:
     selectReport(AppDelegate *app, CheckingInternet *checking, QObject *parent = nullptr);
@@ -30,16 +28,13 @@ public:
     void updateSelectUIWithReachability(bool prove);
 
     QString lbl_selectReport() const { return m_label; }
-    bool offlineToolbarHidden() const;
-    OfflineToolbar *toolbar() const { return m_toolbar; }
 
 signals:
     void loaded();
-    void toolbarChanged();
     void unwindToMenuSegue(ViewController *sender);
 
 private:
-    OfflineToolbar *m_toolbar = nullptr;
+    ScreenScaffold *m_scaffold = nullptr;
     QString m_label;
 };
 
@@ -47,19 +42,22 @@ private:
 // top view (the "SELECT REPORT" placeholder, or a report once one is chosen) that slides aside to
 // reveal it. Choosing a row opens its report (each report meets the offline state itself);
 // offline it also says the reports need the internet. The container runs the placeholder's
-// lifecycle with its own.
+// lifecycle with its own and shows the placeholder's offline toolbar.
 class NvMenuViewController : public ViewController
 {
     Q_OBJECT
     Q_PROPERTY(TableModel *table READ table CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)
-    Q_PROPERTY(bool offlineToolbarHidden READ offlineToolbarHidden NOTIFY toolbarChanged)
     Q_PROPERTY(selectReport *topView READ topView CONSTANT)
     // The top view is slid aside and the menu shows.
     Q_PROPERTY(bool menuRevealed READ menuRevealed NOTIFY menuRevealedChanged)
 
 public:
-    enum Tag { TitleLabel = 8001, DescriptionLabel = 8002, ImageView = 8003 };
+    enum Tag {
+        TitleLabel = ReportsViewTag::MenuTitle,
+        DescriptionLabel = ReportsViewTag::MenuDescription,
+        ImageView = ReportsViewTag::MenuImage
+    };
     static constexpr int kRowHeight = 106;
     static constexpr int kHeaderHeight = 65;
     inline static const QString kUnwindToMenuSegue = QStringLiteral("unwindToMenuSegue");
@@ -88,20 +86,17 @@ public:
 
     TableModel *table() const { return m_table; }
     QString title() const;
-    bool offlineToolbarHidden() const;
     selectReport *topView() const { return m_selectReport; }
     bool menuRevealed() const { return m_menuRevealed; }
 
 signals:
-    void toolbarChanged();
     void menuRevealedChanged();
 
 private:
     void setMenuRevealed(bool revealed);
 
     ReportService::Connectivity m_connectivity;
-    CheckingInternet *m_checking = nullptr;
-    std::unique_ptr<CheckingInternet> m_ownedChecking;
+    ScreenScaffold *m_scaffold = nullptr;
     selectReport *m_selectReport = nullptr;
     TableModel *m_table;
     bool m_menuRevealed = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/TableModel.h"
+#include "reports/ReportsViewTag.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -16,16 +17,16 @@ class ProductCell
 
 public:
     enum Tag {
-        NameLabel = 1,
-        MaxOrderLabel = 2,
-        AllocationLabel = 3,
-        InventoryLabel = 4,
-        LotcodeLabel = 5,
-        VInventoryLabel = 6,
-        AllocationImg = 7,
-        InventoryImg = 8,
-        RowType = 9,    // "Header" or "Content": the name's style
-        Background = 10 // colour asset name, or "header" for the header's own colour
+        NameLabel = ReportsViewTag::NameLabel,
+        MaxOrderLabel = ReportsViewTag::MaxOrderLabel,
+        AllocationLabel = ReportsViewTag::AllocationLabel,
+        InventoryLabel = ReportsViewTag::InventoryLabel,
+        LotcodeLabel = ReportsViewTag::LotcodeLabel,
+        VInventoryLabel = ReportsViewTag::VInventoryLabel,
+        AllocationImg = ReportsViewTag::AllocationImg,
+        InventoryImg = ReportsViewTag::InventoryImg,
+        RowType = ReportsViewTag::RowType,
+        Background = ReportsViewTag::Background,
     };
     inline static const QString kIdentifier = QStringLiteral("CellTableIdentifier");
 

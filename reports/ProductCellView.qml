@@ -8,18 +8,19 @@ import Pillbay.Reports
 TableCell {
     id: root
 
-    readonly property bool header: value(9) === "Header"
+    readonly property bool header: value(ReportsViewTag.RowType) === "Header"
 
     Rectangle {
         anchors.fill: parent
-        color: root.value(10) === "header" ? Qt.rgba(0.97, 0.98, 0.96, 1) : Theme.colorAsset(root.value(10))
+        color: root.value(ReportsViewTag.Background) === "header" ? Qt.rgba(0.97, 0.98, 0.96, 1)
+                                                               : Theme.colorAsset(root.value(ReportsViewTag.Background))
     }
     Text {
         objectName: "nameLabel"
         x: 20
         y: root.header ? 15 : (root.height - height) / 2
         width: Math.max(0, root.width - 420)
-        text: root.value(1)
+        text: root.value(ReportsViewTag.NameLabel)
         font.pixelSize: 14
         color: root.header ? Theme.grayUniversal : Theme.tavolaTrueteal
         elide: Text.ElideRight
@@ -29,8 +30,8 @@ TableCell {
         anchors { right: parent.right; rightMargin: 230; verticalCenter: parent.verticalCenter }
         width: 60
         horizontalAlignment: Text.AlignHCenter
-        visible: !root.isHidden(2)
-        text: root.value(2)
+        visible: !root.isHidden(ReportsViewTag.MaxOrderLabel)
+        text: root.value(ReportsViewTag.MaxOrderLabel)
         font.pixelSize: 12
         color: Theme.darkGrayUniversal
     }
@@ -39,8 +40,8 @@ TableCell {
         anchors { right: parent.right; rightMargin: 140; verticalCenter: parent.verticalCenter }
         width: 60
         horizontalAlignment: Text.AlignHCenter
-        visible: !root.isHidden(3)
-        text: root.value(3)
+        visible: !root.isHidden(ReportsViewTag.AllocationLabel)
+        text: root.value(ReportsViewTag.AllocationLabel)
         font.pixelSize: 11
         color: Theme.darkGrayUniversal
     }
@@ -49,16 +50,16 @@ TableCell {
         anchors { right: parent.right; rightMargin: 190; verticalCenter: parent.verticalCenter }
         width: 36
         height: 36
-        visible: !root.isHidden(7)
-        level: root.value(7)
+        visible: !root.isHidden(ReportsViewTag.AllocationImg)
+        level: root.value(ReportsViewTag.AllocationImg)
     }
     Text {
         objectName: "inventoryLabel"
         anchors { right: parent.right; rightMargin: 50; verticalCenter: parent.verticalCenter }
         width: 60
         horizontalAlignment: Text.AlignHCenter
-        visible: !root.isHidden(4)
-        text: root.value(4)
+        visible: !root.isHidden(ReportsViewTag.InventoryLabel)
+        text: root.value(ReportsViewTag.InventoryLabel)
         font.pixelSize: 11
         color: Theme.darkGrayUniversal
     }
@@ -67,16 +68,16 @@ TableCell {
         anchors { right: parent.right; rightMargin: 100; verticalCenter: parent.verticalCenter }
         width: 36
         height: 36
-        visible: !root.isHidden(8)
-        level: root.value(8)
+        visible: !root.isHidden(ReportsViewTag.InventoryImg)
+        level: root.value(ReportsViewTag.InventoryImg)
     }
     Text {
         objectName: "lotcodeLabel"
         anchors { right: parent.right; rightMargin: 150; verticalCenter: parent.verticalCenter }
         width: 120
         horizontalAlignment: Text.AlignHCenter
-        visible: !root.isHidden(5)
-        text: root.value(5)
+        visible: !root.isHidden(ReportsViewTag.LotcodeLabel)
+        text: root.value(ReportsViewTag.LotcodeLabel)
         font.pixelSize: 11
         color: Theme.darkGrayUniversal
         clip: true
@@ -86,8 +87,8 @@ TableCell {
         anchors { right: parent.right; rightMargin: 50; verticalCenter: parent.verticalCenter }
         width: 60
         horizontalAlignment: Text.AlignHCenter
-        visible: !root.isHidden(6)
-        text: root.value(6)
+        visible: !root.isHidden(ReportsViewTag.VInventoryLabel)
+        text: root.value(ReportsViewTag.VInventoryLabel)
         font.pixelSize: 11
         color: Theme.darkGrayUniversal
     }

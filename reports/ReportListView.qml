@@ -65,14 +65,14 @@ Rectangle {
             }
             Text {
                 anchors { left: parent.left; leftMargin: 18; verticalCenter: parent.verticalCenter }
-                text: cell.value(1)
+                text: cell.value(ReportsViewTag.LevelText)
                 textFormat: Text.PlainText
                 font.pixelSize: Theme.fontSize
                 color: Theme.textUniversal
             }
             Text {
                 anchors { right: parent.right; rightMargin: 18; verticalCenter: parent.verticalCenter }
-                text: cell.value(2)
+                text: cell.value(ReportsViewTag.LevelDetail)
                 textFormat: Text.PlainText
                 font.pixelSize: Theme.fontSize
                 color: Theme.grayUniversal

@@ -1,9 +1,9 @@
 #include "reports/ReportScreen.h"
 
 #include "app/AppDelegate.h"
-#include "app/net/CheckingInternet.h"
 #include "app/net/ServiceRequest.h"
 #include "app/ui/OverlayEndings.h"
+#include "app/ui/ScreenScaffold.h"
 #include "platform/ui/Presenter.h"
 #include "platform/ui/TableModel.h"
 
@@ -12,16 +12,11 @@
 ReportScreen::ReportScreen(AppDelegate *app, Options options, QObject *parent)
     : ViewController(app, parent), m_table(new TableModel(this))
 {
+    m_scaffold = new ScreenScaffold(this, options.checking);
     if (!app)
         return;
-    m_checking = options.checking;
-    if (!m_checking) {
-        m_ownedChecking = std::make_unique<CheckingInternet>(app, app->mainReachability(), app->presenter(),
-                                                             CheckingInternet::Probe::fromBuild());
-        m_checking = m_ownedChecking.get();
-    }
     m_send = options.send ? std::move(options.send) : ReportService::sender(app->defaults());
-    m_connectivity = ReportService::connectivityOf(m_checking);
+    m_connectivity = ReportService::connectivityOf(m_scaffold->checking());
 }
 
 ReportScreen::~ReportScreen() = default;

@@ -9,9 +9,9 @@
 #include <QVariantMap>
 
 #include <functional>
-#include <memory>
 
 class CheckingInternet;
+class ScreenScaffold;
 
 // What the four report screens share: the title, the table of sections, the faint cloud shown
 // while offline, the service and the connectivity decision, and the ending of the overlay.
@@ -78,8 +78,7 @@ protected:
     QString m_globalBaseUrl;
 
 private:
-    CheckingInternet *m_checking = nullptr;
-    std::unique_ptr<CheckingInternet> m_ownedChecking;
+    ScreenScaffold *m_scaffold = nullptr;
     bool m_noCloud = false;
     bool m_loading = false;
     QString m_loadingText;

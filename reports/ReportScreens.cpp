@@ -8,6 +8,7 @@
 #include "platform/ui/Presenter.h"
 #include "platform/ui/TableModel.h"
 #include "reports/ReportsLog.h"
+#include "reports/ReportsViewTag.h"
 #include "sync/download/AllocationMapper.h"
 
 #include <QCoreApplication>
@@ -59,7 +60,7 @@ TableRow textRow(const QString &identifier, const QString &text, const QString &
 {
     TableRow row;
     row.cellIdentifier = identifier;
-    row.set(1, text).set(2, detail);
+    row.set(ReportsViewTag::LevelText, text).set(ReportsViewTag::LevelDetail, detail);
     row.payload = record;
     return row;
 }
@@ -160,13 +161,13 @@ void myAllocationViewController::getAllocationData2()
             const bool isHeader = r.value(QStringLiteral("type")) == QLatin1String("TYPEH");
             TableRow row;
             row.cellIdentifier = isHeader ? QStringLiteral("_AllocationHeader") : QStringLiteral("_Allocation");
-            const int base = isHeader ? 200 : 100;
-            row.set(base + 1, r.value(QStringLiteral("ProductName")))
-                .set(base + 2, r.value(QStringLiteral("Total")))
-                .set(base + 3, r.value(QStringLiteral("Used")))
-                .set(base + 7, r.value(QStringLiteral("Remaining")))
-                .set(base + 4, r.value(QStringLiteral("Percentage")))
-                .set(base + 5, r.value(QStringLiteral("Stock")));
+            const int base = isHeader ? ReportsViewTag::AllocationHeaderBase : ReportsViewTag::AllocationRowBase;
+            row.set(base + ReportsViewTag::ProductColumn, r.value(QStringLiteral("ProductName")))
+                .set(base + ReportsViewTag::TotalColumn, r.value(QStringLiteral("Total")))
+                .set(base + ReportsViewTag::UsedColumn, r.value(QStringLiteral("Used")))
+                .set(base + ReportsViewTag::RemainingColumn, r.value(QStringLiteral("Remaining")))
+                .set(base + ReportsViewTag::PercentageColumn, r.value(QStringLiteral("Percentage")))
+                .set(base + ReportsViewTag::StockColumn, r.value(QStringLiteral("Stock")));
             row.payload = r;
             tableRows.append(row);
             m_storeRcdsJSON.append(r);

@@ -119,14 +119,14 @@ Rectangle {
                 id: icon
                 anchors { left: parent.left; leftMargin: 20; verticalCenter: parent.verticalCenter }
                 sourceSize.height: 64
-                source: Theme.image(cell.value(8003))
+                source: Theme.image(cell.value(ReportsViewTag.MenuImage))
             }
             Column {
                 anchors { left: icon.right; leftMargin: 16; right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
                 spacing: 6
                 Text {
                     width: parent.width
-                    text: cell.value(8001)
+                    text: cell.value(ReportsViewTag.MenuTitle)
                     font.pixelSize: 20
                     font.bold: true
                     color: Theme.tavolaBlackberry
@@ -136,7 +136,7 @@ Rectangle {
                 }
                 Text {
                     width: parent.width
-                    text: cell.value(8002)
+                    text: cell.value(ReportsViewTag.MenuDescription)
                     font.pixelSize: Theme.smallFontSize
                     color: Theme.darkGrayUniversal
                     wrapMode: Text.WordWrap

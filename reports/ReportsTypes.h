@@ -4,6 +4,7 @@
 #include "reports/HomeViewController.h"
 #include "reports/NvMenuViewController.h"
 #include "reports/ReportScreens.h"
+#include "reports/ReportsViewTag.h"
 
 #include <QtQml/qqml.h>
 
@@ -46,4 +47,12 @@ struct myFacilityViewControllerForeign
     QML_FOREIGN(myFacilityViewController)
     QML_NAMED_ELEMENT(MyFacilityViewController)
     QML_UNCREATABLE("Made by the storyboard")
+};
+
+struct ReportsViewTagForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ReportsViewTag)
+    QML_NAMED_ELEMENT(ReportsViewTag)
+    QML_UNCREATABLE("Tags only")
 };

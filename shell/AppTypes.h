@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/NavigationController.h"
 #include "app/TabBarController.h"
+#include "app/TabTag.h"
 #include "app/ViewController.h"
 
 #include <QtQml/qqml.h>
@@ -46,4 +47,12 @@ struct ViewControllerForeign
     QML_FOREIGN(ViewController)
     QML_NAMED_ELEMENT(ViewController)
     QML_UNCREATABLE("A screen's controller is made by the storyboard")
+};
+
+struct TabTagForeign
+{
+    Q_GADGET
+    QML_FOREIGN(TabTag)
+    QML_NAMED_ELEMENT(TabTag)
+    QML_UNCREATABLE("Tags only")
 };

@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/KBKeyboardHandler.h"
 #include "app/TabBarController.h"
+#include "app/TabTag.h"
 #include "browse/CallReportHcpChoice.h"
 #include "browse/CallReportViewController.h"
 #include "browse/HcpAdditionalDetails.h"
@@ -40,18 +41,18 @@ template<typename Controller> Storyboard::ScreenFactory screen(const char *view)
 void registerScreens(Storyboard &storyboard)
 {
     const QUrl loginView(QStringLiteral("qrc:/Pillbay/Session/LoginView.qml"));
-    storyboard.registerTab(0, [loginView](AppDelegate *app) {
+    storyboard.registerTab(TabTag::SignIn, [loginView](AppDelegate *app) {
         auto *login = new LoginViewController(app);
         // Each sign-in screen takes the application's one keyboard handler as its delegate.
         app->setKeyboardHandler(new KBKeyboardHandler(login, login));
         return Storyboard::Screen{login, loginView};
     });
-    storyboard.registerTab(1, screen<HomeViewController>("qrc:/Pillbay/Reports/HomeView.qml"));
-    storyboard.registerTab(2, screen<OrderViewController>("qrc:/Pillbay/Browse/OrderView.qml"));
-    storyboard.registerTab(3, screen<HcpListViewController>("qrc:/Pillbay/Browse/HcpListView.qml"));
-    storyboard.registerTab(4, screen<SyncViewController_iPad>("qrc:/Pillbay/Sync/SyncView.qml"));
-    storyboard.registerTab(5, screen<NvMenuViewController>("qrc:/Pillbay/Reports/ReportsMenuView.qml"));
-    storyboard.registerTab(6, screen<HelpViewController>("qrc:/Pillbay/Session/HelpView.qml"));
+    storyboard.registerTab(TabTag::Home, screen<HomeViewController>("qrc:/Pillbay/Reports/HomeView.qml"));
+    storyboard.registerTab(TabTag::Orders, screen<OrderViewController>("qrc:/Pillbay/Browse/OrderView.qml"));
+    storyboard.registerTab(TabTag::Hcps, screen<HcpListViewController>("qrc:/Pillbay/Browse/HcpListView.qml"));
+    storyboard.registerTab(TabTag::Sync, screen<SyncViewController_iPad>("qrc:/Pillbay/Sync/SyncView.qml"));
+    storyboard.registerTab(TabTag::Reports, screen<NvMenuViewController>("qrc:/Pillbay/Reports/ReportsMenuView.qml"));
+    storyboard.registerTab(TabTag::Help, screen<HelpViewController>("qrc:/Pillbay/Session/HelpView.qml"));
     storyboard.registerSegue(LoginViewController::kRecoverySegue, Storyboard::Kind::Modal,
                              screen<RecoveryViewController>("qrc:/Pillbay/Session/RecoveryView.qml"));
 

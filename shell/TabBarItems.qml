@@ -10,13 +10,13 @@ Row {
 
     property TabBarController tabs
     property QmlPresenter presenter
-    // The items that show: every tab's but the sign-in's (tag 0).
+    // The items that show: every tab's but the sign-in's.
     property int shown: 0
 
     Repeater {
         model: root.tabs
-        onItemAdded: (index, item) => { if (item.tag !== 0) ++root.shown }
-        onItemRemoved: (index, item) => { if (item.tag !== 0) --root.shown }
+        onItemAdded: (index, item) => { if (item.tag !== TabTag.SignIn) ++root.shown }
+        onItemRemoved: (index, item) => { if (item.tag !== TabTag.SignIn) --root.shown }
         delegate: TabButtonItem {
             required property int index
             required property int tag
@@ -25,7 +25,7 @@ Row {
             objectName: "tab" + tag
             width: root.width / Math.max(1, root.shown)
             height: root.height
-            visible: tag !== 0
+            visible: tag !== TabTag.SignIn
             text: title
             badgeText: root.presenter ? root.presenter.badges[String(tag)] ?? "" : ""
             selected: root.tabs.selectedIndex === index

@@ -110,9 +110,7 @@ Item {
 
         OfflineToolbar {
             Layout.fillWidth: true
-            hidden: root.controller ? root.controller.offlineToolbarHidden : true
-            barTint: root.controller ? root.controller.offlineBarTint : Theme.offlineBarTint
-            tint: root.controller ? root.controller.offlineTint : Theme.offlineTint
+            screen: root.controller
         }
     }
 }

@@ -4,9 +4,7 @@
 #include "app/TabBarController.h"
 #include "app/config/BuildInfo.h"
 #include "app/config/BuildSettings.h"
-#include "app/net/CheckingInternet.h"
-#include "app/net/OfflineToolbar.h"
-#include "platform/net/ReachabilityMonitor.h"
+#include "app/ui/ScreenScaffold.h"
 #include "platform/settings/PreferredLanguages.h"
 #include "platform/ui/Presenter.h"
 #include "signin/HelpPage.h"
@@ -18,30 +16,10 @@ HelpViewController::HelpViewController(AppDelegate *app, QObject *parent)
     : ViewController(app, parent), m_app(app), m_environment(QString::fromUtf8(BuildInfo::KTREnvironment)),
       m_languages(PreferredLanguages::system())
 {
-    if (app) {
-        m_checking = new CheckingInternet(app, app->mainReachability(), app->presenter(),
-                                          CheckingInternet::Probe::fromBuild(), this);
-        m_toolbar = new OfflineToolbar(m_checking, OfflineToolbar::Variant::Canonical, this);
-        connect(m_toolbar, &OfflineToolbar::statusUpdated, this, &HelpViewController::toolbarChanged);
-    }
+    m_scaffold = new ScreenScaffold(this, nullptr, OfflineToolbar::Variant::Canonical);
 }
 
 HelpViewController::~HelpViewController() = default;
-
-bool HelpViewController::offlineToolbarHidden() const
-{
-    return !m_toolbar || m_toolbar->hidden();
-}
-
-QColor HelpViewController::offlineBarTint() const
-{
-    return m_toolbar ? m_toolbar->barTint() : QColor();
-}
-
-QColor HelpViewController::offlineTint() const
-{
-    return m_toolbar ? m_toolbar->tint() : QColor();
-}
 
 void HelpViewController::setEnvironment(const QString &environment)
 {
@@ -57,9 +35,6 @@ void HelpViewController::viewDidLoad()
 {
     if (!m_app)
         return;
-    // From the load on, once for the life of the screen however often the page is built again.
-    if (m_toolbar)
-        m_toolbar->observeReachability();
     if (TabBarController *tabs = m_app->tabBarController()) {
         tabs->setTranslucent(false);
         tabs->setTabBarHidden(false);
@@ -146,6 +121,5 @@ void HelpViewController::goPillbay()
 
 void HelpViewController::updateHelpUIWithReachability(bool prove)
 {
-    if (m_toolbar)
-        m_toolbar->update(prove);
+    m_scaffold->updateToolbar(prove);
 }

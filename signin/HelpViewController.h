@@ -2,8 +2,6 @@
 
 #include "app/ViewController.h"
 
-#include "app/net/OfflineToolbar.h"
-
 #include <QColor>
 #include <QObject>
 #include <QPointer>
@@ -11,7 +9,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class AppDelegate;
-class CheckingInternet;
+class ScreenScaffold;
 
 // The Help tab: one HTML page built from the client's help letters, the bundle and the language,
 // shown as rich text whose links open in the system browser; the offline toolbar and two site buttons.
@@ -27,9 +25,6 @@ class HelpViewController : public ViewController
     Q_PROPERTY(QString backgroundImage READ backgroundImage NOTIFY pageChanged)
     Q_PROPERTY(QColor barColor READ barColor NOTIFY pageChanged)
     Q_PROPERTY(bool colourBarShown READ colourBarShown NOTIFY pageChanged)
-    Q_PROPERTY(bool offlineToolbarHidden READ offlineToolbarHidden NOTIFY toolbarChanged)
-    Q_PROPERTY(QColor offlineBarTint READ offlineBarTint NOTIFY toolbarChanged)
-    Q_PROPERTY(QColor offlineTint READ offlineTint NOTIFY toolbarChanged)
 
 public:
     explicit HelpViewController(AppDelegate *app, QObject *parent = nullptr);
@@ -45,11 +40,6 @@ public:
     QString backgroundImage() const { return m_background; }
     QColor barColor() const { return m_barColor; }
     bool colourBarShown() const { return m_colourBarShown; }
-    OfflineToolbar *offlineToolbar() const { return m_toolbar; }
-    // The offline toolbar (tag 889) as the view shows it.
-    bool offlineToolbarHidden() const;
-    QColor offlineBarTint() const;
-    QColor offlineTint() const;
 
     void viewDidLoad() override;
     void viewWillAppear() override;
@@ -68,14 +58,12 @@ public:
 
 signals:
     void pageChanged();
-    void toolbarChanged();
     // The colour bar went up along the top (once per screen).
     void colourBarAdded();
 
 private:
     QPointer<AppDelegate> m_app;
-    CheckingInternet *m_checking = nullptr;
-    OfflineToolbar *m_toolbar = nullptr;
+    ScreenScaffold *m_scaffold = nullptr;
     QString m_environment;
     QStringList m_languages;
     QString m_html;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "signin/LoginViewTag.h"
+
 #include <QString>
 #include <Qt>
 
@@ -14,8 +16,8 @@ struct LoginFields
 // The sign-in screen's layout rules: placeholders, remember switch, keyboard, pictures.
 namespace LoginScreenRules {
 
-inline constexpr int userNameTag = 11;
-inline constexpr int passwordTag = 12;
+inline constexpr int userNameTag = LoginViewTag::UserNameField;
+inline constexpr int passwordTag = LoginViewTag::PasswordField;
 inline const QString maskedPlaceholder = QStringLiteral("*************");
 
 // At load, from the remembered user name (deciphered; null when there is none) and the two options.

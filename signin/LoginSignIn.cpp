@@ -5,6 +5,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppState.h"
 #include "app/TabBarController.h"
+#include "app/TabTag.h"
 #include "app/security/KTRCrypter.h"
 #include "app/security/KeychainItemWrapper.h"
 #include "app/ui/Messages.h"
@@ -352,7 +353,7 @@ void LoginViewController::signInFinish(const User &user)
     TabItem *own = nullptr;
     if (tabs) {
         for (TabItem *item : tabs->viewControllers()) {
-            item->setEnabled(item->tag() != 0);
+            item->setEnabled(item->tag() != TabTag::SignIn);
             if (item->controller() == this)
                 own = item;
         }

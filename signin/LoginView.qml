@@ -52,9 +52,9 @@ Item {
             placeholderText: root.controller ? root.controller.userPlaceholder : ""
             text: root.controller ? root.controller.userName : ""
             onTextEdited: root.controller.userName = text
-            onActiveFocusChanged: activeFocus ? root.controller.textFieldDidBeginEditing(11)
-                                              : root.controller.textFieldDidEndEditing(11)
-            onAccepted: root.controller.textFieldShouldReturn(11)
+            onActiveFocusChanged: activeFocus ? root.controller.textFieldDidBeginEditing(LoginViewTag.UserNameField)
+                                              : root.controller.textFieldDidEndEditing(LoginViewTag.UserNameField)
+            onAccepted: root.controller.textFieldShouldReturn(LoginViewTag.UserNameField)
         }
 
         Label { text: qsTr("Password"); color: Theme.whiteUniversal; font.pixelSize: Theme.fontSize }
@@ -68,9 +68,9 @@ Item {
             placeholderText: root.controller ? root.controller.passwordPlaceholder : ""
             text: root.controller ? root.controller.password : ""
             onTextEdited: root.controller.password = text
-            onActiveFocusChanged: activeFocus ? root.controller.textFieldDidBeginEditing(12)
-                                              : root.controller.textFieldDidEndEditing(12)
-            onAccepted: root.controller.textFieldShouldReturn(12)
+            onActiveFocusChanged: activeFocus ? root.controller.textFieldDidBeginEditing(LoginViewTag.PasswordField)
+                                              : root.controller.textFieldDidEndEditing(LoginViewTag.PasswordField)
+            onAccepted: root.controller.textFieldShouldReturn(LoginViewTag.PasswordField)
         }
 
         Item {

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
+#include "app/TabTag.h"
 #include "app/config/BuildInfo.h"
 #include "app/config/BuildSettings.h"
 #include "app/security/KTRCrypter.h"
@@ -127,11 +128,11 @@ void LoginViewController::viewDidLoad()
                                              QT_TR_NOOP("Sync"), QT_TR_NOOP("Reports"), QT_TR_NOOP("Help")};
         for (TabItem *item : tabs->viewControllers()) {
             const int tag = item->tag();
-            if (tag >= 1 && tag <= 6)
-                item->setTitle(tr(titles[tag - 1]));
-            if (tag != 0)
+            if (tag >= TabTag::Home && tag <= TabTag::Help)
+                item->setTitle(tr(titles[tag - TabTag::Home]));
+            if (tag != TabTag::SignIn)
                 item->setEnabled(false);
-            if (tag == 4 && m_app->numberOfflineRecords() != 0 && m_app->presenter())
+            if (tag == TabTag::Sync && m_app->numberOfflineRecords() != 0 && m_app->presenter())
                 m_app->presenter()->setTabBadge(tag, QString::number(m_app->numberOfflineRecords()));
         }
         tabs->setTranslucent(true);

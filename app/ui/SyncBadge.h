@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/TabTag.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +15,7 @@ class QObject;
 // The Sync tab's badge of pending orders (orders held on the device for a later upload).
 namespace SharedUi {
 
-inline constexpr int syncTabTag = 4;
+inline constexpr int syncTabTag = TabTag::Sync;
 
 // The number of pending orders in the store: Order rows whose projectcode is "OFFLINE" or "ERROR";
 // -1 when the store cannot be read.

@@ -1,8 +1,8 @@
 #include "orderentry/pickers/TemplateSelection.h"
 
 #include "app/AppDelegate.h"
-#include "app/net/CheckingInternet.h"
 #include "app/ui/Messages.h"
+#include "app/ui/ScreenScaffold.h"
 #include "app/ui/StringOrEmpty.h"
 #include "orderentry/FsaLookup.h"
 #include "orderentry/OrderEntryLog.h"
@@ -38,9 +38,8 @@ TemplateSelection::TemplateSelection(AppDelegate *app, Options options, QObject 
         return;
     m_record = std::make_unique<OrderInProgress>(*app, app->defaults());
     if (!m_options.connectivity) {
-        m_checking = std::make_unique<CheckingInternet>(app, app->mainReachability(), app->presenter(),
-                                                        CheckingInternet::Probe::fromBuild());
-        m_options.connectivity = OrderStart::connectivityOf(m_checking.get());
+        auto *scaffold = new ScreenScaffold(this, nullptr);
+        m_options.connectivity = OrderStart::connectivityOf(scaffold->checking());
     }
 }
 

@@ -78,7 +78,6 @@ private:
     ManagedObjectContext *m_context = nullptr;
     std::unique_ptr<OrderInProgress> m_record;
     std::unique_ptr<AllocationRefresh> m_refresh;
-    std::unique_ptr<class CheckingInternet> m_checking;
     ManagedObjectPtr m_hcp;
     bool m_busy = false;
 };

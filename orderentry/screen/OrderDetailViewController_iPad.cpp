@@ -3,9 +3,8 @@
 #include "app/AppDelegate.h"
 #include "app/NotificationCenter.h"
 #include "app/config/BuildInfo.h"
-#include "app/net/CheckingInternet.h"
-#include "app/net/OfflineToolbar.h"
 #include "app/ui/LocationIdentifier.h"
+#include "app/ui/ScreenScaffold.h"
 #include "orderentry/OrderEntryLog.h"
 #include "orderentry/screen/OrderDetailTexts.h"
 #include "orderentry/screen/OrderScreenSession.h"
@@ -44,6 +43,7 @@ OrderDetailViewController_iPad::OrderDetailViewController_iPad(AppDelegate *app,
             &OrderDetailViewController_iPad::tableView_didSelectRowAtIndexPath);
     connect(m_table, &TableModel::viewActivated, this, &OrderDetailViewController_iPad::viewActivated);
     m_environment = m_options.environment.value_or(QString::fromUtf8(BuildInfo::KTREnvironment));
+    m_scaffold = new ScreenScaffold(this, m_options.checking, OfflineToolbar::Variant::Canonical);
     if (!m_app)
         return;
     m_record = std::make_unique<OrderInProgress>(*m_app, m_app->defaults(), m_options.clock, m_options.deviceZone);
@@ -52,15 +52,6 @@ OrderDetailViewController_iPad::OrderDetailViewController_iPad(AppDelegate *app,
             if (session)
                 session->clearSignature();
         });
-    m_checking = m_options.checking;
-    if (!m_checking) {
-        m_ownedChecking = std::make_unique<CheckingInternet>(m_app, m_app->mainReachability(), m_app->presenter(),
-                                                             CheckingInternet::Probe::fromBuild());
-        m_checking = m_ownedChecking.get();
-    }
-    m_toolbar = new OfflineToolbar(m_checking, OfflineToolbar::Variant::Canonical, this);
-    for (auto changed : {&OfflineToolbar::hiddenChanged, &OfflineToolbar::barTintChanged, &OfflineToolbar::tintChanged})
-        connect(m_toolbar, changed, this, &OrderDetailViewController_iPad::toolbarChanged);
     if (m_session)
         connect(m_session, &OrderScreenSession::preventEditChanged, this, &OrderDetailViewController_iPad::barChanged);
 }
@@ -102,21 +93,6 @@ QString OrderDetailViewController_iPad::barColour() const
         return kBrown;
     return m_environment.toLower() == QLatin1String("qa") ? QStringLiteral("custom-tavola-trueteal")
                                                           : QStringLiteral("custom-tavola-blackberry");
-}
-
-bool OrderDetailViewController_iPad::offlineToolbarHidden() const
-{
-    return !m_toolbar || m_toolbar->hidden();
-}
-
-QColor OrderDetailViewController_iPad::offlineBarTint() const
-{
-    return m_toolbar ? m_toolbar->barTint() : QColor();
-}
-
-QColor OrderDetailViewController_iPad::offlineTint() const
-{
-    return m_toolbar ? m_toolbar->tint() : QColor();
 }
 
 // ---- lifecycle
@@ -231,8 +207,6 @@ void OrderDetailViewController_iPad::viewDidLoad()
     if (m_app->globalClientName().toLower() == QLatin1String("bexton"))
         hideDraftAndTemplateButtons();
 
-    if (m_toolbar)
-        m_toolbar->observeReachability();
     m_screen.isShippingNotificationEnabled = m_app->globalClientName() == QLatin1String("tamsor")
                                              && m_app->clientOptionShipAcknowlegementOn()
                                              && currentMode != OrderInProgress::kDisbursement;
@@ -265,8 +239,7 @@ void OrderDetailViewController_iPad::viewWillDisappear()
 
 void OrderDetailViewController_iPad::updateOrderDetailsUIWithReachability(bool prove)
 {
-    if (m_toolbar)
-        m_toolbar->update(prove);
+    m_scaffold->updateToolbar(prove);
 }
 
 void OrderDetailViewController_iPad::willRotateToInterfaceOrientation_duration(int, double)
@@ -297,7 +270,7 @@ OrderScreenInputs OrderDetailViewController_iPad::inputs() const
     }
     in.disbursementView = !m_disbursementView.isEmpty();
     in.lines = lines();
-    in.online = m_checking && m_checking->doDeepCheckingInternetService() != 0;
+    in.online = m_scaffold->online();
     // The language the translator speaks, so the disclaimers never differ from the other texts.
     in.preferredLanguage = m_options.language.value_or(PreferredLanguages::appLanguage());
     const QDateTime now = m_record ? m_record->now() : QDateTime::currentDateTime();

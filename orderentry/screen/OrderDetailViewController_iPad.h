@@ -30,8 +30,8 @@ class AppDelegate;
 class CheckingInternet;
 class FetchedResultsController;
 class ManagedObjectContext;
-class OfflineToolbar;
 class OrderSubmit;
+class ScreenScaffold;
 class SignatureCapture;
 class SignatureRequest;
 struct SubmitInputs;
@@ -68,9 +68,6 @@ class OrderDetailViewController_iPad : public ViewController
     // The signature method buttons (pad, camera, library) and the photo of view 888.
     Q_PROPERTY(QVariantMap signatureMethods READ signatureMethods NOTIFY signatureChanged)
     Q_PROPERTY(QVariant photoSignature READ photoSignature NOTIFY signatureChanged)
-    Q_PROPERTY(bool offlineToolbarHidden READ offlineToolbarHidden NOTIFY toolbarChanged)
-    Q_PROPERTY(QColor offlineBarTint READ offlineBarTint NOTIFY toolbarChanged)
-    Q_PROPERTY(QColor offlineTint READ offlineTint NOTIFY toolbarChanged)
 
 public:
     // The transitions of this screen.
@@ -243,17 +240,12 @@ public:
     QVariantMap signatureMethods() const;
     // The photo as a QImage (null when none).
     QVariant photoSignature() const;
-    bool offlineToolbarHidden() const;
-    QColor offlineBarTint() const;
-    QColor offlineTint() const;
-    OfflineToolbar *toolbar() const { return m_toolbar; }
     // The template menu is open (closed before a rotation).
     bool isTemplateMenuShown() const { return m_templateMenuOpen; }
 
 signals:
     void barChanged();
     void selectionChanged();
-    void toolbarChanged();
     // The view scrolls the table to its last row.
     void scrollToBottomRequested();
     void signatureChanged();
@@ -285,9 +277,7 @@ private:
     std::unique_ptr<OrderInProgress> m_record;
     ManagedObjectContext *m_managedObjectContext = nullptr;
     FetchedResultsController *m_fetchedResultsController = nullptr;
-    CheckingInternet *m_checking = nullptr;
-    std::unique_ptr<CheckingInternet> m_ownedChecking;
-    OfflineToolbar *m_toolbar = nullptr;
+    ScreenScaffold *m_scaffold = nullptr;
     TableModel *m_table = nullptr;
 
     ManagedObjectPtr m_moDATA;

@@ -1,7 +1,7 @@
 #include "orderentry/screen/OrderDetailViewController_iPad.h"
 
 #include "app/AppDelegate.h"
-#include "app/net/CheckingInternet.h"
+#include "app/ui/ScreenScaffold.h"
 #include "orderentry/OrderEntryLog.h"
 #include "orderentry/screen/OrderDetailTexts.h"
 #include "orderentry/screen/OrderScreenSession.h"
@@ -131,7 +131,7 @@ void OrderDetailViewController_iPad::tableView_commitEditingStyle_forRowAtIndexP
 QuantityEntry::Situation OrderDetailViewController_iPad::situation() const
 {
     QuantityEntry::Situation s;
-    s.online = m_checking && m_checking->doDeepCheckingInternetService() != 0;
+    s.online = m_scaffold->online();
     s.mode = mode();
     if (m_app) {
         s.clientOptionBO = m_app->globalClientOptionBO();

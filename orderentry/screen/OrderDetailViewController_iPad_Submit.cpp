@@ -5,6 +5,7 @@
 #include "app/net/CheckingInternet.h"
 #include "app/security/KTRCrypter.h"
 #include "app/ui/Messages.h"
+#include "app/ui/ScreenScaffold.h"
 #include "orderentry/screen/OrderDetailTexts.h"
 #include "orderentry/screen/OrderScreenSession.h"
 #include "orderentry/screen/OrderTemplates.h"
@@ -157,12 +158,13 @@ void OrderDetailViewController_iPad::done()
     // the order is on the device whatever happens to the app.
     if (!m_submit->begin(in, finished) || !m_submit->isBusy())
         return;
-    if (!m_checking) {
+    CheckingInternet *checking = m_scaffold->checking();
+    if (!checking) {
         m_submit->proceed(false);
         return;
     }
     // The connectivity decision with its probe; the submit goes on when it answers.
-    m_checking->doDeepCheckingInternetService(true, this, [self](int status) {
+    checking->doDeepCheckingInternetService(true, this, [self](int status) {
         if (self && self->m_submit)
             self->m_submit->proceed(status != 0);
     });

@@ -2,13 +2,15 @@ import QtQuick
 
 // The bottom toolbar of a screen: shown while the system is offline (the cloud image centred), or
 // always with the "Sync" item on the sync screen. The colours, the image and whether it takes
-// touches come from the screen's toolbar state.
+// touches come from the screen's toolbar state: a screen's controller given as `screen` brings its
+// offlineToolbarHidden, offlineBarTint and offlineTint read-outs; a view may bind them itself.
 Rectangle {
     id: root
 
-    property bool hidden: true
-    property color barTint: Theme.offlineBarTint
-    property color tint: Theme.offlineTint
+    property var screen: null
+    property bool hidden: screen ? screen.offlineToolbarHidden : true
+    property color barTint: screen ? screen.offlineBarTint : Theme.offlineBarTint
+    property color tint: screen ? screen.offlineTint : Theme.offlineTint
     property string image: "no_cloud.png"
     property bool userInteraction: false
     property bool showsSyncItem: false

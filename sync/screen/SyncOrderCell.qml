@@ -1,8 +1,9 @@
 import QtQuick
 import Pillbay.Ui
+import Pillbay.Sync
 
-// A row of the pending-orders table: the text (view 601) on the left, the detail (602) on the right
-// and, on a summary row, the service's reply to a refused upload (603) below them.
+// A row of the pending-orders table: the text on the left, the detail on the right and, on a
+// summary row, the service's reply to a refused upload below them.
 TableCell {
     id: root
 
@@ -10,14 +11,14 @@ TableCell {
     property color detailColor: Theme.grayUniversal
     property bool bold: false
 
-    readonly property string reply: root.value(603)
+    readonly property string reply: root.value(SyncViewTag.Reply)
 
     Text {
         id: mainText
         anchors { left: parent.left; leftMargin: Theme.spacing }
         y: root.reply.length > 0 ? Theme.spacing / 2 : (parent.height - height) / 2
         width: parent.width / 2 - Theme.spacing
-        text: root.value(601)
+        text: root.value(SyncViewTag.Text)
         font.pixelSize: Theme.fontSize
         font.bold: root.bold
         color: root.textColor
@@ -28,7 +29,7 @@ TableCell {
         y: mainText.y + (mainText.height - height) / 2
         width: parent.width / 2 - Theme.spacing
         horizontalAlignment: Text.AlignRight
-        text: root.value(602)
+        text: root.value(SyncViewTag.Detail)
         font.pixelSize: Theme.smallFontSize
         color: root.detailColor
         elide: Text.ElideRight

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/TableModel.h"
+#include "sync/screen/SyncViewTag.h"
 
 #include <QDateTime>
 #include <QList>
@@ -57,10 +58,10 @@ struct PendingRow
     QVariant objectId;    // kept with the rows, never drawn
 };
 
-inline constexpr int textTag = 601;
-inline constexpr int detailTag = 602;
+inline constexpr int textTag = SyncViewTag::Text;
+inline constexpr int detailTag = SyncViewTag::Detail;
 // The summary row's third view: the service's reply to a refused upload, when there is one.
-inline constexpr int replyTag = 603;
+inline constexpr int replyTag = SyncViewTag::Reply;
 inline const QString headerCell = QStringLiteral("_orderListHDR");
 inline const QString lineCell = QStringLiteral("_orderListDTL");
 inline const QString summaryCell = QStringLiteral("_orderListSUM");

@@ -9,8 +9,8 @@
 #include "app/security/KTRCrypter.h"
 #include "app/security/KeychainItemWrapper.h"
 #include "app/ui/Messages.h"
+#include "app/ui/ScreenScaffold.h"
 #include "app/ui/StringOrEmpty.h"
-#include "app/ui/SyncBadge.h"
 #include "app/ui/UiTexts.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/store/FetchedResultsController.h"
@@ -54,17 +54,9 @@ SyncViewController_iPad::~SyncViewController_iPad()
 
 void SyncViewController_iPad::setUpServices()
 {
-    m_checking = m_options.checking;
-    if (!m_checking) {
-        m_ownedChecking = std::make_unique<CheckingInternet>(m_app, m_app->mainReachability(), m_app->presenter(),
-                                                             CheckingInternet::Probe::fromBuild());
-        m_checking = m_ownedChecking.get();
-    }
-    m_toolbar = new OfflineToolbar(m_checking, OfflineToolbar::Variant::Sync, this);
-    connect(m_toolbar, &OfflineToolbar::statusUpdated, this, &SyncViewController_iPad::toolbarUpdated);
-    for (auto changed : {&OfflineToolbar::hiddenChanged, &OfflineToolbar::barTintChanged, &OfflineToolbar::tintChanged,
-                         &OfflineToolbar::imageChanged, &OfflineToolbar::userInteractionChanged})
-        connect(m_toolbar, changed, this, &SyncViewController_iPad::toolbarChanged);
+    // Always shown, with the "Sync" item in an online or offline look.
+    m_scaffold = new ScreenScaffold(this, m_options.checking, OfflineToolbar::Variant::Sync);
+    connect(m_scaffold->toolbar(), &OfflineToolbar::statusUpdated, this, &SyncViewController_iPad::toolbarUpdated);
 
     m_deepCheck = [this](std::function<void(bool)> done) { updateSyncUIWithReachability(true, done); };
 
@@ -123,31 +115,6 @@ DataDownload *SyncViewController_iPad::download()
     return m_download.get();
 }
 
-bool SyncViewController_iPad::toolbarHidden() const
-{
-    return m_toolbar->hidden();
-}
-
-QColor SyncViewController_iPad::toolbarBarTint() const
-{
-    return m_toolbar->barTint();
-}
-
-QColor SyncViewController_iPad::toolbarTint() const
-{
-    return m_toolbar->tint();
-}
-
-QString SyncViewController_iPad::toolbarImage() const
-{
-    return m_toolbar->image();
-}
-
-bool SyncViewController_iPad::toolbarUserInteraction() const
-{
-    return m_toolbar->userInteraction();
-}
-
 QString SyncViewController_iPad::syncTitle() const
 {
     return SyncScreenRules::text("Sync");
@@ -173,7 +140,6 @@ void SyncViewController_iPad::viewDidLoad()
     m_storagePivot = m_app->storagePivot();
     emit titlesChanged();
     showStamps();
-    m_toolbar->observeReachability();
 }
 
 void SyncViewController_iPad::viewWillAppear()
@@ -236,21 +202,21 @@ void SyncViewController_iPad::willRotateToInterfaceOrientation_duration(int, dou
 void SyncViewController_iPad::updateSyncUIWithReachability(bool deep, std::function<void(bool online)> then)
 {
     if (!deep) {
-        const bool online = m_checking->doDeepCheckingInternetService() != 0;
+        const bool online = m_scaffold->online();
         setGotInternet(online);
-        m_toolbar->update(false);
+        m_scaffold->updateToolbar(false);
         if (then)
             then(online);
         return;
     }
     QPointer<SyncViewController_iPad> self(this);
-    m_checking->doDeepCheckingInternetService(true, this, [self, then](int status) {
+    m_scaffold->checking()->doDeepCheckingInternetService(true, this, [self, then](int status) {
         if (!self)
             return;
         const bool online = status != 0;
         self->setGotInternet(online);
         // The proof has set the working-offline flag, so the toolbar's own decision agrees with it.
-        self->m_toolbar->update(false);
+        self->m_scaffold->updateToolbar(false);
         if (then)
             then(online);
     });
@@ -258,7 +224,7 @@ void SyncViewController_iPad::updateSyncUIWithReachability(bool deep, std::funct
 
 void SyncViewController_iPad::reachabilityChanged()
 {
-    m_toolbar->reachabilityChanged(m_app->mainReachability());
+    offlineToolbar()->reachabilityChanged(m_app->mainReachability());
 }
 
 void SyncViewController_iPad::toolbarUpdated(int status)
@@ -507,11 +473,7 @@ void SyncViewController_iPad::rekeyCallReportRows(const QString &uniqueReference
 
 void SyncViewController_iPad::updateSyncBadge()
 {
-    QPointer<AppDelegate> app = m_app;
-    SharedUi::SyncBadgeSources sources;
-    sources.presenter = m_app->presenter();
-    sources.pendingOrderCount = [app] { return app ? app->pendingOrderCount() : -1; };
-    SharedUi::updateSyncBadgeQueued(this, sources);
+    m_scaffold->updateSyncBadgeQueued();
 }
 
 void SyncViewController_iPad::basicMessage(const QString &title, const QString &message, const QString &button)

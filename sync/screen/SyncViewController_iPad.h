@@ -22,7 +22,7 @@ class AppDelegate;
 class CheckingInternet;
 class DataDownload;
 class FetchedResultsController;
-class OfflineToolbar;
+class ScreenScaffold;
 
 // The Sync tab's screen: whether data is loaded, the orders waiting for upload, the Sync button
 // (upload of pending orders, then the download), the automatic-sync prompt, the settings and
@@ -35,9 +35,9 @@ class SyncViewController_iPad : public ViewController
     QML_UNCREATABLE("Made by the storyboard")
     Q_PROPERTY(TableModel *pendingOrders READ pendingOrders CONSTANT)
     // The toolbar tagged 889, as the connectivity model says it looks.
-    Q_PROPERTY(bool toolbarHidden READ toolbarHidden NOTIFY toolbarChanged)
-    Q_PROPERTY(QColor toolbarBarTint READ toolbarBarTint NOTIFY toolbarChanged)
-    Q_PROPERTY(QColor toolbarTint READ toolbarTint NOTIFY toolbarChanged)
+    Q_PROPERTY(bool toolbarHidden READ offlineToolbarHidden NOTIFY toolbarChanged)
+    Q_PROPERTY(QColor toolbarBarTint READ offlineBarTint NOTIFY toolbarChanged)
+    Q_PROPERTY(QColor toolbarTint READ offlineTint NOTIFY toolbarChanged)
     Q_PROPERTY(QString toolbarImage READ toolbarImage NOTIFY toolbarChanged)
     Q_PROPERTY(bool toolbarUserInteraction READ toolbarUserInteraction NOTIFY toolbarChanged)
     Q_PROPERTY(bool got_internet READ got_internet NOTIFY got_internetChanged)
@@ -107,12 +107,8 @@ public:
     static QVariant stringOrEmptyString(const QVariant &value);
 
     TableModel *pendingOrders() const { return m_pendingTable; }
-    OfflineToolbar *toolbar() const { return m_toolbar; }
-    bool toolbarHidden() const;
-    QColor toolbarBarTint() const;
-    QColor toolbarTint() const;
-    QString toolbarImage() const;
-    bool toolbarUserInteraction() const;
+    QString toolbarImage() const { return offlineToolbar()->image(); }
+    bool toolbarUserInteraction() const { return offlineToolbar()->userInteraction(); }
     FetchedResultsController *fetchedResultsController();
     OrderUpload *upload() const { return m_upload.get(); }
     // Made the first time it is wanted: its services hold the store's context, which a fresh
@@ -140,7 +136,6 @@ public:
 
 signals:
     void got_internetChanged();
-    void toolbarChanged();
     void stampsChanged();
     void titlesChanged();
     void textChanged();
@@ -174,9 +169,7 @@ private:
 
     QPointer<AppDelegate> m_app;
     Options m_options;
-    QPointer<CheckingInternet> m_checking;
-    std::unique_ptr<CheckingInternet> m_ownedChecking;
-    OfflineToolbar *m_toolbar = nullptr;
+    ScreenScaffold *m_scaffold = nullptr;
     TableModel *m_pendingTable = nullptr;
     FetchedResultsController *m_fetchedResultsController = nullptr;
     std::unique_ptr<OrderUpload> m_upload;

@@ -1,31 +1,19 @@
 #pragma once
 
-// An order list on a store, settings and a recording presenter of its own, with a reachability
-// monitor set by hand and a connectivity decision that says "unreachable" unless told otherwise.
+// An order list on a launched device of its own (AppRig), with a connectivity decision that
+// says "unreachable" unless told otherwise.
 
-#include "app/AppDelegate.h"
-#include "app/net/CheckingInternet.h"
 #include "browse/OrderViewController.h"
-#include "platform/net/ReachabilityMonitor.h"
-#include "platform/settings/UserDefaults.h"
-#include "platform/store/ManagedObjectContext.h"
-#include "platform/ui/RecordingPresenter.h"
+#include "tests/support/AppRig.h"
 
 #include <QDateTime>
-#include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
 
 #include <memory>
 
-struct BrowseRig
+struct BrowseRig : AppRig
 {
-    QTemporaryDir dir;
-    RecordingPresenter presenter;
-    std::unique_ptr<UserDefaults> defaults;
-    std::unique_ptr<ReachabilityMonitor> monitor;
-    std::unique_ptr<AppDelegate> app;
-    std::unique_ptr<CheckingInternet> checking;
     std::unique_ptr<OrderViewController> screen;
     int connectivityAsked = 0;
     // Held back answers of the connectivity decision, when the test answers them itself.
@@ -34,25 +22,9 @@ struct BrowseRig
 
     explicit BrowseRig(const QString &clientName = QStringLiteral("Demo Pharma"),
                        const QString &canDisburse = QStringLiteral("YES"))
+        : AppRig(ReachabilityMonitor::NotReachable, clientName)
     {
-        defaults = std::make_unique<UserDefaults>(dir.filePath(QStringLiteral("defaults.ini")));
-        monitor = std::make_unique<ReachabilityMonitor>(QUrl(QStringLiteral("https://127.0.0.1:9")), nullptr,
-                                                        ReachabilityMonitor::Mode::Manual);
-        monitor->setStatus(ReachabilityMonitor::NotReachable);
-        AppDelegate::Services services;
-        services.presenter = &presenter;
-        services.defaults = defaults.get();
-        services.documentsDirectory = dir.filePath(QStringLiteral("Documents"));
-        services.reachability = monitor.get();
-        app = std::make_unique<AppDelegate>(services);
-        app->application_didFinishLaunchingWithOptions();
-        app->setGlobalClientName(clientName);
         app->setGlobalClientOptionCanDisburse(canDisburse);
-        defaults->setString(QStringLiteral("KTR_globalBaseUrl"), QStringLiteral("https://127.0.0.1:9"));
-
-        CheckingInternet::Probe probe;
-        probe.url = QUrl(QStringLiteral("https://127.0.0.1:9/probe"));
-        checking = std::make_unique<CheckingInternet>(app.get(), monitor.get(), &presenter, probe);
         OrderViewController::Options options;
         options.checking = checking.get();
         options.environment = QStringLiteral("qa");
@@ -68,26 +40,9 @@ struct BrowseRig
         screen = std::make_unique<OrderViewController>(app.get(), options);
     }
 
-    ~BrowseRig()
-    {
-        screen.reset();
-        checking.reset();
-        app.reset();
-    }
-
-    ManagedObjectContext &context() { return *app->managedObjectContext(); }
-
-    // Load and appearance as the shell runs them.
-    void show()
-    {
-        screen->beginAppearanceTransition(true);
-        screen->endAppearanceTransition();
-    }
-    void hide()
-    {
-        screen->beginAppearanceTransition(false);
-        screen->endAppearanceTransition();
-    }
+    // Load and appearance of the list as the shell runs them.
+    void show() { AppRig::show(*screen); }
+    void hide() { AppRig::hide(*screen); }
 
     struct Line
     {
@@ -127,8 +82,6 @@ struct BrowseRig
         }
         return o;
     }
-    bool save() { return context().save(); }
-
     static QString newUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
     // The references the list shows, section by section.

@@ -3,7 +3,7 @@
 // own reference), "Order Already Added", the picker's view, and the HCP picker's attach of the
 // marked HCP, which closes the picker.
 #include "tests/browse/HcpRig.h"
-#include "tests/support/QuickTeardown.h"
+#include "tests/support/ScreenView.h"
 #include "tests/support/WindowDriver.h"
 
 #include "browse/CallReportHcpChoice.h"
@@ -13,8 +13,6 @@
 #include "orderentry/pickers/HcpChoice.h"
 #include "platform/ui/TableModel.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QUuid>
@@ -322,19 +320,11 @@ private slots:
         rig.order(QStringLiteral("4702"));
         QVERIFY(rig.save());
         HcpRig::show(*rig.screen);
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Pillbay/Browse/OrderSelectView.qml")));
-        std::unique_ptr<QObject> object(
-            component.createWithInitialProperties({{"controller", QVariant::fromValue(rig.screen.get())}}));
-        QVERIFY2(object, qPrintable(component.errorString()));
-        auto *view = qobject_cast<QQuickItem *>(object.get());
-        QQuickWindow window;
-        window.resize(1024, 768);
-        view->setParentItem(window.contentItem());
-        view->setSize(QSizeF(1024, 768));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        testsupport::ScreenView shown(QUrl(QStringLiteral("qrc:/Pillbay/Browse/OrderSelectView.qml")),
+                                      rig.screen.get());
+        QVERIFY2(shown.view, qPrintable(shown.error));
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        QQuickItem *view = shown.view;
         auto count = [&] {
             const QList<QQuickItem *> labels = itemsNamed(view, QStringLiteral("lbl_total_orders_count"));
             return labels.isEmpty() ? QString() : labels.first()->property("text").toString();
@@ -349,9 +339,7 @@ private slots:
             if (rig.screen->table()->sectionOf(header->property("index").toInt()) == 1)
                 second = header;
         QVERIFY(second);
-        auto tap = [&](QQuickItem *item) {
-            QTest::mouseClick(&window, Qt::LeftButton, {}, item->mapToScene(QPointF(20, item->height() / 2)).toPoint());
-        };
+        auto tap = [&](QQuickItem *item) { shown.tap(item, QPointF(20, item->height() / 2)); };
         tap(second);
         QTRY_COMPARE(count(), QStringLiteral("1"));
         QCOMPARE(rig.attachedKeys(), QStringList({"SR4702"}));
@@ -365,8 +353,6 @@ private slots:
         QCOMPARE(done.size(), 1);
         tap(done.first());
         QCOMPARE(closing.size(), 1);
-        object.reset();
-        testsupport::releaseWindowTextures(window);
     }
 
     // The HCP picker's attach: one row from the marked HCP, the HCP chosen as new.

@@ -23,26 +23,11 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTranslator>
 #include <QUuid>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
 #include <algorithm>
 #include <functional>
-
-Q_IMPORT_QML_PLUGIN(Pillbay_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_SessionPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_SyncPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_BrowsePlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_OrderEntryPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_AppPlugin)
-
-#ifdef PILLBAY_FRENCH_QM
-static const char *const kLanguage = "fr";
-#else
-static const char *const kLanguage = "en";
-#endif
 
 namespace {
 
@@ -131,7 +116,6 @@ class tst_callreport_e2e : public QObject
 {
     Q_OBJECT
 private:
-    QTranslator m_translator;
     testsupport::AppSession m_session;
     const testsupport::WindowDriver &m_ui = m_session.ui();
     QString m_twinPrefix;    // the order made on the device and numbered, attached before the sync
@@ -210,21 +194,14 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-#ifdef PILLBAY_FRENCH_QM
-        QVERIFY2(m_translator.load(QStringLiteral(PILLBAY_FRENCH_QM)), PILLBAY_FRENCH_QM);
-        QCoreApplication::installTranslator(&m_translator);
-#endif
+        QVERIFY(m_session.installTranslation());
         QVERIFY(m_session.startService());
         // The sign-in answers after the network overlay's 0.4 s dismissal.
         m_session.server()->setFault(QStringLiteral("/Account/SignIn"), refservice::Fault::delayed(800));
-        QVERIFY(
-            m_session.launch(QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/callreport"), QLatin1String(kLanguage)));
+        QVERIFY(m_session.launch(QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/callreport"), m_session.language()));
     }
 
-    void cleanupTestCase()
-    {
-        m_session.stop();
-    }
+    void cleanupTestCase() { m_session.stop(); }
 
     void signInAndSync()
     {

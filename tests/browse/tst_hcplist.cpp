@@ -2,15 +2,13 @@
 // search scopes applied at the search key, the rows, the fixed 18-text array handed to the detail
 // screen, the one-draft-per-HCP guard and the hand-over; and its view loaded in QML.
 #include "tests/browse/HcpRig.h"
-#include "tests/support/QuickTeardown.h"
+#include "tests/support/ScreenView.h"
 
 #include "browse/HcpDetailController.h"
 #include "browse/HcpListViewController.h"
 #include "browse/HcpRows.h"
 #include "platform/ui/TableModel.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -392,25 +390,14 @@ private slots:
         rig.hcp({{"lastname", QStringLiteral("Adams")}, {"firstname", QStringLiteral("Kim")}});
         QVERIFY(rig.save());
         HcpRig::show(*rig.screen);
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Pillbay/Browse/HcpListView.qml")));
-        std::unique_ptr<QObject> object(
-            component.createWithInitialProperties({{"controller", QVariant::fromValue(rig.screen.get())}}));
-        QVERIFY2(object, qPrintable(component.errorString()));
-        auto *view = qobject_cast<QQuickItem *>(object.get());
-        QQuickWindow window;
-        window.resize(1024, 768);
-        view->setParentItem(window.contentItem());
-        view->setSize(QSizeF(1024, 768));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        testsupport::ScreenView shown(QUrl(QStringLiteral("qrc:/Pillbay/Browse/HcpListView.qml")), rig.screen.get());
+        QVERIFY2(shown.view, qPrintable(shown.error));
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        QQuickItem *view = shown.view;
         auto drawn = [&](const QString &text) { return shows(view, text); };
         QTRY_VERIFY(drawn(QStringLiteral("Healthcare Professionals")));
         QTRY_VERIFY(drawn(QStringLiteral("ADAMS, KIM")));
         QVERIFY(drawn(QStringLiteral("L")) && drawn(QStringLiteral("A")));
-        object.reset();
-        testsupport::releaseWindowTextures(window);
     }
 };
 

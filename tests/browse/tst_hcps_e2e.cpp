@@ -21,12 +21,9 @@
 #include "shell/Application.h"
 #include "tests/support/AppSession.h"
 
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
-#include <QTranslator>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
 #include <memory>
@@ -34,24 +31,10 @@
 
 Q_DECLARE_METATYPE(refservice::Fault)
 
-Q_IMPORT_QML_PLUGIN(Pillbay_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_SessionPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_SyncPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_BrowsePlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_OrderEntryPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_AppPlugin)
-
-#ifdef PILLBAY_FRENCH_QM
-static const char *const kLanguage = "fr";
-#else
-static const char *const kLanguage = "en";
-#endif
-
 class tst_hcps_e2e : public QObject
 {
     Q_OBJECT
 private:
-    QTranslator m_translator;
     testsupport::AppSession m_session;
     const testsupport::WindowDriver &m_ui = m_session.ui();
     ManagedObjectPtr m_target; // an HCP the rep has shipped an order to
@@ -60,11 +43,7 @@ private:
     QmlPresenter &presenter() const { return m_session.presenter(); }
     TabBarController *tabs() const { return m_session.tabs(); }
     ManagedObjectContext &context() const { return *app().managedObjectContext(); }
-    HcpListViewController *hcps() const
-    {
-        TabItem *tab = tabs() ? tabs()->itemWithTag(3) : nullptr;
-        return tab ? qobject_cast<HcpListViewController *>(tab->controller()) : nullptr;
-    }
+    HcpListViewController *hcps() const { return m_session.tabScreen<HcpListViewController>(3); }
     static QString detailTitle() { return QCoreApplication::translate("HcpDetailController", "HCP Details"); }
     template<typename T> T *visible() const { return qobject_cast<T *>(tabs()->visibleViewController()); }
 
@@ -130,14 +109,11 @@ private:
 private slots:
     void initTestCase()
     {
-#ifdef PILLBAY_FRENCH_QM
-        QVERIFY2(m_translator.load(QStringLiteral(PILLBAY_FRENCH_QM)), PILLBAY_FRENCH_QM);
-        QCoreApplication::installTranslator(&m_translator);
-#endif
+        QVERIFY(m_session.installTranslation());
         QVERIFY(m_session.startService());
         // The sign-in answers after the network overlay's 0.4 s dismissal.
         m_session.server()->setFault(QStringLiteral("/Account/SignIn"), refservice::Fault::delayed(800));
-        QVERIFY(m_session.launch(QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/hcps"), QLatin1String(kLanguage)));
+        QVERIFY(m_session.launch(QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/hcps"), m_session.language()));
     }
 
     void cleanupTestCase()
@@ -461,7 +437,7 @@ private slots:
         m_ui.tap(m_ui.topItem(QStringLiteral("newRequestFromHcpButton")));
         QTRY_COMPARE(presenter().alerts()->rowCount(), 1);
         m_ui.shoot(QStringLiteral("08-hcp-request-type"));
-        QVERIFY(m_ui.pressSheetButton(QCoreApplication::translate("HcpDetailController", "Delivery")));
+        QVERIFY(m_ui.pressSheetButton(QCoreApplication::translate("RequestTypeSheet", "Delivery")));
         QTRY_VERIFY_WITH_TIMEOUT(visible<OrderDetailViewController_iPad>(), 20000);
         QCOMPARE(app().globalHcpChosen(), OrderInProgress::kFromHcp);
         QVERIFY(app().globalMode().isNull() || app().globalMode().isEmpty());

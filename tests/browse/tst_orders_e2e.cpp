@@ -17,32 +17,15 @@
 #include "shell/Application.h"
 #include "tests/support/AppSession.h"
 
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTranslator>
 #include <QUuid>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
-
-Q_IMPORT_QML_PLUGIN(Pillbay_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_SessionPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_SyncPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_BrowsePlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_OrderEntryPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_AppPlugin)
-
-#ifdef PILLBAY_FRENCH_QM
-static const char *const kLanguage = "fr";
-#else
-static const char *const kLanguage = "en";
-#endif
 
 class tst_orders_e2e : public QObject
 {
     Q_OBJECT
 private:
-    QTranslator m_translator;
     testsupport::AppSession m_session;
     QString m_deviceReference; // the order made on the device whose downloaded copy must go
     const testsupport::WindowDriver &m_ui = m_session.ui();
@@ -51,11 +34,7 @@ private:
     QmlPresenter &presenter() const { return m_session.presenter(); }
     TabBarController *tabs() const { return app().tabBarController(); }
     ManagedObjectContext &context() const { return *app().managedObjectContext(); }
-    OrderViewController *orders() const
-    {
-        TabItem *tab = tabs() ? tabs()->itemWithTag(2) : nullptr;
-        return tab ? qobject_cast<OrderViewController *>(tab->controller()) : nullptr;
-    }
+    OrderViewController *orders() const { return m_session.tabScreen<OrderViewController>(2); }
 
     int countOrders(const Predicate &predicate) const
     {
@@ -68,21 +47,15 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-#ifdef PILLBAY_FRENCH_QM
-        QVERIFY2(m_translator.load(QStringLiteral(PILLBAY_FRENCH_QM)), PILLBAY_FRENCH_QM);
-        QCoreApplication::installTranslator(&m_translator);
-#endif
+        QVERIFY(m_session.installTranslation());
         QVERIFY(m_session.startService());
         // The sign-in answers after the network overlay's 0.4 s dismissal: an answer sooner removes
         // the sign-in screen, and its pending dismissal with it, while that overlay is still up.
         m_session.server()->setFault(QStringLiteral("/Account/SignIn"), refservice::Fault::delayed(800));
-        QVERIFY(m_session.launch(QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/orders"), QLatin1String(kLanguage)));
+        QVERIFY(m_session.launch(QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/orders"), m_session.language()));
     }
 
-    void cleanupTestCase()
-    {
-        m_session.stop();
-    }
+    void cleanupTestCase() { m_session.stop(); }
 
     void signInAndSyncTheDemoData()
     {
@@ -239,7 +212,7 @@ private slots:
         m_ui.tap(m_ui.item(QStringLiteral("newOrderButton")));
         QTRY_COMPARE(presenter().alerts()->rowCount(), 1);
         m_ui.shoot(QStringLiteral("06-request-type"));
-        QVERIFY(m_ui.pressSheetButton(QCoreApplication::translate("OrderViewController", "Cancel")));
+        QVERIFY(m_ui.pressSheetButton(QCoreApplication::translate("RequestTypeSheet", "Cancel")));
         QCOMPARE(presenter().alerts()->rowCount(), 0);
         QVERIFY(!orders()->isRequestTypeSheetShown());
     }

@@ -2,8 +2,7 @@
 // the search bar, the table following the store, opening an order from its own row, the
 // request-type sheet and the order start before each transition; and its view loaded in QML.
 #include "tests/browse/BrowseRig.h"
-#include "tests/support/QuickTeardown.h"
-#include "tests/support/WindowDriver.h"
+#include "tests/support/ScreenView.h"
 
 #include "browse/CallReportViewController.h"
 #include "browse/CustomBadge.h"
@@ -12,8 +11,6 @@
 #include "platform/ui/TableModel.h"
 
 #include <QAbstractItemModelTester>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -53,47 +50,11 @@ std::unique_ptr<QObject> control(int tag)
 }
 
 // The screen's view in a window of its own, on the rig's controller.
-struct ViewRig
+struct ViewRig : testsupport::ScreenView
 {
-    QQmlEngine engine;
-    std::unique_ptr<QObject> object;
-    QQuickItem *view = nullptr;
-    QQuickWindow window;
-    QString error;
-
     explicit ViewRig(OrderViewController *controller)
+        : ScreenView(QUrl(QStringLiteral("qrc:/Pillbay/Browse/OrderView.qml")), controller)
     {
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Pillbay/Browse/OrderView.qml")));
-        object.reset(component.createWithInitialProperties({{"controller", QVariant::fromValue(controller)}}));
-        view = qobject_cast<QQuickItem *>(object.get());
-        if (!view) {
-            error = component.errorString();
-            return;
-        }
-        window.resize(1024, 768);
-        view->setParentItem(window.contentItem());
-        view->setSize(QSizeF(1024, 768));
-        window.show();
-    }
-    ~ViewRig()
-    {
-        object.reset();
-        testsupport::releaseWindowTextures(window);
-    }
-    template<typename T = QQuickItem> T *find(const char *name) const
-    {
-        return view ? view->findChild<T *>(QLatin1String(name)) : nullptr;
-    }
-    // The visible items of that name, through the visual tree (list delegates included).
-    QList<QQuickItem *> all(const char *name) const
-    {
-        return testsupport::WindowDriver::visibleItems(view, QLatin1String(name));
-    }
-    void tap(QQuickItem *item)
-    {
-        QTest::mouseClick(&window, Qt::LeftButton, {},
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     }
 };
 

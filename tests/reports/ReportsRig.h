@@ -1,25 +1,17 @@
 #pragma once
 
-// A dashboard or report screen on a store, settings and a recording presenter of its own, with a
-// reachability monitor set by hand (online when reachable: the client allows no offline mode
-// unless told) and a service that records each call and answers when the test says so.
+// A dashboard or report screen on a launched device of its own (AppRig), online while the monitor
+// says reachable (the client allows no offline mode unless told), with a service that records each
+// call and answers when the test says so.
 
-#include "app/AppDelegate.h"
-#include "app/net/CheckingInternet.h"
-#include "platform/net/ReachabilityMonitor.h"
-#include "platform/settings/UserDefaults.h"
 #include "platform/store/FetchRequest.h"
-#include "platform/store/ManagedObjectContext.h"
-#include "platform/ui/RecordingPresenter.h"
 #include "reports/ReportService.h"
+#include "tests/support/AppRig.h"
 
 #include <QJsonDocument>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
-
-struct ReportsRig
+struct ReportsRig : AppRig
 {
     struct Call
     {
@@ -27,43 +19,14 @@ struct ReportsRig
         ServiceCompletion completion;
     };
 
-    QTemporaryDir dir;
-    RecordingPresenter presenter;
-    std::unique_ptr<UserDefaults> defaults;
-    std::unique_ptr<ReachabilityMonitor> monitor;
-    std::unique_ptr<AppDelegate> app;
-    std::unique_ptr<CheckingInternet> checking;
     QList<Call> calls;
 
-    ReportsRig()
+    ReportsRig() : AppRig(ReachabilityMonitor::ReachableViaWiFi, QStringLiteral("Brenmoor"))
     {
-        defaults = std::make_unique<UserDefaults>(dir.filePath(QStringLiteral("defaults.ini")));
-        monitor = std::make_unique<ReachabilityMonitor>(QUrl(QStringLiteral("https://127.0.0.1:9")), nullptr,
-                                                        ReachabilityMonitor::Mode::Manual);
-        monitor->setStatus(ReachabilityMonitor::ReachableViaWiFi);
-        AppDelegate::Services services;
-        services.presenter = &presenter;
-        services.defaults = defaults.get();
-        services.documentsDirectory = dir.filePath(QStringLiteral("Documents"));
-        services.reachability = monitor.get();
-        app = std::make_unique<AppDelegate>(services);
-        app->application_didFinishLaunchingWithOptions();
-        app->setGlobalClientName(QStringLiteral("Brenmoor"));
         app->setOfflineModeAllowed(QStringLiteral("NO"));
         app->setGlobalClientOptionCanDisburse(QStringLiteral("YES"));
         app->setClientOptionShowDisbProdctsOnDashboard(QStringLiteral("YES"));
         app->setGlobalLowLevelAllocPercent(QStringLiteral("30"));
-        defaults->setString(QStringLiteral("KTR_globalBaseUrl"), QStringLiteral("https://127.0.0.1:9"));
-        CheckingInternet::Probe probe;
-        probe.url = QUrl(QStringLiteral("https://127.0.0.1:9/probe"));
-        checking = std::make_unique<CheckingInternet>(app.get(), monitor.get(), &presenter, probe);
-    }
-
-    ~ReportsRig()
-    {
-        calls.clear();
-        checking.reset();
-        app.reset();
     }
 
     void setOnline(bool online)
@@ -77,8 +40,6 @@ struct ReportsRig
             calls.append({call, std::move(completion)});
         };
     }
-
-    ManagedObjectContext &context() { return *app->managedObjectContext(); }
 
     static ServiceResponse answer(const QByteArray &body)
     {

@@ -1,9 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
 #include "app/ViewController.h"
-#include "app/config/BuildSettings.h"
 #include "app/store/PersistentStack.h"
-#include "platform/settings/UserDefaults.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/QmlPresenter.h"
@@ -13,23 +11,14 @@
 #include "shell/Application.h"
 #include "shell/Storyboard.h"
 #include "sync/screen/SyncViewController_iPad.h"
+#include "tests/support/AppSession.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QUuid>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
-
-Q_IMPORT_QML_PLUGIN(Pillbay_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_SessionPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_SyncPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_BrowsePlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_OrderEntryPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_AppPlugin)
 
 namespace {
 // A screen that writes each hook it gets into a shared log, as "<name>.<hook>".
@@ -60,85 +49,22 @@ class tst_window_e2e : public QObject
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<refservice::ServerThread> m_service;
-    std::unique_ptr<UserDefaults> m_defaults;
-    std::unique_ptr<Application> m_application;
-    QQuickWindow *m_window = nullptr;
+    testsupport::AppSession m_session;
+    const testsupport::WindowDriver &m_ui = m_session.ui();
     QStringList m_log;
-    const QString m_shots = QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/window");
 
-    AppDelegate &app() const { return m_application->app(); }
-    QmlPresenter &presenter() const { return m_application->presenter(); }
-    TabBarController *tabs() const { return app().tabBarController(); }
+    AppDelegate &app() const { return m_session.app(); }
+    QmlPresenter &presenter() const { return m_session.presenter(); }
+    TabBarController *tabs() const { return m_session.tabs(); }
 
-    // By object name among the visible items.
-    static QQuickItem *find(QQuickItem *from, const QString &name)
-    {
-        if (!from || !from->isVisible())
-            return nullptr;
-        if (from->objectName() == name)
-            return from;
-        for (QQuickItem *child : from->childItems()) {
-            if (QQuickItem *found = find(child, name))
-                return found;
-        }
-        return nullptr;
-    }
-    // A visible text item that shows this text (in part).
-    static bool showsText(QQuickItem *from, const QString &text)
-    {
-        if (!from || !from->isVisible())
-            return false;
-        if (from->property("text").toString().contains(text, Qt::CaseInsensitive))
-            return true;
-        for (QQuickItem *child : from->childItems()) {
-            if (showsText(child, text))
-                return true;
-        }
-        return false;
-    }
-    QQuickItem *item(const QString &name) const { return m_window ? find(m_window->contentItem(), name) : nullptr; }
-    bool drawn(const QString &text) const { return m_window && showsText(m_window->contentItem(), text); }
-    void tap(QQuickItem *target)
-    {
-        QVERIFY(target);
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
-    }
+    QQuickItem *item(const QString &name) const { return m_ui.item(name); }
+    bool drawn(const QString &text) const { return m_ui.drawn(text); }
+    void tap(QQuickItem *target) { m_ui.tap(target); }
     void tapTab(int tag) { tap(item(QStringLiteral("tab%1").arg(tag))); }
-    void type(const QString &text)
-    {
-        for (const QChar c : text)
-            QTest::keyClick(m_window, c.toLatin1());
-    }
-    void shoot(const QString &name)
-    {
-        QTest::qWait(200);
-        QVERIFY(m_window->grabWindow().save(QDir(m_shots).filePath(name + QStringLiteral(".png"))));
-    }
-    QStringList openAlertTitles() const
-    {
-        QStringList titles;
-        AlertStack *alerts = presenter().alerts();
-        for (int row = 0; row < alerts->rowCount(); ++row)
-            titles << alerts->data(alerts->index(row), AlertStack::TitleRole).toString();
-        return titles;
-    }
-    // Closes the topmost alert by its button, as a rep would.
-    bool pressAlertButton(const QString &title)
-    {
-        AlertStack *alerts = presenter().alerts();
-        for (int row = alerts->rowCount() - 1; row >= 0; --row) {
-            const QModelIndex index = alerts->index(row);
-            const QVariantList actions = alerts->data(index, AlertStack::ActionsRole).toList();
-            for (int i = 0; i < actions.size(); ++i) {
-                if (actions.at(i).toMap().value(QStringLiteral("title")).toString() == title)
-                    return presenter().trigger(alerts->data(index, AlertStack::AlertIdRole).toInt(), i);
-            }
-        }
-        return false;
-    }
+    void type(const QString &text) { m_ui.type(text); }
+    void shoot(const QString &name) { m_ui.shoot(name); }
+    QStringList openAlertTitles() const { return m_session.openAlertTitles(); }
+    bool pressAlertButton(const QString &title) { return m_ui.pressSheetButton(title); }
     QString drawnBadge(int tag) const
     {
         QQuickItem *tab = item(QStringLiteral("tab%1").arg(tag));
@@ -185,58 +111,33 @@ private:
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QDir().mkpath(m_shots);
-        refservice::Server::Options options;
-        options.certFile = QStringLiteral(PILLBAY_DEV_CERT_DIR "/server.crt");
-        options.keyFile = QStringLiteral(PILLBAY_DEV_CERT_DIR "/server.key");
-        m_service = std::make_unique<refservice::ServerThread>(options);
-        QVERIFY(m_service->start());
+        QVERIFY(m_session.startService());
+        storePendingOrders(m_session.documentsDirectory());
 
-        BuildSettings settings = BuildSettings::instance();
-        settings.productionHost = settings.testHost = m_service->server()->host();
-        settings.productionWebHost = m_service->server()->baseUrl();
-        settings.extraCaCertificates = {QStringLiteral(PILLBAY_DEV_CERT_DIR "/ca.crt")};
-        BuildSettings::setInstance(settings);
-
-        const QString documents = m_dir.filePath(QStringLiteral("Documents"));
-        storePendingOrders(documents);
-
-        m_defaults = std::make_unique<UserDefaults>(m_dir.filePath(QStringLiteral("defaults.ini")));
-        Application::Options composition;
-        composition.defaults = m_defaults.get();
-        composition.documentsDirectory = documents;
-        composition.endingDurationMs = 50;
-        m_application = std::make_unique<Application>(composition);
+        Application &application = m_session.compose();
         // Probe screens beside the application's own: the Reports tab and three transitions.
-        m_application->storyboard().registerTab(5, [this](AppDelegate *) {
+        application.storyboard().registerTab(5, [this](AppDelegate *) {
             return Storyboard::Screen{probe(QStringLiteral("A")),
                                       QUrl(QStringLiteral("qrc:/Pillbay/App/PendingScreen.qml"))};
         });
         const QUrl probeView(QStringLiteral("qrc:/Pillbay/App/PendingScreen.qml"));
-        m_application->storyboard().registerSegue(QStringLiteral("_probePush"), Storyboard::Kind::Push,
-                                                  [this, probeView](AppDelegate *) {
-                                                      return Storyboard::Screen{probe(QStringLiteral("B")), probeView};
-                                                  });
-        m_application->storyboard().registerSegue(QStringLiteral("_probeModal"), Storyboard::Kind::Modal,
-                                                  [this, probeView](AppDelegate *) {
-                                                      return Storyboard::Screen{probe(QStringLiteral("M")), probeView};
-                                                  });
-        m_application->storyboard().registerSegue(QStringLiteral("_probeUnwind"), Storyboard::Kind::Unwind);
-        QVERIFY(m_application->launch());
+        application.storyboard().registerSegue(QStringLiteral("_probePush"), Storyboard::Kind::Push,
+                                               [this, probeView](AppDelegate *) {
+                                                   return Storyboard::Screen{probe(QStringLiteral("B")), probeView};
+                                               });
+        application.storyboard().registerSegue(QStringLiteral("_probeModal"), Storyboard::Kind::Modal,
+                                               [this, probeView](AppDelegate *) {
+                                                   return Storyboard::Screen{probe(QStringLiteral("M")), probeView};
+                                               });
+        application.storyboard().registerSegue(QStringLiteral("_probeUnwind"), Storyboard::Kind::Unwind);
+        QVERIFY(m_session.launchWindow(QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/window")));
         // The reachability watch waits for the window's first frame.
         QVERIFY(!app().mainReachability()->isWatching());
-        m_window = m_application->window();
-        QVERIFY(m_window);
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QVERIFY(QTest::qWaitForWindowExposed(m_ui.window()));
         QTRY_VERIFY(app().mainReachability()->isWatching());
     }
 
-    void cleanupTestCase()
-    {
-        m_application.reset();
-        m_service.reset();
-    }
+    void cleanupTestCase() { m_session.stop(); }
 
     void noSyncPromptBeforeSignIn()
     {
@@ -361,11 +262,11 @@ private slots:
     {
         auto *sync = qobject_cast<SyncViewController_iPad *>(tabs()->visibleViewController());
         QVERIFY(sync);
-        m_service->server()->setFault(QStringLiteral("Services/CreateOrder"), refservice::Fault::signInPage());
+        m_session.server()->setFault(QStringLiteral("Services/CreateOrder"), refservice::Fault::signInPage());
         tap(item(QStringLiteral("syncItemArea")));
         QTRY_COMPARE_WITH_TIMEOUT(app().isInSyncingProcess(), QStringLiteral("YES"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(app().isInSyncingProcess().isNull(), 90000);
-        m_service->server()->clearFaults();
+        m_session.server()->clearFaults();
         QTest::qWait(300);
         while (presenter().alerts()->rowCount() > 0) {
             if (!pressAlertButton(QStringLiteral("OK")))
@@ -420,7 +321,8 @@ private slots:
         QTRY_VERIFY(drawn(QStringLiteral("REP-TERRITORY")));
         shoot(QStringLiteral("07-profile"));
         // A tap anywhere on it closes it.
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, QPoint(m_window->width() / 2, m_window->height() / 2));
+        QTest::mouseClick(m_ui.window(), Qt::LeftButton, {},
+                          QPoint(m_ui.window()->width() / 2, m_ui.window()->height() / 2));
         QTRY_VERIFY(!sync->profileShown());
         QTRY_VERIFY(!drawn(QStringLiteral("REP-TERRITORY")));
     }

@@ -1,10 +1,11 @@
 #pragma once
 
 // The whole application on the reference service, as the end-to-end tests of the screens run it:
-// the service on the development certificates, the app's own composition in a temporary profile,
-// its real window and a driver for it, and the steps every such test starts with (the rep signs
-// in through the sign-in screen, then syncs from the Sync tab). Header only; its users link the
-// composition (PILLBAY_E2E_LIBS) and pillbay_test_support.
+// the app's QML modules, the service on the development certificates, the app's own composition in
+// a temporary profile, its real window and a driver for it, the French table for a test's French
+// twin, and the steps every such test starts with (the rep signs in through the sign-in screen,
+// then syncs from the Sync tab). Header only, included by a test's one source file; its users link
+// the composition (PILLBAY_E2E_LIBS) and pillbay_test_support.
 
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/QmlPresenter.h"
 #include "shell/Application.h"
 #include "sync/screen/SyncScreenRules.h"
+#include "tests/support/AppQmlModules.h"
 #include "tests/support/DevService.h"
 #include "tests/support/WindowDriver.h"
 
@@ -20,11 +22,19 @@
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
 
 namespace testsupport {
+
+// The French table of a test's French twin (built with PILLBAY_FRENCH_QM), or none.
+#ifdef PILLBAY_FRENCH_QM
+static constexpr const char *kFrenchTable = PILLBAY_FRENCH_QM;
+#else
+static constexpr const char *kFrenchTable = nullptr;
+#endif
 
 class AppSession
 {
@@ -41,8 +51,25 @@ public:
         return true;
     }
 
-    // The application in a fresh profile, its window shown; pictures go to `shots`.
-    bool launch(const QString &shots, const QString &suffix = QString())
+    // The language the test shows the app in: French in a French twin, else English. Its
+    // pictures carry it.
+    static QString language() { return kFrenchTable ? QStringLiteral("fr") : QStringLiteral("en"); }
+    // Installs a French twin's table; false when it cannot be loaded.
+    bool installTranslation()
+    {
+        if (!kFrenchTable)
+            return true;
+        if (!m_translator.load(QString::fromUtf8(kFrenchTable))) {
+            qWarning("could not load %s", kFrenchTable);
+            return false;
+        }
+        QCoreApplication::installTranslator(&m_translator);
+        return true;
+    }
+
+    // The application's composition in a fresh profile, not launched: a test may add screens to
+    // its storyboard before launching it. The launch makes it when the test has not.
+    Application &compose()
     {
         m_defaults = std::make_unique<UserDefaults>(m_dir.filePath(QStringLiteral("defaults.ini")));
         Application::Options composition;
@@ -50,10 +77,23 @@ public:
         composition.documentsDirectory = documentsDirectory();
         composition.endingDurationMs = 50;
         m_application = std::make_unique<Application>(composition);
+        return *m_application;
+    }
+    // The application launched and a driver for its window, whose first frame is still to come;
+    // pictures go to `shots`.
+    bool launchWindow(const QString &shots, const QString &suffix = QString())
+    {
+        if (!m_application)
+            compose();
         if (!m_application->launch() || !m_application->window())
             return false;
         m_ui = WindowDriver(m_application->window(), &m_application->presenter(), shots, suffix);
-        return QTest::qWaitForWindowExposed(m_application->window());
+        return true;
+    }
+    // The same, and its window shown.
+    bool launch(const QString &shots, const QString &suffix = QString())
+    {
+        return launchWindow(shots, suffix) && QTest::qWaitForWindowExposed(m_application->window());
     }
 
     // The window first, then the service it talks to.
@@ -72,6 +112,16 @@ public:
     AppDelegate &app() const { return m_application->app(); }
     QmlPresenter &presenter() const { return m_application->presenter(); }
     TabBarController *tabs() const { return m_application ? app().tabBarController() : nullptr; }
+    // The root screen of the tab with this tag, and the screen showing now, when they are a Screen.
+    template<typename Screen> Screen *tabScreen(int tag) const
+    {
+        TabItem *tab = tabs() ? tabs()->itemWithTag(tag) : nullptr;
+        return tab ? qobject_cast<Screen *>(tab->controller()) : nullptr;
+    }
+    template<typename Screen> Screen *visible() const
+    {
+        return tabs() ? qobject_cast<Screen *>(tabs()->visibleViewController()) : nullptr;
+    }
     const WindowDriver &ui() const { return m_ui; }
 
     // The rep signs in through the sign-in screen once the client's configuration is in, and closes
@@ -138,6 +188,7 @@ public:
     }
 
 private:
+    QTranslator m_translator;
     QTemporaryDir m_dir;
     std::unique_ptr<refservice::ServerThread> m_service;
     std::unique_ptr<UserDefaults> m_defaults;

@@ -1,69 +1,22 @@
 #pragma once
 
-// An application state, store, settings and recording presenter in a temporary folder, for the
-// pickers and the order screen's drafts and templates.
+// A launched device of its own (AppRig) with the rows of the pickers and of the order screen's
+// drafts and templates.
 
-#include "app/AppDelegate.h"
-#include "app/net/CheckingInternet.h"
-#include "platform/net/ReachabilityMonitor.h"
-#include "platform/settings/UserDefaults.h"
 #include "platform/store/FetchRequest.h"
-#include "platform/store/ManagedObjectContext.h"
-#include "platform/ui/RecordingPresenter.h"
+#include "tests/support/AppRig.h"
 
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
-
-struct PickerRig
+struct PickerRig : AppRig
 {
-    QTemporaryDir dir;
-    RecordingPresenter presenter;
-    std::unique_ptr<UserDefaults> defaults;
-    std::unique_ptr<ReachabilityMonitor> monitor;
-    std::unique_ptr<AppDelegate> app;
-    std::unique_ptr<CheckingInternet> checking;
-
-    PickerRig()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        defaults = std::make_unique<UserDefaults>(dir.filePath(QStringLiteral("defaults.ini")));
-        monitor = std::make_unique<ReachabilityMonitor>(QUrl(QStringLiteral("https://127.0.0.1:9")), nullptr,
-                                                        ReachabilityMonitor::Mode::Manual);
-        monitor->setStatus(ReachabilityMonitor::NotReachable);
-        AppDelegate::Services services;
-        services.presenter = &presenter;
-        services.defaults = defaults.get();
-        services.documentsDirectory = dir.filePath(QStringLiteral("Documents"));
-        services.reachability = monitor.get();
-        app = std::make_unique<AppDelegate>(services);
-        app->application_didFinishLaunchingWithOptions();
-        app->setGlobalClientName(QStringLiteral("Demo Pharma"));
-        app->setNetworkStatus(0);
-        defaults->setString(QStringLiteral("KTR_globalBaseUrl"), QStringLiteral("https://127.0.0.1:9"));
-        CheckingInternet::Probe probe;
-        probe.url = QUrl(QStringLiteral("https://127.0.0.1:9/probe"));
-        checking = std::make_unique<CheckingInternet>(app.get(), monitor.get(), &presenter, probe);
-    }
+    PickerRig() { app->setNetworkStatus(0); }
     ~PickerRig()
     {
         // The record's order object goes before the store that made it.
         app->setGlobalOrderMO({});
-        checking.reset();
-        app.reset();
     }
 
-    ManagedObjectContext &context() { return *app->managedObjectContext(); }
-
-    ManagedObjectPtr insert(const QString &entity, const QList<QPair<QString, QVariant>> &values)
-    {
-        ManagedObjectPtr o = context().insertObject(entity);
-        for (const auto &[k, v] : values)
-            o->setValue(k, v);
-        return o;
-    }
     QList<ManagedObjectPtr> rows(const QString &entity, const QString &sortKey = QString())
     {
         FetchRequest request(entity);
@@ -121,14 +74,5 @@ struct PickerRig
                                                       {"productdescription", "About " + product},
                                                       {"productlotnumber", lot},
                                                       {"user_input", quantity}});
-    }
-    bool save() { return context().save(); }
-    // The alert titles shown, oldest first.
-    QStringList alertTitles() const
-    {
-        QStringList titles;
-        for (const RecordingPresenter::Alert &alert : presenter.alerts())
-            titles << alert.title;
-        return titles;
     }
 };

@@ -21,15 +21,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
-
-Q_IMPORT_QML_PLUGIN(Pillbay_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_SessionPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_SyncPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_BrowsePlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_OrderEntryPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_AppPlugin)
 
 class tst_pickers_e2e : public QObject
 {
@@ -44,15 +36,8 @@ private:
     QmlPresenter &presenter() const { return m_session.presenter(); }
     TabBarController *tabs() const { return m_session.tabs(); }
     ManagedObjectContext &context() const { return *app().managedObjectContext(); }
-    OrderViewController *orders() const
-    {
-        TabItem *tab = tabs() ? tabs()->itemWithTag(2) : nullptr;
-        return tab ? qobject_cast<OrderViewController *>(tab->controller()) : nullptr;
-    }
-    template<typename Screen> Screen *visible() const
-    {
-        return tabs() ? qobject_cast<Screen *>(tabs()->visibleViewController()) : nullptr;
-    }
+    OrderViewController *orders() const { return m_session.tabScreen<OrderViewController>(2); }
+    template<typename Screen> Screen *visible() const { return m_session.visible<Screen>(); }
     OrderDetailViewController_iPad *orderScreen() const { return visible<OrderDetailViewController_iPad>(); }
     int draftsFor(const QString &shipTo) const
     {

@@ -26,22 +26,7 @@
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTranslator>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
-
-Q_IMPORT_QML_PLUGIN(Pillbay_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_SessionPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_SyncPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_BrowsePlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_OrderEntryPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_AppPlugin)
-
-#ifdef PILLBAY_FRENCH_QM
-static const char *const kLanguage = "fr";
-#else
-static const char *const kLanguage = "en";
-#endif
 
 namespace {
 // A text as the installed table shows it (the English text is its key).
@@ -62,7 +47,6 @@ class tst_territories_e2e : public QObject
 {
     Q_OBJECT
 private:
-    QTranslator m_translator;
     testsupport::AppSession m_session;
     const testsupport::WindowDriver &m_ui = m_session.ui();
     qint64 m_available13 = -1; // the device's allocation of the shared product in each territory
@@ -74,15 +58,8 @@ private:
     QmlPresenter &presenter() const { return m_session.presenter(); }
     TabBarController *tabs() const { return m_session.tabs(); }
     ManagedObjectContext &context() const { return *app().managedObjectContext(); }
-    OrderViewController *orders() const
-    {
-        TabItem *tab = tabs() ? tabs()->itemWithTag(2) : nullptr;
-        return tab ? qobject_cast<OrderViewController *>(tab->controller()) : nullptr;
-    }
-    template<typename Screen> Screen *visible() const
-    {
-        return tabs() ? qobject_cast<Screen *>(tabs()->visibleViewController()) : nullptr;
-    }
+    OrderViewController *orders() const { return m_session.tabScreen<OrderViewController>(2); }
+    template<typename Screen> Screen *visible() const { return m_session.visible<Screen>(); }
     OrderDetailViewController_iPad *orderScreen() const { return visible<OrderDetailViewController_iPad>(); }
 
     // The row brought to the middle of the table, as a finger would scroll it, then its drawn cell.
@@ -262,23 +239,16 @@ private:
 private slots:
     void initTestCase()
     {
-#ifdef PILLBAY_FRENCH_QM
-        QVERIFY2(m_translator.load(QStringLiteral(PILLBAY_FRENCH_QM)), PILLBAY_FRENCH_QM);
-        QCoreApplication::installTranslator(&m_translator);
-#endif
+        QVERIFY(m_session.installTranslation());
         refservice::Server::Options options = testsupport::devServerOptions();
         // An order beyond its allocation or without a signature is refused: the app never sends one.
         options.orderRules.allocation = true;
         options.orderRules.signature = true;
         QVERIFY(m_session.startService(options));
-        QVERIFY(
-            m_session.launch(QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/territories"), QLatin1String(kLanguage)));
+        QVERIFY(m_session.launch(QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/territories"), m_session.language()));
     }
 
-    void cleanupTestCase()
-    {
-        m_session.stop();
-    }
+    void cleanupTestCase() { m_session.stop(); }
 
     void signInAndSyncTheTwoTerritories()
     {
@@ -295,7 +265,7 @@ private slots:
     {
         m_ui.tap(m_ui.topItem(QStringLiteral("newOrderButton")));
         QTRY_COMPARE(presenter().alerts()->rowCount(), 1);
-        QVERIFY(m_ui.pressSheetButton(shown("OrderViewController", "Delivery")));
+        QVERIFY(m_ui.pressSheetButton(shown("RequestTypeSheet", "Delivery")));
         QTRY_VERIFY_WITH_TIMEOUT(orderScreen(), 15000);
         QTRY_VERIFY(!presenter().progressVisible());
         QTRY_VERIFY(m_ui.topItem(QStringLiteral("orderTable")));

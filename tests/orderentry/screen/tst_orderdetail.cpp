@@ -18,6 +18,7 @@
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/RecordingPresenter.h"
 #include "platform/ui/TableModel.h"
+#include "tests/support/AppRig.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -27,45 +28,16 @@
 
 namespace {
 
-struct Rig
+struct Rig : AppRig
 {
-    QTemporaryDir dir;
-    RecordingPresenter presenter;
-    std::unique_ptr<UserDefaults> defaults;
-    std::unique_ptr<ReachabilityMonitor> monitor;
-    std::unique_ptr<AppDelegate> app;
-    std::unique_ptr<CheckingInternet> checking;
     OrderScreenSession session;
     std::unique_ptr<OrderDetailViewController_iPad> screen;
 
     explicit Rig(bool online = false)
+        : AppRig(online ? ReachabilityMonitor::ReachableViaWiFi : ReachabilityMonitor::NotReachable)
     {
-        defaults = std::make_unique<UserDefaults>(dir.filePath(QStringLiteral("defaults.ini")));
-        monitor = std::make_unique<ReachabilityMonitor>(QUrl(QStringLiteral("https://127.0.0.1:9")), nullptr,
-                                                        ReachabilityMonitor::Mode::Manual);
-        monitor->setStatus(online ? ReachabilityMonitor::ReachableViaWiFi : ReachabilityMonitor::NotReachable);
-        AppDelegate::Services services;
-        services.presenter = &presenter;
-        services.defaults = defaults.get();
-        services.documentsDirectory = dir.filePath(QStringLiteral("Documents"));
-        services.reachability = monitor.get();
-        app = std::make_unique<AppDelegate>(services);
-        app->application_didFinishLaunchingWithOptions();
-        app->setGlobalClientName(QStringLiteral("Demo Pharma"));
         app->setNetworkStatus(online ? 1 : 0);
-        defaults->setString(QStringLiteral("KTR_globalBaseUrl"), QStringLiteral("https://127.0.0.1:9"));
-        CheckingInternet::Probe probe;
-        probe.url = QUrl(QStringLiteral("https://127.0.0.1:9/probe"));
-        checking = std::make_unique<CheckingInternet>(app.get(), monitor.get(), &presenter, probe);
     }
-    ~Rig()
-    {
-        screen.reset();
-        checking.reset();
-        app.reset();
-    }
-
-    ManagedObjectContext &context() { return *app->managedObjectContext(); }
 
     ManagedObjectPtr line(const QString &product, qint64 userInput, qint64 maxComputed = 50, qint64 allocation = 40,
                           qint64 inventory = 30, qint64 lowLevel = 2, qint64 orderMax = 20)

@@ -32,29 +32,13 @@
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTranslator>
 #include <QUuid>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
-
-Q_IMPORT_QML_PLUGIN(Pillbay_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_SessionPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_SyncPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_BrowsePlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_OrderEntryPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_AppPlugin)
-
-#ifdef PILLBAY_FRENCH_QM
-static const char *const kLanguage = "fr";
-#else
-static const char *const kLanguage = "en";
-#endif
 
 class tst_orderscreen_e2e : public QObject
 {
     Q_OBJECT
 private:
-    QTranslator m_translator;
     testsupport::AppSession m_session;
     const testsupport::WindowDriver &m_ui = m_session.ui();
     // The order the pad's signature sent: "SR:<number>".
@@ -66,15 +50,8 @@ private:
     QmlPresenter &presenter() const { return m_session.presenter(); }
     TabBarController *tabs() const { return app().tabBarController(); }
     ManagedObjectContext &context() const { return *app().managedObjectContext(); }
-    OrderViewController *orders() const
-    {
-        TabItem *tab = tabs() ? tabs()->itemWithTag(2) : nullptr;
-        return tab ? qobject_cast<OrderViewController *>(tab->controller()) : nullptr;
-    }
-    OrderDetailViewController_iPad *orderScreen() const
-    {
-        return tabs() ? qobject_cast<OrderDetailViewController_iPad *>(tabs()->visibleViewController()) : nullptr;
-    }
+    OrderViewController *orders() const { return m_session.tabScreen<OrderViewController>(2); }
+    OrderDetailViewController_iPad *orderScreen() const { return m_session.visible<OrderDetailViewController_iPad>(); }
     // The screen's own texts as the installed table shows them (the English ones are its keys).
     static QString orderEntry(const char *text) { return QCoreApplication::translate("OrderDetail", text); }
 
@@ -263,7 +240,7 @@ private:
     {
         m_ui.tap(m_ui.topItem(QStringLiteral("newOrderButton")));
         QTRY_COMPARE(presenter().alerts()->rowCount(), 1);
-        QVERIFY(m_ui.pressSheetButton(QCoreApplication::translate("OrderViewController", type.toUtf8().constData())));
+        QVERIFY(m_ui.pressSheetButton(QCoreApplication::translate("RequestTypeSheet", type.toUtf8().constData())));
         QTRY_VERIFY_WITH_TIMEOUT(orderScreen(), 15000);
         QTRY_VERIFY(!presenter().progressVisible());
         QTRY_VERIFY(m_ui.topItem(QStringLiteral("orderTable")));
@@ -423,10 +400,7 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-#ifdef PILLBAY_FRENCH_QM
-        QVERIFY2(m_translator.load(QStringLiteral(PILLBAY_FRENCH_QM)), PILLBAY_FRENCH_QM);
-        QCoreApplication::installTranslator(&m_translator);
-#endif
+        QVERIFY(m_session.installTranslation());
         // The service refuses a disbursement beyond its lot's stock and an order without a
         // signature: the app must never send such an order. (Its allocation and maximum rules read
         // the HCP's own allocation, which the app refreshes when the HCP picker hands the ship-to
@@ -436,8 +410,7 @@ private slots:
         options.orderRules.signature = true;
         QVERIFY(m_session.startService(options));
         m_session.server()->setFault(QStringLiteral("/Account/SignIn"), refservice::Fault::delayed(800));
-        QVERIFY(
-            m_session.launch(QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/orderscreen"), QLatin1String(kLanguage)));
+        QVERIFY(m_session.launch(QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/orderscreen"), m_session.language()));
     }
 
     void cleanup()
@@ -446,10 +419,7 @@ private slots:
             setWindowSize(QSize(1024, 768));
     }
 
-    void cleanupTestCase()
-    {
-        m_session.stop();
-    }
+    void cleanupTestCase() { m_session.stop(); }
 
     void signInAndSyncTheDemoData()
     {

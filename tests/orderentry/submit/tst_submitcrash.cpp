@@ -4,25 +4,15 @@
 #include "app/store/PendingOrders.h"
 #include "app/store/PersistentStack.h"
 #include "platform/store/ManagedObjectContext.h"
-#include "refservice/DemoData.h"
-#include "refservice/Server.h"
-#include "tests/support/HelperProcess.h"
+#include "tests/support/CrashRig.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-QString devCert(const char *name)
-{
-    return QStringLiteral(PILLBAY_DEV_CERT_DIR "/") + QLatin1String(name);
-}
 
 constexpr int kKills = 30;
 constexpr int kAnswerDelayMs = 300;
@@ -33,14 +23,10 @@ class TestSubmitCrash : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<refservice::ServerThread> m_server;
-    QString m_cookie;
-    QString m_hcp;
-    QString m_product;
-    QTemporaryDir m_dir;
+    testsupport::CrashRig m_rig;
 
-    refservice::Server *server() { return m_server->server(); }
-    QString documents() const { return m_dir.path() + QStringLiteral("/Documents"); }
+    refservice::Server *server() { return m_rig.server(); }
+    QString documents() const { return m_rig.documents(); }
 
     // The device's orders by shipping first name, with their project codes.
     QMultiHash<QString, QString> deviceOrders()
@@ -52,14 +38,6 @@ class TestSubmitCrash : public QObject
         return orders;
     }
 
-    QHash<QString, int> heldAtService()
-    {
-        QHash<QString, int> held;
-        for (const QJsonValue &order : server()->ordersOf(QStringLiteral("jsmith")))
-            ++held[order.toObject().value("shipping_firstname").toString()];
-        return held;
-    }
-
     // The time from Done to the settled answer here, measured by a first Done left to finish.
     int m_roundTripMs = 0;
 
@@ -68,11 +46,9 @@ class TestSubmitCrash : public QObject
     int killAfterDone(const QString &name)
     {
         QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        testsupport::startHelper(
-            child, QStringLiteral(SUBMIT_CRASH_HELPER),
-            {m_dir.path(), server()->baseUrl(), m_cookie, devCert("ca.crt"), m_hcp, m_product, name});
-        if (!child.waitForStarted(10000))
+        if (!testsupport::CrashRig::startHelperProcess(child, QStringLiteral(SUBMIT_CRASH_HELPER),
+                                                       m_rig.deviceArguments()
+                                                           << m_rig.hcp() << m_rig.product() << name))
             return -1;
         bool held = false;
         bool settled = false;
@@ -110,23 +86,7 @@ class TestSubmitCrash : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY(m_dir.isValid());
-        refservice::Server::Options options;
-        options.certFile = devCert("server.crt");
-        options.keyFile = devCert("server.key");
-        m_server = std::make_unique<refservice::ServerThread>(options);
-        QVERIFY(m_server->start());
-        m_cookie = server()->createSession(QStringLiteral("jsmith"));
-        QVERIFY(!m_cookie.isEmpty());
-        const refservice::Dataset demo = refservice::demoDataset();
-        const refservice::Rep *rep = demo.rep(QStringLiteral("jsmith"));
-        QVERIFY(rep);
-        m_hcp = refservice::idText(demo.hcpsOf(*rep).first().toObject().value("Id"));
-        m_product = refservice::idText(demo.products.first().toObject().value("Id"));
-    }
+    void initTestCase() { QVERIFY(m_rig.start()); }
 
     void killAfterDoneNeverLosesTheOrder()
     {
@@ -141,7 +101,7 @@ private slots:
             QVERIFY2(delay >= 0, "the helper did not hold its order");
             names << name;
             const QMultiHash<QString, QString> device = deviceOrders();
-            const int atService = heldAtService().value(name);
+            const int atService = m_rig.heldAtService().value(name);
             QVERIFY2(device.contains(name) || atService > 0,
                      qPrintable(QStringLiteral("%1 killed %2 ms after Done: neither on the device nor at the service")
                                     .arg(name)
@@ -157,16 +117,12 @@ private slots:
         server()->clearFaults();
 
         // The next sync: what is held goes once more, the service knows what it took already.
-        QProcess sync;
-        sync.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        testsupport::startHelper(sync, QStringLiteral(UPLOAD_CRASH_HELPER),
-                                 {QStringLiteral("finish"), m_dir.path(), server()->baseUrl(), m_cookie,
-                                  devCert("ca.crt"), QStringLiteral("0")});
-        QVERIFY(sync.waitForFinished(120000));
-        QCOMPARE(sync.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(sync.exitCode(), 0);
+        testsupport::CrashRig::runHelperToTheEnd(QStringLiteral(UPLOAD_CRASH_HELPER),
+                                                 QStringList{QStringLiteral("finish")} << m_rig.deviceArguments()
+                                                                                       << QStringLiteral("0"));
+        QVERIFY(!QTest::currentTestFailed());
 
-        const QHash<QString, int> held = heldAtService();
+        const QHash<QString, int> held = m_rig.heldAtService();
         for (const QString &name : names)
             QVERIFY2(held.value(name) == 1,
                      qPrintable(QStringLiteral("%1 held %2 times by the service").arg(name).arg(held.value(name))));

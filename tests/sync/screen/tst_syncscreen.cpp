@@ -1,7 +1,7 @@
 // The sync screen's controller without a service: appearing, the automatic-sync prompt, the Sync
 // button's branches, the pending-orders table, the profile overlay, the sync report and the badge;
 // and its view loaded in QML.
-#include "tests/support/QuickTeardown.h"
+#include "tests/support/ScreenView.h"
 #include "tests/sync/upload/SyncRig.h"
 
 #include "app/datafile/EncryptedDataFile.h"
@@ -11,11 +11,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QFont>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtPlugin>
 #include <QtQml/qqmlextensionplugin.h>
@@ -36,44 +33,11 @@ SyncViewController_iPad::Options fixedClock()
 }
 
 // The sync screen's view in a window of its own, on the rig's controller.
-struct ViewRig
+struct ViewRig : testsupport::ScreenView
 {
-    QQmlEngine engine;
-    std::unique_ptr<QObject> object;
-    QQuickItem *view = nullptr;
-    QQuickWindow window;
-    QString error;
-
     explicit ViewRig(SyncViewController_iPad *controller)
+        : ScreenView(QUrl(QStringLiteral("qrc:/Pillbay/Sync/SyncView.qml")), controller)
     {
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Pillbay/Sync/SyncView.qml")));
-        object.reset(component.createWithInitialProperties({{"controller", QVariant::fromValue(controller)}}));
-        view = qobject_cast<QQuickItem *>(object.get());
-        if (!view) {
-            error = component.errorString();
-            return;
-        }
-        window.resize(1024, 768);
-        view->setParentItem(window.contentItem());
-        view->setSize(QSizeF(1024, 768));
-        window.show();
-    }
-    ~ViewRig()
-    {
-        object.reset();
-        testsupport::releaseWindowTextures(window);
-    }
-
-    template<typename T = QQuickItem> T *find(const char *name) const
-    {
-        return view ? view->findChild<T *>(QLatin1String(name)) : nullptr;
-    }
-    void tap(QQuickItem *item, QPointF at = QPointF(-1, -1))
-    {
-        if (at.x() < 0)
-            at = QPointF(item->width() / 2, item->height() / 2);
-        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, item->mapToScene(at).toPoint());
     }
 };
 
@@ -576,24 +540,9 @@ void tst_SyncScreen::viewLoadsAndForwards()
     SyncRig rig(QStringLiteral("https://127.0.0.1:9"), false);
     rig.addOrder("1", "OFFLINE", "New", "40001", {{"1001", 2, {}, "Alpha"}});
 
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Pillbay/Sync/SyncView.qml")));
-    QVERIFY2(component.status() == QQmlComponent::Ready, qPrintable(component.errorString()));
-    std::unique_ptr<QObject> object(
-        component.createWithInitialProperties({{"controller", QVariant::fromValue(rig.screen.get())}}));
-    QVERIFY2(object, qPrintable(component.errorString()));
-    auto *view = qobject_cast<QQuickItem *>(object.get());
-    QVERIFY(view);
-    QQuickWindow window;
-    const auto teardown = qScopeGuard([&] {
-        object.reset();
-        testsupport::releaseWindowTextures(window);
-    });
-    window.resize(1024, 768);
-    view->setParentItem(window.contentItem());
-    view->setSize(QSizeF(1024, 768));
-    window.show();
+    ViewRig v(rig.screen.get());
+    QVERIFY2(v.view, qPrintable(v.error));
+    QQuickItem *view = v.view;
     rig.show();
 
     // The offline message and the table.
@@ -614,8 +563,7 @@ void tst_SyncScreen::viewLoadsAndForwards()
     auto *area = view->findChild<QQuickItem *>("syncItemArea");
     QVERIFY(area);
     QTRY_VERIFY(area->isEnabled());
-    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier,
-                      area->mapToScene(QPointF(area->width() / 2, area->height() / 2)).toPoint());
+    v.tap(area);
     QTRY_COMPARE(alertsTitled(rig, "No internet connection"), 1);
 
     rig.setOnline(true);

@@ -4,25 +4,15 @@
 #include "SyncRig.h"
 
 #include "app/store/PersistentStack.h"
-#include "refservice/DemoData.h"
-#include "refservice/Server.h"
-#include "tests/support/HelperProcess.h"
+#include "tests/support/CrashRig.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-QString devCert(const char *name)
-{
-    return QStringLiteral(PILLBAY_DEV_CERT_DIR "/") + QLatin1String(name);
-}
 
 constexpr int kKills = 50;
 constexpr int kOrdersPerRound = 3;
@@ -35,28 +25,17 @@ class TestUploadCrash : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<refservice::ServerThread> m_server;
-    QString m_cookie;
-    QString m_hcp;
-    QString m_product;
-    QTemporaryDir m_dir;
-
-    refservice::Server *server() { return m_server->server(); }
+    testsupport::CrashRig m_rig;
 
     QStringList childArguments(const char *mode) const
     {
-        return {QLatin1String(mode),
-                m_dir.path(),
-                m_server->server()->baseUrl(),
-                m_cookie,
-                devCert("ca.crt"),
-                QString::number(kPauseBeforeSendMs)};
+        return QStringList{QLatin1String(mode)} << m_rig.deviceArguments() << QString::number(kPauseBeforeSendMs);
     }
 
     // Orders pending on the device, by shipping first name.
     QStringList pendingNames()
     {
-        PersistentStack stack(SyncRig::documentsDirectory(m_dir.path()));
+        PersistentStack stack(m_rig.documents());
         FetchRequest pending("Order");
         pending.setPredicate(Predicate::in("projectcode", {"OFFLINE", "ERROR"}));
         QStringList names;
@@ -65,21 +44,13 @@ private:
         return names;
     }
 
-    // How many orders the service holds, by shipping first name.
-    QHash<QString, int> heldNames()
-    {
-        QHash<QString, int> held;
-        for (const QJsonValue &order : server()->ordersOf(QStringLiteral("jsmith")))
-            ++held[order.toObject().value("shipping_firstname").toString()];
-        return held;
-    }
-
     void addOrders(int first, int count)
     {
-        PersistentStack stack(SyncRig::documentsDirectory(m_dir.path()));
+        PersistentStack stack(m_rig.documents());
         for (int i = first; i < first + count; ++i)
             SyncRig::insertOrder(*stack.managedObjectContext(), QStringLiteral("K%1").arg(i, 4, 10, QLatin1Char('0')),
-                                 i % 3 ? "OFFLINE" : "ERROR", "New", m_hcp, {{m_product, 1 + i % 5, {}, {}}},
+                                 i % 3 ? "OFFLINE" : "ERROR", "New", m_rig.hcp(),
+                                 {{m_rig.product(), 1 + i % 5, {}, {}}},
                                  QUuid::createUuid().toString(QUuid::WithoutBraces));
     }
 
@@ -89,9 +60,8 @@ private:
     int killMidway(int *ordersSeen)
     {
         QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        testsupport::startHelper(child, QStringLiteral(UPLOAD_CRASH_HELPER), childArguments("kill"));
-        if (!child.waitForStarted(10000))
+        if (!testsupport::CrashRig::startHelperProcess(child, QStringLiteral(UPLOAD_CRASH_HELPER),
+                                                       childArguments("kill")))
             return -1;
         const int ordersBefore = int(QRandomGenerator::global()->bounded(kOrdersPerRound));
         bool uploading = false;
@@ -139,26 +109,7 @@ private:
     QList<int> m_orderMs;
 
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY(m_dir.isValid());
-        refservice::Server::Options options;
-        options.certFile = devCert("server.crt");
-        options.keyFile = devCert("server.key");
-        m_server = std::make_unique<refservice::ServerThread>(options);
-        QVERIFY(m_server->start());
-        m_cookie = server()->createSession(QStringLiteral("jsmith"));
-        QVERIFY(!m_cookie.isEmpty());
-
-        const refservice::Dataset demo = refservice::demoDataset();
-        const refservice::Rep *rep = demo.rep(QStringLiteral("jsmith"));
-        QVERIFY(rep);
-        const QJsonArray hcps = demo.hcpsOf(*rep);
-        QVERIFY(!hcps.isEmpty());
-        m_hcp = refservice::idText(hcps.first().toObject().value("Id"));
-        m_product = refservice::idText(demo.products.first().toObject().value("Id"));
-    }
+    void initTestCase() { QVERIFY(m_rig.start()); }
 
     void killDuringUpload()
     {
@@ -173,7 +124,7 @@ private slots:
 
             // What the next sync would send although the service holds it already: only the order
             // whose reply was on its way when the kill came.
-            const QHash<QString, int> held = heldNames();
+            const QHash<QString, int> held = m_rig.heldAtService();
             QStringList again;
             for (const QString &name : pendingNames())
                 if (held.value(name) > 0)
@@ -188,14 +139,10 @@ private slots:
         }
 
         // One sync to the end: nothing stays pending and the service holds every order once.
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        testsupport::startHelper(child, QStringLiteral(UPLOAD_CRASH_HELPER), childArguments("finish"));
-        QVERIFY(child.waitForFinished(120000));
-        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(child.exitCode(), 0);
+        testsupport::CrashRig::runHelperToTheEnd(QStringLiteral(UPLOAD_CRASH_HELPER), childArguments("finish"));
+        QVERIFY(!QTest::currentTestFailed());
         QCOMPARE(pendingNames(), QStringList());
-        const QHash<QString, int> held = heldNames();
+        const QHash<QString, int> held = m_rig.heldAtService();
         for (int i = 0; i < made; ++i) {
             const QString name = QStringLiteral("Ann-K%1").arg(i, 4, 10, QLatin1Char('0'));
             QVERIFY2(held.value(name) == 1,
