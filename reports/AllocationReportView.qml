@@ -6,11 +6,19 @@ import Pillbay.Reports
 // The territory allocation report: per territory its column titles, then per product the total,
 // the quantity used, the remaining allocation, the percentage used and the stock.
 Rectangle {
-    id: root
+    id: report
 
     required property ReportScreen controller
 
     color: Theme.surface
+
+    // The rows' tags, read once for the report and handed to the cells as their owner: looked up in
+    // every cell's bindings they made the report's opening stall.
+    readonly property int rowBase: ReportsViewTag.AllocationRowBase
+    readonly property int headerBase: ReportsViewTag.AllocationHeaderBase
+    readonly property var columnTags: [ReportsViewTag.ProductColumn, ReportsViewTag.TotalColumn,
+        ReportsViewTag.UsedColumn, ReportsViewTag.RemainingColumn, ReportsViewTag.PercentageColumn,
+        ReportsViewTag.StockColumn]
 
     ColumnLayout {
         anchors.fill: parent
@@ -18,9 +26,9 @@ Rectangle {
 
         ReportTitleBar {
             Layout.fillWidth: true
-            title: root.controller ? root.controller.title : ""
-            menuTitle: root.controller ? root.controller.menuTitle : ""
-            onMenuRequested: root.controller.showMenu()
+            title: report.controller ? report.controller.title : ""
+            menuTitle: report.controller ? report.controller.menuTitle : ""
+            onMenuRequested: report.controller.showMenu()
         }
 
         Item {
@@ -36,7 +44,7 @@ Rectangle {
                     return free > height ? reportTable.contentHeight + (free - height) / 2 : (parent.height - height) / 2
                 }
                 opacity: 0.5
-                visible: root.controller ? root.controller.showsNoCloud : false
+                visible: report.controller ? report.controller.showsNoCloud : false
                 source: Theme.image("no_cloud.png")
             }
             TableModelView {
@@ -44,12 +52,13 @@ Rectangle {
                 objectName: "reportTable"
                 anchors.fill: parent
                 headerColor: Theme.grayUniversal
-                tableModel: root.controller ? root.controller.table : null
+                tableModel: report.controller ? report.controller.table : null
+                cellOwner: report
                 cells: ({ "_AllocationHeader": headerCell, "_Allocation": productCell, "_sectionTitle": emptyCell })
             }
             ReportLoading {
-                visible: root.controller ? root.controller.loading : false
-                text: root.controller ? root.controller.loadingText : ""
+                visible: report.controller ? report.controller.loading : false
+                text: report.controller ? report.controller.loadingText : ""
             }
         }
     }
@@ -67,8 +76,12 @@ Rectangle {
 
     component Columns: TableCell {
         id: cell
-        property int base: ReportsViewTag.AllocationRowBase
         property bool bold: false
+        readonly property int base: owner ? (bold ? owner.headerBase : owner.rowBase) : 0
+        // Product, total, used, remaining, percentage, stock.
+        function column(index: int): var {
+            return cell.owner ? cell.value(cell.base + cell.owner.columnTags[index]) : ""
+        }
         readonly property real valueWidth: 110
         // Opaque over the table's background, its separator line left in sight.
         Rectangle {
@@ -82,20 +95,19 @@ Rectangle {
                 width: parent.width - 5 * cell.valueWidth
                 height: cell.height
                 horizontalAlignment: Text.AlignLeft
-                text: cell.value(cell.base + ReportsViewTag.ProductColumn)
+                text: cell.column(0)
             }
-            ColumnText { strong: cell.bold; width: cell.valueWidth; height: cell.height; text: cell.value(cell.base + ReportsViewTag.TotalColumn) }
-            ColumnText { strong: cell.bold; width: cell.valueWidth; height: cell.height; text: cell.value(cell.base + ReportsViewTag.UsedColumn) }
-            ColumnText { strong: cell.bold; width: cell.valueWidth; height: cell.height; text: cell.value(cell.base + ReportsViewTag.RemainingColumn) }
-            ColumnText { strong: cell.bold; width: cell.valueWidth; height: cell.height; text: cell.value(cell.base + ReportsViewTag.PercentageColumn) }
-            ColumnText { strong: cell.bold; width: cell.valueWidth; height: cell.height; text: cell.value(cell.base + ReportsViewTag.StockColumn) }
+            ColumnText { strong: cell.bold; width: cell.valueWidth; height: cell.height; text: cell.column(1) }
+            ColumnText { strong: cell.bold; width: cell.valueWidth; height: cell.height; text: cell.column(2) }
+            ColumnText { strong: cell.bold; width: cell.valueWidth; height: cell.height; text: cell.column(3) }
+            ColumnText { strong: cell.bold; width: cell.valueWidth; height: cell.height; text: cell.column(4) }
+            ColumnText { strong: cell.bold; width: cell.valueWidth; height: cell.height; text: cell.column(5) }
         }
     }
 
     Component {
         id: headerCell
         Columns {
-            base: ReportsViewTag.AllocationHeaderBase
             bold: true
         }
     }
