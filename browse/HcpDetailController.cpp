@@ -76,16 +76,8 @@ void HcpDetailController::viewDidLoad()
     }
     m_table->setSections(sections);
 
-    OrderStart::Services services;
-    services.state = m_app;
-    services.defaults = &m_app->defaults();
-    services.context = m_managedObjectContext;
-    services.presenter = m_app->presenter();
-    services.connectivity =
-        m_options.orderConnectivity ? m_options.orderConnectivity : OrderStart::connectivityOf(m_scaffold->checking());
-    services.send = m_options.send;
-    services.documentsDirectory = m_app->applicationDocumentsDirectory();
-    m_orderStart = std::make_unique<OrderStart>(std::move(services));
+    m_orderStart = std::make_unique<OrderStart>(
+        OrderStart::servicesOf(m_app, m_scaffold->checking(), m_options.orderConnectivity, m_options.send));
     setTabBarHidden(true);
 }
 

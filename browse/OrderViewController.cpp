@@ -65,16 +65,8 @@ void OrderViewController::viewDidLoad()
     setBadgeNumber_forSegmentAtIndex(1, 0);
 
     m_storagePivot = m_app->storagePivot();
-    OrderStart::Services services;
-    services.state = m_app;
-    services.defaults = &m_app->defaults();
-    services.context = m_managedObjectContext;
-    services.presenter = m_app->presenter();
-    services.connectivity =
-        m_options.connectivity ? m_options.connectivity : OrderStart::connectivityOf(m_scaffold->checking());
-    services.send = m_options.send;
-    services.documentsDirectory = m_app->applicationDocumentsDirectory();
-    m_orderStart = std::make_unique<OrderStart>(std::move(services));
+    m_orderStart = std::make_unique<OrderStart>(
+        OrderStart::servicesOf(m_app, m_scaffold->checking(), m_options.connectivity, m_options.send));
 }
 
 void OrderViewController::viewWillAppear()

@@ -1,5 +1,6 @@
 #include "orderentry/OrderStart.h"
 
+#include "app/AppDelegate.h"
 #include "app/AppState.h"
 #include "app/net/CheckingInternet.h"
 #include "app/ui/Messages.h"
@@ -49,6 +50,20 @@ OrderStart::Connectivity OrderStart::connectivityOf(CheckingInternet *checkingIn
         }
         checker->doDeepCheckingInternetService(true, context, [then](int status) { then(status != 0); });
     };
+}
+
+OrderStart::Services OrderStart::servicesOf(AppDelegate *app, CheckingInternet *checking, Connectivity connectivity,
+                                            AllocationRefresh::Send send)
+{
+    Services services;
+    services.state = app;
+    services.defaults = &app->defaults();
+    services.context = app->managedObjectContext();
+    services.presenter = app->presenter();
+    services.connectivity = connectivity ? std::move(connectivity) : connectivityOf(checking);
+    services.send = std::move(send);
+    services.documentsDirectory = app->applicationDocumentsDirectory();
+    return services;
 }
 
 OrderStart::OrderStart(Services services, QObject *parent)

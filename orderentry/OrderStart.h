@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class AppDelegate;
 class CheckingInternet;
 class ManagedObjectContext;
 class Presenter;
@@ -58,6 +59,11 @@ public:
 
     // The connectivity decision of the app: proving, behind its own overlay.
     static Connectivity connectivityOf(CheckingInternet *checkingInternet);
+    // What a screen's order start uses of the app: its state, settings, store context, presenter
+    // and documents folder, with the connectivity given (else the decision of `checking`) and the
+    // send given (else the service call).
+    static Services servicesOf(AppDelegate *app, CheckingInternet *checking, Connectivity connectivity = {},
+                               AllocationRefresh::Send send = {});
 
     explicit OrderStart(Services services, QObject *parent = nullptr);
 
