@@ -196,9 +196,16 @@ public:
         }
         bool swapped = false;
         const auto connection = QObject::connect(m_window, &QQuickWindow::frameSwapped, [&swapped] { swapped = true; });
-        m_window->requestUpdate();
-        while (!swapped && clock.elapsed() <= timeoutMs)
+        // A scene with nothing to redraw may let one request go without a frame: asked again
+        // every 100 ms until one is drawn.
+        QElapsedTimer sinceRequest;
+        while (!swapped && clock.elapsed() <= timeoutMs) {
+            if (!sinceRequest.isValid() || sinceRequest.elapsed() > 100) {
+                m_window->update();
+                sinceRequest.start();
+            }
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
         QObject::disconnect(connection);
         return swapped;
     }
@@ -309,17 +316,26 @@ public:
         waitDrawn([this] { return item(QStringLiteral("syncItemArea")) && !presenter().progressVisible(); });
         settle(1500);
         closeAlerts();
-        Timed t = timed([this] { tap(item(QStringLiteral("syncItemArea"))); },
-                        [this] {
-                            static bool started = false;
-                            if (app().isInSyncingProcess() == QLatin1String("YES"))
-                                started = true;
-                            const bool ended = started && app().isInSyncingProcess().isNull();
-                            if (ended)
-                                started = false;
-                            return ended;
-                        },
-                        300, 180000);
+        // A tap that met an alert or an overlay still going away starts nothing: tapped again
+        // until the sync has started, so the figure is the sync's and not a lost tap's.
+        bool started = false;
+        QElapsedTimer sinceTap;
+        const auto tapSync = [this, &sinceTap] {
+            tap(item(QStringLiteral("syncItemArea")));
+            sinceTap.start();
+        };
+        Timed t = timed(
+            tapSync,
+            [this, &started, &sinceTap, &tapSync] {
+                if (app().isInSyncingProcess() == QLatin1String("YES"))
+                    started = true;
+                if (!started && sinceTap.elapsed() > 3000) {
+                    closeAlerts();
+                    tapSync();
+                }
+                return started && app().isInSyncingProcess().isNull();
+            },
+            300, 180000);
         settle(300);
         closeAlerts();
         waitDrawn([this] { return !presenter().progressVisible(); });
