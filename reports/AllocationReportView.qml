@@ -1,16 +1,11 @@
 import QtQuick
-import QtQuick.Layouts
 import Pillbay.Ui
 import Pillbay.Reports
 
 // The territory allocation report: per territory its column titles, then per product the total,
 // the quantity used, the remaining allocation, the percentage used and the stock.
-Rectangle {
+ReportTablePage {
     id: report
-
-    required property ReportScreen controller
-
-    color: Theme.surface
 
     // The rows' tags, read once for the report and handed to the cells as their owner: looked up in
     // every cell's bindings they made the report's opening stall.
@@ -20,48 +15,8 @@ Rectangle {
         ReportsViewTag.UsedColumn, ReportsViewTag.RemainingColumn, ReportsViewTag.PercentageColumn,
         ReportsViewTag.StockColumn]
 
-    ColumnLayout {
-        anchors.fill: parent
-        spacing: 0
-
-        ReportTitleBar {
-            Layout.fillWidth: true
-            title: report.controller ? report.controller.title : ""
-            menuTitle: report.controller ? report.controller.menuTitle : ""
-            onMenuRequested: report.controller.showMenu()
-        }
-
-        Item {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-
-            // Behind the table, in the space its rows leave free (behind them when there is none).
-            Image {
-                objectName: "noCloud"
-                anchors.horizontalCenter: parent.horizontalCenter
-                y: {
-                    const free = parent.height - reportTable.contentHeight
-                    return free > height ? reportTable.contentHeight + (free - height) / 2 : (parent.height - height) / 2
-                }
-                opacity: 0.5
-                visible: report.controller ? report.controller.showsNoCloud : false
-                source: Theme.image("no_cloud.png")
-            }
-            TableModelView {
-                id: reportTable
-                objectName: "reportTable"
-                anchors.fill: parent
-                headerColor: Theme.grayUniversal
-                tableModel: report.controller ? report.controller.table : null
-                cellOwner: report
-                cells: ({ "_AllocationHeader": headerCell, "_Allocation": productCell, "_sectionTitle": emptyCell })
-            }
-            ReportLoading {
-                visible: report.controller ? report.controller.loading : false
-                text: report.controller ? report.controller.loadingText : ""
-            }
-        }
-    }
+    cellOwner: report
+    cells: ({ "_AllocationHeader": headerCell, "_Allocation": productCell, "_sectionTitle": emptyCell })
 
     component ColumnText: Text {
         property bool strong: false
