@@ -18,38 +18,22 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
 
-        Rectangle {
+        ScreenBar {
             objectName: "pickerBar"
             Layout.fillWidth: true
-            Layout.preferredHeight: Theme.touchSize + 8
             color: Theme.colorAsset("custom-tavola-blackberry")
+            cancelObjectName: "pickerCancelButton"
+            titleObjectName: "pickerTitle"
+            cancelTitle: root.controller.cancelTitle
+            title: root.controller.title
+            onCancelClicked: root.controller.cancel()
 
-            RowLayout {
-                anchors { fill: parent; leftMargin: 8; rightMargin: 8 }
-                spacing: 4
-                TouchButton {
-                    objectName: "pickerCancelButton"
-                    text: root.controller.cancelTitle
-                    textColor: Theme.whiteUniversal
-                    onClicked: root.controller.cancel()
-                }
-                Text {
-                    objectName: "pickerTitle"
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    elide: Text.ElideRight
-                    text: root.controller.title
-                    color: Theme.whiteUniversal
-                    font.pixelSize: Theme.titleFontSize
-                    font.bold: true
-                }
-                TouchButton {
-                    objectName: "pickerDoneButton"
-                    enabled: root.controller.doneEnabled
-                    text: root.controller.doneTitle
-                    textColor: Theme.whiteUniversal
-                    onClicked: root.controller.done()
-                }
+            TouchButton {
+                objectName: "pickerDoneButton"
+                enabled: root.controller.doneEnabled
+                text: root.controller.doneTitle
+                textColor: Theme.whiteUniversal
+                onClicked: root.controller.done()
             }
         }
 

@@ -18,55 +18,37 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
 
-        Rectangle {
+        ScreenBar {
             objectName: "navigationBar"
             Layout.fillWidth: true
-            Layout.preferredHeight: Theme.touchSize + 8
             color: Theme.colorAsset(root.controller.barColour)
+            cancelTitle: root.controller.cancelTitle
+            title: root.controller.title
+            onCancelClicked: root.controller.cancel()
 
-            RowLayout {
-                anchors { fill: parent; leftMargin: 8; rightMargin: 8 }
-                spacing: 4
-                TouchButton {
-                    objectName: "cancelButton"
-                    text: root.controller.cancelTitle
-                    textColor: Theme.whiteUniversal
-                    onClicked: root.controller.cancel()
-                }
-                Text {
-                    objectName: "title"
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    elide: Text.ElideRight
-                    text: root.controller.title
-                    color: Theme.whiteUniversal
-                    font.pixelSize: Theme.titleFontSize
-                    font.bold: true
-                }
-                TouchButton {
-                    objectName: "saveDraftButton"
-                    visible: root.controller.saveDraftShown
-                    enabled: root.controller.saveDraftEnabled
-                    text: root.controller.saveDraftTitle
-                    textColor: Theme.whiteUniversal
-                    onClicked: root.controller.SaveDraft()
-                }
-                TouchButton {
-                    objectName: "templateMenuButton"
-                    visible: root.controller.templateMenuShown
-                    enabled: root.controller.templateMenuEnabled
-                    text: "\u2630"
-                    textColor: Theme.whiteUniversal
-                    onClicked: root.controller.TemplateMenu_Clicked()
-                }
-                TouchButton {
-                    objectName: "doneButton"
-                    visible: !root.controller.readOnly
-                    enabled: root.controller.doneEnabled
-                    text: root.controller.doneTitle
-                    textColor: Theme.whiteUniversal
-                    onClicked: root.controller.done()
-                }
+            TouchButton {
+                objectName: "saveDraftButton"
+                visible: root.controller.saveDraftShown
+                enabled: root.controller.saveDraftEnabled
+                text: root.controller.saveDraftTitle
+                textColor: Theme.whiteUniversal
+                onClicked: root.controller.SaveDraft()
+            }
+            TouchButton {
+                objectName: "templateMenuButton"
+                visible: root.controller.templateMenuShown
+                enabled: root.controller.templateMenuEnabled
+                text: "\u2630"
+                textColor: Theme.whiteUniversal
+                onClicked: root.controller.TemplateMenu_Clicked()
+            }
+            TouchButton {
+                objectName: "doneButton"
+                visible: !root.controller.readOnly
+                enabled: root.controller.doneEnabled
+                text: root.controller.doneTitle
+                textColor: Theme.whiteUniversal
+                onClicked: root.controller.done()
             }
         }
 
