@@ -63,3 +63,23 @@ struct OpenStore
         coordinator.reset();
     }
 };
+
+// A second connection to the store of `ui`, as the sync's worker has it; its saves and batch
+// deletes reach `into` by mergeChanges.
+struct OtherConnection
+{
+    PersistentStoreCoordinator coordinator;
+    ManagedObjectContext context;
+
+    OtherConnection(const OpenStore &ui, ManagedObjectContext *into) : coordinator(*ui.model), context(&coordinator)
+    {
+        coordinator.addStore(ui.coordinator->storePath());
+        QObject::connect(&context, &ManagedObjectContext::objectsDidChange,
+                         [into](const StoreChanges &changes) { into->mergeChanges(changes.ids()); });
+    }
+    ManagedObjectPtr only(const QString &entity)
+    {
+        const QList<ManagedObjectPtr> rows = context.fetch(FetchRequest(entity));
+        return rows.size() == 1 ? rows.first() : ManagedObjectPtr();
+    }
+};

@@ -60,20 +60,6 @@ QStringList storedRows(const QString &path)
     return rows;
 }
 
-// A second connection to the store of `ui`, as the sync's worker has it.
-struct Worker
-{
-    PersistentStoreCoordinator coordinator;
-    ManagedObjectContext context;
-
-    Worker(const OpenStore &ui, ManagedObjectContext *into) : coordinator(*ui.model), context(&coordinator)
-    {
-        coordinator.addStore(ui.coordinator->storePath());
-        QObject::connect(&context, &ManagedObjectContext::objectsDidChange,
-                         [into](const StoreChanges &changes) { into->mergeChanges(changes.ids()); });
-    }
-};
-
 ManagedObjectPtr byValue(ManagedObjectContext &ctx, const char *entity, const char *key, const char *value)
 {
     FetchRequest request(entity);
@@ -178,7 +164,7 @@ private slots:
         const ManagedObjectPtr tag = byValue(*ui.context, "Tag", "label", "A1-t0");
         QVERIFY(order && line && tag);
 
-        Worker worker(ui, ui.context.get());
+        OtherConnection worker(ui, ui.context.get());
         QSignalSpy told(ui.context.get(), &ManagedObjectContext::objectsDidChange);
         QCOMPARE(worker.context.batchDelete(FetchRequest("Order")), 3);
 

@@ -11,25 +11,6 @@
 
 namespace {
 
-// A second connection to the store of `ui`, as a worker has it; its saves reach `ui` by mergeChanges.
-struct OtherConnection
-{
-    PersistentStoreCoordinator coordinator;
-    ManagedObjectContext context;
-
-    OtherConnection(const OpenStore &ui, ManagedObjectContext *into) : coordinator(*ui.model), context(&coordinator)
-    {
-        coordinator.addStore(ui.coordinator->storePath());
-        QObject::connect(&context, &ManagedObjectContext::objectsDidChange,
-                         [into](const StoreChanges &changes) { into->mergeChanges(changes.ids()); });
-    }
-    ManagedObjectPtr only(const QString &entity)
-    {
-        const QList<ManagedObjectPtr> rows = context.fetch(FetchRequest(entity));
-        return rows.size() == 1 ? rows.first() : ManagedObjectPtr();
-    }
-};
-
 // What a context holds for a row, read again from the file through a fresh connection.
 QVariantMap storedPerson(const OpenStore &store)
 {
