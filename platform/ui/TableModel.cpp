@@ -70,18 +70,6 @@ QList<TableSection> TableModel::sections() const
     return m_sections;
 }
 
-namespace {
-
-// A section not made yet: its rows, empty.
-TableSection unmade(int rows)
-{
-    TableSection section;
-    section.rows.resize(qMax(0, rows));
-    return section;
-}
-
-} // namespace
-
 void TableModel::setSections(const QList<SectionShape> &shapes, SectionBuilder build, int chunk)
 {
     m_chunk = qMax(1, chunk);
@@ -90,10 +78,8 @@ void TableModel::setSections(const QList<SectionShape> &shapes, SectionBuilder b
         beginResetModel();
         m_builder = std::move(build);
         m_shapes = shapes;
-        m_sections.clear();
-        m_sections.reserve(shapes.size());
-        for (const SectionShape &shape : shapes)
-            m_sections.append(unmade(shape.rows));
+        // A section not made yet holds no rows: its shape says how many it will have.
+        m_sections = QList<TableSection>(shapes.size());
         m_pending = QList<bool>(shapes.size(), true);
         rebuildIndex();
         endResetModel();
@@ -133,7 +119,7 @@ void TableModel::setSections(const QList<SectionShape> &shapes, SectionBuilder b
     }
     QList<TableSection> inserted;
     for (qsizetype s = head; s < shapes.size() - tail; ++s)
-        inserted.append(unmade(shapes[s].rows));
+        inserted.append(TableSection());
     if (newRows > 0)
         beginInsertRows({}, firstFlat, firstFlat + newRows - 1);
     for (qsizetype i = 0; i < inserted.size(); ++i) {
@@ -147,7 +133,7 @@ void TableModel::setSections(const QList<SectionShape> &shapes, SectionBuilder b
     // What the kept sections show is made again when read.
     for (qsizetype s = 0; s < m_sections.size(); ++s) {
         if (!m_pending[s]) {
-            m_sections[s] = unmade(m_shapes[s].rows);
+            m_sections[s] = TableSection();
             m_pending[s] = true;
         }
     }
@@ -155,6 +141,13 @@ void TableModel::setSections(const QList<SectionShape> &shapes, SectionBuilder b
         emit dataChanged(index(0), index(int(m_index.size()) - 1));
     if (oldRows != newRows)
         emit countChanged();
+}
+
+int TableModel::rowsIn(int section) const
+{
+    if (section < m_pending.size() && m_pending[section])
+        return qMax(0, m_shapes[section].rows);
+    return int(m_sections.at(section).rows.size());
 }
 
 bool TableModel::isSectionMade(int section) const
@@ -175,7 +168,7 @@ void TableModel::make(int section) const
         if (!m_pending[s])
             continue;
         TableSection built = i < made.size() ? made[i] : TableSection();
-        built.rows.resize(m_sections[s].rows.size());
+        built.rows.resize(qMax(0, m_shapes[s].rows));
         m_sections[s] = std::move(built);
         m_pending[s] = false;
     }
@@ -185,7 +178,7 @@ void TableModel::rebuildIndex()
 {
     m_index.clear();
     for (int s = 0; s < m_sections.size(); ++s)
-        for (int r = 0; r < m_sections.at(s).rows.size(); ++r)
+        for (int r = 0, rows = rowsIn(s); r < rows; ++r)
             m_index.append({s, r});
 }
 
@@ -198,7 +191,7 @@ bool TableModel::valid(int section, int row) const
 
 int TableModel::rowCount(int section) const
 {
-    return section >= 0 && section < m_sections.size() ? int(m_sections.at(section).rows.size()) : 0;
+    return section >= 0 && section < m_sections.size() ? rowsIn(section) : 0;
 }
 
 TableRow TableModel::row(int section, int row) const
@@ -213,7 +206,7 @@ int TableModel::flatIndex(int section, int row) const
         return -1;
     int flat = row;
     for (int s = 0; s < section; ++s)
-        flat += int(m_sections.at(s).rows.size());
+        flat += rowsIn(s);
     return flat;
 }
 
@@ -266,7 +259,7 @@ bool TableModel::insertRow(int section, int row, const TableRow &value)
         return false;
     int flat = row;
     for (int s = 0; s < section; ++s)
-        flat += int(m_sections.at(s).rows.size());
+        flat += rowsIn(s);
     beginInsertRows({}, flat, flat);
     m_sections[section].rows.insert(row, value);
     rebuildIndex();
@@ -380,7 +373,7 @@ QVariant TableModel::data(const QModelIndex &index, int role) const
     case RowInSectionRole:
         return p.row;
     case LastInSectionRole:
-        return p.row == m_sections.at(p.section).rows.size() - 1;
+        return p.row == rowsIn(p.section) - 1;
     default:
         break;
     }
@@ -411,7 +404,7 @@ QVariant TableModel::data(const QModelIndex &index, int role) const
     case SectionHeaderHeightRole:
         return m_sections.at(p.section).headerHeight;
     case LastInSectionRole:
-        return p.row == m_sections.at(p.section).rows.size() - 1;
+        return p.row == rowsIn(p.section) - 1;
     default:
         return {};
     }

@@ -144,6 +144,8 @@ private:
         int row;
     };
     void rebuildIndex();
+    // The rows of a section, made or announced by its shape.
+    int rowsIn(int section) const;
     // Makes the chunk of sections around `section` when it is not made yet.
     void make(int section) const;
     bool valid(int section, int row) const;
