@@ -2,6 +2,19 @@
 
 #include "app/ViewController.h"
 
+namespace {
+NavigationController::Release &release()
+{
+    static NavigationController::Release theRelease;
+    return theRelease;
+}
+} // namespace
+
+void NavigationController::setRelease(Release how)
+{
+    release() = std::move(how);
+}
+
 NavigationController::NavigationController(QObject *parent) : QAbstractListModel(parent) {}
 
 NavigationController::~NavigationController() = default;
@@ -61,7 +74,10 @@ void NavigationController::pop()
     const Page page = m_pages.takeLast();
     endRemoveRows();
     page.controller->setNavigationController(nullptr);
-    page.controller->deleteLater();
+    if (release())
+        release()(page.controller);
+    else
+        page.controller->deleteLater();
     emit countChanged();
     topChanged();
 }

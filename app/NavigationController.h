@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <functional>
+
 class ViewController;
 
 // One stack of screens (a tab's navigation, or the modal screens over the tab bar). It owns its
@@ -33,7 +35,7 @@ public:
     bool contains(const ViewController *controller) const;
     int depth() const { return int(m_pages.size()); }
 
-    // Stack changes; a controller that leaves the stack is deleted later.
+    // Stack changes; a controller that leaves the stack is handed to the release (deleted later).
     void push(ViewController *controller, const QUrl &view);
     void pop();
     void popTo(ViewController *controller);
@@ -41,6 +43,13 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
+
+    // What becomes of a screen taken off a stack, for every stack: deleted as the event loop next
+    // turns unless the composition sets another way (it keeps the screen until the window has
+    // drawn what replaced it, so a large list's teardown never delays that frame). An empty one
+    // restores the default.
+    using Release = std::function<void(ViewController *)>;
+    static void setRelease(Release release);
 
 signals:
     void countChanged();

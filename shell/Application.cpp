@@ -2,6 +2,8 @@
 
 #include "app/AppLifecycle.h"
 #include "app/KBKeyboardHandler.h"
+#include "app/NavigationController.h"
+#include "app/ViewController.h"
 #include "platform/ui/QmlPresenter.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/Storyboard.h"
@@ -21,6 +23,8 @@
 namespace {
 // The longest the reachability watch waits for the window's first frame.
 constexpr int kReachabilityStartLimitMs = 500;
+// A screen taken off a stack is deleted by then at the latest, drawn or not.
+constexpr int kScreenReleaseLimitMs = 1000;
 
 // The C library gives each thread that meets another in malloc an arena of its own and keeps what
 // was freed there for that arena. A sync's download and import threads are new at every sync, so
@@ -57,6 +61,7 @@ Application::Application(const Options &options, QObject *parent)
 Application::~Application()
 {
     terminate();
+    NavigationController::setRelease({});
     // The window and its items go first, while the screens they show still exist; then the
     // screens (with the root), then the services.
     releaseWindowItems();
@@ -135,6 +140,20 @@ void Application::wireWindow()
         m_window, &QQuickWindow::frameSwapped, m_app.get(), [this] { m_app->startWatchingReachability(); },
         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     QTimer::singleShot(kReachabilityStartLimitMs, m_app.get(), [this] { m_app->startWatchingReachability(); });
+
+    // A screen taken off a stack goes once the window has drawn what shows in its place: a picker
+    // of ten thousand HCPs takes tens of milliseconds to delete, which would otherwise add to the
+    // frame of the screen it hands back to.
+    NavigationController::setRelease([window = QPointer<QQuickWindow>(m_window)](ViewController *screen) {
+        if (!window || !window->isVisible()) {
+            screen->deleteLater();
+            return;
+        }
+        connect(
+            window, &QQuickWindow::frameSwapped, screen, [screen] { screen->deleteLater(); },
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        QTimer::singleShot(kScreenReleaseLimitMs, screen, &QObject::deleteLater);
+    });
 
     m_idle = std::make_unique<IdleTimeChecker>(m_app.get());
     qApp->installEventFilter(m_idle.get());

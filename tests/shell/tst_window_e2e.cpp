@@ -234,6 +234,32 @@ private slots:
         tabs()->visibleViewController()->dismissViewController();
     }
 
+    // A screen taken off its stack stays until the window has drawn the one shown in its place,
+    // then goes: a large screen's teardown never delays the frame of the screen it returns to.
+    void aScreenTakenOffGoesAfterTheNextFrame()
+    {
+        tapTab(5);
+        ViewController *a = tabs()->visibleViewController();
+        QVERIFY(a);
+        a->performSegueWithIdentifier(QStringLiteral("_probePush"));
+        QPointer<ViewController> b = tabs()->visibleViewController();
+        QVERIFY(b && b != a);
+        QTRY_VERIFY(item(QStringLiteral("tabShell")));
+
+        int frames = 0;
+        bool aliveAtFirstFrame = false;
+        const auto watch = connect(m_ui.window(), &QQuickWindow::frameSwapped, this, [&] {
+            if (frames++ == 0)
+                aliveAtFirstFrame = !b.isNull();
+        });
+        b->dismissViewController();
+        QCOMPARE(tabs()->visibleViewController(), a);
+        QTRY_VERIFY_WITH_TIMEOUT(b.isNull(), 3000);
+        disconnect(watch);
+        QVERIFY(frames > 0);
+        QVERIFY(aliveAtFirstFrame);
+    }
+
     void syncTabFirstVisitShowsPendingOrders()
     {
         while (presenter().alerts()->rowCount() > 0)
