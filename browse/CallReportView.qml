@@ -102,12 +102,8 @@ Rectangle {
 
     Component {
         id: attachedCell
-        TableCell {
+        BrowseCell {
             id: cell
-            Rectangle {
-                anchors.fill: parent
-                color: Theme.colorAsset("custom-white-universal")
-            }
             RowLayout {
                 anchors { fill: parent; leftMargin: 15; rightMargin: 15 }
                 spacing: Theme.spacing

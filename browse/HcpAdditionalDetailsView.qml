@@ -15,26 +15,14 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
 
-        Rectangle {
+        TitleBar {
             objectName: "hcpAdditionalNavBar"
             Layout.fillWidth: true
-            Layout.preferredHeight: Theme.touchSize + 8
             color: root.controller ? root.controller.navBarColor : Theme.barColor
-
-            TouchButton {
-                objectName: "hcpReturnButton"
-                anchors { left: parent.left; leftMargin: Theme.spacing; verticalCenter: parent.verticalCenter }
-                text: root.controller ? root.controller.returnTitle : ""
-                textColor: Theme.whiteUniversal
-                onClicked: root.controller.dismissViewController()
-            }
-            Text {
-                anchors.centerIn: parent
-                text: root.controller ? root.controller.title : ""
-                color: Theme.whiteUniversal
-                font.pixelSize: Theme.titleFontSize
-                font.bold: true
-            }
+            title: root.controller ? root.controller.title : ""
+            backTitle: root.controller ? root.controller.returnTitle : ""
+            backObjectName: "hcpReturnButton"
+            onBackClicked: root.controller.dismissViewController()
         }
 
         TableModelView {

@@ -3,13 +3,9 @@ import Pillbay.Ui
 import Pillbay.Browse
 
 // An HCP of the list: the name and the address lines with city, province and postal code.
-TableCell {
+BrowseCell {
     id: root
 
-    Rectangle {
-        anchors.fill: parent
-        color: Theme.colorAsset("custom-white-universal")
-    }
     Column {
         objectName: "hcpCellText"
         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 15; rightMargin: 15 }

@@ -4,15 +4,11 @@ import Pillbay.Browse
 
 // An order of a history: date, prefix and number, status, days and "Days Ago", in the views after
 // the history's base (BrowseViewTag.OrderHistoryBase or OnlineHistoryBase).
-TableCell {
+BrowseCell {
     id: root
 
     property int base: BrowseViewTag.OrderHistoryBase
 
-    Rectangle {
-        anchors.fill: parent
-        color: Theme.colorAsset("custom-white-universal")
-    }
     Row {
         anchors { left: parent.left; leftMargin: 15; verticalCenter: parent.verticalCenter }
         spacing: 16

@@ -3,13 +3,9 @@ import Pillbay.Ui
 import Pillbay.Browse
 
 // A label and its value at the right.
-TableCell {
+BrowseCell {
     id: root
 
-    Rectangle {
-        anchors.fill: parent
-        color: Theme.colorAsset("custom-white-universal")
-    }
     Text {
         id: label
         anchors { left: parent.left; leftMargin: 15; verticalCenter: parent.verticalCenter }

@@ -17,19 +17,11 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
 
-        Rectangle {
+        TitleBar {
             objectName: "hcpTitleBar"
             Layout.fillWidth: true
-            Layout.preferredHeight: Theme.touchSize + 8
             color: Theme.colorAsset(root.controller ? root.controller.searchBarTint : "")
-
-            Text {
-                anchors.centerIn: parent
-                text: root.controller ? root.controller.title : ""
-                color: Theme.whiteUniversal
-                font.pixelSize: Theme.titleFontSize
-                font.bold: true
-            }
+            title: root.controller ? root.controller.title : ""
         }
 
         SearchBar {

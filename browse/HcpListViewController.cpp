@@ -24,11 +24,9 @@ HcpListViewController::HcpListViewController(AppDelegate *app, QObject *parent)
 }
 
 HcpListViewController::HcpListViewController(AppDelegate *app, Options options, QObject *parent)
-    : SearchListViewController(app, parent), m_app(app), m_options(std::move(options))
+    : SearchListViewController(app, options.checking, parent), m_options(std::move(options))
 {
-    m_table = new TableModel(this);
     connect(m_table, &TableModel::rowActivated, this, &HcpListViewController::tableView_didSelectRowAtIndexPath);
-    m_scaffold = new ScreenScaffold(this, m_options.checking, OfflineToolbar::Variant::Canonical);
 }
 
 HcpListViewController::~HcpListViewController() = default;
@@ -265,9 +263,4 @@ void HcpListViewController::tableView_didSelectRowAtIndexPath(int section, int r
 void HcpListViewController::updateHcpListUIWithReachability(bool prove)
 {
     m_scaffold->updateToolbar(prove);
-}
-
-void HcpListViewController::updateSyncBadge()
-{
-    m_scaffold->updateSyncBadge(SharedUi::SyncBadgeRule::Canonical);
 }

@@ -15,8 +15,6 @@ class AppDelegate;
 class CheckingInternet;
 class FetchedResultsController;
 struct StoreChanges;
-class ManagedObjectContext;
-class ScreenScaffold;
 
 // The HCPs tab: every stored HCP by last name, one section per first letter with a section
 // index, a search bar with five scopes that applies at the search key, a scope change or cancel.
@@ -26,8 +24,6 @@ class HcpListViewController : public SearchListViewController
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the storyboard")
-    Q_PROPERTY(TableModel *table READ table CONSTANT)
-    Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QStringList sectionIndexTitles READ sectionIndexTitles NOTIFY sectionIndexChanged)
 
 public:
@@ -66,13 +62,11 @@ public:
     Q_INVOKABLE int sectionForSectionIndexTitle(int index) const;
 
     void updateHcpListUIWithReachability(bool prove);
-    void updateSyncBadge();
 
     ManagedObjectPtr hcpAt(int section, int row) const;
     ManagedObjectPtr selectedHcp() const { return m_selected; }
 
-    TableModel *table() const { return m_table; }
-    QString title() const;
+    QString title() const override;
     QString searchPlaceholder() const override;
     QStringList sectionIndexTitles() const;
 
@@ -86,15 +80,9 @@ private:
     void storeChanged(const StoreChanges &changes);
     void readSection(int section) const;
 
-    QPointer<AppDelegate> m_app;
     Options m_options;
-    ManagedObjectContext *m_managedObjectContext = nullptr;
-    ScreenScaffold *m_scaffold = nullptr;
-    TableModel *m_table = nullptr;
     QStringList m_sectionNames;
     QList<QList<qint64>> m_hcpIds;
     mutable QList<QList<ManagedObjectPtr>> m_hcps; // null until their letter is drawn
-    bool m_showing = false;
-    bool m_needsReload = false;
     ManagedObjectPtr m_selected;
 };

@@ -5,16 +5,12 @@ import Pillbay.Browse
 
 // The row of a history not loaded yet: "Show Previous Orders" in the view with this tag; while
 // it loads, what it waits for beside a spinner (the waiting tag set).
-TableCell {
+BrowseCell {
     id: root
 
     property int tag: BrowseViewTag.OrderHistoryText
     property int waitingTag: BrowseViewTag.OrderHistoryWaiting
 
-    Rectangle {
-        anchors.fill: parent
-        color: Theme.colorAsset("custom-white-universal")
-    }
     BusyIndicator {
         id: spinner
         objectName: "historyLoading"

@@ -3,13 +3,9 @@ import Pillbay.Ui
 import Pillbay.Browse
 
 // The first row of an order: its date and number and the ship-to name.
-TableCell {
+BrowseCell {
     id: root
 
-    Rectangle {
-        anchors.fill: parent
-        color: Theme.colorAsset("custom-white-universal")
-    }
     OrderHeaderText {
         cell: root
         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 15; rightMargin: 15 }

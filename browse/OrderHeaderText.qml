@@ -11,13 +11,10 @@ Column {
     property string detail: texts.cell.value(BrowseViewTag.ShipToName)
 
     spacing: 2
-    Text {
+    CellText {
         width: parent.width
         text: texts.cell.value(BrowseViewTag.DateAndReference)
-        textFormat: Text.PlainText
-        font.pixelSize: Theme.fontSize
         font.bold: true
-        color: Theme.textUniversal
         elide: Text.ElideRight
     }
     Text {

@@ -4,13 +4,9 @@ import Pillbay.Browse
 
 // The first row of an order to attach: date and number, ship-to, status and the check mark of an
 // attached order.
-TableCell {
+BrowseCell {
     id: root
 
-    Rectangle {
-        anchors.fill: parent
-        color: Theme.colorAsset("custom-white-universal")
-    }
     OrderHeaderText {
         cell: root
         detail: root.value(BrowseViewTag.ShipToName) + "   " + root.value(BrowseViewTag.OrderStatus)

@@ -16,10 +16,9 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
 
-        Rectangle {
+        TitleBar {
             Layout.fillWidth: true
-            Layout.preferredHeight: Theme.touchSize + 8
-            color: Theme.barColor
+            title: root.controller ? root.controller.title : ""
 
             Text {
                 objectName: "lbl_total_orders_count"
@@ -27,13 +26,6 @@ Rectangle {
                 text: root.controller ? root.controller.totalOrdersCount : ""
                 color: Theme.whiteUniversal
                 font.pixelSize: Theme.fontSize
-            }
-            Text {
-                anchors.centerIn: parent
-                text: root.controller ? root.controller.title : ""
-                color: Theme.whiteUniversal
-                font.pixelSize: Theme.titleFontSize
-                font.bold: true
             }
             TouchButton {
                 objectName: "orderSelectDoneButton"

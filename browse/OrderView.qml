@@ -17,20 +17,13 @@ Rectangle {
         anchors.fill: parent
         spacing: 0
 
-        Rectangle {
+        TitleBar {
             objectName: "titleBar"
             Layout.fillWidth: true
-            Layout.preferredHeight: Theme.touchSize + 8
             // One bar with the search bar beneath it, in the environment's colour.
             color: Theme.colorAsset(root.controller ? root.controller.searchBarTint : "")
+            title: root.controller ? root.controller.title : ""
 
-            Text {
-                anchors.centerIn: parent
-                text: root.controller ? root.controller.title : ""
-                color: Theme.whiteUniversal
-                font.pixelSize: Theme.titleFontSize
-                font.bold: true
-            }
             TouchButton {
                 objectName: "newOrderButton"
                 // The new-request bar button of the interface description.

@@ -24,15 +24,13 @@ OrderViewController::OrderViewController(AppDelegate *app, QObject *parent)
 }
 
 OrderViewController::OrderViewController(AppDelegate *app, Options options, QObject *parent)
-    : SearchListViewController(app, parent), m_app(app), m_options(std::move(options))
+    : SearchListViewController(app, options.checking, parent), m_options(std::move(options))
 {
-    m_table = new TableModel(this);
     connect(m_table, &TableModel::rowActivated, this, &OrderViewController::tableView_didSelectRowAtIndexPath);
     connect(m_table, &TableModel::viewActivated, this, [this](int section, int, int tag) {
         if (tag == OrderListRows::ViewDetailsButton)
             goToDetails(section);
     });
-    m_scaffold = new ScreenScaffold(this, m_options.checking, OfflineToolbar::Variant::Canonical);
     m_requestTypeSheet = new RequestTypeSheet(this);
 }
 
@@ -387,9 +385,4 @@ bool OrderViewController::startOrder(OrderStart::Path path, const ManagedObjectP
 void OrderViewController::updateOrderUIWithReachability(bool prove)
 {
     m_scaffold->updateToolbar(prove);
-}
-
-void OrderViewController::updateSyncBadge()
-{
-    m_scaffold->updateSyncBadge(SharedUi::SyncBadgeRule::Canonical);
 }

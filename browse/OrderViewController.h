@@ -20,9 +20,7 @@ class AppDelegate;
 class CheckingInternet;
 class FetchedResultsController;
 struct StoreChanges;
-class ManagedObjectContext;
 class RequestTypeSheet;
-class ScreenScaffold;
 
 // The Orders tab: the stored orders, one section each (header, lines, summary with "View
 // Details"), filtered by a status-group scope and search words; the new-request button with its
@@ -33,8 +31,6 @@ class OrderViewController : public SearchListViewController
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the storyboard")
-    Q_PROPERTY(TableModel *table READ table CONSTANT)
-    Q_PROPERTY(QString title READ title CONSTANT)
     // The badge numbers of the scope control (segmentedControl and segmentBar); empty when cleared.
     Q_PROPERTY(QVariantList segmentBadgeNumbers READ segmentBadgeNumbers NOTIFY segmentBadgesChanged)
 
@@ -88,7 +84,6 @@ public:
 
     // The offline toolbar's update, proved when asked.
     void updateOrderUIWithReachability(bool prove);
-    void updateSyncBadge();
 
     // What the last order start left for the order screen.
     const std::optional<OrderStart::Context> &orderContext() const { return m_orderContext; }
@@ -99,8 +94,7 @@ public:
     QList<ManagedObjectPtr> orders() const;
     bool isRequestTypeSheetShown() const;
 
-    TableModel *table() const { return m_table; }
-    QString title() const;
+    QString title() const override;
     QString searchPlaceholder() const override;
     QVariantList segmentBadgeNumbers() const;
     // The number last set for a segment of the scope control; 0 when none is recorded.
@@ -127,11 +121,7 @@ private:
     // Runs the order start, then the transition; false while one is running.
     bool startOrder(OrderStart::Path path, const ManagedObjectPtr &subject, const QString &identifier);
 
-    QPointer<AppDelegate> m_app;
     Options m_options;
-    ManagedObjectContext *m_managedObjectContext = nullptr;
-    ScreenScaffold *m_scaffold = nullptr;
-    TableModel *m_table = nullptr;
     std::unique_ptr<OrderStart> m_orderStart;
     std::optional<OrderStart::Context> m_orderContext;
     // What the table shows, section by section: the store ids, the keys of the sections and the
@@ -140,8 +130,6 @@ private:
     QList<QVariant> m_keys;
     mutable QList<ManagedObjectPtr> m_orders;
     bool m_fetched = false;
-    bool m_showing = false;
-    bool m_needsReload = false;
     ManagedObjectPtr m_callReportOrder; // the call report opened last, for its screen's title
 
     RequestTypeSheet *m_requestTypeSheet = nullptr;

@@ -18,23 +18,13 @@ namespace {
 // Deletes the previous rows and inserts the answer's, written in one save.
 AllocationRefresh::Outcome replaceAllocations(ManagedObjectContext &context, const QList<QJsonObject> &allocations)
 {
+    const AllocationMapper::Replacement replacement = AllocationMapper::replaceAllocations(context, allocations);
+    if (!replacement.saved)
+        qCWarning(lcOrderEntry) << "the refreshed allocations could not be saved:" << replacement.error;
     AllocationRefresh::Outcome outcome;
     outcome.result = AllocationRefresh::Result::Replaced;
-    context.deleteAll(QStringLiteral("Allocation"));
-    for (const QJsonObject &allocation : allocations) {
-        ManagedObjectPtr row = context.insertObject(QStringLiteral("Allocation"));
-        if (!row)
-            continue;
-        for (const auto &[attribute, value] :
-             AllocationMapper::allocationRow(allocation, AllocationMapper::Fields::OrderEntry))
-            if (value.isValid())
-                row->setValue(attribute, value);
-        ++outcome.rows;
-    }
-    QString error;
-    outcome.saved = context.save(&error);
-    if (!outcome.saved)
-        qCWarning(lcOrderEntry) << "the refreshed allocations could not be saved:" << error;
+    outcome.rows = replacement.rows;
+    outcome.saved = replacement.saved;
     return outcome;
 }
 

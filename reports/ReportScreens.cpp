@@ -41,19 +41,9 @@ bool sortByTypeThenProduct(const QVariantMap &a, const QVariantMap &b)
 // changes in the context, as every writer of the store does.
 void replaceAllocations(ManagedObjectContext &context, const QList<QJsonObject> &allocations)
 {
-    context.deleteAll(QStringLiteral("Allocation"));
-    for (const QJsonObject &allocation : allocations) {
-        ManagedObjectPtr row = context.insertObject(QStringLiteral("Allocation"));
-        if (!row)
-            continue;
-        for (const auto &[attribute, value] :
-             AllocationMapper::allocationRow(allocation, AllocationMapper::Fields::OrderEntry))
-            if (value.isValid())
-                row->setValue(attribute, value);
-    }
-    QString error;
-    if (!context.save(&error))
-        qCWarning(lcReports) << "the refreshed allocations could not be saved:" << error;
+    const AllocationMapper::Replacement replacement = AllocationMapper::replaceAllocations(context, allocations);
+    if (!replacement.saved)
+        qCWarning(lcReports) << "the refreshed allocations could not be saved:" << replacement.error;
 }
 
 TableRow textRow(const QString &identifier, const QString &text, const QString &detail, const QVariantMap &record)

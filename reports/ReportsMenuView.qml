@@ -33,17 +33,9 @@ Rectangle {
                 height: parent.height
                 spacing: 0
 
-                Rectangle {
+                TitleBar {
                     Layout.fillWidth: true
-                    Layout.preferredHeight: Theme.touchSize + 8
-                    color: Theme.barColor
-                    Text {
-                        anchors.centerIn: parent
-                        text: root.controller ? root.controller.title : ""
-                        color: Theme.whiteUniversal
-                        font.pixelSize: Theme.titleFontSize
-                        font.bold: true
-                    }
+                    title: root.controller ? root.controller.title : ""
                 }
 
                 TableModelView {

@@ -6,21 +6,12 @@ import Pillbay.Session
 
 // The Help tab: the page as rich text (links open in the system browser), the two site buttons and
 // the offline toolbar.
-Item {
+SignInFrame {
     id: root
 
     required property HelpViewController controller
 
-    implicitWidth: Theme.defaultWidth
-    implicitHeight: Theme.defaultHeight
-
-    Image {
-        // A full-window picture: decoded off the UI thread, the screen shows at once.
-        asynchronous: true
-        anchors.fill: parent
-        fillMode: Image.PreserveAspectCrop
-        source: root.controller ? Theme.image(root.controller.backgroundImage) : ""
-    }
+    background: root.controller ? Theme.image(root.controller.backgroundImage) : ""
 
     Rectangle {
         id: colourBar

@@ -5,21 +5,12 @@ import Pillbay.Session
 
 // The sign-in screen: logo, the two fields, the remember switch, Sign In, Forgot password, the
 // privacy links and the version. Everything it shows comes from the controller.
-Item {
+SignInFrame {
     id: root
 
     required property LoginViewController controller
 
-    implicitWidth: Theme.defaultWidth
-    implicitHeight: Theme.defaultHeight
-
-    Image {
-        // A full-window picture: decoded off the UI thread, the screen shows at once.
-        asynchronous: true
-        anchors.fill: parent
-        fillMode: Image.PreserveAspectCrop
-        source: root.controller ? Theme.image(root.controller.backgroundImage) : ""
-    }
+    background: root.controller ? Theme.image(root.controller.backgroundImage) : ""
 
     // Positioners rather than layouts: the first screen needs no layout module.
     Column {

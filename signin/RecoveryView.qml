@@ -5,21 +5,12 @@ import Pillbay.Ui
 import Pillbay.Session
 
 // The password-recovery form over the sign-in screen.
-Item {
+SignInFrame {
     id: root
 
     required property RecoveryViewController controller
 
-    implicitWidth: Theme.defaultWidth
-    implicitHeight: Theme.defaultHeight
-
-    Image {
-        // A full-window picture: decoded off the UI thread, the screen shows at once.
-        asynchronous: true
-        anchors.fill: parent
-        fillMode: Image.PreserveAspectCrop
-        source: root.controller ? Theme.image(root.controller.backgroundImage) : ""
-    }
+    background: root.controller ? Theme.image(root.controller.backgroundImage) : ""
 
     ColumnLayout {
         width: Math.min(480, root.width - 2 * Theme.spacing)

@@ -126,14 +126,11 @@ Rectangle {
             Column {
                 anchors { left: parent.left; right: check.left; verticalCenter: parent.verticalCenter
                           leftMargin: Theme.spacing; rightMargin: Theme.spacing }
-                Text {
+                CellText {
                     objectName: "pickerRowTitle"
                     width: parent.width
                     text: cell.value(PickerList.TitleTag)
-                    textFormat: Text.PlainText
-                    font.pixelSize: Theme.fontSize
                     font.bold: true
-                    color: Theme.textUniversal
                     elide: Text.ElideRight
                 }
                 Text {

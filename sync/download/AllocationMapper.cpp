@@ -1,6 +1,7 @@
 #include "sync/download/AllocationMapper.h"
 
 #include "app/datafile/EncryptedDataFile.h"
+#include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/Presenter.h"
 #include "sync/download/ImportMapping.h"
 #include "sync/download/ImportStore.h"
@@ -117,6 +118,23 @@ int insertSelected(ManagedObjectContext &context, const QList<QJsonObject> &allo
 int insertAllocations(ManagedObjectContext &context, const QJsonObject &answer, Fields fields)
 {
     return insertSelected(context, select(answer).allocations, fields);
+}
+
+Replacement replaceAllocations(ManagedObjectContext &context, const QList<QJsonObject> &allocations)
+{
+    Replacement replacement;
+    context.deleteAll(kAllocationEntity);
+    for (const QJsonObject &allocation : allocations) {
+        ManagedObjectPtr row = context.insertObject(kAllocationEntity);
+        if (!row)
+            continue;
+        for (const auto &[attribute, value] : allocationRow(allocation, Fields::OrderEntry))
+            if (value.isValid())
+                row->setValue(attribute, value);
+        ++replacement.rows;
+    }
+    replacement.saved = context.save(&replacement.error);
+    return replacement;
 }
 
 void removeAllocations(ManagedObjectContext &context)

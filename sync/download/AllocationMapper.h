@@ -41,6 +41,18 @@ int insertAllocations(ManagedObjectContext &context, const QJsonObject &answer, 
 // Deletes every Allocation row and saves once.
 void removeAllocations(ManagedObjectContext &context);
 
+// A live refresh's replacement (the order start's and the territory allocation report's): deletes
+// every Allocation row and inserts the selected ones with the order-entry fields, written in one
+// save. A failed save leaves the changes in the context, as every writer of the store does; the
+// caller says so in its own log.
+struct Replacement
+{
+    int rows = 0; // the rows inserted
+    bool saved = false;
+    QString error; // the store's message when the save failed
+};
+Replacement replaceAllocations(ManagedObjectContext &context, const QList<QJsonObject> &allocations);
+
 // The counters the sync screen keeps between runs.
 struct Counters
 {
