@@ -9,6 +9,7 @@
 #include "platform/ui/Presenter.h"
 #include "sync/download/DataDownloadLog.h"
 #include "sync/download/DataImport.h"
+#include "sync/download/FreedMemory.h"
 #include "sync/download/JsonCheck.h"
 #include "sync/screen/SyncScreenRules.h"
 
@@ -196,23 +197,34 @@ void DataDownload::grabDataFileSemaphore()
 {
     const QString cookie = m_hooks.sessionCookie ? m_hooks.sessionCookie() : QString();
     const bool canDisburse = StateFlag::isOn(StateFlag::Rule::Yes, m_settings.globalClientOptionCanDisburse);
-    // One manager for the run's requests: its connection and TLS session serve them all.
-    HttpSession session;
-    for (const DataKind &entry : downloadList(canDisburse)) {
-        if (!m_gotInternet.load())
-            setStop(&m_stopProcessMotion);
-        if (stop_process_motion() == kStop)
-            break;
-        QMetaObject::invokeMethod(
-            this, [this, kind = entry.kind] { progress(syncText("Loading"), SyncScreenRules::downloadName(kind)); },
-            Qt::QueuedConnection);
-        if (entry.kind == kPseudoKind) {
-            // The import opens each file off the UI thread when its turn comes, one kind at a time.
+    bool importNext = false;
+    {
+        // One manager for the run's requests: its connection and TLS session serve them all.
+        HttpSession session;
+        for (const DataKind &entry : downloadList(canDisburse)) {
+            if (!m_gotInternet.load())
+                setStop(&m_stopProcessMotion);
+            if (stop_process_motion() == kStop)
+                break;
             QMetaObject::invokeMethod(
-                this, [this] { populate(); }, Qt::QueuedConnection);
-            return;
+                this, [this, kind = entry.kind] { progress(syncText("Loading"), SyncScreenRules::downloadName(kind)); },
+                Qt::QueuedConnection);
+            if (entry.kind == kPseudoKind) {
+                importNext = true;
+                break;
+            }
+            dataKindDownloadTask(entry, cookie, &session);
         }
-        dataKindDownloadTask(entry, cookie, &session);
+    }
+    // The answers are in their files and the connection is closed: what they took goes back to the
+    // system before the import parses the files again, or it stays in the allocator on top of the
+    // import's own peak.
+    FreedMemory::release();
+    if (importNext) {
+        // The import opens each file off the UI thread when its turn comes, one kind at a time.
+        QMetaObject::invokeMethod(
+            this, [this] { populate(); }, Qt::QueuedConnection);
+        return;
     }
     QMetaObject::invokeMethod(
         this, [this] { dataDownloadSummary(); }, Qt::QueuedConnection);

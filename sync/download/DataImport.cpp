@@ -1,6 +1,7 @@
 #include "sync/download/DataImport.h"
 
 #include "sync/download/DataDownloadLog.h"
+#include "sync/download/FreedMemory.h"
 
 #include "platform/crypto/Crypto.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -10,10 +11,6 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QThread>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 using ImportMapping::Shape;
 
@@ -55,20 +52,6 @@ ImportFileReader importFileReader(const QString &documentsDirectory, const QStri
         return readDataFileAt(QDir(documentsDirectory).filePath(EncryptedDataFile::fileName(kind)), passPhrase);
     };
 }
-
-namespace {
-
-// A sync parses and writes some hundred megabytes on its threads; the C library keeps what they
-// freed for later use in its arenas, where it would count against the app for good. Handed back
-// to the system once the import is done, off the UI thread.
-void releaseFreedMemory()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-}
-
-} // namespace
 
 namespace {
 
@@ -219,7 +202,8 @@ void DataImport::launch(std::shared_ptr<Run> run)
     m_counters = run->counters;
     m_worker = QThread::create([this, run] {
         work(*run);
-        releaseFreedMemory();
+        // Handed back to the system once the import is done, off the UI thread.
+        FreedMemory::release();
     });
     m_worker->setObjectName(QStringLiteral("Data Import"));
     // Queued behind everything the worker has handed to the UI thread.
