@@ -17,7 +17,6 @@ Rectangle {
 
         TitleBar {
             objectName: "hcpAdditionalNavBar"
-            Layout.fillWidth: true
             color: root.controller ? root.controller.navBarColor : Theme.barColor
             title: root.controller ? root.controller.title : ""
             backTitle: root.controller ? root.controller.returnTitle : ""

@@ -19,7 +19,6 @@ Rectangle {
 
         TitleBar {
             objectName: "hcpTitleBar"
-            Layout.fillWidth: true
             color: Theme.colorAsset(root.controller ? root.controller.searchBarTint : "")
             title: root.controller ? root.controller.title : ""
         }

@@ -17,7 +17,6 @@ Rectangle {
         spacing: 0
 
         TitleBar {
-            Layout.fillWidth: true
             title: root.controller ? root.controller.title : ""
 
             Text {

@@ -19,7 +19,6 @@ Rectangle {
 
         TitleBar {
             objectName: "titleBar"
-            Layout.fillWidth: true
             // One bar with the search bar beneath it, in the environment's colour.
             color: Theme.colorAsset(root.controller ? root.controller.searchBarTint : "")
             title: root.controller ? root.controller.title : ""

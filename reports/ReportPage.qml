@@ -18,7 +18,6 @@ Rectangle {
         spacing: 0
 
         TitleBar {
-            Layout.fillWidth: true
             title: page.controller ? page.controller.title : ""
             titleObjectName: "reportTitle"
             backTitle: "‹ " + (page.controller ? page.controller.menuTitle : "")

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Layouts
 
 // The top bar of a screen: its title in the middle of the bar and, where the screen has one, the
 // way back at the left. The screen's own items (the bar's children) anchor themselves in it.
@@ -13,6 +14,8 @@ Rectangle {
 
     signal backClicked()
 
+    // The width of the screen's column it heads.
+    Layout.fillWidth: true
     implicitHeight: Theme.touchSize + 8
     color: Theme.barColor
 
