@@ -33,6 +33,11 @@ constexpr int kScreenReleaseLimitMs = 1000;
 // starts, before any thread of Qt's has made an arena.
 #ifdef __GLIBC__
 [[maybe_unused]] const int kMallocArenasLimited = mallopt(M_ARENA_MAX, 2);
+// Blocks of 256 KB and more (a sync's answers, their parsed documents, the lists' arrays) are
+// mapped on their own and go back to the system when freed. By default the C library raises that
+// bound to the largest block freed so far, so after the first sync such blocks came from the heap,
+// where they left holes: later syncs peaked 10 to 30 MB higher than the first, by chance of layout.
+[[maybe_unused]] const int kMallocLargeBlocksMapped = mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
 } // namespace
 
