@@ -35,9 +35,9 @@ void addReferenceData(ManagedObjectModel &m)
 {
     EntityDescription &hcp = m.addEntity(QStringLiteral("HealthCareProfessional"));
     texts(hcp, split("id identitymanagerid"));
-    hcp.addAttribute(QStringLiteral("shiptoaddressid"), AttributeType::Text, {}, true);
+    hcp.addAttribute(QStringLiteral("shiptoaddressid"), AttributeType::Text, {}, AttributeIndex::Every);
     texts(hcp, split("firstname"));
-    hcp.addAttribute(QStringLiteral("lastname"), AttributeType::Text, {}, true);
+    hcp.addAttribute(QStringLiteral("lastname"), AttributeType::Text, {}, AttributeIndex::Every);
     texts(hcp, split("title language gender specialty specialty2 facility department suite address1 address2 "
                      "address3 city province postal phone fax email clientid"));
     integers(hcp, split("phlid"));
@@ -45,9 +45,9 @@ void addReferenceData(ManagedObjectModel &m)
                    [](const ManagedObject &o) { return QVariant(HealthCareProfessional::sectionTitle(o)); });
 
     EntityDescription &alloc = m.addEntity(QStringLiteral("Allocation"));
-    alloc.addAttribute(QStringLiteral("territoryid"), AttributeType::Text, {}, true);
+    alloc.addAttribute(QStringLiteral("territoryid"), AttributeType::Text, {}, AttributeIndex::Every);
     texts(alloc, split("territoryname"));
-    alloc.addAttribute(QStringLiteral("productid"), AttributeType::Text, {}, true);
+    alloc.addAttribute(QStringLiteral("productid"), AttributeType::Text, {}, AttributeIndex::Every);
     texts(alloc, split("productname productdescription"));
     integers(alloc, split("max_computed avail_allocation avail_inventory lowlevelquantity ordermax totalmax "
                           "quantity_used"));
@@ -94,10 +94,13 @@ void addReferenceData(ManagedObjectModel &m)
 void addOrders(ManagedObjectModel &m)
 {
     EntityDescription &order = m.addEntity(QStringLiteral("Order"));
-    texts(order, split("id orderid iPadOrderId unique_reference reference refprefix formnumber"));
-    order.addAttribute(QStringLiteral("status"), AttributeType::Text, {}, true);
+    texts(order, split("id orderid iPadOrderId"));
+    // Set only on the orders made on this device: the duplicate check and the upload look them up.
+    order.addAttribute(QStringLiteral("unique_reference"), AttributeType::Text, {}, AttributeIndex::WhereSet);
+    texts(order, split("reference refprefix formnumber"));
+    order.addAttribute(QStringLiteral("status"), AttributeType::Text, {}, AttributeIndex::Every);
     texts(order, split("statusreason"));
-    order.addAttribute(QStringLiteral("projectcode"), AttributeType::Text, {}, true);
+    order.addAttribute(QStringLiteral("projectcode"), AttributeType::Text, {}, AttributeIndex::Every);
     texts(order, split("clientid territoryid allocationid shiptoid signature trackingnumbers shipping_addressid "
                        "shipping_firstname shipping_lastname shipping_facilityname shipping_suite "
                        "shipping_addressline1 shipping_addressline2 shipping_addressline3 shipping_city "

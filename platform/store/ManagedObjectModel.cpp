@@ -14,10 +14,10 @@ bool isIdentifier(const QString &name)
 } // namespace
 
 EntityDescription &EntityDescription::addAttribute(const QString &name, AttributeType type,
-                                                   const QVariant &defaultValue, bool indexed)
+                                                   const QVariant &defaultValue, AttributeIndex index)
 {
     m_attributeIndex.insert(name, int(m_attributes.size()));
-    m_attributes.append({name, type, defaultValue, indexed});
+    m_attributes.append({name, type, defaultValue, index});
     return *this;
 }
 

@@ -21,12 +21,20 @@ enum class AttributeType {
     TextList, // QStringList
 };
 
+// Which rows an attribute's index holds: none, every row, or only the rows where it is set (a
+// column that most rows leave empty, looked up by "is set" or by value).
+enum class AttributeIndex {
+    None,
+    Every,
+    WhereSet,
+};
+
 struct AttributeDescription
 {
     QString name;
     AttributeType type = AttributeType::Text;
     QVariant defaultValue; // what a new object reads; also fills existing rows when a migration adds the column
-    bool indexed = false;
+    AttributeIndex index = AttributeIndex::None;
 };
 
 enum class DeleteRule {
@@ -58,7 +66,7 @@ public:
     int index() const { return m_index; }
 
     EntityDescription &addAttribute(const QString &name, AttributeType type, const QVariant &defaultValue = {},
-                                    bool indexed = false);
+                                    AttributeIndex index = AttributeIndex::None);
     EntityDescription &addToOne(const QString &name, const QString &destination, const QString &inverse,
                                 DeleteRule rule = DeleteRule::Nullify);
     EntityDescription &addToMany(const QString &name, const QString &destination, const QString &inverse,

@@ -99,6 +99,50 @@ int collation(void *, int aBytes, const void *a, int bBytes, const void *b)
                    QStringView(static_cast<const QChar *>(b), bBytes / 2));
 }
 
+// The UTF-16 form of a stored UTF-8 text: a short ASCII text is widened on the stack, anything
+// else decoded as SQLite would decode it.
+class Utf16Text
+{
+public:
+    Utf16Text(const void *bytes, int size)
+    {
+        const auto *p = static_cast<const unsigned char *>(bytes);
+        if (size <= kInline) {
+            int i = 0;
+            while (i < size && p[i] < 0x80) {
+                m_inline[i] = p[i];
+                ++i;
+            }
+            if (i == size) {
+                m_view = QStringView(m_inline, size);
+                return;
+            }
+        }
+        m_decoded = QString::fromUtf8(static_cast<const char *>(bytes), size);
+        m_view = m_decoded;
+    }
+    Utf16Text(const Utf16Text &) = delete;
+    Utf16Text &operator=(const Utf16Text &) = delete;
+
+    QStringView view() const { return m_view; }
+
+private:
+    static constexpr int kInline = 128;
+    char16_t m_inline[kInline];
+    QString m_decoded;
+    QStringView m_view;
+};
+
+// The store keeps its texts in UTF-8: compared in that form, a sort spares SQLite translating
+// both sides to UTF-16, with an allocation each, on every one of its comparisons.
+template<int (*Compare)(QStringView, QStringView)>
+int collationUtf8(void *, int aBytes, const void *a, int bBytes, const void *b)
+{
+    const Utf16Text x(a, aBytes);
+    const Utf16Text y(b, bBytes);
+    return Compare(x.view(), y.view());
+}
+
 } // namespace
 
 bool registerAll(sqlite3 *db)
@@ -126,6 +170,12 @@ bool registerAll(sqlite3 *db)
           == SQLITE_OK;
     ok &= sqlite3_create_collation_v2(db, "PB_NOCASE", SQLITE_UTF16_ALIGNED, nullptr,
                                       collation<TextFolding::caseInsensitiveCompare>, nullptr)
+          == SQLITE_OK;
+    ok &= sqlite3_create_collation_v2(db, "PB_LOCALIZED", SQLITE_UTF8, nullptr,
+                                      collationUtf8<TextFolding::localizedStandardCompare>, nullptr)
+          == SQLITE_OK;
+    ok &= sqlite3_create_collation_v2(db, "PB_NOCASE", SQLITE_UTF8, nullptr,
+                                      collationUtf8<TextFolding::caseInsensitiveCompare>, nullptr)
           == SQLITE_OK;
     return ok;
 }

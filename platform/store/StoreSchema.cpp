@@ -45,19 +45,29 @@ QString columnSql(const Column &c)
 
 QStringList indexStatements(const EntityDescription &e)
 {
-    QStringList indexed;
+    struct Index
+    {
+        QString column;
+        bool whereSet;
+    };
+    QList<Index> indexed;
     for (const AttributeDescription &a : e.attributes()) {
-        if (a.indexed)
-            indexed << a.name;
+        if (a.index != AttributeIndex::None)
+            indexed.append({a.name, a.index == AttributeIndex::WhereSet});
     }
     // The to-one columns carry the to-many reads and the cascades.
     for (int r : e.toOneRelationships())
-        indexed << e.relationships()[r].name;
+        indexed.append({e.relationships()[r].name, false});
     QStringList sql;
-    for (const QString &column : std::as_const(indexed)) {
-        sql << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                   .arg(quoted(e.name() + QLatin1Char('_') + column + QLatin1String("_idx")), quoted(e.name()),
-                        quoted(column));
+    for (const Index &index : std::as_const(indexed)) {
+        const QString name =
+            e.name() + QLatin1Char('_') + index.column + QLatin1String(index.whereSet ? "_set_idx" : "_idx");
+        QString statement = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                                .arg(quoted(name), quoted(e.name()), quoted(index.column));
+        // SQLite reads such an index for "IS NOT NULL" and for any value compared, never for "IS NULL".
+        if (index.whereSet)
+            statement += QStringLiteral(" WHERE %1 IS NOT NULL").arg(quoted(index.column));
+        sql << statement;
     }
     return sql;
 }

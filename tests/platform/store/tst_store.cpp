@@ -187,6 +187,11 @@ private slots:
                                                     << words << QStringList{"emile", "Émile", "eric", "Eric", "Zoe"};
         QTest::newRow("binary accents") << int(SortDescriptor::Comparison::Default) << true << words
                                         << QStringList{"Eric", "Zoe", "emile", "eric", "Émile"};
+        // Texts longer than the stored ones usually are, with and without accents.
+        const QString a130(130, QLatin1Char('a'));
+        QTest::newRow("localized long texts") << int(SortDescriptor::Comparison::LocalizedStandard) << true
+                                              << QStringList{"b", a130 + "é1", a130 + "10", a130 + "9", a130 + "E1"}
+                                              << QStringList{a130 + "9", a130 + "10", a130 + "E1", a130 + "é1", "b"};
     }
 
     void sorting()
@@ -551,6 +556,52 @@ private slots:
         QCOMPARE(counted, -1);
         QVERIFY(!saved);
         QVERIFY(!store.context->hasChanges());
+    }
+
+    // An index over the rows where a column is set: the store answers "set", "is this value" and
+    // "not set" as a scan would, and SQLite reads that index for the first two.
+    void anIndexOverTheSetRowsAnswersAsAScanWould()
+    {
+        ManagedObjectModel model(QStringLiteral("Sparse"), 1);
+        model.addEntity(QStringLiteral("Order"))
+            .addAttribute(QStringLiteral("status"), AttributeType::Text)
+            .addAttribute(QStringLiteral("own"), AttributeType::Text, {}, AttributeIndex::WhereSet);
+        QString error;
+        QVERIFY2(model.finalize(&error), qPrintable(error));
+        const QString path = freshPath();
+        {
+            PersistentStoreCoordinator coordinator(model);
+            coordinator.addStore(path);
+            ManagedObjectContext context(&coordinator);
+            for (int i = 0; i < 300; ++i) {
+                const ManagedObjectPtr order = context.insertObject(QStringLiteral("Order"));
+                order->setValue(QStringLiteral("status"), i % 3 ? QStringLiteral("SENT") : QStringLiteral("DRAFT"));
+                if (i % 50 == 1)
+                    order->setValue(QStringLiteral("own"), QStringLiteral("D%1").arg(i));
+            }
+            QVERIFY(context.save());
+            const auto count = [&](const Predicate &p) {
+                FetchRequest r(QStringLiteral("Order"));
+                r.setPredicate(p);
+                return context.fetch(r).size();
+            };
+            QCOMPARE(count(P::notEquals("status", "DRAFT") && P::notEquals("own", QVariant())), 4);
+            QCOMPARE(count(P::equals("own", "D51")), 1);
+            QCOMPARE(count(P::in("own", QVariantList{"D1", "D101", "nothing"})), 2);
+            QCOMPARE(count(P::equals("own", QVariant())), 294);
+        }
+        SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+        const auto plan = [&](const char *sql) {
+            SQLite::Statement explain(db, std::string("EXPLAIN QUERY PLAN ") + sql);
+            std::string steps;
+            while (explain.executeStep())
+                steps += explain.getColumn(3).getString() + '\n';
+            return QString::fromStdString(steps);
+        };
+        QVERIFY(plan("SELECT Z_PK FROM \"Order\" WHERE \"status\" IS NOT 'DRAFT' AND \"own\" IS NOT NULL")
+                    .contains(QLatin1String("Order_own_set_idx")));
+        QVERIFY(plan("SELECT Z_PK FROM \"Order\" WHERE \"own\" IN ('D1', 'D2')")
+                    .contains(QLatin1String("Order_own_set_idx")));
     }
 
     void fileAndFolderModes()
