@@ -5,17 +5,22 @@
 #include <QObject>
 #include <QPointer>
 
+#include <QJsonObject>
+#include <QList>
+
 #include <functional>
 
 class AppState;
 class ManagedObjectContext;
 class Presenter;
+class QThread;
 class UserDefaults;
 
 // The live allocation refresh of an order start and a template load (`getAllocationDetailData`):
 // asks the service for the rep's allocations behind the overlay "Updating allocation, please wait"
 // and, only on a valid answer, replaces every Allocation row in one save. Any other outcome keeps
-// the rows there were. Completion-driven: nothing waits on the UI thread.
+// the rows there were. Completion-driven: nothing waits on the UI thread, and the answer is read
+// and written off it, on a connection of its own, whose save the UI thread's context then takes in.
 class AllocationRefresh : public QObject
 {
     Q_OBJECT
@@ -55,14 +60,32 @@ public:
     bool getAllocationDetailData(Caller caller, const QString &hcpShipToAddressId, Done done);
     bool isRunning() const { return m_running; }
 
-    // The outcome handling of a finished call, without the overlay.
+    // The outcome handling of a finished call, without the overlay, all on the calling thread.
     Outcome handleResponse(Caller caller, const ServiceResponse &response);
 
 private:
+    // What an answer says, read on any thread: Replaced with the rows to write for a valid one.
+    struct Reading
+    {
+        Result result = Result::NoData;
+        QList<QJsonObject> allocations;
+    };
+    struct Work;
+
+    static Reading read(const ServiceResponse &response);
+    static Reading readAnswer(const QByteArray &data);
+    // The messages an outcome shows, on the UI thread.
+    void announce(Caller caller, Result result);
+    // Reads and writes a valid-looking answer off the UI thread; false when the store cannot be
+    // opened from another thread, and nothing started.
+    bool startWorker(Caller caller, const ServiceResponse &response, Done done);
+    void complete(const Outcome &outcome, const Done &done);
+
     ManagedObjectContext *m_context;
     AppState *m_state;
     Presenter *m_presenter;
     Send m_send;
+    QThread *m_worker = nullptr;
     bool m_running = false;
     bool m_overlayUp = false; // its overlay shows, or its dismissal is on the way
 };

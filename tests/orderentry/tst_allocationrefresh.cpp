@@ -114,8 +114,21 @@ private slots:
     {
         QFETCH(Caller, caller);
         Rig rig(m_server->baseUrl(), m_cookie);
-        const auto outcome = rig.run(caller, "80101");
-        QVERIFY(outcome);
+        // The row a screen holds from before: the refresh writes on a connection of its own, and
+        // the screen's context learns of it before the caller goes on.
+        const ManagedObjectPtr earlier = rig.f.rows("Allocation").value(0);
+        QVERIFY(earlier);
+        bool toldBeforeDone = false;
+        bool told = false;
+        connect(&rig.f.context(), &ManagedObjectContext::objectsDidChange, this,
+                [&](const StoreChanges &changes) { told = told || changes.touches("Allocation"); });
+        std::optional<AllocationRefresh::Outcome> outcome;
+        QVERIFY(rig.refresh->getAllocationDetailData(caller, "80101", [&](const AllocationRefresh::Outcome &o) {
+            toldBeforeDone = told && earlier->isDeleted();
+            outcome = o;
+        }));
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 30000);
+        QVERIFY(toldBeforeDone);
         QCOMPARE(outcome->result, Result::Replaced);
         QVERIFY(outcome->saved);
         QCOMPARE(m_server->requests("Services/GetAllocationByRepId").size(), 1);
