@@ -125,10 +125,9 @@ bool AllocationRefresh::startWorker(Caller caller, const ServiceResponse &respon
         work->data.clear();
         if (work->reading.result != Result::Replaced)
             return;
+        // Its commit waits for the disk here: left to the next commit of the UI thread's connection,
+        // the journal's flush would hold that one up instead.
         PersistentStoreCoordinator own(*work->model);
-        // Reference data, which the next refresh or sync brings again: the orders waiting for
-        // upload are written by the UI thread's connection, whose commits are synced each.
-        own.setDurability(PersistentStoreCoordinator::Durability::Normal);
         own.addStore(work->storePath);
         ManagedObjectContext context(&own);
         QObject::connect(&context, &ManagedObjectContext::objectsDidChange,

@@ -160,6 +160,10 @@ struct Builder
             } else if (!v.isValid()) {
                 static const char *const nullTests[] = {"%1 IS NULL", "%1 IS NOT NULL", "0", "0", "0", "0"};
                 *sql = QString::fromLatin1(nullTests[int(n.comparison)]).arg(col);
+                // Few rows have a value where only those are indexed: said so, SQLite reads the
+                // index rather than every row in the order of their keys.
+                if (n.comparison == Cmp::NotEqual && attr.index == AttributeIndex::WhereSet)
+                    *sql = QStringLiteral("unlikely(%1)").arg(*sql);
             } else {
                 static const char *const ops[] = {"=", "IS NOT", "<", "<=", ">", ">="};
                 *sql = QStringLiteral("%1 %2 %3").arg(lhs, QLatin1String(ops[int(n.comparison)]), bind(v));
