@@ -21,6 +21,7 @@ QVariantMap byTag(const QHash<int, bool> &flags)
 void TableModel::setSections(const QList<TableSection> &sections)
 {
     beginResetModel();
+    forgetRowBuilder();
     m_sections = sections;
     m_shapes.clear();
     m_pending.clear();
@@ -33,7 +34,7 @@ void TableModel::setSections(const QList<TableSection> &sections)
 void TableModel::updateSections(const QList<TableSection> &sections)
 {
     // Sections made on demand are compared by their shapes instead (the other setSections).
-    bool sameSections = !m_builder && m_sections.size() == sections.size();
+    bool sameSections = !m_builder && !m_rowBuilder && m_sections.size() == sections.size();
     for (qsizetype s = 0; sameSections && s < sections.size(); ++s) {
         const TableSection &a = m_sections.at(s);
         const TableSection &b = sections.at(s);
@@ -67,7 +68,62 @@ QList<TableSection> TableModel::sections() const
 {
     for (int s = 0; s < m_pending.size(); ++s)
         make(s);
+    for (int c = 0; c < m_rowsPending.size(); ++c)
+        makeRow(0, c * m_rowChunk);
     return m_sections;
+}
+
+void TableModel::setRows(int rows, RowBuilder build, int chunk)
+{
+    beginResetModel();
+    m_shapes.clear();
+    m_pending.clear();
+    m_builder = nullptr;
+    m_rowChunk = qMax(1, chunk);
+    rows = qMax(0, rows);
+    // Rows not made yet are empty ones, which hold nothing of their own.
+    m_sections = {TableSection(QString(), QList<TableRow>(rows))};
+    m_rowsPending = QList<bool>((rows + m_rowChunk - 1) / m_rowChunk, true);
+    m_rowBuilder = std::move(build);
+    rebuildIndex();
+    endResetModel();
+    emit countChanged();
+}
+
+bool TableModel::isRowMade(int row) const
+{
+    const int c = row / m_rowChunk;
+    return !m_rowBuilder || row < 0 || c >= m_rowsPending.size() || !m_rowsPending[c];
+}
+
+void TableModel::makeRow(int section, int row) const
+{
+    if (section != 0 || !m_rowBuilder || row < 0 || m_sections.isEmpty())
+        return;
+    const int c = row / m_rowChunk;
+    if (c >= m_rowsPending.size() || !m_rowsPending[c])
+        return;
+    QList<TableRow> &rows = m_sections[0].rows;
+    const int first = c * m_rowChunk;
+    const int count = qMin(m_rowChunk, int(rows.size()) - first);
+    // Marked first: a builder that reads the table again meets these rows as made.
+    m_rowsPending[c] = false;
+    const QList<TableRow> made = m_rowBuilder(first, count);
+    for (int i = 0; i < count; ++i)
+        rows[first + i] = i < made.size() ? made[i] : TableRow();
+}
+
+void TableModel::makeAllRows()
+{
+    for (int c = 0; c < m_rowsPending.size(); ++c)
+        makeRow(0, c * m_rowChunk);
+    forgetRowBuilder();
+}
+
+void TableModel::forgetRowBuilder()
+{
+    m_rowBuilder = nullptr;
+    m_rowsPending.clear();
 }
 
 void TableModel::setSections(const QList<SectionShape> &shapes, SectionBuilder build, int chunk)
@@ -76,6 +132,7 @@ void TableModel::setSections(const QList<SectionShape> &shapes, SectionBuilder b
     const QList<SectionShape> old = m_builder ? m_shapes : QList<SectionShape>();
     if (old.isEmpty() || shapes.isEmpty()) {
         beginResetModel();
+        forgetRowBuilder();
         m_builder = std::move(build);
         m_shapes = shapes;
         // A section not made yet holds no rows: its shape says how many it will have.
@@ -184,8 +241,9 @@ void TableModel::rebuildIndex()
 
 bool TableModel::valid(int section, int row) const
 {
-    // A section is made before anything reads or changes its rows.
+    // A section, or a row, is made before anything reads or changes it.
     make(section);
+    makeRow(section, row);
     return section >= 0 && section < m_sections.size() && row >= 0 && row < m_sections.at(section).rows.size();
 }
 
@@ -196,7 +254,6 @@ int TableModel::rowCount(int section) const
 
 TableRow TableModel::row(int section, int row) const
 {
-    make(section);
     return valid(section, row) ? m_sections.at(section).rows.at(row) : TableRow{};
 }
 
@@ -255,6 +312,7 @@ bool TableModel::setTagHidden(int section, int row, int tag, bool hidden)
 bool TableModel::insertRow(int section, int row, const TableRow &value)
 {
     make(section);
+    makeAllRows();
     if (section < 0 || section >= m_sections.size() || row < 0 || row > m_sections.at(section).rows.size())
         return false;
     int flat = row;
@@ -271,6 +329,7 @@ bool TableModel::insertRow(int section, int row, const TableRow &value)
 
 bool TableModel::removeRow(int section, int row)
 {
+    makeAllRows();
     const int flat = flatIndex(section, row);
     if (flat < 0)
         return false;
@@ -339,6 +398,7 @@ QVariant TableModel::value(int flatRow, int tag) const
         return {};
     const Position p = m_index.at(flatRow);
     make(p.section);
+    makeRow(p.section, p.row);
     return m_sections.at(p.section).rows.at(p.row).values.value(tag);
 }
 
@@ -378,6 +438,7 @@ QVariant TableModel::data(const QModelIndex &index, int role) const
         break;
     }
     make(p.section);
+    makeRow(p.section, p.row);
     const TableRow &r = m_sections.at(p.section).rows.at(p.row);
     switch (role) {
     case CellIdentifierRole:

@@ -99,6 +99,15 @@ public:
     // True once a section's rows are made.
     bool isSectionMade(int section) const;
 
+    // Makes the rows [first, first + count) of a one-section table.
+    using RowBuilder = std::function<QList<TableRow>(int first, int count)>;
+    // One untitled section of `rows` rows, made when first read, `chunk` at a time around the one
+    // asked for (a long list of which a few rows are ever drawn). Inserting or removing a row makes
+    // them all first.
+    void setRows(int rows, RowBuilder build, int chunk = 32);
+    // True once the row at (0, row) of such a table is made (every row of any other table).
+    bool isRowMade(int row) const;
+
     int count() const { return int(m_index.size()); }
     int sectionCount() const { return int(m_sections.size()); }
     int rowCount(int section) const;
@@ -148,6 +157,11 @@ private:
     int rowsIn(int section) const;
     // Makes the chunk of sections around `section` when it is not made yet.
     void make(int section) const;
+    // Makes the chunk of rows around (section, row) of a table of rows made when read.
+    void makeRow(int section, int row) const;
+    // Makes every row still to make and forgets how.
+    void makeAllRows();
+    void forgetRowBuilder();
     bool valid(int section, int row) const;
     void emitRowChanged(int section, int row);
     void emitSectionChanged(int section);
@@ -159,4 +173,8 @@ private:
     mutable QList<bool> m_pending;
     SectionBuilder m_builder;
     int m_chunk = 16;
+    // A one-section table of rows made when read: which chunks of rows are still to make, and how.
+    mutable QList<bool> m_rowsPending;
+    RowBuilder m_rowBuilder;
+    int m_rowChunk = 32;
 };

@@ -52,6 +52,7 @@ private slots:
     void tableUpdateMovesOnlyTheRowsThatChanged_data();
     void tableUpdateMovesOnlyTheRowsThatChanged();
     void tableMakesSectionsWhenRead();
+    void tableMakesRowsWhenRead();
     void tableKeepsTheSectionsAlikeAtBothEnds_data();
     void tableKeepsTheSectionsAlikeAtBothEnds();
 

@@ -284,6 +284,60 @@ void TestPlatformUi::tableMakesSectionsWhenRead()
     QCOMPARE(model.row(0, 2).cellIdentifier, QString());
 }
 
+// A long one-section list: rows are made a chunk at a time when read, edited after they are made,
+// and all made before a row is inserted or removed.
+void TestPlatformUi::tableMakesRowsWhenRead()
+{
+    TableModel model;
+    QList<QPair<int, int>> calls;
+    const auto builder = [&calls](int first, int count) {
+        calls.append({first, count});
+        QList<TableRow> rows;
+        for (int i = first; i < first + count; ++i)
+            rows.append(cell("_row", QStringLiteral("r%1").arg(i)));
+        return rows;
+    };
+    model.setRows(1000, builder, 32);
+    QCOMPARE(model.count(), 1000);
+    QCOMPARE(model.rowCount(0), 1000);
+    QVERIFY(calls.isEmpty());
+    QCOMPARE(model.data(model.index(500), TableModel::ValuesRole).toMap().value("601").toString(),
+             QStringLiteral("r500"));
+    QCOMPARE(model.value(501, 601).toString(), QStringLiteral("r501"));
+    QCOMPARE(calls, (QList<QPair<int, int>>{{480, 32}}));
+    QVERIFY(model.isRowMade(511));
+    QVERIFY(!model.isRowMade(512));
+    // The last chunk is shorter.
+    QCOMPARE(model.row(0, 999).values.value(601).toString(), QStringLiteral("r999"));
+    QCOMPARE(calls.last(), qMakePair(992, 8));
+    // An edit of a row not made yet lands on the made row, not under it.
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QVERIFY(model.setValue(0, 10, 603, true));
+    QCOMPARE(calls.last(), qMakePair(0, 32));
+    QCOMPARE(model.row(0, 10).values.value(601).toString(), QStringLiteral("r10"));
+    QCOMPARE(model.row(0, 10).values.value(603).toBool(), true);
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(!model.setValue(0, 1000, 603, true));
+    QVERIFY(!model.setValue(1, 0, 603, true));
+    // A builder giving fewer rows than asked: the rest stay empty, the count stays.
+    model.setRows(5, [](int, int) { return QList<TableRow>{cell("_row", "only")}; });
+    QCOMPARE(model.count(), 5);
+    QCOMPARE(model.row(0, 0).values.value(601).toString(), QStringLiteral("only"));
+    QCOMPARE(model.row(0, 4).cellIdentifier, QString());
+    // Removing a row makes every row first, so none shifts under a chunk still to make.
+    calls.clear();
+    model.setRows(100, builder, 10);
+    QVERIFY(model.removeRow(0, 0));
+    QCOMPARE(calls.size(), 10);
+    QCOMPARE(model.count(), 99);
+    QCOMPARE(model.row(0, 50).values.value(601).toString(), QStringLiteral("r51"));
+    QVERIFY(model.isRowMade(98));
+    // Sections given whole put an end to it.
+    model.setSections(sample());
+    QCOMPARE(model.row(0, 1).values.value(601).toString(), QStringLiteral("h1"));
+    QCOMPARE(model.count(), 5);
+}
+
 void TestPlatformUi::tableKeepsTheSectionsAlikeAtBothEnds_data()
 {
     QTest::addColumn<QStringList>("before");
