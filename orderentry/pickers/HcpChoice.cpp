@@ -43,23 +43,22 @@ void HcpChoice::viewDidLoad()
 {
     m_userMadeSelection = false;
     m_context = app() ? app()->managedObjectContext() : nullptr;
-    if (m_context)
-        connect(m_context, &ManagedObjectContext::objectsDidChange, this, [this] { rebuild(); });
+    followStore(m_context);
     rebuild();
 }
 
-QList<ManagedObjectPtr> HcpChoice::fetchList(const QString &text)
+PickerList::Listing HcpChoice::listing(const QString &text)
 {
+    Listing listing;
+    listing.what = "HCPs";
     if (!m_context)
-        return {};
+        return listing;
     FetchRequest request(QStringLiteral("HealthCareProfessional"));
     request.setSortDescriptors({SortDescriptor{QStringLiteral("lastname"), true}});
     request.setPredicate(HealthCareProfessional::searchPredicate(m_scope, text));
-    QString error;
-    const QList<ManagedObjectPtr> found = m_context->fetch(request, &error);
-    if (!error.isEmpty())
-        qCWarning(lcOrderEntry) << "the HCPs could not be listed:" << error;
-    return found;
+    listing.context = m_context;
+    listing.request = request;
+    return listing;
 }
 
 TableRow HcpChoice::rowFor(const ManagedObjectPtr &hcp) const

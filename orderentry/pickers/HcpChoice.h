@@ -56,7 +56,7 @@ public:
     void handBack();
 
 protected:
-    QList<ManagedObjectPtr> fetchList(const QString &text) override;
+    Listing listing(const QString &text) override;
     TableRow rowFor(const ManagedObjectPtr &object) const override;
     void rowTapped(int row) override;
 

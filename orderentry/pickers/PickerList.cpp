@@ -1,5 +1,8 @@
 #include "orderentry/pickers/PickerList.h"
 
+#include "orderentry/OrderEntryLog.h"
+#include "platform/store/ManagedObjectContext.h"
+
 #include <QCoreApplication>
 
 PickerList::PickerList(AppDelegate *app, QObject *parent) : ViewController(app, parent), m_table(new TableModel(this))
@@ -22,15 +25,67 @@ QString PickerList::doneTitle() const
 
 ManagedObjectPtr PickerList::marked() const
 {
-    return m_markedRow >= 0 && m_markedRow < m_listed.size() ? m_listed.at(m_markedRow) : ManagedObjectPtr();
+    return listedAt(m_markedRow);
+}
+
+ManagedObjectPtr PickerList::listedAt(int row) const
+{
+    if (row < 0 || row >= m_listed.size())
+        return {};
+    readListed(row, 1);
+    return m_listed.at(row);
+}
+
+QList<ManagedObjectPtr> PickerList::listed() const
+{
+    readListed(0, int(m_listed.size()));
+    QList<ManagedObjectPtr> all;
+    for (const ManagedObjectPtr &object : std::as_const(m_listed)) {
+        if (object)
+            all.append(object);
+    }
+    return all;
+}
+
+void PickerList::followStore(ManagedObjectContext *context)
+{
+    if (!context)
+        return;
+    connect(context, &ManagedObjectContext::objectsDidChange, this, [this](const StoreChanges &changes) {
+        if (m_listEntity.isEmpty() || changes.touches(m_listEntity))
+            rebuild();
+    });
 }
 
 void PickerList::rebuild()
 {
     // The mark stays on its object when a store change refetches the list under it.
     const ManagedObjectPtr before = marked();
-    m_listed = fetchList(m_searchText);
-    const int markedRow = before ? int(m_listed.indexOf(before)) : -1;
+    m_ids.clear();
+    m_listed.clear();
+    const Listing listing = this->listing(m_searchText);
+    m_listContext = listing.context;
+    if (listing.context && listing.request) {
+        m_listEntity = listing.request->entityName();
+        QList<QVariantList> none;
+        if (listing.context->fetchValues(*listing.request, {}, &m_ids, &none)) {
+            m_listed = QList<ManagedObjectPtr>(m_ids.size());
+        } else {
+            // Objects not saved yet are seen only by a fetch of the objects (as is a store that
+            // cannot be read, which the fetch then tells).
+            QString error;
+            m_listed = listing.context->fetch(*listing.request, &error);
+            if (!error.isEmpty())
+                qCWarning(lcOrderEntry) << "the" << listing.what << "could not be listed:" << error;
+            m_ids.clear();
+            for (const ManagedObjectPtr &object : std::as_const(m_listed))
+                m_ids.append(object->storeId());
+        }
+    }
+    int markedRow = -1;
+    if (before) {
+        markedRow = before->storeId() ? int(m_ids.indexOf(before->storeId())) : int(m_listed.indexOf(before));
+    }
     const bool moved = markedRow != m_markedRow;
     m_markedRow = markedRow;
     if (m_markedRow < 0 && m_doneEnabled)
@@ -41,16 +96,44 @@ void PickerList::rebuild()
         emit markChanged();
 }
 
-void PickerList::redraw()
+void PickerList::readListed(int first, int count) const
 {
+    if (!m_listContext)
+        return;
+    QList<qint64> wanted;
+    QList<int> at;
+    for (int i = qMax(0, first); i < qMin(int(m_listed.size()), first + count); ++i) {
+        if (!m_listed[i] && m_ids[i]) {
+            wanted.append(m_ids[i]);
+            at.append(i);
+        }
+    }
+    if (wanted.isEmpty())
+        return;
+    const QList<ManagedObjectPtr> read = m_listContext->objectsWithStoreIds(m_listEntity, wanted);
+    for (qsizetype k = 0; k < at.size(); ++k)
+        m_listed[at[k]] = read.value(k);
+}
+
+QList<TableRow> PickerList::makeRows(int first, int count) const
+{
+    readListed(first, count);
     QList<TableRow> rows;
-    rows.reserve(m_listed.size());
-    for (int i = 0; i < int(m_listed.size()); ++i) {
-        TableRow row = rowFor(m_listed.at(i));
-        row.set(kCheckTag, i == m_markedRow);
+    rows.reserve(count);
+    for (int i = first; i < first + count && i < m_listed.size(); ++i) {
+        // A row gone since the list was read shows empty until the change it brings reads it again.
+        const ManagedObjectPtr &object = m_listed.at(i);
+        TableRow row = object ? rowFor(object) : TableRow();
+        if (object)
+            row.set(kCheckTag, i == m_markedRow);
         rows.append(row);
     }
-    m_table->setSections({TableSection(QString(), rows)});
+    return rows;
+}
+
+void PickerList::redraw()
+{
+    m_table->setRows(int(m_ids.size()), [this](int first, int count) { return makeRows(first, count); });
 }
 
 void PickerList::rowTapped(int row)
@@ -59,10 +142,20 @@ void PickerList::rowTapped(int row)
     setDoneEnabled(true);
 }
 
+void PickerList::moveMark(int row)
+{
+    const int before = m_markedRow;
+    m_markedRow = row >= 0 && row < m_listed.size() ? row : -1;
+    // A row not made yet is made with the mark where it now is.
+    if (before >= 0 && before != m_markedRow && m_table->isRowMade(before))
+        m_table->setValue(0, before, kCheckTag, false);
+    if (m_markedRow >= 0 && m_table->isRowMade(m_markedRow))
+        m_table->setValue(0, m_markedRow, kCheckTag, true);
+}
+
 void PickerList::mark(int row)
 {
-    m_markedRow = row >= 0 && row < m_listed.size() ? row : -1;
-    redraw();
+    moveMark(row);
     emit markChanged();
 }
 
@@ -85,10 +178,8 @@ void PickerList::searchBarTextDidBeginEditing()
     m_searching = true;
     emit searchChanged();
     // A search clears the mark: nothing stays selected that the rep may no longer see.
-    if (m_markedRow >= 0) {
-        m_markedRow = -1;
-        redraw();
-    }
+    if (m_markedRow >= 0)
+        moveMark(-1);
     setDoneEnabled(false);
 }
 

@@ -1,16 +1,24 @@
 #pragma once
 
 #include "app/ViewController.h"
+#include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/ui/TableModel.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
+class ManagedObjectContext;
+
 // What the three pickers of the order screen share: a searchable list with one marked row (a check
 // mark) and a Done that stays off until a row is marked. The search text is kept as it is typed and
-// applied only by Search, a scope change or Cancel; beginning a search drops the mark.
+// applied only by Search, a scope change or Cancel; beginning a search drops the mark. A list of
+// ten thousand HCPs opens at once: it reads the objects' ids first, and the objects and their rows
+// as the rows are drawn.
 class PickerList : public ViewController
 {
     Q_OBJECT
@@ -55,8 +63,11 @@ public:
     virtual int selectedScope() const { return 0; }
     // A count shown under the bar; none by default.
     virtual QString countText() const { return {}; }
-    // The listed objects, in the table's order.
-    const QList<ManagedObjectPtr> &listed() const { return m_listed; }
+    // The listed objects: their number, one by its row (null for a row gone since the list was
+    // read), and all of them in the table's order (read now).
+    int listedCount() const { return int(m_ids.size()); }
+    ManagedObjectPtr listedAt(int row) const;
+    QList<ManagedObjectPtr> listed() const;
     // The object of the marked row, or null.
     ManagedObjectPtr marked() const;
 
@@ -92,9 +103,18 @@ signals:
     void countChanged();
 
 protected:
-    // The objects to list for the text; empty when the store cannot be read.
-    virtual QList<ManagedObjectPtr> fetchList(const QString &text) = 0;
+    // What to list for the text: the request and the context it reads; no request when there is
+    // nothing to list. `what` names the rows in the log when the store cannot be read.
+    struct Listing
+    {
+        ManagedObjectContext *context = nullptr;
+        std::optional<FetchRequest> request;
+        const char *what = "rows";
+    };
+    virtual Listing listing(const QString &text) = 0;
     virtual TableRow rowFor(const ManagedObjectPtr &object) const = 0;
+    // The list is read again when a save of `context` touches what it lists.
+    void followStore(ManagedObjectContext *context);
     // A row tapped: the base marks it; a picker may also empty the search text.
     virtual void rowTapped(int row);
     void mark(int row);
@@ -103,8 +123,17 @@ protected:
     void redraw();
 
 private:
+    // Reads the objects of rows [first, first + count) not read yet.
+    void readListed(int first, int count) const;
+    QList<TableRow> makeRows(int first, int count) const;
+    // Moves the check mark, redrawing only the two rows.
+    void moveMark(int row);
+
     TableModel *m_table;
-    QList<ManagedObjectPtr> m_listed;
+    QPointer<ManagedObjectContext> m_listContext;
+    QString m_listEntity;
+    QList<qint64> m_ids;                      // store ids, in the table's order
+    mutable QList<ManagedObjectPtr> m_listed; // as many as m_ids; null until read
     QString m_searchText;
     bool m_searching = false;
     int m_markedRow = -1;

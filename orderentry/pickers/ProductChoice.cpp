@@ -66,15 +66,16 @@ QString ProductChoice::rowDetail(const ManagedObjectPtr &product, bool disbursem
 void ProductChoice::viewDidLoad()
 {
     m_context = app() ? app()->managedObjectContext() : nullptr;
-    if (m_context)
-        connect(m_context, &ManagedObjectContext::objectsDidChange, this, [this] { rebuild(); });
+    followStore(m_context);
     rebuild();
 }
 
-QList<ManagedObjectPtr> ProductChoice::fetchList(const QString &search)
+PickerList::Listing ProductChoice::listing(const QString &search)
 {
+    Listing listing;
+    listing.what = "products";
     if (!m_context || !app())
-        return {};
+        return listing;
     const bool disbursement = isDisbursement();
     const Predicate::Options cd = Predicate::CaseInsensitive | Predicate::DiacriticInsensitive;
     const QString name = QStringLiteral("productname");
@@ -94,11 +95,9 @@ QList<ManagedObjectPtr> ProductChoice::fetchList(const QString &search)
                 ? territory
                 : territory && (Predicate::contains(name, search, cd) || Predicate::contains(description, search, cd)));
     }
-    QString error;
-    const QList<ManagedObjectPtr> found = m_context->fetch(request, &error);
-    if (!error.isEmpty())
-        qCWarning(lcOrderEntry) << "the products could not be listed:" << error;
-    return found;
+    listing.context = m_context;
+    listing.request = request;
+    return listing;
 }
 
 TableRow ProductChoice::rowFor(const ManagedObjectPtr &product) const

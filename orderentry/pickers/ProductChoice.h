@@ -41,7 +41,7 @@ public:
     QStringList selectedCHOSENPRODUCT() const { return m_chosen; }
 
 protected:
-    QList<ManagedObjectPtr> fetchList(const QString &text) override;
+    Listing listing(const QString &text) override;
     TableRow rowFor(const ManagedObjectPtr &object) const override;
     void rowTapped(int row) override;
 

@@ -72,7 +72,7 @@ QString TemplateSelection::countText() const
 
 bool TemplateSelection::tableView_canEditRowAtIndexPath(int section, int row) const
 {
-    return section == 0 && row >= 0 && row < listed().size();
+    return section == 0 && row >= 0 && row < listedCount();
 }
 
 QString TemplateSelection::rowDetail(const ManagedObjectPtr &tmpl)
@@ -100,20 +100,20 @@ void TemplateSelection::viewDidDisappear()
     m_busy = false;
 }
 
-QList<ManagedObjectPtr> TemplateSelection::fetchList(const QString &search)
+PickerList::Listing TemplateSelection::listing(const QString &search)
 {
+    Listing listing;
+    listing.what = "templates";
     if (!m_context)
-        return {};
+        return listing;
     FetchRequest request(QStringLiteral("OrderTemplate"));
     request.setSortDescriptors({SortDescriptor{QStringLiteral("templatename"), true}});
     if (!search.isEmpty())
         request.setPredicate(Predicate::contains(QStringLiteral("templatename"), search,
                                                  Predicate::CaseInsensitive | Predicate::DiacriticInsensitive));
-    QString error;
-    const QList<ManagedObjectPtr> found = m_context->fetch(request, &error);
-    if (!error.isEmpty())
-        qCWarning(lcOrderEntry) << "the templates could not be listed:" << error;
-    return found;
+    listing.context = m_context;
+    listing.request = request;
+    return listing;
 }
 
 TableRow TemplateSelection::rowFor(const ManagedObjectPtr &tmpl) const
@@ -127,9 +127,9 @@ TableRow TemplateSelection::rowFor(const ManagedObjectPtr &tmpl) const
 
 void TemplateSelection::tableView_commitEditingStyle_forRowAtIndexPath(int section, int row)
 {
-    if (section != 0 || row < 0 || row >= listed().size() || !m_context)
+    const ManagedObjectPtr tmpl = section == 0 ? listedAt(row) : ManagedObjectPtr();
+    if (!tmpl || !m_context)
         return;
-    const ManagedObjectPtr tmpl = listed().at(row);
     m_context->deleteObject(tmpl);
     QString error;
     if (!m_context->save(&error)) {

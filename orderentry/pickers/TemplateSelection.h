@@ -40,7 +40,7 @@ public:
     QString placeholder() const override;
     // "<listed> of Templates".
     QString countText() const override;
-    QString usedTemplates() const { return QString::number(listed().size()); }
+    QString usedTemplates() const { return QString::number(listedCount()); }
     QString ofLabel() const;
     QString templatesLabel() const;
     bool busy() const { return m_busy; }
@@ -68,7 +68,7 @@ signals:
     void busyChanged();
 
 protected:
-    QList<ManagedObjectPtr> fetchList(const QString &text) override;
+    Listing listing(const QString &text) override;
     TableRow rowFor(const ManagedObjectPtr &object) const override;
 
 private:

@@ -158,6 +158,48 @@ private slots:
         QCOMPARE(rig.presenter.alerts().last().message, QStringLiteral("You Did Not Select an Hcp."));
     }
 
+    // A long list: the rows read are those drawn, a tap redraws only the rows whose mark moves, the
+    // mark follows its HCP through a new HCP saved above it, and a save of something else leaves
+    // the list as it is.
+    void aLongListReadsWhatIsDrawn()
+    {
+        PickerRig rig;
+        for (int i = 0; i < 400; ++i)
+            rig.hcp(QStringLiteral("N%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("S%1").arg(i));
+        QVERIFY(rig.save());
+        HcpChoice picker(rig.app.get());
+        picker.loadViewIfNeeded();
+        TableModel &table = *picker.table();
+        QCOMPARE(table.count(), 400);
+        QVERIFY(!table.isRowMade(0));
+        QCOMPARE(table.row(0, 300).values.value(PickerList::kTitleTag).toString().contains(QLatin1String("N300")),
+                 true);
+        QVERIFY(!table.isRowMade(0));
+        QVERIFY(!table.isRowMade(399));
+
+        QSignalSpy changed(&table, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(&table, &QAbstractItemModel::modelReset);
+        tapRow(picker, 300);
+        QCOMPARE(picker.marked()->value(QStringLiteral("lastname")).toString(), QStringLiteral("N300"));
+        QCOMPARE(changed.size(), 1);
+        tapRow(picker, 301);
+        QCOMPARE(changed.size(), 3);
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(table.row(0, 300).values.value(PickerList::kCheckTag).toBool(), false);
+        QCOMPARE(table.row(0, 301).values.value(PickerList::kCheckTag).toBool(), true);
+
+        rig.line(QStringLiteral("T1"), QStringLiteral("P1"));
+        QVERIFY(rig.save());
+        QCOMPARE(reset.size(), 0);
+        rig.hcp(QStringLiteral("A000"), QStringLiteral("S-new"));
+        QVERIFY(rig.save());
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(table.count(), 401);
+        QCOMPARE(picker.markedRow(), 302);
+        QCOMPARE(picker.marked()->value(QStringLiteral("lastname")).toString(), QStringLiteral("N301"));
+        QCOMPARE(table.row(0, 302).values.value(PickerList::kCheckTag).toBool(), true);
+    }
+
     void aSearchDropsTheSelection()
     {
         PickerRig rig;
