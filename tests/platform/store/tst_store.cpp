@@ -1,6 +1,7 @@
 #include "StoreFixture.h"
 
 #include "platform/store/FetchedResultsController.h"
+#include "platform/store/PredicateCompiler.h"
 #include "platform/store/TextFolding.h"
 
 #include <QDateTime>
@@ -10,6 +11,7 @@
 #include <QtTest>
 
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 
 #include <sys/stat.h>
 
@@ -590,18 +592,25 @@ private slots:
             QCOMPARE(count(P::in("own", QVariantList{"D1", "D101", "nothing"})), 2);
             QCOMPARE(count(P::equals("own", QVariant())), 294);
         }
+        // The plan of the fetch as the store compiles it.
         SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
-        const auto plan = [&](const char *sql) {
-            SQLite::Statement explain(db, std::string("EXPLAIN QUERY PLAN ") + sql);
-            std::string steps;
+        const auto plan = [&](const Predicate &p) {
+            PredicateCompiler::Sql where;
+            QString why;
+            if (!PredicateCompiler::where(p, model, *model.entity(QStringLiteral("Order")), &where, &why))
+                return why;
+            SQLite::Statement explain(
+                db, QStringLiteral("EXPLAIN QUERY PLAN SELECT \"Z_PK\" FROM \"Order\" WHERE %1 ORDER BY \"Z_PK\"")
+                        .arg(where.text)
+                        .toStdString());
+            QString steps;
             while (explain.executeStep())
-                steps += explain.getColumn(3).getString() + '\n';
-            return QString::fromStdString(steps);
+                steps += QString::fromStdString(explain.getColumn(3).getString()) + QLatin1Char('\n');
+            return steps;
         };
-        QVERIFY(plan("SELECT Z_PK FROM \"Order\" WHERE \"status\" IS NOT 'DRAFT' AND \"own\" IS NOT NULL")
+        QVERIFY(plan(P::notEquals("status", "DRAFT") && P::notEquals("own", QVariant()))
                     .contains(QLatin1String("Order_own_set_idx")));
-        QVERIFY(plan("SELECT Z_PK FROM \"Order\" WHERE \"own\" IN ('D1', 'D2')")
-                    .contains(QLatin1String("Order_own_set_idx")));
+        QVERIFY(plan(P::in("own", QVariantList{"D1", "D2"})).contains(QLatin1String("Order_own_set_idx")));
     }
 
     void fileAndFolderModes()
