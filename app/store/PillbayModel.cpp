@@ -112,6 +112,10 @@ void addOrders(ManagedObjectModel &m)
     order.addAttribute(QStringLiteral("stored_xml"), AttributeType::Bytes);
     order.addToMany(QStringLiteral("toOrderDetails"), QStringLiteral("OrderLineItem"), QStringLiteral("toOrderHeader"),
                     DeleteRule::Cascade);
+    // What the order list reads of every order before it draws a row, with the status its scopes
+    // ask for: read from this index, not from the orders' rows and their signatures.
+    order.addIndex({QStringLiteral("status"), QStringLiteral("reference"), QStringLiteral("unique_reference"),
+                    QStringLiteral("datecreated")});
 
     EntityDescription &line = m.addEntity(QStringLiteral("OrderLineItem"));
     texts(line, split("orderid productid stored_product_name stored_product_description stored_product_code "

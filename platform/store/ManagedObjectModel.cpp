@@ -21,6 +21,12 @@ EntityDescription &EntityDescription::addAttribute(const QString &name, Attribut
     return *this;
 }
 
+EntityDescription &EntityDescription::addIndex(const QStringList &attributes)
+{
+    m_indexes.append(attributes);
+    return *this;
+}
+
 EntityDescription &EntityDescription::addToOne(const QString &name, const QString &destination, const QString &inverse,
                                                DeleteRule rule)
 {
@@ -112,6 +118,14 @@ bool ManagedObjectModel::finalize(QString *error)
             // A to-many side is read through the to-one column of its inverse; many-to-many has none.
             if (r.toMany && inv.toMany)
                 return fail(QStringLiteral("%1.%2: many-to-many is not supported").arg(e.m_name, r.name));
+        }
+        for (const QStringList &index : std::as_const(e.m_indexes)) {
+            for (const QString &attribute : index) {
+                if (!e.m_attributeIndex.contains(attribute))
+                    return fail(QStringLiteral("%1 has an index over %2, no attribute of it").arg(e.m_name, attribute));
+            }
+            if (index.isEmpty())
+                return fail(QStringLiteral("%1 has an index over nothing").arg(e.m_name));
         }
         for (auto it = e.m_derived.cbegin(); it != e.m_derived.cend(); ++it) {
             if (names.contains(it.key()))

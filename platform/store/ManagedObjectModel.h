@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -72,8 +73,12 @@ public:
     EntityDescription &addToMany(const QString &name, const QString &destination, const QString &inverse,
                                  DeleteRule rule = DeleteRule::Nullify);
     EntityDescription &addDerived(const QString &name, DerivedProperty compute);
+    // An index over these attributes together, in this order: a list that reads only them finds
+    // them all in it and never reads the rows themselves.
+    EntityDescription &addIndex(const QStringList &attributes);
 
     const QVector<AttributeDescription> &attributes() const { return m_attributes; }
+    const QList<QStringList> &indexes() const { return m_indexes; }
     const QVector<RelationshipDescription> &relationships() const { return m_relationships; }
 
     // -1 when the entity has no such attribute / relationship.
@@ -94,6 +99,7 @@ private:
     QHash<QString, int> m_relationshipIndex;
     QHash<QString, DerivedProperty> m_derived;
     QVector<int> m_toOne;
+    QList<QStringList> m_indexes;
 };
 
 // The one description of every entity; tables and columns come from it. Its version is the schema

@@ -69,6 +69,14 @@ QStringList indexStatements(const EntityDescription &e)
             statement += QStringLiteral(" WHERE %1 IS NOT NULL").arg(quoted(index.column));
         sql << statement;
     }
+    for (const QStringList &columns : e.indexes()) {
+        QStringList quotedColumns;
+        for (const QString &column : columns)
+            quotedColumns << quoted(column);
+        sql << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                   .arg(quoted(e.name() + QLatin1Char('_') + columns.join(QLatin1Char('_')) + QLatin1String("_idx")),
+                        quoted(e.name()), quotedColumns.join(QLatin1String(", ")));
+    }
     return sql;
 }
 

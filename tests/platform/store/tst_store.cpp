@@ -613,6 +613,49 @@ private slots:
         QVERIFY(plan(P::in("own", QVariantList{"D1", "D2"})).contains(QLatin1String("Order_own_set_idx")));
     }
 
+    // An index over several attributes: a read of only those (as a list's first read is) takes
+    // them from the index; an index over a name the entity lacks is refused.
+    void anIndexOverSeveralAttributesCoversTheirRead()
+    {
+        ManagedObjectModel model(QStringLiteral("Covered"), 1);
+        model.addEntity(QStringLiteral("Order"))
+            .addAttribute(QStringLiteral("status"), AttributeType::Text)
+            .addAttribute(QStringLiteral("reference"), AttributeType::Text)
+            .addAttribute(QStringLiteral("signature"), AttributeType::Text)
+            .addIndex({QStringLiteral("status"), QStringLiteral("reference")});
+        QString error;
+        QVERIFY2(model.finalize(&error), qPrintable(error));
+        const QString path = freshPath();
+        {
+            PersistentStoreCoordinator coordinator(model);
+            coordinator.addStore(path);
+            ManagedObjectContext context(&coordinator);
+            context.insertObject(QStringLiteral("Order"))->setValue(QStringLiteral("reference"), QStringLiteral("A1"));
+            QVERIFY(context.save());
+            FetchRequest r(QStringLiteral("Order"));
+            r.setPredicate(P::noneIn("status", {QStringLiteral("DRAFT")}));
+            r.setSortDescriptors({{QStringLiteral("reference"), false, SortDescriptor::Comparison::LocalizedStandard}});
+            QList<qint64> ids;
+            QList<QVariantList> values;
+            QVERIFY(context.fetchValues(r, {QStringLiteral("reference")}, &ids, &values));
+            QCOMPARE(values, (QList<QVariantList>{{QStringLiteral("A1")}}));
+        }
+        SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+        SQLite::Statement explain(db, "EXPLAIN QUERY PLAN SELECT \"Z_PK\", \"reference\" FROM \"Order\" WHERE "
+                                      "NOT COALESCE((\"status\" IN ('DRAFT')), 0) ORDER BY \"reference\" DESC");
+        QVERIFY(explain.executeStep());
+        QVERIFY2(QString::fromStdString(explain.getColumn(3).getString())
+                     .contains(QLatin1String("COVERING INDEX Order_status_reference_idx")),
+                 explain.getColumn(3).getText());
+
+        ManagedObjectModel wrong(QStringLiteral("Wrong"), 1);
+        wrong.addEntity(QStringLiteral("Order"))
+            .addAttribute(QStringLiteral("status"), AttributeType::Text)
+            .addIndex({QStringLiteral("status"), QStringLiteral("nothing")});
+        QVERIFY(!wrong.finalize(&error));
+        QVERIFY(error.contains(QLatin1String("nothing")));
+    }
+
     void fileAndFolderModes()
     {
         const QString path = freshPath();
