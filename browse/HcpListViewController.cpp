@@ -216,15 +216,8 @@ void HcpListViewController::readSection(int section) const
 {
     if (section < 0 || section >= m_hcps.size() || !m_managedObjectContext)
         return;
-    QList<ManagedObjectPtr> &objects = m_hcps[section];
-    if (std::all_of(objects.cbegin(), objects.cend(), [](const ManagedObjectPtr &o) { return bool(o); }))
-        return;
-    const QList<ManagedObjectPtr> read =
-        m_managedObjectContext->objectsWithStoreIds(QStringLiteral("HealthCareProfessional"), m_hcpIds[section]);
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        if (!objects[i])
-            objects[i] = read.value(i);
-    }
+    m_managedObjectContext->readMissing(QStringLiteral("HealthCareProfessional"), m_hcpIds[section], m_hcps[section], 0,
+                                        int(m_hcps[section].size()));
 }
 
 ManagedObjectPtr HcpListViewController::hcpAt(int section, int row) const

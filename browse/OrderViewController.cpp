@@ -206,21 +206,8 @@ void OrderViewController::reloadData()
 
 void OrderViewController::readOrders(int first, int count) const
 {
-    if (!m_managedObjectContext || m_orders.size() != m_orderIds.size())
-        return;
-    QList<qint64> wanted;
-    QList<int> at;
-    for (int i = qMax(0, first); i < qMin(int(m_orders.size()), first + count); ++i) {
-        if (!m_orders[i]) {
-            wanted.append(m_orderIds[i]);
-            at.append(i);
-        }
-    }
-    if (wanted.isEmpty())
-        return;
-    const QList<ManagedObjectPtr> read = m_managedObjectContext->objectsWithStoreIds(QStringLiteral("Order"), wanted);
-    for (qsizetype k = 0; k < at.size(); ++k)
-        m_orders[at[k]] = read.value(k);
+    if (m_managedObjectContext && m_orders.size() == m_orderIds.size())
+        m_managedObjectContext->readMissing(QStringLiteral("Order"), m_orderIds, m_orders, first, count);
 }
 
 QList<TableSection> OrderViewController::makeSections(int first, int count) const

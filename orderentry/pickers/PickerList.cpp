@@ -98,21 +98,8 @@ void PickerList::rebuild()
 
 void PickerList::readListed(int first, int count) const
 {
-    if (!m_listContext)
-        return;
-    QList<qint64> wanted;
-    QList<int> at;
-    for (int i = qMax(0, first); i < qMin(int(m_listed.size()), first + count); ++i) {
-        if (!m_listed[i] && m_ids[i]) {
-            wanted.append(m_ids[i]);
-            at.append(i);
-        }
-    }
-    if (wanted.isEmpty())
-        return;
-    const QList<ManagedObjectPtr> read = m_listContext->objectsWithStoreIds(m_listEntity, wanted);
-    for (qsizetype k = 0; k < at.size(); ++k)
-        m_listed[at[k]] = read.value(k);
+    if (m_listContext)
+        m_listContext->readMissing(m_listEntity, m_ids, m_listed, first, count);
 }
 
 QList<TableRow> PickerList::makeRows(int first, int count) const

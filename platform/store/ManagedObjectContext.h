@@ -72,6 +72,11 @@ public:
     // The objects of these store ids, in that order, read with a query per few hundred (those held
     // already are not read again); null for a row that is gone.
     QList<ManagedObjectPtr> objectsWithStoreIds(const QString &entityName, const QList<qint64> &ids);
+    // A list read as it is drawn: fills the null entries of objects [first, first + count) with the
+    // objects of the store ids at the same places (ids as long as objects), read together; an id
+    // of 0 (an object not saved) is left alone, a row gone stays null.
+    void readMissing(const QString &entityName, const QList<qint64> &ids, QList<ManagedObjectPtr> &objects, int first,
+                     int count);
 
     // Writes every pending change in one transaction, then emits objectsDidChange. On failure the
     // store is unchanged and the changes stay pending (error receives the reason).

@@ -259,6 +259,25 @@ bool ManagedObjectContext::fetchValues(const FetchRequest &request, const QStrin
     return true;
 }
 
+void ManagedObjectContext::readMissing(const QString &entityName, const QList<qint64> &ids,
+                                       QList<ManagedObjectPtr> &objects, int first, int count)
+{
+    QList<qint64> wanted;
+    QList<int> at;
+    const int end = int(qMin(qMin(objects.size(), ids.size()), qsizetype(first) + qMax(0, count)));
+    for (int i = qMax(0, first); i < end; ++i) {
+        if (!objects[i] && ids[i] > 0) {
+            wanted.append(ids[i]);
+            at.append(i);
+        }
+    }
+    if (wanted.isEmpty())
+        return;
+    const QList<ManagedObjectPtr> read = objectsWithStoreIds(entityName, wanted);
+    for (qsizetype k = 0; k < at.size(); ++k)
+        objects[at[k]] = read.value(k);
+}
+
 QList<ManagedObjectPtr> ManagedObjectContext::objectsWithStoreIds(const QString &entityName, const QList<qint64> &ids)
 {
     QList<ManagedObjectPtr> result(ids.size());

@@ -18,6 +18,19 @@
 namespace {
 
 using P = Predicate;
+
+// An open store of a model of the test's own.
+struct StoreOf
+{
+    PersistentStoreCoordinator coordinator;
+    ManagedObjectContext context;
+
+    StoreOf(const ManagedObjectModel &model, const QString &path) : coordinator(model), context(&coordinator)
+    {
+        coordinator.addStore(path);
+    }
+};
+
 const P::Options CD = P::CaseInsensitive | P::DiacriticInsensitive;
 
 struct Person
@@ -572,9 +585,8 @@ private slots:
         QVERIFY2(model.finalize(&error), qPrintable(error));
         const QString path = freshPath();
         {
-            PersistentStoreCoordinator coordinator(model);
-            coordinator.addStore(path);
-            ManagedObjectContext context(&coordinator);
+            StoreOf store(model, path);
+            ManagedObjectContext &context = store.context;
             for (int i = 0; i < 300; ++i) {
                 const ManagedObjectPtr order = context.insertObject(QStringLiteral("Order"));
                 order->setValue(QStringLiteral("status"), i % 3 ? QStringLiteral("SENT") : QStringLiteral("DRAFT"));
@@ -627,9 +639,8 @@ private slots:
         QVERIFY2(model.finalize(&error), qPrintable(error));
         const QString path = freshPath();
         {
-            PersistentStoreCoordinator coordinator(model);
-            coordinator.addStore(path);
-            ManagedObjectContext context(&coordinator);
+            StoreOf store(model, path);
+            ManagedObjectContext &context = store.context;
             context.insertObject(QStringLiteral("Order"))->setValue(QStringLiteral("reference"), QStringLiteral("A1"));
             QVERIFY(context.save());
             FetchRequest r(QStringLiteral("Order"));
