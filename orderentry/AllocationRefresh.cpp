@@ -3,7 +3,6 @@
 #include "app/AppState.h"
 #include "app/ui/Messages.h"
 #include "app/ui/OverlayEndings.h"
-#include "orderentry/OrderEntryLog.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/PersistentStoreCoordinator.h"
@@ -23,8 +22,6 @@ namespace {
 AllocationRefresh::Outcome replaceAllocations(ManagedObjectContext &context, const QList<QJsonObject> &allocations)
 {
     const AllocationMapper::Replacement replacement = AllocationMapper::replaceAllocations(context, allocations);
-    if (!replacement.saved)
-        qCWarning(lcOrderEntry) << "the refreshed allocations could not be saved:" << replacement.error;
     AllocationRefresh::Outcome outcome;
     outcome.result = AllocationRefresh::Result::Replaced;
     outcome.rows = replacement.rows;

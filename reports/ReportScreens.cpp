@@ -7,7 +7,6 @@
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/Presenter.h"
 #include "platform/ui/TableModel.h"
-#include "reports/ReportsLog.h"
 #include "reports/ReportsViewTag.h"
 #include "sync/download/AllocationMapper.h"
 
@@ -35,15 +34,6 @@ bool sortByTypeThenProduct(const QVariantMap &a, const QVariantMap &b)
     if (const int c = QString::compare(a.value(type).toString(), b.value(type).toString(), Qt::CaseInsensitive))
         return c < 0;
     return QString::compare(a.value(product).toString(), b.value(product).toString(), Qt::CaseInsensitive) < 0;
-}
-
-// Replaces every Allocation row by the selected ones in one save. A failed save leaves the
-// changes in the context, as every writer of the store does.
-void replaceAllocations(ManagedObjectContext &context, const QList<QJsonObject> &allocations)
-{
-    const AllocationMapper::Replacement replacement = AllocationMapper::replaceAllocations(context, allocations);
-    if (!replacement.saved)
-        qCWarning(lcReports) << "the refreshed allocations could not be saved:" << replacement.error;
 }
 
 TableRow textRow(const QString &identifier, const QString &text, const QString &detail, const QVariantMap &record)
@@ -120,7 +110,7 @@ void myAllocationViewController::refreshed(const ServiceResponse &response)
         // Only an answer that names its territories replaces what order entry reads.
         ManagedObjectContext *context = app() ? app()->managedObjectContext() : nullptr;
         if (context && selection.hasTerritories)
-            replaceAllocations(*context, selection.allocations);
+            AllocationMapper::replaceAllocations(*context, selection.allocations);
     }
     // A failed refresh leaves the stored rows, listed under the failure message.
     getAllocationData2();

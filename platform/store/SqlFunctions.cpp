@@ -165,18 +165,20 @@ bool registerAll(sqlite3 *db)
           == SQLITE_OK;
     ok &= sqlite3_create_function_v2(db, "pb_matches", 3, det16, nullptr, matchesFunction, nullptr, nullptr, nullptr)
           == SQLITE_OK;
-    ok &= sqlite3_create_collation_v2(db, "PB_LOCALIZED", SQLITE_UTF16_ALIGNED, nullptr,
-                                      collation<TextFolding::localizedStandardCompare>, nullptr)
-          == SQLITE_OK;
-    ok &= sqlite3_create_collation_v2(db, "PB_NOCASE", SQLITE_UTF16_ALIGNED, nullptr,
-                                      collation<TextFolding::caseInsensitiveCompare>, nullptr)
-          == SQLITE_OK;
-    ok &= sqlite3_create_collation_v2(db, "PB_LOCALIZED", SQLITE_UTF8, nullptr,
-                                      collationUtf8<TextFolding::localizedStandardCompare>, nullptr)
-          == SQLITE_OK;
-    ok &= sqlite3_create_collation_v2(db, "PB_NOCASE", SQLITE_UTF8, nullptr,
-                                      collationUtf8<TextFolding::caseInsensitiveCompare>, nullptr)
-          == SQLITE_OK;
+    // Each collation in both encodings: SQLite calls the one the texts are kept in.
+    struct Collation
+    {
+        const char *name;
+        int (*utf16)(void *, int, const void *, int, const void *);
+        int (*utf8)(void *, int, const void *, int, const void *);
+    };
+    for (const Collation &c : {Collation{"PB_LOCALIZED", collation<TextFolding::localizedStandardCompare>,
+                                         collationUtf8<TextFolding::localizedStandardCompare>},
+                               Collation{"PB_NOCASE", collation<TextFolding::caseInsensitiveCompare>,
+                                         collationUtf8<TextFolding::caseInsensitiveCompare>}}) {
+        ok &= sqlite3_create_collation_v2(db, c.name, SQLITE_UTF16_ALIGNED, nullptr, c.utf16, nullptr) == SQLITE_OK;
+        ok &= sqlite3_create_collation_v2(db, c.name, SQLITE_UTF8, nullptr, c.utf8, nullptr) == SQLITE_OK;
+    }
     return ok;
 }
 

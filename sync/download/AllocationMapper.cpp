@@ -3,6 +3,7 @@
 #include "app/datafile/EncryptedDataFile.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/Presenter.h"
+#include "sync/download/DataDownloadLog.h"
 #include "sync/download/ImportMapping.h"
 #include "sync/download/ImportStore.h"
 
@@ -125,15 +126,12 @@ Replacement replaceAllocations(ManagedObjectContext &context, const QList<QJsonO
     Replacement replacement;
     context.deleteAll(kAllocationEntity);
     for (const QJsonObject &allocation : allocations) {
-        ManagedObjectPtr row = context.insertObject(kAllocationEntity);
-        if (!row)
-            continue;
-        for (const auto &[attribute, value] : allocationRow(allocation, Fields::OrderEntry))
-            if (value.isValid())
-                row->setValue(attribute, value);
-        ++replacement.rows;
+        if (ImportStore::insert(context, kAllocationEntity, allocationRow(allocation, Fields::OrderEntry)))
+            ++replacement.rows;
     }
     replacement.saved = context.save(&replacement.error);
+    if (!replacement.saved)
+        qCWarning(lcSyncDownload) << "the refreshed allocations could not be saved:" << replacement.error;
     return replacement;
 }
 

@@ -43,8 +43,8 @@ void removeAllocations(ManagedObjectContext &context);
 
 // A live refresh's replacement (the order start's and the territory allocation report's): deletes
 // every Allocation row and inserts the selected ones with the order-entry fields, written in one
-// save. A failed save leaves the changes in the context, as every writer of the store does; the
-// caller says so in its own log.
+// save. A failed save leaves the changes in the context, as every writer of the store does, and
+// is logged with the store's message.
 struct Replacement
 {
     int rows = 0; // the rows inserted
