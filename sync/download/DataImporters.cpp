@@ -3,10 +3,13 @@
 #include "app/AppState.h"
 #include "app/clientinfo/ClientInfoMapper.h"
 #include "platform/settings/UserDefaults.h"
+#include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObjectContext.h"
+#include "sync/download/DataDownloadLog.h"
 #include "sync/download/ImportStore.h"
 
 #include <QJsonArray>
+#include <QSet>
 
 namespace DataImporters {
 
@@ -49,6 +52,68 @@ int insertOrders(const ImportServices &s, const QJsonArray &elements, int next, 
     for (int i = next; i < end; ++i)
         insertOrder(s, elements.at(i).toObject(), disbursement, now);
     return end;
+}
+
+const QString kStatus = QStringLiteral("status");
+
+// Drafts and the orders waiting for upload ("DRAFT", "OFFLINE", "ERROR" anywhere in the code, any case).
+Predicate keptThroughImport()
+{
+    const auto options = Predicate::CaseInsensitive | Predicate::DiacriticInsensitive;
+    const QString key = QStringLiteral("projectcode");
+    return Predicate::contains(key, QStringLiteral("DRAFT"), options)
+           || Predicate::contains(key, QStringLiteral("OFFLINE"), options)
+           || Predicate::contains(key, QStringLiteral("ERROR"), options);
+}
+
+// Rows the device made carry a reference of their own; downloaded rows carry none.
+Predicate madeOnDevice()
+{
+    return Predicate::notEquals(QStringLiteral("unique_reference"), QVariant());
+}
+
+// The number a reference is known by: "0042" and " 42 " name order 42.
+QString referenceKey(const QString &prefix, const QString &number)
+{
+    const QString digits = number.trimmed();
+    bool numeric = false;
+    const qulonglong value = digits.toULongLong(&numeric);
+    return prefix.trimmed().toCaseFolded() + QLatin1Char(':') + (numeric ? QString::number(value) : digits);
+}
+
+// An order the service accepted from this device ("TEMP", with the reply's prefix and number) is
+// replaced by the service's copy only when the answer lists that copy. A reply that named a number
+// the service does not hold would otherwise take the device's only copy with it: such an order is
+// held for the next upload, as a submit the service did not take (the service knows an order it
+// holds by the reference the upload sends, and does not take it twice).
+void settleAcceptedOnDevice(const ImportServices &s, const QJsonArray &listed, bool disbursements)
+{
+    ManagedObjectContext &context = *s.context;
+    FetchRequest request(QStringLiteral("Order"));
+    const Predicate kind = Predicate::equals(kStatus, QStringLiteral("Disbursement"));
+    request.setPredicate(madeOnDevice() && !keptThroughImport() && (disbursements ? kind : !kind));
+    const QList<ManagedObjectPtr> accepted = context.fetch(request);
+    if (accepted.isEmpty())
+        return;
+    QSet<QString> known;
+    for (const QJsonValue &element : listed) {
+        const QJsonObject order = element.toObject();
+        known.insert(referenceKey(text(order, "refprefix"), text(order, "reference")));
+    }
+    int held = 0;
+    for (const ManagedObjectPtr &order : accepted) {
+        if (known.contains(referenceKey(order->value(QStringLiteral("refprefix")).toString(),
+                                        order->value(QStringLiteral("reference")).toString())))
+            continue;
+        order->setValue(QStringLiteral("projectcode"), QStringLiteral("ERROR"));
+        order->setValue(QStringLiteral("refprefix"), QStringLiteral("ERR"));
+        order->setValue(QStringLiteral("reference"), QStringLiteral("ERROR"));
+        ++held;
+    }
+    if (held > 0) {
+        qCWarning(lcSyncDownload) << held << "accepted order(s) not listed by the service, held for the next upload";
+        ImportStore::save(context, "accepted orders held");
+    }
 }
 
 } // namespace
@@ -216,13 +281,12 @@ namespace Orders {
 
 void begin(const ImportServices &s, const QJsonArray &orders, ImportCounters &counters)
 {
-    // Drafts and the orders waiting for upload stay; every downloaded order goes.
-    const auto options = Predicate::CaseInsensitive | Predicate::DiacriticInsensitive;
-    const QString key = QStringLiteral("projectcode");
-    const Predicate kept = Predicate::contains(key, QStringLiteral("DRAFT"), options)
-                           || Predicate::contains(key, QStringLiteral("OFFLINE"), options)
-                           || Predicate::contains(key, QStringLiteral("ERROR"), options);
-    ImportStore::deleteAll(*s.context, QStringLiteral("Order"), !kept);
+    // Drafts and the orders waiting for upload stay; every downloaded order goes, and so does an
+    // order the service took from this device once this answer lists it. The device's accepted
+    // disbursements wait for the disbursements' answer.
+    settleAcceptedOnDevice(s, orders, false);
+    const Predicate acceptedDisbursement = madeOnDevice() && Predicate::equals(kStatus, QStringLiteral("Disbursement"));
+    ImportStore::deleteAll(*s.context, QStringLiteral("Order"), !keptThroughImport() && !acceptedDisbursement);
     ImportStore::save(*s.context, "order delete");
     counters.tot_orders = int(orders.size());
 }
@@ -241,9 +305,15 @@ void finish(const ImportServices &s)
 
 namespace Disbursements {
 
-void begin(const ImportServices &, const QJsonArray &disbursements, ImportCounters &counters)
+void begin(const ImportServices &s, const QJsonArray &disbursements, ImportCounters &counters)
 {
-    // Nothing to delete: the order import removed the previous run's disbursements.
+    // The order import removed the previous run's disbursements; the device's accepted ones go
+    // here once this answer lists them.
+    settleAcceptedOnDevice(s, disbursements, true);
+    ImportStore::deleteAll(*s.context, QStringLiteral("Order"),
+                           madeOnDevice() && !keptThroughImport()
+                               && Predicate::equals(kStatus, QStringLiteral("Disbursement")));
+    ImportStore::save(*s.context, "disbursement delete");
     counters.tot_disb = int(disbursements.size());
 }
 

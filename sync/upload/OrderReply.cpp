@@ -1,5 +1,22 @@
 #include "sync/upload/OrderReply.h"
 
+namespace {
+
+// An order number is digits, with the blanks around them set aside: a server's exception text in
+// brackets ("[SqlException (0x80131904): Timeout expired. ...]") names no order the service holds.
+bool isOrderNumber(const QString &text)
+{
+    const QString digits = text.trimmed();
+    if (digits.isEmpty())
+        return false;
+    for (const QChar c : digits)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+} // namespace
+
 OrderReply OrderReply::parseOrderReply(const std::optional<QString> &text)
 {
     OrderReply reply;
@@ -16,7 +33,7 @@ OrderReply OrderReply::parseOrderReply(const std::optional<QString> &text)
         return reply;
     const QString inner = t.mid(open + 1, close - open - 1);
     const qsizetype colon = inner.indexOf(QLatin1Char(':'));
-    if (colon < 0)
+    if (colon < 0 || !isOrderNumber(inner.mid(colon + 1)))
         return reply;
     reply.accepted = true;
     reply.reference = inner;

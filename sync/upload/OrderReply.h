@@ -23,7 +23,8 @@ struct OrderReply
     };
 
     // The acceptance rule on a reply's text: it holds ":", not the lower-case "error", and a "["
-    // whose first later "]" encloses a ":". No body is never accepted.
+    // whose first later "]" encloses a ":" followed by an order number (digits, blanks around them
+    // allowed and kept in `number`). No body is never accepted.
     static OrderReply parseOrderReply(const std::optional<QString> &text);
     // The rule on an answer: only a status of 200 can accept. A server's error page (status 500 and
     // an exception text such as "[SqlException (0x80131904): Timeout expired.]") is never an

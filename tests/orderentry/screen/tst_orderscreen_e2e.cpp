@@ -236,6 +236,53 @@ private:
         return found;
     }
 
+    // A signed delivery request sent with Done while the service answers CreateOrder with `body`
+    // and status 200, without taking the order. Returns the order as the device keeps it.
+    ManagedObjectPtr doneWhileTheServiceAnswers(const QByteArray &body, const QString &projectcode)
+    {
+        startNewRequest(QStringLiteral("Delivery"));
+        chooseShipToAsThePickerWould();
+        openFreshOrderScreen();
+        if (!typeOneIntoALineWithRoom())
+            return {};
+        [&] {
+            // Signed with a photo from the library.
+            const QString picture = m_session.filePath(QStringLiteral("signature-held.png"));
+            QImage drawn(480, 200, QImage::Format_RGB32);
+            drawn.fill(Qt::white);
+            for (int x = 40; x < 440; ++x)
+                drawn.setPixel(x, 100 + (x % 30) - 15, qRgb(0, 0, 0));
+            QVERIFY(drawn.save(picture));
+            QVERIFY(scrollToThePad());
+            QQuickItem *library = m_ui.topItem(QStringLiteral("libraryMethodButton"));
+            QVERIFY(library && library->isVisible());
+            m_ui.tap(library);
+            QTRY_VERIFY(presenter().imageChooserVisible());
+            presenter().imageFileChosen(QUrl::fromLocalFile(picture));
+            QQuickItem *photo = nullptr;
+            QTRY_VERIFY((photo = m_ui.topItem(QStringLiteral("photoSignature"))) && photo->isVisible());
+            acceptTheSignature();
+        }();
+        if (QTest::currentTestFailed())
+            return {};
+        refservice::Fault answer;
+        answer.status = 200;
+        answer.body = body;
+        answer.contentType = "text/html; charset=utf-8";
+        service().setFault(QStringLiteral("Services/CreateOrder"), answer);
+        const int before = countOrders(projectcode);
+        [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(!presenter().bannerVisible(), 5000);
+            QTRY_VERIFY(m_ui.topItem(QStringLiteral("doneButton"))->isEnabled());
+            m_ui.tap(m_ui.topItem(QStringLiteral("doneButton")));
+            QTRY_COMPARE_WITH_TIMEOUT(tabs()->visibleViewController(), orders(), 30000);
+            QTRY_COMPARE(countOrders(projectcode), before + 1);
+        }();
+        service().clearFaults();
+        const QList<ManagedObjectPtr> kept = ordersWith(QStringLiteral("projectcode"), projectcode);
+        return kept.size() == before + 1 ? kept.last() : ManagedObjectPtr();
+    }
+
     void startNewRequest(const QString &type)
     {
         m_ui.tap(m_ui.topItem(QStringLiteral("newOrderButton")));
@@ -526,6 +573,52 @@ private slots:
         m_submittedLastName = sent.first()->value(QStringLiteral("shipping_lastname")).toString();
         QVERIFY(!m_submittedLastName.isEmpty());
         QVERIFY(!service().elementsOf(m_submittedReference).isEmpty());
+    }
+
+    // A server's exception text in brackets, answered with status 200, names no order: Done holds
+    // the order and says the service did not take it; the next sync sends it, and the service then
+    // holds it once.
+    void exceptionTextWithStatus200HoldsTheOrder()
+    {
+        const QByteArray exception("[SqlException (0x80131904): Timeout expired. The timeout period elapsed prior to "
+                                   "completion of the operation or the server is not responding.]");
+        const ManagedObjectPtr held = doneWhileTheServiceAnswers(exception, QStringLiteral("ERROR"));
+        QVERIFY(held);
+        QTRY_VERIFY(presenter().bannerVisible());
+        QCOMPARE(presenter().bannerType(), QStringLiteral("error"));
+        QCOMPARE(held->value(QStringLiteral("reference")).toString(), QStringLiteral("ERROR"));
+        const QString uniqueReference = held->value(QStringLiteral("unique_reference")).toString();
+        QVERIFY(!uniqueReference.isEmpty());
+        QVERIFY(referenceAtTheService(uniqueReference, false).isEmpty());
+
+        syncFromTheSyncTab(true);
+        const QString sent = referenceAtTheService(uniqueReference, false);
+        QVERIFY2(sent.contains(QLatin1Char(':')), qPrintable(sent));
+        QVERIFY(ordersWith(QStringLiteral("unique_reference"), uniqueReference).isEmpty());
+        QCOMPARE(ordersWith(QStringLiteral("reference"), sent.section(QLatin1Char(':'), 1)).size(), 1);
+    }
+
+    // An acceptance naming a number the service does not hold: the download that follows does not
+    // bring the order back, so the device holds it instead of deleting it, and the next sync sends it.
+    void acceptedOrderTheServiceDoesNotListIsHeld()
+    {
+        const ManagedObjectPtr accepted =
+            doneWhileTheServiceAnswers(QByteArrayLiteral("Order created [SR:99999999]"), QStringLiteral("TEMP"));
+        QVERIFY(accepted);
+        const QString uniqueReference = accepted->value(QStringLiteral("unique_reference")).toString();
+        QVERIFY(referenceAtTheService(uniqueReference, false).isEmpty());
+
+        syncFromTheSyncTab(false);
+        const QList<ManagedObjectPtr> kept = ordersWith(QStringLiteral("unique_reference"), uniqueReference);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept.first()->value(QStringLiteral("projectcode")).toString(), QStringLiteral("ERROR"));
+        QVERIFY(!kept.first()->objects(QStringLiteral("toOrderDetails")).isEmpty());
+
+        syncFromTheSyncTab(true);
+        const QString sent = referenceAtTheService(uniqueReference, false);
+        QVERIFY2(sent.contains(QLatin1Char(':')), qPrintable(sent));
+        QVERIFY(ordersWith(QStringLiteral("unique_reference"), uniqueReference).isEmpty());
+        QCOMPARE(ordersWith(QStringLiteral("reference"), sent.section(QLatin1Char(':'), 1)).size(), 1);
     }
 
     // Held offline: a delivery request signed with a photo from the library, and a disbursement

@@ -21,6 +21,11 @@ QJsonArray hcps(int n, int skipAt = -1)
     return list;
 }
 
+Predicate madeOnDevice()
+{
+    return Predicate::notEquals("unique_reference", QVariant());
+}
+
 QStringList texts(const QList<ManagedObjectPtr> &rows, const QString &key)
 {
     QStringList out;
@@ -127,6 +132,90 @@ private slots:
         QCOMPARE(texts(f.rows("Order"), "orderid"), (kept ? QStringList{"new", "old"} : QStringList{"new"}));
         QCOMPARE(f.count("OrderLineItem"), kept ? 4 : 1); // the old lines go with their order
         QCOMPARE(counters.tot_orders, 1);
+    }
+
+    // An order the service accepted from this device goes only when the answer lists it by the
+    // reference the reply gave; otherwise it is held for the next upload with its lines.
+    void acceptedOnDeviceReplacedOnlyWhenListed_data()
+    {
+        QTest::addColumn<QString>("refprefix");
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("listed") << "SR"
+                                << "1234" << true;
+        QTest::newRow("listed, blanks and case as the reply had them") << " sr "
+                                                                       << " 1234 " << true;
+        QTest::newRow("listed, leading zeros") << "SR"
+                                               << "01234" << true;
+        QTest::newRow("another number") << "SR"
+                                        << "1235" << false;
+        QTest::newRow("another prefix") << "DB"
+                                        << "1234" << false;
+        QTest::newRow("words the reply took for a number") << "SqlException (0x80131904)"
+                                                           << " Timeout" << false;
+    }
+
+    void acceptedOnDeviceReplacedOnlyWhenListed()
+    {
+        QFETCH(QString, refprefix);
+        QFETCH(QString, reference);
+        QFETCH(bool, listed);
+        ImportFixture f;
+        const ManagedObjectPtr mine = f.insert("Order", {{"orderid", "U-1"},
+                                                         {"unique_reference", "U-1"},
+                                                         {"projectcode", "TEMP"},
+                                                         {"status", "New"},
+                                                         {"refprefix", refprefix},
+                                                         {"reference", reference}});
+        for (int i = 0; i < 2; ++i)
+            f.insert("OrderLineItem", {{"orderid", "unassigned"}})->setObject("toOrderHeader", mine);
+        QVERIFY(f.save());
+        ImportCounters counters;
+        DataImporters::popOrderData(
+            f.services(), jsonArray(R"([{"orderId":"900","refprefix":"SR","reference":1234,"orderLineItems":[]}])"),
+            counters);
+        const auto device = f.rows("Order", Predicate::equals("unique_reference", "U-1"));
+        if (listed) {
+            QVERIFY(device.isEmpty());
+            QCOMPARE(texts(f.rows("Order"), "orderid"), QStringList{"900"});
+            QCOMPARE(f.count("OrderLineItem"), 0);
+            return;
+        }
+        QCOMPARE(device.size(), 1);
+        QCOMPARE(device[0]->value("projectcode").toString(), QStringLiteral("ERROR"));
+        QCOMPARE(device[0]->value("refprefix").toString(), QStringLiteral("ERR"));
+        QCOMPARE(device[0]->value("reference").toString(), QStringLiteral("ERROR"));
+        QCOMPARE(device[0]->objects("toOrderDetails").size(), 2);
+        // Held, it survives the next import as any pending order does.
+        DataImporters::popOrderData(f.services(), jsonArray("[]"), counters);
+        QCOMPARE(f.rows("Order", Predicate::equals("unique_reference", "U-1")).size(), 1);
+    }
+
+    // The device's accepted disbursement waits through the order import for the disbursements' answer.
+    void acceptedDisbursementSettledByTheDisbursements()
+    {
+        ImportFixture f;
+        f.insert("Order", {{"unique_reference", "D-listed"},
+                           {"projectcode", "TEMP"},
+                           {"status", "Disbursement"},
+                           {"refprefix", "DB"},
+                           {"reference", "77"}});
+        f.insert("Order", {{"unique_reference", "D-unlisted"},
+                           {"projectcode", "TEMP"},
+                           {"status", "Disbursement"},
+                           {"refprefix", "DB"},
+                           {"reference", "78"}});
+        QVERIFY(f.save());
+        ImportCounters counters;
+        DataImporters::popOrderData(f.services(), jsonArray(R"([{"orderId":"O1","refprefix":"DB","reference":77}])"),
+                                    counters);
+        QCOMPARE(f.rows("Order", madeOnDevice()).size(), 2);
+        DataImporters::popDisbData(f.services(), jsonArray(R"([{"orderId":"D1","refprefix":"DB","reference":77}])"),
+                                   counters);
+        const auto device = f.rows("Order", madeOnDevice());
+        QCOMPARE(texts(device, "unique_reference"), QStringList{"D-unlisted"});
+        QCOMPARE(device[0]->value("projectcode").toString(), QStringLiteral("ERROR"));
+        QCOMPARE(f.rows("Order", Predicate::equals("id", "D1")).size(), 1);
     }
 
     void orderImportMapsOrdersAndLines()

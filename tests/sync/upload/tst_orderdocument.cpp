@@ -629,8 +629,23 @@ void tst_OrderDocument::parseOrderReply_data()
                              << "12345";
     QTest::newRow("bare reference") << "[SR:1234]" << true << "SR"
                                     << "1234";
-    QTest::newRow("second colon stays in the number") << "ok [A:1:2]" << true << "A"
-                                                      << "1:2";
+    QTest::newRow("blanks around the number are kept") << "[ ORD : 5 ]" << true << " ORD "
+                                                       << " 5 ";
+    QTest::newRow("a second colon is not a number") << "ok [A:1:2]" << false << ""
+                                                    << "";
+    QTest::newRow("no number") << "[ORD:]" << false << ""
+                               << "";
+    QTest::newRow("blank number") << "[ORD:  ]" << false << ""
+                                  << "";
+    QTest::newRow("words, no number") << "[A:B:C]" << false << ""
+                                      << "";
+    QTest::newRow("signed number") << "[ORD:-5]" << false << ""
+                                   << "";
+    QTest::newRow("server exception answered with 200")
+        << "[SqlException (0x80131904): Timeout expired. The timeout period elapsed prior to completion of the "
+           "operation or the server is not responding.]"
+        << false << ""
+        << "";
     QTest::newRow("upper-case Error is not the error word") << "Error? [ORD:7]" << true << "ORD"
                                                             << "7";
     QTest::newRow("first bracket pair decides") << "[X:1] [Y:2]" << true << "X"

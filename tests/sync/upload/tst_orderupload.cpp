@@ -214,6 +214,10 @@ void tst_OrderUpload::judgeReply_data()
                                              << int(OrderUpload::Outcome::Refused) << 503;
     QTest::newRow("accepted text, no status")
         << QByteArray("Order created [SR:100041]") << false << int(OrderUpload::Outcome::Refused) << 0;
+    QTest::newRow("exception text with 200")
+        << QByteArray("[SqlException (0x80131904): Timeout expired. The timeout period elapsed prior to completion "
+                      "of the operation or the server is not responding.]")
+        << false << int(OrderUpload::Outcome::Refused) << 200;
 }
 
 void tst_OrderUpload::judgeReply()
@@ -455,6 +459,11 @@ void tst_OrderUpload::replyOutcomes_data()
         << false << false;
     QTest::newRow("status 502, bracketed page")
         << 502 << QByteArray("<html><p>[Proxy: upstream closed]</p></html>") << false << false;
+    QTest::newRow("status 200, exception text")
+        << 200
+        << QByteArray("[SqlException (0x80131904): Timeout expired. The timeout period elapsed prior to completion "
+                      "of the operation or the server is not responding.]")
+        << false << false;
     QTest::newRow("error beside a reference") << 200 << QByteArray("error [SR:1]") << false << false;
     QTest::newRow("colon but no brackets") << 200 << QByteArray("Created: 5") << false << false;
     QTest::newRow("empty body") << 200 << QByteArray("") << false << false;
