@@ -1,6 +1,7 @@
 #include "app/NavigationController.h"
 #include "app/TabBarController.h"
 #include "app/ViewController.h"
+#include "tests/support/LifecycleRecorder.h"
 
 #include <QAbstractItemModelTester>
 #include <QPointer>
@@ -8,41 +9,7 @@
 
 namespace {
 
-// A screen that writes each hook it gets into a shared log, as "<name>.<hook>".
-class Recorder : public ViewController
-{
-    Q_OBJECT
-public:
-    Recorder(const QString &name, QStringList *log) : ViewController(nullptr), m_log(log) { setObjectName(name); }
-
-    void viewDidLoad() override { note(QStringLiteral("load")); }
-    void viewWillAppear() override { note(QStringLiteral("willAppear")); }
-    void viewDidAppear() override { note(QStringLiteral("didAppear")); }
-    void viewWillDisappear() override { note(QStringLiteral("willDisappear")); }
-    void viewDidDisappear() override { note(QStringLiteral("didDisappear")); }
-    void willRotateToInterfaceOrientation_duration(int orientation, double) override
-    {
-        note(QStringLiteral("willRotate:%1").arg(orientation));
-    }
-    void willAnimateRotationToInterfaceOrientation_duration(int orientation, double) override
-    {
-        note(QStringLiteral("willAnimate:%1").arg(orientation));
-    }
-    void didRotateFromInterfaceOrientation(int from) override { note(QStringLiteral("didRotate:%1").arg(from)); }
-
-    // The orientation the screen knew when it loaded.
-    int orientationAtLoad = 0;
-
-private:
-    void note(const QString &hook)
-    {
-        if (hook == QLatin1String("load"))
-            orientationAtLoad = interfaceOrientation();
-        m_log->append(objectName() + QLatin1Char('.') + hook);
-    }
-
-    QStringList *m_log;
-};
+using Recorder = testsupport::LifecycleRecorder;
 
 // The window's root with two tabs ("A" on tab 0, "T" on tab 1), on screen unless told otherwise,
 // and the screens made for it by name.
@@ -61,7 +28,7 @@ struct Shell
 
     Recorder *make(const QString &name)
     {
-        auto *screen = new Recorder(name, &log);
+        auto *screen = new Recorder(nullptr, name, &log);
         screens.insert(name, screen);
         return screen;
     }
@@ -229,8 +196,8 @@ private slots:
         NavigationController navigation;
         QAbstractItemModelTester tester(&navigation, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QStringList log;
-        auto *root = new Recorder(QStringLiteral("A"), &log);
-        auto *next = new Recorder(QStringLiteral("B"), &log);
+        auto *root = new Recorder(nullptr, QStringLiteral("A"), &log);
+        auto *next = new Recorder(nullptr, QStringLiteral("B"), &log);
         const QUrl view(QStringLiteral("qrc:/B.qml"));
         navigation.push(root, {});
         navigation.push(next, view);
