@@ -1,7 +1,6 @@
-#include "SessionFixture.h"
-
 #include "app/AppState.h"
 #include "app/clientinfo/ClientInfoMapper.h"
+#include "app/config/Secrets.h"
 #include "app/security/KTRCrypter.h"
 #include "app/store/PillbayModel.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -65,7 +64,11 @@ class tst_clientinfo : public QObject
 private slots:
     void initTestCase()
     {
-        useSessionFixtureSettings();
+        // The enciphered values are read back with the build cipher, which takes its keys from here.
+        Secrets secrets;
+        secrets.storagePassPhrase = QStringLiteral("fixture000");
+        secrets.cipherIV = QStringLiteral("00112233445566778899AABBCCDDEEFF");
+        Secrets::setInstance(secrets);
         m_model = PillbayModel::create();
     }
 
