@@ -73,9 +73,11 @@ function(pillbay_add_test name)
         LABELS "${speed};${ARG_LABELS}")
 endfunction()
 
-# The development CA and server certificate for the reference service (tests and demo only).
-execute_process(COMMAND "${PILLBAY_SOURCE_ROOT}/scripts/make-dev-certs" "${PILLBAY_DEV_CERT_DIR}"
-    RESULT_VARIABLE pillbay_certs_rc)
-if(NOT pillbay_certs_rc EQUAL 0)
-    message(FATAL_ERROR "could not make the development certificates")
+# The development CA and server certificate for the reference service (tests, benchmarks and demo only).
+if(PILLBAY_DEV_TOOLS)
+    execute_process(COMMAND "${PILLBAY_SOURCE_ROOT}/scripts/make-dev-certs" "${PILLBAY_DEV_CERT_DIR}"
+        RESULT_VARIABLE pillbay_certs_rc)
+    if(NOT pillbay_certs_rc EQUAL 0)
+        message(FATAL_ERROR "could not make the development certificates")
+    endif()
 endif()

@@ -1,4 +1,5 @@
 #include "app/TabBarController.h"
+#include "app/config/BuildInfo.h"
 #include "platform/settings/PreferredLanguages.h"
 #include "shell/Application.h"
 
@@ -111,6 +112,9 @@ int main(int argc, char *argv[])
     QGuiApplication qtApplication(argc, argv);
     qtApplication.setOrganizationName(QStringLiteral("Pillbay"));
     qtApplication.setApplicationName(QStringLiteral("Pillbay"));
+    qtApplication.setApplicationVersion(QString::fromUtf8(BuildInfo::shortVersion));
+    // The installed desktop entry's name: the desktop matches the window to its entry and icon.
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(BuildInfo::bundleIdentifier));
 
     QCommandLineParser parser;
     QCommandLineOption selfTestOption(QStringLiteral("self-test"), QStringLiteral("Load the window and quit."));
@@ -121,6 +125,7 @@ int main(int argc, char *argv[])
                                          QStringLiteral("Print the time from the start to the first frame and quit."));
     parser.addOptions({selfTestOption, screenshotsOption, startupTimeOption});
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.process(qtApplication);
     readFontDatabaseAhead();
 

@@ -2,7 +2,6 @@
 
 #include "app/config/BuildInfo.h"
 
-#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -36,9 +35,9 @@ QString Secrets::locate()
     const QByteArray env = qgetenv("PILLBAY_SECRETS");
     if (!env.isEmpty())
         return QString::fromLocal8Bit(env);
-    const QString configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    const QString installed = QDir(configDir).filePath(QStringLiteral("secrets.json"));
-    if (QFile::exists(installed))
+    // A deployment puts the file in the system's config folder; a user's own file comes first.
+    const QString installed = QStandardPaths::locate(QStandardPaths::AppConfigLocation, QStringLiteral("secrets.json"));
+    if (!installed.isEmpty())
         return installed;
     const QString dev = QString::fromUtf8(BuildInfo::devSecretsFile);
     if (!dev.isEmpty() && QFile::exists(dev))

@@ -4,8 +4,10 @@
 #include <QString>
 
 // The secrets of the build: storage pass phrase, the local cipher's IV and the per-client keys.
-// Never compiled in: read at start from PILLBAY_SECRETS, else secrets.json in the application's
-// config folder, else (development builds only) the development file of config/.
+// Never compiled in: read at start from PILLBAY_SECRETS, else the first secrets.json of the
+// application's config folders (the user's, then the system's: XDG_CONFIG_HOME, then each of
+// XDG_CONFIG_DIRS, e.g. /etc/xdg/Pillbay/Pillbay/), else (development builds only) the
+// development file of config/.
 class Secrets
 {
 public:
