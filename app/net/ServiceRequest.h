@@ -36,7 +36,7 @@ struct ServiceResponse
 struct ServiceTransport
 {
     std::function<QString()> cookieSource; // empty: no cookie, the empty text is sent
-    TrustHook trustRule;                   // applied to calls whose `trustRule` is set
+    TrustHook trustRule;                   // the one server-trust rule of every call
     QList<QSslCertificate> extraCaCertificates;
 
     // The credential item's cookie, the build's trust rule and the build settings' extra CAs.
