@@ -27,6 +27,7 @@ struct ServiceResponse
     int statusCode = 0; // 0 without an HTTP answer
     bool transportError = true;
     bool timedOut = false;
+    bool certificateFailed = false; // the service's identity could not be verified
     QString errorString;
     QByteArray setCookie; // every "Set-Cookie" value joined with ", "; null when none
 };

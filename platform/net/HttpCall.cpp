@@ -99,8 +99,11 @@ void HttpCall::start(const HttpRequest &request, Completion done)
     connect(m_reply, &QNetworkReply::finished, this, &HttpCall::onFinished);
     connect(m_reply, &QNetworkReply::redirected, this, &HttpCall::onRedirected);
     connect(m_reply, &QNetworkReply::sslErrors, this, [this](const QList<QSslError> &errors) {
+        // The reason goes to the log; the caller learns only that the identity failed.
+        m_certificateFailed = true;
         for (const QSslError &e : errors)
-            qCInfo(lcNet) << "TLS verification failed for" << m_request.url.host() << e.errorString();
+            qCWarning(lcNet) << "the certificate of" << m_request.url.host()
+                             << "failed verification:" << e.errorString();
     });
     auto restartIdle = [this] {
         if (m_request.idleTimeoutMs > 0 && !m_finished)
@@ -204,6 +207,7 @@ void HttpCall::onFinished()
     r.errorString = m_reply->errorString();
     r.timedOut = m_timedOut;
     r.trustRefused = m_trustRefused;
+    r.certificateFailed = m_certificateFailed || m_trustRefused;
     r.peerCertificate = m_peerCertificate.isNull() ? m_reply->sslConfiguration().peerCertificate() : m_peerCertificate;
     if (m_timedOut) {
         r.error = QNetworkReply::TimeoutError;

@@ -67,6 +67,7 @@ private:
     bool m_trustChecked = false;
     bool m_trustRefused = false;
     bool m_redirectRefused = false;
+    bool m_certificateFailed = false;
     int m_handshakes = 0; // TLS handshakes for the current request (redirects start anew)
     bool m_resendStopped = false;
 };

@@ -441,6 +441,8 @@ void TestHttpCall::tlsTrust()
     QCOMPARE(!o.response.transportError, ok);
     QCOMPARE(hookCalls > 0, hookCalled);
     QCOMPARE(server.requests.size() > 0, requestSeen);
+    // Every refusal here is the server's identity, told apart from a lost connection.
+    QCOMPARE(o.response.certificateFailed, !ok);
     const QSslCertificate served = devCertificate(serverCert + ".crt");
     if (ok) {
         QCOMPARE(o.response.body, QByteArray("[1]"));
