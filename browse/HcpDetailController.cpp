@@ -272,6 +272,9 @@ void HcpDetailController::loadFromRow(Kind kind)
                     // The placeholder stays: the rep may try again.
                     SharedUi::dismissFailure(pr);
                     break;
+                case HcpHistory::End::Unverified:
+                    SharedUi::dismissUnverified(pr);
+                    break;
                 case HcpHistory::End::Rows:
                 case HcpHistory::End::EndedSession: // the alert says what happened
                     SharedUi::dismiss(pr);
@@ -321,7 +324,7 @@ bool HcpDetailController::retrieveHistory(Kind kind, std::function<void(HcpHisto
         HcpHistory::End end = HcpHistory::End::NoOrders;
         if (serviceCallFailed(response)) {
             qCInfo(lcBrowse) << "the history call failed:" << response.statusCode << response.errorString;
-            end = HcpHistory::End::Failed;
+            end = response.certificateFailed ? HcpHistory::End::Unverified : HcpHistory::End::Failed;
         } else if (response.outcome == ServiceOutcome::EndedSession) {
             end = HcpHistory::End::EndedSession;
             if (self->m_app && self->m_app->presenter())

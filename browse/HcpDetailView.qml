@@ -34,6 +34,7 @@ Rectangle {
             // The title takes the room between the back button and the buttons at the right,
             // smaller when a language's words need it, and never runs under them.
             Text {
+                textFormat: Text.PlainText
                 objectName: "hcpDetailTitle"
                 anchors {
                     left: backButton.right

@@ -18,8 +18,9 @@ namespace HcpHistory {
 enum class Kind { Orders, OnlineOrders };
 
 // How a load ended: rows came, the service has no orders for the HCP (an empty list or null), the
-// call failed on its way (no answer, a cut answer, a status other than 200), or the session ended.
-enum class End { Rows, NoOrders, Failed, EndedSession };
+// call failed on its way (no answer, a cut answer, a status other than 200), the service's
+// identity could not be verified (its certificate), or the session ended.
+enum class End { Rows, NoOrders, Failed, Unverified, EndedSession };
 
 // The table sections the histories fill.
 inline constexpr int kOrderSection = 3;

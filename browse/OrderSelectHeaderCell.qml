@@ -14,6 +14,7 @@ BrowseCell {
     }
     Text {
         id: mark
+        textFormat: Text.PlainText
         objectName: "orderSelectCheckmark"
         anchors { right: parent.right; rightMargin: 15; verticalCenter: parent.verticalCenter }
         visible: root.value(BrowseViewTag.CheckMark) === true

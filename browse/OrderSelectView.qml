@@ -20,6 +20,7 @@ Rectangle {
             title: root.controller ? root.controller.title : ""
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "lbl_total_orders_count"
                 anchors { left: parent.left; leftMargin: Theme.spacing; verticalCenter: parent.verticalCenter }
                 text: root.controller ? root.controller.totalOrdersCount : ""

@@ -1573,6 +1573,10 @@
         <source>Server could not be contacted in this moment. Please try later</source>
         <translation>Le serveur ne peut pas être joint pour le moment. Veuillez réessayer plus tard</translation>
     </message>
+    <message>
+        <source>The service&apos;s identity could not be verified. Please try later</source>
+        <translation>L&apos;identité du service n&apos;a pas pu être vérifiée. Veuillez réessayer plus tard</translation>
+    </message>
 </context>
 <context>
     <name>SwipeToDelete</name>

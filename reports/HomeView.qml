@@ -46,6 +46,7 @@ Rectangle {
                     source: Theme.image(root.controller ? root.controller.workingOfflineIcon : "")
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "workingInLabel"
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.controller ? root.controller.workingInText : ""
@@ -53,6 +54,7 @@ Rectangle {
                     color: Theme.darkGrayUniversal
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "offlineModeLabel"
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.controller ? root.controller.offlineModeText : ""
@@ -113,6 +115,7 @@ Rectangle {
             visible: root.controller ? !root.controller.tableHidden : false
             color: Qt.rgba(0.93, 0.96, 0.92, 1)
             Text {
+                textFormat: Text.PlainText
                 x: 20
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.controller ? root.controller.productTitle : ""
@@ -124,6 +127,7 @@ Rectangle {
                 model: root.controller ? root.controller.columnTitles : []
                 delegate: Text {
                     required property var modelData
+                    textFormat: Text.PlainText
                     // 100 wide about the centre a 70-wide title at its margin would have.
                     anchors { right: parent.right; rightMargin: modelData.rightMargin - 15; verticalCenter: parent.verticalCenter }
                     width: 100
@@ -176,6 +180,7 @@ Rectangle {
         color: selected ? green : Theme.whiteUniversal
         border.color: green
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: segment.controller ? segment.controller.segmentTitles[segment.index] : ""
             font.pixelSize: Theme.smallFontSize

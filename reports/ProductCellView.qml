@@ -16,6 +16,7 @@ TableCell {
                                                                : Theme.colorAsset(root.value(ReportsViewTag.Background))
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "nameLabel"
         x: 20
         y: root.header ? 15 : (root.height - height) / 2
@@ -26,6 +27,7 @@ TableCell {
         elide: Text.ElideRight
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "maxOrderLabel"
         anchors { right: parent.right; rightMargin: 230; verticalCenter: parent.verticalCenter }
         width: 60
@@ -36,6 +38,7 @@ TableCell {
         color: Theme.darkGrayUniversal
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "allocationLabel"
         anchors { right: parent.right; rightMargin: 140; verticalCenter: parent.verticalCenter }
         width: 60
@@ -54,6 +57,7 @@ TableCell {
         level: root.value(ReportsViewTag.AllocationImg)
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "inventoryLabel"
         anchors { right: parent.right; rightMargin: 50; verticalCenter: parent.verticalCenter }
         width: 60
@@ -72,6 +76,7 @@ TableCell {
         level: root.value(ReportsViewTag.InventoryImg)
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "lotcodeLabel"
         anchors { right: parent.right; rightMargin: 150; verticalCenter: parent.verticalCenter }
         width: 120
@@ -83,6 +88,7 @@ TableCell {
         clip: true
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "vInventoryLabel"
         anchors { right: parent.right; rightMargin: 50; verticalCenter: parent.verticalCenter }
         width: 60

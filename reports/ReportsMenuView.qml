@@ -78,6 +78,7 @@ Rectangle {
                     color: Theme.barColor
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "lbl_selectReport"
                     anchors.centerIn: parent
                     width: parent.width - 2 * Theme.spacing
@@ -116,6 +117,7 @@ Rectangle {
                 anchors { left: icon.right; leftMargin: 16; right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
                 spacing: 6
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: cell.value(ReportsViewTag.MenuTitle)
                     font.pixelSize: 20
@@ -126,6 +128,7 @@ Rectangle {
                     elide: Text.ElideRight
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: cell.value(ReportsViewTag.MenuDescription)
                     font.pixelSize: Theme.smallFontSize

@@ -4,6 +4,7 @@
 #include "app/KBKeyboardHandler.h"
 #include "app/NavigationController.h"
 #include "app/ViewController.h"
+#include "platform/ui/LocalOnlyNetworkAccess.h"
 #include "platform/ui/QmlPresenter.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/Storyboard.h"
@@ -86,6 +87,9 @@ bool Application::launch()
     m_storyboard->replaceRoot(QStringLiteral("tabCon"), 0);
 
     m_engine = std::make_unique<QQmlApplicationEngine>();
+    // What the interface draws never reaches the network on its own.
+    m_networkAccess = std::make_unique<LocalOnlyNetworkAccessFactory>();
+    m_engine->setNetworkAccessManagerFactory(m_networkAccess.get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(m_app.get())},
                                     {QStringLiteral("presenter"), QVariant::fromValue(m_presenter.get())}});

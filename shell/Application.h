@@ -9,6 +9,7 @@
 class AppLifecycle;
 class IdleTimeChecker;
 class QQmlApplicationEngine;
+class LocalOnlyNetworkAccessFactory;
 class QQuickWindow;
 class QmlPresenter;
 class Storyboard;
@@ -53,6 +54,8 @@ private:
     std::unique_ptr<QmlPresenter> m_presenter;
     std::unique_ptr<AppDelegate> m_app;
     std::unique_ptr<Storyboard> m_storyboard;
+    // Outlives the engine, which asks it for its network managers.
+    std::unique_ptr<LocalOnlyNetworkAccessFactory> m_networkAccess;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<AppLifecycle> m_lifecycle;
     std::unique_ptr<IdleTimeChecker> m_idle;

@@ -8,6 +8,7 @@ Rectangle {
     required property ViewController controller
     color: Theme.surface
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: qsTr("Not available in this version")
         color: Theme.grayUniversal

@@ -13,6 +13,7 @@ AbstractButton {
     implicitHeight: 56
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: root.text
         color: "white"
         font.pixelSize: 17
@@ -36,6 +37,7 @@ AbstractButton {
         color: Theme.destructive
         Text {
             id: badgeLabel
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: root.badgeText
             color: "white"

@@ -77,6 +77,7 @@ SignInFrame {
             Layout.fillWidth: true
             Layout.margins: Theme.spacing
             Label {
+                textFormat: Text.PlainText
                 objectName: "usefullLinks"
                 text: qsTr("Useful websites")
                 color: Theme.whiteUniversal

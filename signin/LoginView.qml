@@ -33,7 +33,7 @@ SignInFrame {
             }
         }
 
-        Label { text: qsTr("User Name"); color: Theme.whiteUniversal; font.pixelSize: Theme.fontSize }
+        Label { textFormat: Text.PlainText; text: qsTr("User Name"); color: Theme.whiteUniversal; font.pixelSize: Theme.fontSize }
         TouchTextField {
             id: userName
             objectName: "txtUserName"
@@ -48,7 +48,7 @@ SignInFrame {
             onAccepted: root.controller.textFieldShouldReturn(LoginViewTag.UserNameField)
         }
 
-        Label { text: qsTr("Password"); color: Theme.whiteUniversal; font.pixelSize: Theme.fontSize }
+        Label { textFormat: Text.PlainText; text: qsTr("Password"); color: Theme.whiteUniversal; font.pixelSize: Theme.fontSize }
         TouchTextField {
             id: password
             objectName: "txtPassword"
@@ -69,6 +69,7 @@ SignInFrame {
             height: Math.max(rememberLabel.implicitHeight, rememberSwitch.implicitHeight)
             Label {
                 id: rememberLabel
+                textFormat: Text.PlainText
                 anchors.left: parent.left
                 anchors.right: rememberSwitch.left
                 anchors.rightMargin: 5
@@ -96,6 +97,7 @@ SignInFrame {
             text: qsTr("Sign In")
             onClicked: root.controller.LoginButton()
             contentItem: Text {
+                textFormat: Text.PlainText
                 text: signInButton.text
                 color: Theme.whiteUniversal
                 font.pixelSize: Theme.fontSize
@@ -151,6 +153,7 @@ SignInFrame {
         }
         Label {
             id: appVersion
+            textFormat: Text.PlainText
             objectName: "lblAppVersion"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter

@@ -27,6 +27,7 @@ SignInFrame {
             color: title.color.hslLightness < 0.5 ? Theme.whiteUniversal : "transparent"
             Label {
                 id: title
+                textFormat: Text.PlainText
                 objectName: "labelTitle"
                 anchors.centerIn: parent
                 text: qsTr("Recover your password")
@@ -75,6 +76,7 @@ SignInFrame {
             }
         }
         Label {
+            textFormat: Text.PlainText
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("Need support? Contact us")
             color: Theme.whiteUniversal

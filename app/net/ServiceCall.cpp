@@ -36,7 +36,6 @@ ServiceCall ServiceCall::signIn(const QString &userName, const QString &password
     ServiceCall c = call(QStringLiteral("/Account/SignIn"),
                          compact({{"UserName", userName}, {"Password", password}, {"returnUrl", "Mobile"}}));
     c.authenticated = false;
-    c.trustRule = true;
     return c;
 }
 
@@ -45,16 +44,13 @@ ServiceCall ServiceCall::forgotPassword(const QString &firstName, const QString 
     ServiceCall c = call(QStringLiteral("/Account/ForgotPassword"),
                          compact({{"FirstName", firstName}, {"LastName", lastName}, {"EmailAddress", emailAddress}}));
     c.authenticated = false;
-    c.trustRule = true;
     return c;
 }
 
 ServiceCall ServiceCall::getClientById(const QString &clientId)
 {
-    ServiceCall c = call(QStringLiteral("Services/GetClientById"),
-                         compact(clientId.isEmpty() ? QJsonObject() : QJsonObject{{"clientId", clientId}}));
-    c.trustRule = true; // the sign-in screen's session
-    return c;
+    return call(QStringLiteral("Services/GetClientById"),
+                compact(clientId.isEmpty() ? QJsonObject() : QJsonObject{{"clientId", clientId}}));
 }
 
 ServiceCall ServiceCall::dataDownload(const QString &path, std::optional<QByteArray> body)
@@ -68,22 +64,17 @@ ServiceCall ServiceCall::orderUpload(const QString &path, const QByteArray &orde
 {
     ServiceCall c = call(path, orderDocument);
     c.contentType = kText;
-    c.trustRule = true; // the sync screen's session
     return c;
 }
 
 ServiceCall ServiceCall::orderSubmit(const QString &path, const QByteArray &orderDocument)
 {
-    ServiceCall c = call(path, orderDocument);
-    c.trustRule = true; // the order screen's session
-    return c;
+    return call(path, orderDocument);
 }
 
 ServiceCall ServiceCall::createCallReport(const QByteArray &storedBytes)
 {
-    ServiceCall c = call(QStringLiteral("CreateCallReport"), storedBytes);
-    c.trustRule = true; // the sync screen's session
-    return c;
+    return call(QStringLiteral("CreateCallReport"), storedBytes);
 }
 
 ServiceCall ServiceCall::getAllocationByRepId()
@@ -125,7 +116,5 @@ ServiceCall ServiceCall::getTeamReport()
 
 ServiceCall ServiceCall::orderDetailsByProductReport(const QString &prodId)
 {
-    ServiceCall c = call(QStringLiteral("Services/OrderDetailsByProductReport"), pretty({{"prodId", prodId}}));
-    c.trustRule = true; // the orders-by-facility screen's session
-    return c;
+    return call(QStringLiteral("Services/OrderDetailsByProductReport"), pretty({{"prodId", prodId}}));
 }

@@ -22,9 +22,9 @@ struct ServiceCall
     QByteArray contentType = kJson; // "Content-Type" and "Accept"
     bool authenticated = true;      // sends the session cookie (the empty text when there is none)
     int timeoutMs = kDefaultTimeoutMs;
-    // The screen's trust rule decides on the server's leaf; otherwise the platform's
-    // verification alone does (screens without a trust handler, the sync download).
-    bool trustRule = false;
+    // The build's trust rule decides on the server's leaf once the platform's verification has
+    // passed. Every call of the service answers to it, the downloads and live calls included.
+    bool trustRule = true;
 
     // The URL of the call on a base URL: "%@%@" for "/Account/" paths, "%@/%@" for the others.
     QString urlOn(const QString &baseUrl) const;

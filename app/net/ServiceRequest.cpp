@@ -70,6 +70,7 @@ ServiceResponse serviceResponseHandler(const HttpResponse &response)
     s.statusCode = response.statusCode;
     s.transportError = response.transportError;
     s.timedOut = response.timedOut;
+    s.certificateFailed = response.certificateFailed;
     s.errorString = response.errorString;
     s.setCookie = response.header("Set-Cookie");
 

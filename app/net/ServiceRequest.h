@@ -27,6 +27,7 @@ struct ServiceResponse
     int statusCode = 0; // 0 without an HTTP answer
     bool transportError = true;
     bool timedOut = false;
+    bool certificateFailed = false; // the service's identity could not be verified
     QString errorString;
     QByteArray setCookie; // every "Set-Cookie" value joined with ", "; null when none
 };
@@ -36,7 +37,7 @@ struct ServiceResponse
 struct ServiceTransport
 {
     std::function<QString()> cookieSource; // empty: no cookie, the empty text is sent
-    TrustHook trustRule;                   // applied to calls whose `trustRule` is set
+    TrustHook trustRule;                   // the one server-trust rule of every call
     QList<QSslCertificate> extraCaCertificates;
 
     // The credential item's cookie, the build's trust rule and the build settings' extra CAs.

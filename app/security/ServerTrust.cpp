@@ -42,8 +42,12 @@ bool ServerTrust::URLSession_didReceiveChallenge_completionHandler(bool evaluati
 {
     const bool ok = accepts(evaluationPassed, leaf, pinnedCertificateBytes(BuildSettings::instance().pinnedCertificate),
                             QString::fromUtf8(BuildInfo::KTREnvironment));
-    if (!ok)
-        qCWarning(lcServerTrust) << "server certificate refused by the trust rule";
+    if (!ok) {
+        qCWarning(lcServerTrust).noquote() << "server certificate refused by the trust rule:"
+                                           << (evaluationPassed ? QStringLiteral("it is not the pinned certificate")
+                                                                : QStringLiteral("its verification failed"))
+                                           << leaf.subjectDisplayName();
+    }
     return ok;
 }
 

@@ -38,6 +38,13 @@ void dismissFailure(Presenter &presenter)
         uiText(QT_TRANSLATE_NOOP("SharedUi", "Server could not be contacted in this moment. Please try later")));
 }
 
+void dismissUnverified(Presenter &presenter)
+{
+    presenter.endProgress(
+        Presenter::Ending::Error,
+        uiText(QT_TRANSLATE_NOOP("SharedUi", "The service's identity could not be verified. Please try later")));
+}
+
 void dismissLater(Presenter &presenter, QObject *context, std::function<void(Presenter &)> ending, int delayMs)
 {
     if (!context)

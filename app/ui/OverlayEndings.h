@@ -26,6 +26,10 @@ void dismissError(Presenter &presenter, OverlayWording wording = OverlayWording:
 // "Server could not be contacted in this moment. Please try later" with the error mark: a call
 // that failed on its way (see serviceCallFailed), never told as "nothing found".
 void dismissFailure(Presenter &presenter);
+// "The service's identity could not be verified. Please try later" with the error mark: a call
+// refused because the service's certificate failed verification or the trust rule (see
+// ServiceResponse::certificateFailed), where the screen's message is its own.
+void dismissUnverified(Presenter &presenter);
 
 // Runs the ending (plain dismissal by default) after the delay on the context's thread;
 // nothing runs when the context is gone by then.

@@ -92,6 +92,7 @@ Rectangle {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "pickerCount"
             Layout.fillWidth: true
             Layout.margins: 8
@@ -145,6 +146,7 @@ Rectangle {
             }
             Text {
                 id: check
+                textFormat: Text.PlainText
                 objectName: "pickerCheckMark"
                 anchors { right: parent.right; rightMargin: Theme.spacing; verticalCenter: parent.verticalCenter }
                 text: "\u2713"

@@ -100,6 +100,7 @@ QtObject {
                 TagLabel { cell: cell; tag: OrderViewTag.MonthsLabel; anchors.verticalCenter: parent.verticalCenter }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "relatedOrders"
                 anchors { left: parent.left; right: parent.right; leftMargin: 10; rightMargin: 10; verticalCenter: parent.verticalCenter }
                 horizontalAlignment: Text.AlignHCenter

@@ -35,6 +35,7 @@ MouseArea {
         width: 90
         color: Theme.destructive
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: qsTr("Delete")
             color: Theme.whiteUniversal

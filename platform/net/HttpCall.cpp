@@ -81,6 +81,9 @@ void HttpCall::start(const HttpRequest &request, Completion done)
     req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    // A redirect carries the request's headers and body (cookie, credentials) to where it points:
+    // each one is judged here before it is followed.
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     req.setSslConfiguration(m_session ? m_session->tlsConfiguration(request.extraCaCertificates)
                                       : HttpSession::baseConfiguration(request.extraCaCertificates));
 
@@ -94,13 +97,13 @@ void HttpCall::start(const HttpRequest &request, Completion done)
 
     connect(m_reply, &QNetworkReply::encrypted, this, &HttpCall::onEncrypted);
     connect(m_reply, &QNetworkReply::finished, this, &HttpCall::onFinished);
-    connect(m_reply, &QNetworkReply::redirected, this, [this] {
-        m_handshakes = 0;
-        m_trustChecked = false; // the new host's leaf is judged again
-    });
+    connect(m_reply, &QNetworkReply::redirected, this, &HttpCall::onRedirected);
     connect(m_reply, &QNetworkReply::sslErrors, this, [this](const QList<QSslError> &errors) {
+        // The reason goes to the log; the caller learns only that the identity failed.
+        m_certificateFailed = true;
         for (const QSslError &e : errors)
-            qCInfo(lcNet) << "TLS verification failed for" << m_request.url.host() << e.errorString();
+            qCWarning(lcNet) << "the certificate of" << m_request.url.host()
+                             << "failed verification:" << e.errorString();
     });
     auto restartIdle = [this] {
         if (m_request.idleTimeoutMs > 0 && !m_finished)
@@ -127,6 +130,33 @@ void HttpCall::abortWith(bool *flag)
         return;
     *flag = true;
     m_reply->abort(); // emits finished at once
+}
+
+bool HttpCall::sameOrigin(const QUrl &a, const QUrl &b)
+{
+    auto defaultPort = [](const QUrl &url) {
+        const QString scheme = url.scheme().toLower();
+        return scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1;
+    };
+    return a.isValid() && b.isValid() && a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+           && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && !a.host().isEmpty()
+           && a.port(defaultPort(a)) == b.port(defaultPort(b));
+}
+
+void HttpCall::onRedirected(const QUrl &target)
+{
+    if (m_finished || !m_reply)
+        return;
+    // Relative locations are resolved by Qt against the request's URL.
+    if (!sameOrigin(m_request.url, target)) {
+        qCWarning(lcNet) << "refused a redirect from" << m_request.url.host() << "to another origin:" << target.scheme()
+                         << target.host() << target.port();
+        abortWith(&m_redirectRefused);
+        return;
+    }
+    m_handshakes = 0;
+    m_trustChecked = false; // the new connection's leaf is judged again
+    emit m_reply->redirectAllowed();
 }
 
 bool HttpCall::checkTrust()
@@ -177,6 +207,7 @@ void HttpCall::onFinished()
     r.errorString = m_reply->errorString();
     r.timedOut = m_timedOut;
     r.trustRefused = m_trustRefused;
+    r.certificateFailed = m_certificateFailed || m_trustRefused;
     r.peerCertificate = m_peerCertificate.isNull() ? m_reply->sslConfiguration().peerCertificate() : m_peerCertificate;
     if (m_timedOut) {
         r.error = QNetworkReply::TimeoutError;
@@ -187,11 +218,14 @@ void HttpCall::onFinished()
     } else if (m_resendStopped) {
         r.error = QNetworkReply::RemoteHostClosedError;
         r.errorString = QStringLiteral("the connection closed before an answer");
+    } else if (m_redirectRefused) {
+        r.error = QNetworkReply::InsecureRedirectError;
+        r.errorString = QStringLiteral("the service redirected the request to another origin");
     } else if (m_cancelled) {
         r.error = QNetworkReply::OperationCanceledError;
     }
 
-    if (!m_timedOut && !m_trustRefused && !m_resendStopped && !m_cancelled) {
+    if (!m_timedOut && !m_trustRefused && !m_resendStopped && !m_cancelled && !m_redirectRefused) {
         const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         r.statusCode = status.isValid() ? status.toInt() : 0;
         r.transportError = r.error != QNetworkReply::NoError && !(r.statusCode > 0 && isHttpStatusError(r.error));

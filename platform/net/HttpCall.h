@@ -13,9 +13,9 @@ class QNetworkAccessManager;
 
 // One HTTP exchange on a network manager of its own (a fresh session per call), or on the one of
 // an HttpSession shared by a run of calls: no cookie jar, no cache, TLS 1.2 or later, the request's exact header
-// fields, and the trust hook consulted after Qt's verification. A request is never sent twice: Qt's own resend after a
-// connection closed before any answer is stopped at its new TLS handshake (plain HTTP is not guarded). Lives on the
-// thread that makes it; that thread needs an event loop.
+// fields, redirects only within the request's origin, and the trust hook consulted after Qt's verification. A request
+// is never sent twice: Qt's own resend after a connection closed before any answer is stopped at its new TLS handshake
+// (plain HTTP is not guarded). Lives on the thread that makes it; that thread needs an event loop.
 class HttpCall : public QObject
 {
     Q_OBJECT
@@ -36,6 +36,10 @@ public:
     void cancel();
     bool isFinished() const { return m_finished; }
 
+    // Same scheme, host and port (the scheme's own port when none is given). A redirect is followed
+    // only within the origin of the request; any other ends the call as a transport error.
+    static bool sameOrigin(const QUrl &a, const QUrl &b);
+
     // Fire and forget: the call deletes itself after `done`. With a context, `done` is dropped
     // (and the request aborted) when the context is destroyed first; the context must live on
     // the calling thread.
@@ -44,6 +48,7 @@ public:
 private:
     void onEncrypted();
     void onFinished();
+    void onRedirected(const QUrl &target);
     void abortWith(bool *flag);
     bool checkTrust();
 
@@ -61,6 +66,8 @@ private:
     bool m_cancelled = false;
     bool m_trustChecked = false;
     bool m_trustRefused = false;
+    bool m_redirectRefused = false;
+    bool m_certificateFailed = false;
     int m_handshakes = 0; // TLS handshakes for the current request (redirects start anew)
     bool m_resendStopped = false;
 };

@@ -41,6 +41,9 @@ struct HttpResponse
     QString errorString;
     bool timedOut = false;
     bool trustRefused = false;
+    // The server's identity could not be verified: its certificate failed Qt's verification (chain,
+    // expiry, host name) or the trust hook refused it.
+    bool certificateFailed = false;
     int statusCode = 0;        // 0 without an HTTP answer
     QList<HttpHeader> headers; // as received, one entry per field (each Set-Cookie on its own)
     QByteArray body;

@@ -41,6 +41,7 @@ Item {
             id: content
             width: parent.width
             Text {
+                textFormat: Text.PlainText
                 width: parent.width - 2 * Theme.spacing
                 x: Theme.spacing
                 topPadding: Theme.spacing
@@ -69,6 +70,7 @@ Item {
                         onClicked: root.triggered(choice.index)
                         // The current choice carries a check mark at the row's end.
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "sheetCheck_" + choice.modelData.title
                             visible: choice.modelData.checked === true
                             anchors { right: parent.right; rightMargin: Theme.spacing; verticalCenter: parent.verticalCenter }

@@ -48,6 +48,7 @@ Item {
 
             Item { width: 1; height: Theme.spacing * 1.5 }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width - 2 * Theme.spacing
                 x: Theme.spacing
                 text: root.title
@@ -59,6 +60,7 @@ Item {
                 wrapMode: Text.Wrap
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width - 2 * Theme.spacing
                 x: Theme.spacing
                 text: root.message

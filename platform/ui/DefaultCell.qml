@@ -8,6 +8,7 @@ TableCell {
     Column {
         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: Theme.spacing }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: root.value(TableModel.DefaultTitleTag)
             visible: !root.isHidden(TableModel.DefaultTitleTag)
@@ -16,6 +17,7 @@ TableCell {
             elide: Text.ElideRight
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: root.value(TableModel.DefaultDetailTag)
             visible: !root.isHidden(TableModel.DefaultDetailTag) && text.length > 0

@@ -18,6 +18,7 @@ Rectangle {
         id: column
         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: Theme.spacing }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: root.title
             color: "white"
@@ -26,6 +27,7 @@ Rectangle {
             wrapMode: Text.Wrap
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: root.description
             visible: text.length > 0

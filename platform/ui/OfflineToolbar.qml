@@ -34,6 +34,7 @@ Rectangle {
             fillMode: Image.PreserveAspectFit
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             visible: root.showsSyncItem
             text: root.syncTitle

@@ -35,6 +35,7 @@ Rectangle {
         }
         Text {
             id: label
+            textFormat: Text.PlainText
             width: parent.width
             text: box.text
             visible: text.length > 0

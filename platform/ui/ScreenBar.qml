@@ -27,6 +27,7 @@ Rectangle {
             onClicked: bar.cancelClicked()
         }
         Text {
+            textFormat: Text.PlainText
             objectName: bar.titleObjectName
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter

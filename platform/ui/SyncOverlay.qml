@@ -33,6 +33,7 @@ Item {
             spacing: Theme.spacing
 
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: root.title
                 font.pixelSize: Theme.titleFontSize
@@ -50,6 +51,7 @@ Item {
                 value: Math.max(0, Math.min(1, root.progress))
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: root.detail
                 visible: text.length > 0

@@ -28,6 +28,7 @@ Rectangle {
         onClicked: bar.backClicked()
     }
     Text {
+        textFormat: Text.PlainText
         objectName: bar.titleObjectName
         anchors.centerIn: parent
         text: bar.title

@@ -13,6 +13,7 @@ Button {
     flat: true
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: root.text
         font: root.font
         color: root.enabled ? root.textColor : Theme.grayUniversal

@@ -1,6 +1,7 @@
 #include "sync/download/DataDownloadTypes.h"
 
 #include "app/config/BuildSettings.h"
+#include "app/security/ServerTrust.h"
 #include "platform/net/HttpCall.h"
 #include "platform/net/HttpSession.h"
 
@@ -16,8 +17,9 @@ DownloadReply sendDownloadRequest(const DownloadRequest &request)
     http.body = request.body;
     http.totalTimeoutMs = request.timeoutMs;
     http.idleTimeoutMs = request.timeoutMs;
-    // No trust hook: the platform's verification of chain and host decides, with the build's extra
-    // CAs (read once per run when the run shares its connections).
+    // The platform's verification of chain and host with the build's extra CAs (read once per run
+    // when the run shares its connections), then the build's trust rule, as for every call.
+    http.trustHook = ServerTrust::hook();
     const QStringList &caFiles = BuildSettings::instance().extraCaCertificates;
     if (request.session) {
         http.extraCaCertificates = request.session->caFilesCertificates(caFiles);

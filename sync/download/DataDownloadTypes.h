@@ -48,7 +48,7 @@ struct DownloadReply
 
 // Sends one request and blocks the calling (worker) thread until it is answered or times out.
 using DownloadTransport = std::function<DownloadReply(const DownloadRequest &)>;
-// The platform's HTTPS client with the build's trusted CAs: the default transport.
+// The platform's HTTPS client with the build's trusted CAs and trust rule: the default transport.
 DownloadReply sendDownloadRequest(const DownloadRequest &request);
 
 // The sync screen's copies that a run uses, taken when the screen loaded.

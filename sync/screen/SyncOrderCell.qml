@@ -15,6 +15,7 @@ TableCell {
 
     Text {
         id: mainText
+        textFormat: Text.PlainText
         anchors { left: parent.left; leftMargin: Theme.spacing }
         y: root.reply.length > 0 ? Theme.spacing / 2 : (parent.height - height) / 2
         width: parent.width / 2 - Theme.spacing
@@ -25,6 +26,7 @@ TableCell {
         elide: Text.ElideRight
     }
     Text {
+        textFormat: Text.PlainText
         anchors { right: parent.right; rightMargin: Theme.spacing }
         y: mainText.y + (mainText.height - height) / 2
         width: parent.width / 2 - Theme.spacing

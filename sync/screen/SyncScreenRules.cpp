@@ -234,7 +234,9 @@ bool isSignInPage(const QString &reply)
 
 QString serviceReplyLine(const QString &reply)
 {
-    static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
+    // A tag never closed (a "<" that opens a tag, as markup's own reading has it) runs to the end;
+    // a lone "<" in a sentence ("quantity < 5") stays.
+    static const QRegularExpression markup(QStringLiteral("<[^>]*>|<[A-Za-z/!?][^>]*\\z"));
     constexpr qsizetype kMaxLength = 200;
     QString line = QString(reply).replace(markup, QStringLiteral(" ")).simplified();
     if (line.size() > kMaxLength) {

@@ -76,8 +76,8 @@ QString downloadName(const QString &kind);
 // Whether an upload's reply is the service's sign-in page (the session has ended) rather than
 // its own words.
 bool isSignInPage(const QString &reply);
-// A reply body as one line of text for the pending list: markup left out, white space run
-// together, at most 200 characters.
+// A reply body as one line of text for the pending list: markup left out (a tag never closed
+// included), white space run together, at most 200 characters.
 QString serviceReplyLine(const QString &reply);
 
 // The settings block of the overlay, with the client options as the state record reads them

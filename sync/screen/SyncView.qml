@@ -29,24 +29,28 @@ Rectangle {
                 rowSpacing: 4
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "lastHcpUpdateDate"
                     text: root.controller ? root.controller.lastHcpUpdateCaption : ""
                     font.pixelSize: Theme.smallFontSize
                     color: Theme.darkGrayUniversal
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "lastDataUpdateDate"
                     text: root.controller ? root.controller.lastDataUpdateCaption : ""
                     font.pixelSize: Theme.smallFontSize
                     color: Theme.darkGrayUniversal
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "_hcp_stamp"
                     text: root.controller ? root.controller.hcpStamp : ""
                     font.pixelSize: Theme.fontSize
                     color: Theme.textUniversal
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "_data_stamp"
                     text: root.controller ? root.controller.dataStamp : ""
                     font.pixelSize: Theme.fontSize

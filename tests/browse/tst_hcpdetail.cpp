@@ -407,6 +407,21 @@ private slots:
         QCOMPARE(rig.screen->retrievedCount(Kind::Orders), 4);
     }
 
+    // A service whose certificate cannot be verified gets nothing, and the rep is told why.
+    void anUnverifiedServiceIsToldAsSuch()
+    {
+        auto other = testsupport::startDevService(testsupport::devServerOptions(QStringLiteral("other-server")));
+        QVERIFY(other);
+        DetailRig rig(other->server(), m_cookie);
+        HcpRig::show(*rig.screen);
+        QVERIFY(rig.load(HcpHistory::kOrderSection));
+        QCOMPARE(rig.lastOverlay().event, RecordingPresenter::OverlayEvent::EndError);
+        QCOMPARE(rig.lastOverlay().text,
+                 QStringLiteral("The service's identity could not be verified. Please try later"));
+        QCOMPARE(rig.cells(HcpHistory::kOrderSection), QStringList({"_typeD"}));
+        QVERIFY(other->server()->requests().isEmpty());
+    }
+
     // A slow answer: the placeholder says what it waits for, with its spinner, until the answer;
     // no modal overlay covers the way back meanwhile. A failed load gives the placeholder back.
     void aSlowAnswerShowsTheWaitInTheRow_data()

@@ -78,6 +78,7 @@ private slots:
     void headersReceived_data();
     void headersReceived();
     void sessionAnswersAndEnds();
+    void trustRuleRefusesBeforeSending_data();
     void trustRuleRefusesBeforeSending();
     void completionOnCallersThread();
     void blockingFormOnWorker();
@@ -149,7 +150,7 @@ void TestServiceRequest::callTable_data()
     QTest::newRow("client without key") << ServiceCall::getClientById(QString()) << "Services/GetClientById" << B("{}")
                                         << json << true << 60000 << true;
     QTest::newRow("download") << ServiceCall::dataDownload("Services/GetProductByUserId")
-                              << "Services/GetProductByUserId" << B() << json << true << 600000 << false;
+                              << "Services/GetProductByUserId" << B() << json << true << 600000 << true;
     QTest::newRow("order upload") << ServiceCall::orderUpload("Services/CreateOrder", "<x/>") << "Services/CreateOrder"
                                   << B("<x/>") << text << true << 60000 << true;
     QTest::newRow("order submit") << ServiceCall::orderSubmit("Services/CreateDisbursement", "<x/>")
@@ -157,22 +158,22 @@ void TestServiceRequest::callTable_data()
     QTest::newRow("call report") << ServiceCall::createCallReport("raw") << "CreateCallReport" << B("raw") << json
                                  << true << 60000 << true;
     QTest::newRow("allocation") << ServiceCall::getAllocationByRepId() << "Services/GetAllocationByRepId" << B() << json
-                                << true << 60000 << false;
+                                << true << 60000 << true;
     QTest::newRow("allocation by HCP") << ServiceCall::getAllocationByRepAndHcpId("77")
                                        << "Services/GetAllocationByRepAndHcpId" << B(R"({"hcpId":"77"})") << json
-                                       << true << 60000 << false;
+                                       << true << 60000 << true;
     QTest::newRow("inventory") << ServiceCall::getRepInventoryByRepId() << "Services/GetRepInventoryByRepId" << B()
-                               << json << true << 60000 << false;
+                               << json << true << 60000 << true;
     QTest::newRow("order history") << ServiceCall::getOrdersByTerritoryId("P9", "5")
                                    << "Services/GetOrdersByTerritoryId" << B(R"({"hcpId":"P9","limit":"5"})") << json
-                                   << true << 60000 << false;
+                                   << true << 60000 << true;
     QTest::newRow("online history") << ServiceCall::getLastPhysiciansOnlineOrders("P9")
                                     << "Services/GetLastPhysiciansOnlineOrders" << B(R"({"hcpId":"P9"})") << json
-                                    << true << 60000 << false;
+                                    << true << 60000 << true;
     QTest::newRow("usage report") << ServiceCall::getUsageReportData() << "Services/GetUsageReportData" << B() << json
-                                  << true << 180000 << false;
+                                  << true << 180000 << true;
     QTest::newRow("team report") << ServiceCall::getTeamReport() << "Services/GetTeamReport" << B() << json << true
-                                 << 60000 << false;
+                                 << 60000 << true;
     QTest::newRow("orders by facility")
         << ServiceCall::orderDetailsByProductReport("1,2") << "Services/OrderDetailsByProductReport"
         << B(QJsonDocument(QJsonObject{{"prodId", "1,2"}}).toJson(QJsonDocument::Indented)) << json << true << 60000
@@ -380,21 +381,32 @@ void TestServiceRequest::sessionAnswersAndEnds()
     QVERIFY(e.response.data->contains("<"));
 }
 
+void TestServiceRequest::trustRuleRefusesBeforeSending_data()
+{
+    QTest::addColumn<ServiceCall>("call");
+    QTest::newRow("sign-in") << ServiceCall::signIn("jsmith", "Sample1!");
+    QTest::newRow("client") << ServiceCall::getClientById("K");
+    QTest::newRow("download") << ServiceCall::dataDownload("Services/GetProductByUserId");
+    QTest::newRow("order submit") << ServiceCall::orderSubmit("Services/CreateOrder", "<x/>");
+    QTest::newRow("order upload") << ServiceCall::orderUpload("Services/CreateOrder", "<x/>");
+    QTest::newRow("live allocation") << ServiceCall::getAllocationByRepId();
+    QTest::newRow("online history") << ServiceCall::getLastPhysiciansOnlineOrders("P9");
+    QTest::newRow("team report") << ServiceCall::getTeamReport();
+}
+
 void TestServiceRequest::trustRuleRefusesBeforeSending()
 {
-    // The same refusing rule is ignored by a call without the screen's trust rule.
-    ServiceCall withRule = ServiceCall::getClientById("K");
-    ServiceCall withoutRule = ServiceCall::getTeamReport();
-    server()->setFault("Services/GetClientById", {0, 200, QByteArray("[1]"), {}, false, false, -1});
-    server()->setFault("Services/GetTeamReport", {0, 200, QByteArray("[1]"), {}, false, false, -1});
+    // Every call answers to the one rule: refused, nothing reaches the service.
+    QFETCH(ServiceCall, call);
+    server()->setFault(call.path, {0, 200, QByteArray("[1]"), {}, false, false, -1});
 
-    const Ended refused = send(server()->baseUrl(), withRule, transport(QString(), false));
+    const Ended refused = send(server()->baseUrl(), call, transport(QString(), false));
     QCOMPARE(refused.calls, 1);
     QCOMPARE(refused.response.outcome, ServiceOutcome::NoData);
     QVERIFY(refused.response.transportError);
     QVERIFY(server()->requests().isEmpty());
 
-    const Ended accepted = send(server()->baseUrl(), withoutRule, transport(QString(), false));
+    const Ended accepted = send(server()->baseUrl(), call, transport(QString(), true));
     QCOMPARE(accepted.response.outcome, ServiceOutcome::Answer);
 }
 

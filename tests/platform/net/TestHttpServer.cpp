@@ -34,15 +34,22 @@ TestHttpServer::TestHttpServer(const QString &certFile, const QString &keyFile)
     }
 }
 
-bool TestHttpServer::listen()
+bool TestHttpServer::listen(const QHostAddress &address, quint16 port)
 {
-    return m_useTls ? m_tls.listen(QHostAddress::LocalHost) : m_plain.listen(QHostAddress::LocalHost);
+    return m_useTls ? m_tls.listen(address, port) : m_plain.listen(address, port);
 }
 
 QString TestHttpServer::baseUrl() const
 {
-    const quint16 port = m_useTls ? m_tls.serverPort() : m_plain.serverPort();
-    return QStringLiteral("%1://127.0.0.1:%2").arg(m_useTls ? "https" : "http").arg(port);
+    const QTcpServer &server = m_useTls ? static_cast<const QTcpServer &>(m_tls) : m_plain;
+    return QStringLiteral("%1://%2:%3")
+        .arg(m_useTls ? "https" : "http", server.serverAddress().toString())
+        .arg(server.serverPort());
+}
+
+quint16 TestHttpServer::port() const
+{
+    return m_useTls ? m_tls.serverPort() : m_plain.serverPort();
 }
 
 void TestHttpServer::onConnection()

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-// A scripted HTTP/1.1 server on 127.0.0.1 (plain or TLS with the development certificates):
+// A scripted HTTP/1.1 server on a loopback address (plain or TLS with the development certificates):
 // records each request as received, and answers it with whatever the script writes.
 class TestHttpServer : public QObject
 {
@@ -28,8 +28,10 @@ public:
 
     // TLS with this certificate and key when given; plain HTTP otherwise.
     explicit TestHttpServer(const QString &certFile = {}, const QString &keyFile = {});
-    bool listen();
+    // On 127.0.0.1 by default; another loopback address (127.0.0.2) stands for another host.
+    bool listen(const QHostAddress &address = QHostAddress::LocalHost, quint16 port = 0);
     QString baseUrl() const;
+    quint16 port() const;
     void setScript(Script script) { m_script = std::move(script); }
 
     QList<Request> requests;

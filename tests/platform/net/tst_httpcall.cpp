@@ -83,6 +83,10 @@ private slots:
     void tlsTrust();
     void sessionKeepsItsConnection_data();
     void sessionKeepsItsConnection();
+    void redirectsStayInTheOrigin_data();
+    void redirectsStayInTheOrigin();
+    void sameOrigin_data();
+    void sameOrigin();
 };
 
 void TestHttpCall::sendsExactHeaders_data()
@@ -437,6 +441,8 @@ void TestHttpCall::tlsTrust()
     QCOMPARE(!o.response.transportError, ok);
     QCOMPARE(hookCalls > 0, hookCalled);
     QCOMPARE(server.requests.size() > 0, requestSeen);
+    // Every refusal here is the server's identity, told apart from a lost connection.
+    QCOMPARE(o.response.certificateFailed, !ok);
     const QSslCertificate served = devCertificate(serverCert + ".crt");
     if (ok) {
         QCOMPARE(o.response.body, QByteArray("[1]"));
@@ -494,6 +500,108 @@ void TestHttpCall::sessionKeepsItsConnection()
     }
     QCOMPARE(server.requests.size(), 3);
     QCOMPARE(server.connections, connections);
+}
+
+void TestHttpCall::redirectsStayInTheOrigin_data()
+{
+    QTest::addColumn<QString>("target"); // the Location, with HOST and PORT for the other server's
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("followed");
+
+    QTest::newRow("307 to another port") << "http://127.0.0.1:PORT/Services/Next" << 307 << false;
+    QTest::newRow("307 to another host, same port") << "http://127.0.0.2:SAME/Services/Next" << 307 << false;
+    QTest::newRow("302 to another host") << "http://127.0.0.2:PORT/Services/Next" << 302 << false;
+    QTest::newRow("308 to another scheme") << "https://127.0.0.1:SAME/Services/Next" << 308 << false;
+    QTest::newRow("307 within the origin") << "http://127.0.0.1:SAME/Services/Next" << 307 << true;
+    QTest::newRow("307, relative") << "/Services/Next" << 307 << true;
+}
+
+void TestHttpCall::redirectsStayInTheOrigin()
+{
+    QFETCH(QString, target);
+    QFETCH(int, status);
+    QFETCH(bool, followed);
+
+    // The service sends every first request elsewhere; the other server answers anything.
+    TestHttpServer service;
+    QVERIFY(service.listen());
+    TestHttpServer elsewhere;
+    elsewhere.setScript(TestHttpServer::reply(200, "[\"elsewhere\"]"));
+    const bool otherHost = target.contains(QLatin1String("127.0.0.2"));
+    const quint16 elsewherePort = target.contains(QLatin1String("SAME")) ? service.port() : 0;
+    if (otherHost || target.contains(QLatin1String("PORT"))) {
+        if (!elsewhere.listen(QHostAddress(otherHost ? "127.0.0.2" : "127.0.0.1"), elsewherePort))
+            QSKIP("no second loopback address to listen on");
+    }
+    target.replace(QLatin1String("SAME"), QString::number(service.port()));
+    target.replace(QLatin1String("PORT"), QString::number(elsewhere.port()));
+    service.setScript([target, status](QTcpSocket *socket, const TestHttpServer::Request &request) {
+        if (request.path == "/Services/Next")
+            socket->write(TestHttpServer::answer(200, "[\"next\"]"));
+        else
+            socket->write(TestHttpServer::answer(status, "", {"Location: " + target.toUtf8()}));
+    });
+
+    const QByteArray cookie = "ASP.NET_SessionId=s1; Culture=en-CA; .ASPXAUTH=A1";
+    const QByteArray credentials = R"({"UserName":"jsmith","Password":"Sample1!","returnUrl":"Mobile"})";
+    HttpRequest request =
+        post(service.baseUrl() + "/Account/SignIn", {{"Content-Type", "application/json"}, {"Cookie", cookie}});
+    request.body = credentials;
+    const Outcome o = run(request);
+    QCOMPARE(o.calls, 1);
+
+    QCOMPARE(elsewhere.connections, 0);
+    QVERIFY(elsewhere.requests.isEmpty());
+    if (followed) {
+        QVERIFY2(!o.response.transportError, qPrintable(o.response.errorString));
+        QCOMPARE(o.response.statusCode, 200);
+        QCOMPARE(o.response.body, QByteArray("[\"next\"]"));
+        QCOMPARE(service.requests.size(), 2);
+        // Within the origin the request goes on as it was.
+        QCOMPARE(service.requests[1].values("Cookie"), QList<QByteArray>{cookie});
+        QCOMPARE(service.requests[1].body, credentials);
+    } else {
+        QVERIFY(o.response.transportError);
+        QCOMPARE(o.response.error, QNetworkReply::InsecureRedirectError);
+        QCOMPARE(o.response.statusCode, 0);
+        QVERIFY(o.response.body.isEmpty());
+        QCOMPARE(service.requests.size(), 1);
+    }
+}
+
+void TestHttpCall::sameOrigin_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("same");
+
+    QTest::newRow("identical") << "https://h.example/a"
+                               << "https://h.example/b?x=1" << true;
+    QTest::newRow("host case") << "https://H.Example/a"
+                               << "https://h.example/b" << true;
+    QTest::newRow("default port spelled") << "https://h.example/a"
+                                          << "https://h.example:443/b" << true;
+    QTest::newRow("other port") << "https://h.example/a"
+                                << "https://h.example:8443/a" << false;
+    QTest::newRow("other host") << "https://h.example/a"
+                                << "https://evil.example/a" << false;
+    QTest::newRow("subdomain") << "https://h.example/a"
+                               << "https://x.h.example/a" << false;
+    QTest::newRow("downgrade") << "https://h.example/a"
+                               << "http://h.example/a" << false;
+    QTest::newRow("80 is not 443") << "https://h.example/a"
+                                   << "http://h.example:443/a" << false;
+    QTest::newRow("no host") << "https://h.example/a"
+                             << "file:///etc/passwd" << false;
+}
+
+void TestHttpCall::sameOrigin()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, same);
+    QCOMPARE(HttpCall::sameOrigin(QUrl(a), QUrl(b)), same);
+    QCOMPARE(HttpCall::sameOrigin(QUrl(b), QUrl(a)), same);
 }
 
 QTEST_MAIN(TestHttpCall)

@@ -263,6 +263,14 @@ void tst_SyncScreenRules::serviceReplyLine_data()
                            << "";
     QTest::newRow("markup only") << "<html></html>"
                                  << "";
+    QTest::newRow("a tag never closed") << "Refused <img src=\"http://127.0.0.1:9/p.png\" onerror=\"x()\""
+                                        << "Refused";
+    QTest::newRow("a tag never closed, over lines") << "Refused\n<a href='x'\n>"
+                                                    << "Refused";
+    QTest::newRow("a lone less-than") << "Quantity < 5 refused"
+                                      << "Quantity < 5 refused";
+    QTest::newRow("a lone less-than at the end") << "Quantity <"
+                                                 << "Quantity <";
     QTest::newRow("long") << QString(250, QChar('x')) << QString(199, QChar('x')) + QChar(0x2026);
     const QString pill = QString::fromUtf8("\xF0\x9F\x92\x8A");
     QTest::newRow("never half a character")
