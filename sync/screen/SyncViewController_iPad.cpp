@@ -249,15 +249,22 @@ void SyncViewController_iPad::setGotInternet(bool online)
 void SyncViewController_iPad::downloadEnded(const DownloadSummary &summary)
 {
     // The profile's last sync moves with the stamp: only a completed download that kept its data.
+    // Its time and what it received are written together, so the profile never shows one run's
+    // time beside another run's counts (or none).
     if (!summary.interrupted && !summary.storeFailed) {
         if (ManagedObjectContext *context = m_app->managedObjectContext()) {
+            const SyncScreenRules::SyncCounters counters = syncCounters(summary.tot_time, summary.counters);
             FetchRequest request(QStringLiteral("Tokenized_Credentials"));
             request.setPredicate(Predicate::equals(QStringLiteral("id"), QStringLiteral("current_rep")));
-            for (const ManagedObjectPtr &row : context->fetch(request))
+            for (const ManagedObjectPtr &row : context->fetch(request)) {
                 row->setValue(QStringLiteral("last_data_sync_date"), now());
+                row->setValue(QStringLiteral("sync_data_report"), SyncScreenRules::syncDataReport(counters));
+                for (const auto &[attribute, value] : SyncScreenRules::receivedTexts(counters))
+                    row->setValue(attribute, value);
+            }
             QString error;
             if (context->hasChanges() && !context->save(&error))
-                qCWarning(lcSyncScreen) << "the last sync date could not be saved:" << error;
+                qCWarning(lcSyncScreen) << "the last sync could not be saved:" << error;
         }
     }
     showStamps();

@@ -4,6 +4,7 @@
 
 #include "platform/ui/TableModel.h"
 #include "sync/download/DataDownloadTypes.h"
+#include "sync/screen/SyncScreenRules.h"
 #include "sync/upload/OrderUpload.h"
 
 #include <QColor>
@@ -149,6 +150,7 @@ private:
     void setGotInternet(bool online);
     void showStamps();
     void downloadEnded(const DownloadSummary &summary);
+    static SyncScreenRules::SyncCounters syncCounters(qint64 totTime, const ImportCounters &imported);
     void reloadPendingTable();
     QList<ManagedObjectPtr> pendingOrderObjects();
     void startUpload();

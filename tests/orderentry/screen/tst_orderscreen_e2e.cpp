@@ -32,6 +32,7 @@
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimeZone>
 #include <QUuid>
 #include <QtTest>
 
@@ -426,6 +427,50 @@ private slots:
         m_session.signIn();
         QVERIFY(!QTest::currentTestFailed());
         syncFromTheSyncTab(false);
+    }
+
+    // Right after the sync, before any report: the profile shows the sync's time in Eastern time
+    // with its zone, and beside it what that sync received, labelled in the rep's language.
+    void profileShowsTheLastSyncWithWhatItReceived()
+    {
+        m_ui.tap(m_ui.topItem(QStringLiteral("tab4")));
+        QTRY_VERIFY(m_ui.topItem(QStringLiteral("profileButton")));
+        QTest::qWait(300);
+        m_ui.closeAlerts();
+        FetchRequest request(QStringLiteral("Tokenized_Credentials"));
+        request.setPredicate(Predicate::equals(QStringLiteral("id"), QStringLiteral("current_rep")));
+        const QList<ManagedObjectPtr> rows = context().fetch(request);
+        QCOMPARE(rows.size(), 1);
+        const QDateTime synced = rows.first()->value(QStringLiteral("last_data_sync_date")).toDateTime();
+        QVERIFY(synced.isValid());
+        const QString hcps = rows.first()->value(QStringLiteral("received_hcp")).toString();
+        const QString products = rows.first()->value(QStringLiteral("received_prod")).toString();
+        // Stored as the service's records say them, in English.
+        QVERIFY2(hcps.startsWith(QLatin1String("hcps: ")), qPrintable(hcps));
+        QVERIFY2(products.startsWith(QLatin1String("products: ")), qPrintable(products));
+
+        testsupport::FingerReach reach(m_ui.window());
+        QQuickItem *profile = m_ui.topItem(QStringLiteral("profileButton"));
+        QString why;
+        QVERIFY2(reach.reaches(profile, &why), qPrintable(why));
+        m_ui.tap(profile);
+        QTRY_VERIFY(m_ui.topItem(QStringLiteral("transparentView")));
+        const QTimeZone eastern("America/New_York");
+        const QDateTime there = synced.toTimeZone(eastern);
+        const QString zone = eastern.abbreviation(there);
+        QVERIFY(zone == QLatin1String("EST") || zone == QLatin1String("EDT"));
+        QTRY_VERIFY(m_ui.drawn(QLocale::c().toString(there, QStringLiteral("yyyy-MM-dd' 'HH:mm:ss ")) + zone));
+        const auto label = [](const char *source, const QString &stored) {
+            return SyncScreenRules::text(source).arg(stored.section(QLatin1Char(' '), 1).toLongLong());
+        };
+        QVERIFY2(m_ui.drawn(label("hcps: %1", hcps)), qPrintable(label("hcps: %1", hcps)));
+        QVERIFY(m_ui.drawn(label("products: %1", products)));
+        m_ui.shoot(QStringLiteral("00-profile"));
+        // A tap closes it.
+        m_ui.tap(m_ui.topItem(QStringLiteral("transparentView")));
+        QTRY_VERIFY(!m_ui.topItem(QStringLiteral("transparentView")));
+        m_ui.tap(m_ui.topItem(QStringLiteral("tab2")));
+        QTRY_COMPARE(tabs()->visibleViewController(), orders());
     }
 
     void newRequestShowsHeaderAndShipToUntilAnHcpIsChosen()
