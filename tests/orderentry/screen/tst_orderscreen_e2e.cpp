@@ -12,6 +12,7 @@
 #include "browse/OrderViewController.h"
 #include "orderentry/OrderInProgress.h"
 #include "orderentry/OrderStart.h"
+#include "orderentry/pickers/ProductChoice.h"
 #include "orderentry/screen/OrderDetailViewController_iPad.h"
 #include "orderentry/screen/OrderScreenModel.h"
 #include "orderentry/screen/OrderScreenSession.h"
@@ -1038,6 +1039,130 @@ private slots:
         QTRY_COMPARE(orderScreen()->screenState().isSignatureAcepted, QStringLiteral("YES"));
         QTRY_VERIFY(m_ui.topItem(QStringLiteral("doneButton"))->isEnabled());
         backToTheOrders();
+    }
+
+    // With three notification targets, a request by e-mail sends the confirmations to the
+    // request's address alone: the rep reads it before the order is locked and may go back.
+    void requestByEmailTellsOfTheOtherTargets()
+    {
+        fromTheOrderList();
+        enterState(QStringLiteral("three targets"));
+        QVERIFY(typeOneIntoALineWithRoom());
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter().bannerVisible(), 5000);
+        const QStringList targets = orderScreen()->screenState().targetNotificationList;
+        QCOMPARE(targets.size(), 3);
+        QVERIFY(tapInTable(QStringLiteral("button_501")));
+        QTRY_VERIFY(orderScreen()->screenState().isSignatureRequestEnabled);
+        QVERIFY(tapInTable(QStringLiteral("button_502")));
+        QTRY_VERIFY(orderScreen()->screenState().isSignatureRequestEnabledbyEmail);
+        testsupport::FingerReach reach(m_ui.window());
+        QQuickItem *email = m_ui.topItem(QStringLiteral("field_503"));
+        QVERIFY(email && reach.bringIntoView(email));
+        m_ui.tap(email);
+        QTRY_VERIFY(email->hasActiveFocus());
+        QTest::keySequence(m_ui.window(), QKeySequence::SelectAll);
+        m_ui.type(QStringLiteral("dr.request@example.com"));
+        QTRY_COMPARE(orderScreen()->screenState().signatureRequestEmail, QStringLiteral("dr.request@example.com"));
+
+        const auto accept = [&] {
+            QQuickItem *button = m_ui.topItem(QStringLiteral("button_563"));
+            QVERIFY(button && reach.bringIntoView(button) && reach.reaches(button));
+            m_ui.tap(button);
+        };
+        accept();
+        const QString told = orderEntry("With a signature request by e-mail, the shipping confirmations go to %1 "
+                                        "only. They will not go to: %2")
+                                 .arg(QStringLiteral("dr.request@example.com"), targets.join(QStringLiteral(", ")));
+        QTRY_VERIFY2(m_ui.drawn(told), qPrintable(told));
+        QVERIFY(m_ui.drawn(orderEntry("Shipping Notification")));
+        m_ui.shoot(QStringLiteral("23-request-other-targets"));
+        // Nothing is locked while the rep reads it; Go Back leaves the request open to change.
+        QVERIFY(!orderScreen()->screenState().signatureAccepted());
+        QVERIFY(m_ui.pressSheetButton(orderEntry("Go Back")));
+        QTRY_COMPARE(presenter().alerts()->rowCount(), 0);
+        QVERIFY(!orderScreen()->screenState().signatureAccepted());
+        QVERIFY(!m_ui.topItem(QStringLiteral("doneButton"))->isEnabled());
+
+        accept();
+        QTRY_VERIFY(m_ui.drawn(told));
+        QVERIFY(m_ui.pressSheetButton(orderEntry("Accept")));
+        QTRY_COMPARE(orderScreen()->screenState().isSignatureAcepted, QStringLiteral("YES"));
+        QTRY_VERIFY(m_ui.topItem(QStringLiteral("doneButton"))->isEnabled());
+        backToTheOrders();
+    }
+
+    // A lot's row in the product picker shows the cap its line takes: the lot's quantity, and its
+    // maximum as well when it has one above 0 (a lot without a maximum is not capped at 0).
+    void productPickerShowsEachLotsCap()
+    {
+        fromTheOrderList();
+        enterState(QStringLiteral("disbursement"));
+        OrderDetailViewController_iPad *screen = orderScreen();
+        const int lines = int(screen->lines().size());
+        // The add-product row's button, as its tap reports it.
+        screen->table()->activateView(screen->table()->flatIndex(2, lines), 2);
+        ProductChoice *picker = nullptr;
+        QTRY_VERIFY((picker = m_session.visible<ProductChoice>()));
+        QTRY_VERIFY(m_ui.topItem(QStringLiteral("pickerTable")));
+        QTRY_VERIFY(!picker->listed().isEmpty());
+        int uncapped = 0;
+        for (int row = 0; row < picker->listed().size(); ++row) {
+            QQuickItem *cell = nullptr;
+            for (QQuickItem *candidate : m_ui.items(QStringLiteral("cell__productlist")))
+                if (candidate->property("index").toInt() == row)
+                    cell = candidate;
+            if (!cell)
+                continue; // not drawn at this size
+            const ManagedObjectPtr lot = picker->listed().at(row);
+            const qint64 quantity = qMax<qint64>(0, lot->value(QStringLiteral("qtyavailable")).toLongLong());
+            const qint64 max = lot->value(QStringLiteral("max")).toLongLong();
+            const qint64 cap = max > 0 ? qMin(quantity, max) : quantity;
+            uncapped += max <= 0 && quantity > 0 ? 1 : 0;
+            QStringList texts;
+            for (QQuickItem *child : cell->findChildren<QQuickItem *>())
+                if (child->isVisible() && child->property("text").isValid())
+                    texts << child->property("text").toString();
+            QVERIFY2(texts.contains(QString::number(cap)),
+                     qPrintable(lot->value(QStringLiteral("lotcode")).toString() + QStringLiteral(": ")
+                                + texts.join(QLatin1String(" / "))));
+        }
+        // The demo rep has lots without a maximum: at least one was looked at.
+        QVERIFY(uncapped > 0);
+        m_ui.shoot(QStringLiteral("24-lot-caps"));
+        m_ui.tap(m_ui.topItem(QStringLiteral("pickerCancelButton")));
+        QTRY_COMPARE(orderScreen(), screen);
+        backToTheOrders();
+    }
+
+    // The session ended while the rep entered the order: Done meets the service's sign-in page.
+    // The order is held for the upload, the rep reads that the session ended (never the page's
+    // words) and its Login leads to the sign-in screen. Last: it signs the rep out.
+    void doneAfterTheSessionEndedLeadsToSignIn()
+    {
+        fromTheOrderList();
+        enterState(QStringLiteral("delivery request"));
+        QVERIFY(typeOneIntoALineWithRoom());
+        drawOnThePad();
+        acceptTheSignature();
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter().bannerVisible(), 5000);
+        const int held = countOrders(QStringLiteral("ERROR"));
+        service().setFault(QStringLiteral("Services/CreateOrder"), refservice::Fault::signInPage());
+        m_ui.tap(m_ui.topItem(QStringLiteral("doneButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(tabs()->visibleViewController(), orders(), 30000);
+        service().clearFaults();
+        QTRY_COMPARE(countOrders(QStringLiteral("ERROR")), held + 1);
+        const auto shared = [](const char *text) { return QCoreApplication::translate("SharedUi", text); };
+        QTRY_VERIFY(m_ui.drawn(orderEntry("Order has been saved to Offline Mode and can be submitted at a later time")));
+        QTRY_VERIFY(m_ui.drawn(shared("Session has expired")));
+        QVERIFY(m_ui.drawn(shared("Ended Session")));
+        for (const char *words : {"Sign in - Pillbay", "User name", "did not accept"})
+            QVERIFY2(!m_ui.drawn(QString::fromLatin1(words)), words);
+        QVERIFY(!m_ui.drawn(orderEntry("The service did not accept the order: %1  Order has been saved to Offline "
+                                       "Mode and can be submitted at a later time")
+                                .section(QLatin1Char(':'), 0, 0)));
+        m_ui.shoot(QStringLiteral("30-done-session-ended"));
+        QVERIFY(m_ui.pressSheetButton(shared("Login")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_ui.topItem(QStringLiteral("txtUserName")), 10000);
     }
 
     void serviceRefusedNothing()
