@@ -34,8 +34,8 @@ QString ReportScreen::retryTitle() const
 
 void ReportScreen::showFailure()
 {
-    const QString text =
-        SharedUi::uiText(QT_TRANSLATE_NOOP("SharedUi", "Server could not be contacted in this moment. Please try later"));
+    const QString text = SharedUi::uiText(
+        QT_TRANSLATE_NOOP("SharedUi", "Server could not be contacted in this moment. Please try later"));
     if (m_failureText == text)
         return;
     m_failureText = text;

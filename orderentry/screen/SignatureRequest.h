@@ -57,7 +57,14 @@ public:
 
     // AskedAboutTargets: a request by e-mail with other notification targets set; the rep is asked
     // first, and the order is locked only on "Accept".
-    enum class AcceptOutcome { NoQuantity, NotificationRefused, NoChannel, InvalidContact, AskedAboutTargets, Accepted };
+    enum class AcceptOutcome {
+        NoQuantity,
+        NotificationRefused,
+        NoChannel,
+        InvalidContact,
+        AskedAboutTargets,
+        Accepted
+    };
     // The accept button (563): quantities, notification targets, then the chosen channels.
     AcceptOutcome acceptSignatureRequest();
 

@@ -517,8 +517,7 @@ OrderSubmit::Outcome OrderSubmit::settle(const ManagedObjectPtr &order, const Su
         if (m_env.presenter && sessionEnded) {
             // The sign-in page is no word of the service on the order: the session has ended, and
             // the rep is led to sign in again; the order waits for the upload.
-            m_env.presenter->showBanner(shown(kWarning), shown(kSavedOffline), Presenter::BannerType::Error,
-                                        kBannerMs);
+            m_env.presenter->showBanner(shown(kWarning), shown(kSavedOffline), Presenter::BannerType::Error, kBannerMs);
             SharedUi::showEndedSessionAlert(*m_env.presenter);
         } else if (m_env.presenter) {
             m_env.presenter->showBanner(shown(kError), heldText(received), Presenter::BannerType::Error, kBannerMs);

@@ -277,8 +277,8 @@ namespace {
 // shown as it is.
 QString shownCount(const QString &stored)
 {
-    static const char *const labels[] = {"hcps: %1",           "products: %1", "territory(s): %1",
-                                         "allocated product: %1", "orders: %1", "disbursement: %1"};
+    static const char *const labels[] = {"hcps: %1",   "products: %1",    "territory(s): %1", "allocated product: %1",
+                                         "orders: %1", "disbursement: %1"};
     for (const char *label : labels) {
         const QString prefix = QString::fromLatin1(label).chopped(2);
         if (!stored.startsWith(prefix))

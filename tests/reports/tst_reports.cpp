@@ -500,7 +500,8 @@ private slots:
         QTest::qWait(50);
         QVERIFY(rig.calls.isEmpty());
         QVERIFY(!screen->isLoading());
-        QCOMPARE(screen->failureText(), QStringLiteral("Server could not be contacted in this moment. Please try later"));
+        QCOMPARE(screen->failureText(),
+                 QStringLiteral("Server could not be contacted in this moment. Please try later"));
         QVERIFY(!rig.overlayTexts().contains(QStringLiteral("No Records Found!")));
         QVERIFY(screen->gridRows().isEmpty());
     }
@@ -516,7 +517,8 @@ private slots:
             QJsonDocument::fromJson(*rig.calls.first().call.body).object().value(QLatin1String("prodId")).toString(),
             QString());
         QVERIFY(rig.respond(QStringLiteral("Services/OrderDetailsByProductReport"), ReportsRig::noData()));
-        QCOMPARE(screen->failureText(), QStringLiteral("Server could not be contacted in this moment. Please try later"));
+        QCOMPARE(screen->failureText(),
+                 QStringLiteral("Server could not be contacted in this moment. Please try later"));
         QVERIFY(rig.presenter.banners().isEmpty());
         QVERIFY(!rig.overlayTexts().contains(QStringLiteral("No Records Found!")));
         // Trying again starts from the products.

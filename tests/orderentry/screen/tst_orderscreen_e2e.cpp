@@ -1091,6 +1091,53 @@ private slots:
         backToTheOrders();
     }
 
+    // The network comes back while the Sync tab says a sync needs it: the tab asks for the sync
+    // only once that message is closed, never over it, and once the sync runs no older alert
+    // shows over its progress.
+    void theSyncTabSaysOnlyWhatIsTrueNow()
+    {
+        fromTheOrderList();
+        enterState(QStringLiteral("delivery request"));
+        QVERIFY(typeOneIntoALineWithRoom());
+        drawOnThePad();
+        acceptTheSignature();
+        QVERIFY(doneWithoutTheService());
+        ReachabilityMonitor *monitor = app().mainReachability();
+        const int reachable = monitor->currentReachabilityStatus();
+        QVERIFY(reachable != 0);
+        monitor->setStatus(0);
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
+        m_ui.tap(m_ui.topItem(QStringLiteral("tab4")));
+        const QString offline = SyncScreenRules::text("Syncing of Data Requires An Internet Connection");
+        const QString prompt = SyncScreenRules::text("Synchronization required");
+        QTRY_VERIFY_WITH_TIMEOUT(m_ui.drawn(offline), 5000);
+        monitor->setStatus(reachable);
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
+        QTest::qWait(500);
+        QCOMPARE(m_session.openAlertTitles(), QStringList{offline});
+        QVERIFY(!m_ui.drawn(prompt));
+        QVERIFY(m_ui.pressSheetButton(SyncScreenRules::text("OK")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_ui.drawn(prompt), 5000);
+        QCOMPARE(m_session.openAlertTitles(), QStringList{prompt});
+        m_ui.shoot(QStringLiteral("25-sync-prompt-alone"));
+        QVERIFY(m_ui.pressSheetButton(SyncScreenRules::text("OK")));
+        QTRY_COMPARE_WITH_TIMEOUT(app().isInSyncingProcess(), QStringLiteral("YES"), 10000);
+        QStringList seen;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                seen += m_session.openAlertTitles();
+                return app().isInSyncingProcess().isNull();
+            }(),
+            90000);
+        QVERIFY2(!seen.contains(offline) && !seen.contains(prompt), qPrintable(seen.join(QLatin1String(" / "))));
+        QTest::qWait(300);
+        m_ui.closeAlerts();
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
+        QCOMPARE(countOrders(QStringLiteral("OFFLINE")), 0);
+        m_ui.tap(m_ui.topItem(QStringLiteral("tab2")));
+        QTRY_COMPARE(tabs()->visibleViewController(), orders());
+    }
+
     // A lot's row in the product picker shows the cap its line takes: the lot's quantity, and its
     // maximum as well when it has one above 0 (a lot without a maximum is not capped at 0).
     void productPickerShowsEachLotsCap()
@@ -1152,7 +1199,8 @@ private slots:
         service().clearFaults();
         QTRY_COMPARE(countOrders(QStringLiteral("ERROR")), held + 1);
         const auto shared = [](const char *text) { return QCoreApplication::translate("SharedUi", text); };
-        QTRY_VERIFY(m_ui.drawn(orderEntry("Order has been saved to Offline Mode and can be submitted at a later time")));
+        QTRY_VERIFY(
+            m_ui.drawn(orderEntry("Order has been saved to Offline Mode and can be submitted at a later time")));
         QTRY_VERIFY(m_ui.drawn(shared("Session has expired")));
         QVERIFY(m_ui.drawn(shared("Ended Session")));
         for (const char *words : {"Sign in - Pillbay", "User name", "did not accept"})

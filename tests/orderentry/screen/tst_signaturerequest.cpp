@@ -429,9 +429,10 @@ void tst_SignatureRequest::requestByEmailTellsOfTheOtherTargets_data()
                                               << "Go Back" << false;
     QTest::newRow("e-mail and SMS") << "es" << three << "office@clinic.ca, rep@pharma.ca"
                                     << "Accept" << true;
-    QTest::newRow("the request's own address only")
-        << "e" << QStringList{" DR.Roy@clinic.ca "} << "" << "" << true;
-    QTest::newRow("by SMS: the targets keep their field") << "s" << three << "" << "" << true;
+    QTest::newRow("the request's own address only") << "e" << QStringList{" DR.Roy@clinic.ca "} << ""
+                                                    << "" << true;
+    QTest::newRow("by SMS: the targets keep their field") << "s" << three << ""
+                                                          << "" << true;
 }
 
 void tst_SignatureRequest::requestByEmailTellsOfTheOtherTargets()

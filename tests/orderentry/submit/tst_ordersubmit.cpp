@@ -335,10 +335,11 @@ private slots:
                                   << "1234"
                                   << "SR"
                                   << "Order SR:1234 has been successfully submitted for processing" << false;
-        QTest::newRow("accepted disbursement") << B("[SR:1234]") << 200 << true << Result::Accepted << "TEMP"
-                                               << "1234"
-                                               << "SR"
-                                               << "Disbursement SR:1234 has been successfully submitted for processing" << false;
+        QTest::newRow("accepted disbursement")
+            << B("[SR:1234]") << 200 << true << Result::Accepted << "TEMP"
+            << "1234"
+            << "SR"
+            << "Disbursement SR:1234 has been successfully submitted for processing" << false;
         QTest::newRow("error word") << B("error [SR:1]") << 200 << false << Result::Held << "ERROR"
                                     << "ERROR"
                                     << "ERR" << refused("error [SR:1]") << false;
@@ -371,7 +372,8 @@ private slots:
                  "expired.]</pre></body></html>")
             << 500 << false << Result::Held << "ERROR"
             << "ERROR"
-            << "ERR" << refused("Server Error in '/' Application. [SqlException (0x80131904): Timeout expired.]") << false;
+            << "ERR" << refused("Server Error in '/' Application. [SqlException (0x80131904): Timeout expired.]")
+            << false;
         QTest::newRow("502 bracketed page")
             << B("<html>[Gateway: upstream timed out]</html>") << 502 << true << Result::Held << "ERROR"
             << "ERROR"
@@ -387,17 +389,16 @@ private slots:
         QTest::newRow("500 without a body") << B("") << 500 << false << Result::Held << "ERROR"
                                             << "ERROR"
                                             << "ERR" << refused("it answered with status 500.") << false;
-            QTest::newRow("the service's sign-in page")
+        QTest::newRow("the service's sign-in page")
             << B(refservice::Service::signInPage().body) << 200 << true << Result::Held << "ERROR"
             << "ERROR"
             << "ERR" << savedOffline << true;
         // A page of markup with an error status is the service's error, not an ended session.
-        QTest::newRow("sign-in page with 500") << B(refservice::Service::signInPage().body) << 500 << false
-                                               << Result::Held << "ERROR"
-                                               << "ERROR"
-                                               << "ERR" << refused("Sign in - Pillbay Sign in User name Password Sign in")
-                                               << false;
-}
+        QTest::newRow("sign-in page with 500")
+            << B(refservice::Service::signInPage().body) << 500 << false << Result::Held << "ERROR"
+            << "ERROR"
+            << "ERR" << refused("Sign in - Pillbay Sign in User name Password Sign in") << false;
+    }
 
     void replyTable()
     {

@@ -77,6 +77,7 @@ private slots:
     void autoSyncPrompt();
     void promptIsNotStackedAndStopsWhileSyncing();
     void promptWaitsUntilTheScreenShows();
+    void aMessageAndThePromptNeverStack();
     void noPromptWhileAnotherTabShows();
     void syncOfflineShowsAlertAndChecksAgain();
     void syncOnlineWithoutPendingDownloads();
@@ -244,6 +245,33 @@ void tst_SyncScreen::promptIsNotStackedAndStopsWhileSyncing()
     QCOMPARE(rig.pendingOrders().size(), 1);
     rig.reappear();
     QCOMPARE(alertsTitled(rig, "Synchronization required"), 2);
+}
+
+// The service comes back while the screen says it needs a connection: the prompt waits until the
+// rep has closed that message, then asks; once the sync runs no older alert is left under it.
+void tst_SyncScreen::aMessageAndThePromptNeverStack()
+{
+    SyncRig rig(QStringLiteral("https://127.0.0.1:9"), false);
+    rig.defaults->setString("KTR_allocationid", "AL-1");
+    rig.addOrder("1", "OFFLINE", "New", "40001", {{"1001", 1, {}, {}}});
+    rig.app->setGlobalClientAutoSync("true");
+    rig.show();
+    QTRY_COMPARE(alertsTitled(rig, "Syncing of Data Requires An Internet Connection"), 1);
+    rig.setOnline(true);
+    QTRY_VERIFY(rig.screen->got_internet());
+    QTest::qWait(50);
+    QCOMPARE(rig.presenter.openAlerts().size(), 1);
+    QCOMPARE(alertsTitled(rig, "Synchronization required"), 0);
+
+    QVERIFY(rig.presenter.press("OK"));
+    QCOMPARE(rig.presenter.openAlerts().size(), 1);
+    QCOMPARE(rig.presenter.openAlerts().first().title, QString("Synchronization required"));
+    QVERIFY(rig.presenter.press("OK"));
+    QTRY_COMPARE(rig.app->isInSyncingProcess(), QString("YES"));
+    for (const auto &open : rig.presenter.openAlerts())
+        QVERIFY2(open.title != QLatin1String("Syncing of Data Requires An Internet Connection"),
+                 qPrintable(open.title));
+    QVERIFY(waitForSyncEnd(rig));
 }
 
 void tst_SyncScreen::promptWaitsUntilTheScreenShows()
