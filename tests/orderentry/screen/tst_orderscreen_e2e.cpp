@@ -1091,6 +1091,28 @@ private slots:
         backToTheOrders();
     }
 
+    // The template menu's title reads in the rep's language.
+    void theTemplateMenuIsTitledInTheRepsLanguage()
+    {
+        fromTheOrderList();
+        enterState(QStringLiteral("delivery request"));
+        QQuickItem *menu = m_ui.topItem(QStringLiteral("templateMenuButton"));
+        testsupport::FingerReach reach(m_ui.window());
+        QString why;
+        QVERIFY2(menu && reach.reaches(menu, &why), qPrintable(why));
+        m_ui.tap(menu);
+        QTRY_COMPARE(m_session.openAlertTitles(), QStringList{orderEntry("Template:")});
+        QVERIFY(m_ui.drawn(orderEntry("Template:")));
+        if (m_session.language() == QLatin1String("fr"))
+            QVERIFY(!m_ui.drawn(QStringLiteral("Template:")));
+        m_ui.shoot(QStringLiteral("26-template-menu"));
+        QVERIFY(m_ui.pressSheetButton(orderEntry("Save Template")));
+        QTRY_VERIFY(m_ui.drawn(orderEntry("Template Name")));
+        QVERIFY(m_ui.pressSheetButton(orderEntry("Cancel")));
+        QTRY_COMPARE(presenter().alerts()->rowCount(), 0);
+        backToTheOrders();
+    }
+
     // The network comes back while the Sync tab says a sync needs it: the tab asks for the sync
     // only once that message is closed, never over it, and once the sync runs no older alert
     // shows over its progress.
