@@ -50,7 +50,9 @@ void ReportScreen::retry()
         m_failureText.clear();
         emit failureChanged();
     }
-    m_retry();
+    // A copy: the opening it runs sets the retry anew.
+    const std::function<void()> again = m_retry;
+    again();
 }
 
 void ReportScreen::showMenu()

@@ -119,7 +119,8 @@ private slots:
             QTest::qWait(600);
             QVERIFY(!rig.overlayTexts().contains(QStringLiteral("No Orders Found!")));
         } else {
-            QTRY_COMPARE(rig.presenter.overlays().last().event, RecordingPresenter::OverlayEvent::EndSuccess);
+            QTRY_VERIFY(!rig.presenter.overlays().isEmpty()
+                        && rig.presenter.overlays().last().event == RecordingPresenter::OverlayEvent::EndSuccess);
             QCOMPARE(rig.overlayTexts().last(), QStringLiteral("No Orders Found!"));
             QVERIFY(rig.screen->failureText().isEmpty());
         }

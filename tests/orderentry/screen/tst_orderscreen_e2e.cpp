@@ -1049,13 +1049,22 @@ private slots:
         enterState(QStringLiteral("three targets"));
         QVERIFY(typeOneIntoALineWithRoom());
         QTRY_VERIFY_WITH_TIMEOUT(!presenter().bannerVisible(), 5000);
-        const QStringList targets = orderScreen()->screenState().targetNotificationList;
-        QCOMPARE(targets.size(), 3);
+        testsupport::FingerReach reach(m_ui.window());
+        const QStringList targets{QStringLiteral("dr.office@example.com"), QStringLiteral("nurse@example.com"),
+                                  QStringLiteral("rep@example.com")};
+        for (int i = 0; i < 3; ++i) {
+            QQuickItem *field = m_ui.topItem(QStringLiteral("field_%1").arg(702 + i));
+            QVERIFY(field && reach.bringIntoView(field));
+            m_ui.tap(field);
+            QTRY_VERIFY(field->hasActiveFocus());
+            QTest::keySequence(m_ui.window(), QKeySequence::SelectAll);
+            m_ui.type(targets.at(i));
+            QTRY_COMPARE(orderScreen()->screenState().targetNotificationList.value(i), targets.at(i));
+        }
         QVERIFY(tapInTable(QStringLiteral("button_501")));
         QTRY_VERIFY(orderScreen()->screenState().isSignatureRequestEnabled);
         QVERIFY(tapInTable(QStringLiteral("button_502")));
         QTRY_VERIFY(orderScreen()->screenState().isSignatureRequestEnabledbyEmail);
-        testsupport::FingerReach reach(m_ui.window());
         QQuickItem *email = m_ui.topItem(QStringLiteral("field_503"));
         QVERIFY(email && reach.bringIntoView(email));
         m_ui.tap(email);

@@ -472,7 +472,7 @@ void tst_SignatureRequest::requestByEmailTellsOfTheOtherTargets()
     }
     QCOMPARE(rig.screen.isSignatureAcepted, accepted ? kYes : kNo);
     QCOMPARE(rig.rec.log->doneEnabled, accepted);
-    QCOMPARE(rig.session.preventEdit() == kYes, accepted);
+    QCOMPARE(rig.rec.log->barLook == QLatin1String("accepted"), accepted);
 }
 
 QTEST_MAIN(tst_SignatureRequest)

@@ -546,6 +546,8 @@ void tst_SyncScreen::badgeCountsPendingOrders()
 void tst_SyncScreen::rotation()
 {
     SyncRig rig;
+    // Loaded: no data message is open, which the prompt would wait for.
+    rig.defaults->setString("KTR_allocationid", "AL-1");
     rig.addOrder("1", "OFFLINE", "New", "40001", {});
     // Shown online before automatic sync is on: no prompt yet.
     rig.show();
