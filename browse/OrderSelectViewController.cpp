@@ -56,7 +56,8 @@ TableSection sectionOf(const ManagedObject &order, bool checked)
                    : QStringLiteral("%1 [%2%3]").arg(date, textOf(order, "refprefix"), textOf(order, "reference")));
     header.set(BrowseViewTag::ShipToName,
                QStringLiteral("%1, %2").arg(textOf(order, "shipping_firstname"), textOf(order, "shipping_lastname")));
-    header.set(BrowseViewTag::OrderStatus, textOf(order, "status"));
+    // The stored code stays; the rep reads it as the order list shows it.
+    header.set(BrowseViewTag::OrderStatus, OrderListRows::localizedStatusValue(textOf(order, "status")));
     header.set(OrderSelectViewController::kCheckmarkTag, checked);
     section.rows.append(header);
     for (const ManagedObjectPtr &line : OrderListRows::sortedLines(order)) {

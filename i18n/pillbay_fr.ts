@@ -480,6 +480,10 @@
         <source>Loading Products...</source>
         <translation>Chargement des produits...</translation>
     </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Réessayer</translation>
+    </message>
 </context>
 <context>
     <name>ImageChooser</name>
@@ -1162,6 +1166,26 @@
         <source>Discard</source>
         <translation>Abandonner</translation>
     </message>
+    <message>
+        <source>Template:</source>
+        <translation>Modèle :</translation>
+    </message>
+    <message>
+        <source>Shipping Notification</source>
+        <translation>Avis d&apos;expédition</translation>
+    </message>
+    <message>
+        <source>With a signature request by e-mail, the shipping confirmations go to %1 only. They will not go to: %2</source>
+        <translation>Avec une demande de signature par courriel, les confirmations d&apos;expédition vont à %1 seulement. Elles n&apos;iront pas à : %2</translation>
+    </message>
+    <message>
+        <source>Go Back</source>
+        <translation>Revenir</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Accepter</translation>
+    </message>
 </context>
 <context>
     <name>OrderEntry</name>
@@ -1507,6 +1531,10 @@
     <message>
         <source>Loading...</source>
         <translation>Chargement...</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Réessayer</translation>
     </message>
 </context>
 <context>
@@ -1858,6 +1886,30 @@ TERRITOIRE(S) DU REPRÉSENTANT :  %1
  DERNIÈRE SYNCHRONISATION :  Heure : %1
 </translation>
     </message>
+    <message>
+        <source>hcps: %1</source>
+        <translation>PS : %1</translation>
+    </message>
+    <message>
+        <source>products: %1</source>
+        <translation>produits : %1</translation>
+    </message>
+    <message>
+        <source>territory(s): %1</source>
+        <translation>territoires : %1</translation>
+    </message>
+    <message>
+        <source>allocated product: %1</source>
+        <translation>produits alloués : %1</translation>
+    </message>
+    <message>
+        <source>orders: %1</source>
+        <translation>commandes : %1</translation>
+    </message>
+    <message>
+        <source>disbursement: %1</source>
+        <translation>distributions : %1</translation>
+    </message>
 </context>
 <context>
     <name>TemplateSelection</name>
@@ -2010,14 +2062,6 @@ TERRITOIRE(S) DU REPRÉSENTANT :  %1
     <message>
         <source>Orders by Facility</source>
         <translation>Commandes par établissement</translation>
-    </message>
-    <message>
-        <source>Error</source>
-        <translation>Erreur</translation>
-    </message>
-    <message>
-        <source>Server could not be contacted in this moment. Please try later</source>
-        <translation>Le serveur ne peut pas être joint pour le moment. Veuillez réessayer plus tard</translation>
     </message>
 </context>
 <context>

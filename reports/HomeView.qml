@@ -141,6 +141,13 @@ Rectangle {
             }
         }
 
+        ReportFailure {
+            Layout.fillWidth: true
+            text: root.controller && !root.controller.tableHidden ? root.controller.failureText : ""
+            retryTitle: root.controller ? root.controller.retryTitle : ""
+            onRetryClicked: root.controller.retry()
+        }
+
         TableModelView {
             objectName: "homeProductTable"
             Layout.fillWidth: true
@@ -148,6 +155,17 @@ Rectangle {
             visible: root.controller ? !root.controller.tableHidden : false
             tableModel: root.controller ? root.controller.table : null
             cells: ({ "CellTableIdentifier": productCell })
+
+            // The table's fill is told in the table's own place: the tabs and the rest of the
+            // dashboard answer while it runs. It takes no touch.
+            ProgressBox {
+                objectName: "homeLoading"
+                anchors.centerIn: parent
+                width: Math.max(200, Math.min(parent.width - 2 * Theme.spacing, implicitWidth))
+                z: 2000
+                visible: root.controller ? root.controller.loading : false
+                text: root.controller ? root.controller.loadingText : ""
+            }
         }
 
         Item {

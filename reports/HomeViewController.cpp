@@ -5,6 +5,7 @@
 #include "app/ui/Messages.h"
 #include "app/ui/OverlayEndings.h"
 #include "app/ui/ScreenScaffold.h"
+#include "app/ui/UiTexts.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/Presenter.h"
@@ -68,6 +69,16 @@ QString HomeViewController::offlineModeText() const
 QString HomeViewController::productTitle() const
 {
     return tr("Product");
+}
+
+QString HomeViewController::loadingText() const
+{
+    return tr("Loading Products...");
+}
+
+QString HomeViewController::retryTitle() const
+{
+    return tr("Try Again");
 }
 
 QVariantList HomeViewController::columnTitles() const
@@ -224,18 +235,43 @@ void HomeViewController::fillSelectedSegment()
     refillTable(m_segment);
 }
 
+void HomeViewController::setFilling(bool filling)
+{
+    if (m_filling == filling)
+        return;
+    m_filling = filling;
+    emit loadingChanged();
+}
+
+void HomeViewController::setFailureText(const QString &text)
+{
+    if (m_failureText == text)
+        return;
+    m_failureText = text;
+    emit loadingChanged();
+}
+
+void HomeViewController::retry()
+{
+    if (m_filling)
+        return;
+    setFailureText(QString());
+    segmentSwitch(m_segment);
+}
+
 void HomeViewController::refillTable(int segment)
 {
     // A fill already on its way ends first; it asks again for the segment chosen meanwhile.
     if (m_filling)
         return;
-    m_filling = true;
-    Presenter *presenter = this->presenter();
-    if (presenter)
-        presenter->showProgress(tr("Loading Products..."));
+    setFilling(true);
+    setFailureText(QString());
     const ServiceCall call = segment == 1 ? ServiceCall::getRepInventoryByRepId() : ServiceCall::getAllocationByRepId();
     m_send(call, this, [this, segment](const ServiceResponse &response) {
-        m_filling = false;
+        setFilling(false);
+        // An answer for a dashboard the rep has left shows nothing: the next appearance asks afresh.
+        if (appearance() != Appearance::Appeared && appearance() != Appearance::Appearing)
+            return;
         std::optional<HomeRows::Rows> rows;
         if (response.outcome == ServiceOutcome::Answer && response.data)
             rows = segment == 1 ? HomeRows::inventoryRows(*response.data) : HomeRows::allocationRows(*response.data);
@@ -249,21 +285,23 @@ void HomeViewController::refillTable(int segment)
         else
             HomeRows::sortAllocationRows(m_products);
         updateTableview();
-        if (Presenter *p = this->presenter()) {
+        // A failed call keeps the rows it found and says so above them until the rep tries again;
+        // only an empty answer is "none".
+        const bool failed = serviceCallFailed(response);
+        if (failed)
+            setFailureText(SharedUi::uiText(
+                QT_TRANSLATE_NOOP("SharedUi", "Server could not be contacted in this moment. Please try later")));
+        if (Presenter *p = this->presenter(); p && !failed) {
             const bool any = !m_products.isEmpty();
-            // A failed call keeps the rows it found and says so; only an empty answer is "none".
-            const bool failed = serviceCallFailed(response);
             const bool ended = response.outcome == ServiceOutcome::EndedSession;
-            SharedUi::dismissLater(*p, this, [any, failed, ended](Presenter &shown) {
-                if (failed)
-                    SharedUi::dismissFailure(shown);
-                else if (ended)
+            if (ended)
+                SharedUi::dismissLater(*p, this, [](Presenter &shown) {
                     SharedUi::dismissError(shown, SharedUi::OverlayWording::HomeAndHcpDetail);
-                else if (any)
-                    SharedUi::dismiss(shown);
-                else
+                });
+            else if (!any)
+                SharedUi::dismissLater(*p, this, [](Presenter &shown) {
                     SharedUi::dismissNoRecords(shown, SharedUi::OverlayWording::HomeAndHcpDetail);
-            });
+                });
         }
         if (m_segment != segment && m_online)
             refillTable(m_segment);

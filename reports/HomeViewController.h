@@ -38,6 +38,12 @@ class HomeViewController : public ViewController
     Q_PROPERTY(QString workingInText READ workingInText CONSTANT)
     Q_PROPERTY(QString offlineModeText READ offlineModeText CONSTANT)
     Q_PROPERTY(QString productTitle READ productTitle CONSTANT)
+    // The table's fill, told in the table's place (never over the tabs), and a fill that failed
+    // on its way, told above the rows it kept until the rep tries again.
+    Q_PROPERTY(bool loading READ isLoading NOTIFY loadingChanged)
+    Q_PROPERTY(QString loadingText READ loadingText CONSTANT)
+    Q_PROPERTY(QString failureText READ failureText NOTIFY loadingChanged)
+    Q_PROPERTY(QString retryTitle READ retryTitle CONSTANT)
 
 public:
     static constexpr int kTableTag = 444;
@@ -62,6 +68,8 @@ public:
     Q_INVOKABLE void changeOfflineModeSwitch(bool on);
     // A segment touched.
     Q_INVOKABLE void segmentSwitch(int index);
+    // "Try Again" under a failed fill.
+    Q_INVOKABLE void retry();
     // One animation step of the rings; the view calls it once per displayed frame while the
     // animation runs.
     Q_INVOKABLE void decrementSpin();
@@ -97,6 +105,10 @@ public:
     QString workingInText() const;
     QString offlineModeText() const;
     QString productTitle() const;
+    bool isLoading() const { return m_filling; }
+    QString loadingText() const;
+    QString failureText() const { return m_failureText; }
+    QString retryTitle() const;
 
 signals:
     void optionsChanged();
@@ -104,6 +116,7 @@ signals:
     void tableChanged();
     void ringsChanged();
     void ringAnimationRunningChanged();
+    void loadingChanged();
 
 private:
     static bool sameRow(const TableRow &a, const TableRow &b);
@@ -116,6 +129,8 @@ private:
     void refillTable(int segment);
     void updateTableview();
     void storeChanged(const StoreChanges &changes);
+    void setFilling(bool filling);
+    void setFailureText(const QString &text);
 
     QPointer<AppDelegate> m_app;
     Options m_options;
@@ -136,6 +151,7 @@ private:
     HomeRows::Rows m_products;
     int m_productsSegment = -1;
     bool m_filling = false;
+    QString m_failureText;
     bool m_storeChangePending = false;
     bool m_storeChangedWhileAway = false;
     bool m_online = false;

@@ -4,7 +4,8 @@ import Pillbay.Ui
 import Pillbay.Reports
 
 // The frame of a report: the title bar with the way back to the menu, the report's records (the
-// page's children) in the space under it, and the loading text over them while the report waits.
+// page's children) in the space under it, the loading text over them while the report waits, and
+// above them a failure with its way to try again.
 Rectangle {
     id: page
 
@@ -23,6 +24,13 @@ Rectangle {
             backTitle: "‹ " + (page.controller ? page.controller.menuTitle : "")
             backObjectName: "reportsMenuButton"
             onBackClicked: page.controller.showMenu()
+        }
+
+        ReportFailure {
+            Layout.fillWidth: true
+            text: page.controller ? page.controller.failureText : ""
+            retryTitle: page.controller ? page.controller.retryTitle : ""
+            onRetryClicked: page.controller.retry()
         }
 
         Item {

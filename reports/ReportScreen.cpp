@@ -4,6 +4,7 @@
 #include "app/net/ServiceRequest.h"
 #include "app/ui/OverlayEndings.h"
 #include "app/ui/ScreenScaffold.h"
+#include "app/ui/UiTexts.h"
 #include "platform/ui/Presenter.h"
 #include "platform/ui/TableModel.h"
 
@@ -24,6 +25,34 @@ ReportScreen::~ReportScreen() = default;
 QString ReportScreen::menuTitle() const
 {
     return tr("Reports");
+}
+
+QString ReportScreen::retryTitle() const
+{
+    return tr("Try Again");
+}
+
+void ReportScreen::showFailure()
+{
+    const QString text = SharedUi::uiText(
+        QT_TRANSLATE_NOOP("SharedUi", "Server could not be contacted in this moment. Please try later"));
+    if (m_failureText == text)
+        return;
+    m_failureText = text;
+    emit failureChanged();
+}
+
+void ReportScreen::retry()
+{
+    if (!m_retry || m_loading)
+        return;
+    if (!m_failureText.isEmpty()) {
+        m_failureText.clear();
+        emit failureChanged();
+    }
+    // A copy: the opening it runs sets the retry anew.
+    const std::function<void()> again = m_retry;
+    again();
 }
 
 void ReportScreen::showMenu()
@@ -71,12 +100,14 @@ bool ReportScreen::isShowing() const
 
 void ReportScreen::endWithOutcome(const ServiceResponse &response, bool any)
 {
+    if (serviceCallFailed(response)) {
+        showFailure();
+        return;
+    }
     Presenter *p = presenter();
     if (!p || !isShowing())
         return;
-    if (serviceCallFailed(response))
-        SharedUi::dismissFailure(*p);
-    else if (response.outcome == ServiceOutcome::EndedSession)
+    if (response.outcome == ServiceOutcome::EndedSession)
         SharedUi::dismiss(*p);
     else
         endWithRecords(any);
@@ -94,6 +125,7 @@ void ReportScreen::endWithRecords(bool any)
 
 void ReportScreen::openWhenOnline(const QString &loadingText, std::function<void()> fetch)
 {
+    setRetry([this, loadingText, fetch] { openWhenOnline(loadingText, fetch); });
     setLoading(true, loadingText);
     m_connectivity(this, [this, fetch = std::move(fetch)](bool online) {
         if (!online) {

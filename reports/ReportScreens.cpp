@@ -78,6 +78,12 @@ void myAllocationViewController::viewDidLoad()
     if (!app())
         return;
     m_globalBaseUrl = app()->defaults().stringForKey(QStringLiteral("KTR_globalBaseUrl"));
+    setRetry([this] { refresh(); });
+    refresh();
+}
+
+void myAllocationViewController::refresh()
+{
     setLoading(true, tr("Updating allocation, please wait"));
     m_connectivity(this, [this](bool online) {
         if (!online) {
@@ -438,8 +444,7 @@ void myFacilityViewController::getCurrentProductsFromAllocation()
             // Without the products there is nothing to ask for: the report says the service
             // could not be reached, never that it has no records.
             setLoading(false);
-            if (Presenter *p = presenter(); p && isShowing())
-                SharedUi::dismissFailure(*p);
+            showFailure();
             return;
         }
         if (response.outcome == ServiceOutcome::EndedSession) {
@@ -460,9 +465,7 @@ void myFacilityViewController::getOrdersByFacilityDataAsync()
                Presenter *p = isShowing() ? presenter() : nullptr;
                if (response.transportError || response.statusCode != 200 || response.body.isEmpty()) {
                    setLoading(false);
-                   if (p)
-                       p->showBanner(tr("Error"), tr("Server could not be contacted in this moment. Please try later"),
-                                     Presenter::BannerType::Error, 3000);
+                   showFailure();
                    return;
                }
                if (response.outcome == ServiceOutcome::EndedSession) {

@@ -24,6 +24,8 @@ public:
     const QStringList &arraySectionCount() const { return m_arraySectionCount; }
 
 private:
+    // The refresh online (the stored rows offline), then the listing.
+    void refresh();
     void refreshed(const ServiceResponse &response);
     ReportRows::Rows m_storeRcdsJSON;
     QStringList m_arraySectionCount;

@@ -58,9 +58,13 @@ QString ProductChoice::rowTitle(const ManagedObjectPtr &product, bool disburseme
 
 QString ProductChoice::rowDetail(const ManagedObjectPtr &product, bool disbursement)
 {
-    const qint64 shown = disbursement ? std::min(number(product, "qtyavailable"), number(product, "max"))
-                                      : std::min(number(product, "avail_allocation"), number(product, "ordermax"));
-    return QString::number(shown);
+    if (disbursement) {
+        // The cap the lot's line takes: its quantity, and its maximum as well when it has one.
+        const qint64 lot = std::max<qint64>(number(product, "qtyavailable"), 0);
+        const qint64 max = number(product, "max");
+        return QString::number(max > 0 ? std::min(lot, max) : lot);
+    }
+    return QString::number(std::min(number(product, "avail_allocation"), number(product, "ordermax")));
 }
 
 void ProductChoice::viewDidLoad()

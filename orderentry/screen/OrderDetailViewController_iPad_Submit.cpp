@@ -255,7 +255,7 @@ void OrderDetailViewController_iPad::showTemplateMenu()
                          localized(QT_TRANSLATE_NOOP("OrderDetail", "OK")));
              }});
     m_templateMenuOpen = true;
-    presenter()->presentActionSheet(QStringLiteral("Template:"),
+    presenter()->presentActionSheet(localized(QT_TRANSLATE_NOOP("OrderDetail", "Template:")),
                                     localized(QT_TRANSLATE_NOOP("OrderDetail", "Please select the following:")),
                                     actions, QStringLiteral("templateMenuButton"));
 }

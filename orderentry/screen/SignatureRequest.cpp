@@ -157,6 +157,44 @@ SignatureRequest::AcceptOutcome SignatureRequest::acceptSignatureRequest()
         return AcceptOutcome::InvalidContact;
     }
 
+    // A request by e-mail carries one address, the request's: the order's confirmations go there
+    // and nowhere else. The rep hears of the other targets before the order is locked.
+    const QStringList others = otherNotificationTargets();
+    if (!others.isEmpty()) {
+        std::weak_ptr<char> alive = m_alive;
+        m_presenter.presentAlert(
+            localized(QT_TRANSLATE_NOOP("OrderDetail", "Shipping Notification")),
+            localized(QT_TRANSLATE_NOOP("OrderDetail",
+                                        "With a signature request by e-mail, the shipping confirmations go to %1 "
+                                        "only. They will not go to: %2"))
+                .arg(m_screen.signatureRequestEmail.trimmed(), others.join(QStringLiteral(", "))),
+            {{localized(QT_TRANSLATE_NOOP("OrderDetail", "Go Back")), Presenter::ActionStyle::Cancel, {}},
+             {localized(QT_TRANSLATE_NOOP("OrderDetail", "Accept")), Presenter::ActionStyle::Default, [this, alive] {
+                  if (!alive.expired() && m_screen.isSignatureAcepted != OrderScreenSession::kYes)
+                      lockAccepted();
+              }}});
+        return AcceptOutcome::AskedAboutTargets;
+    }
+    lockAccepted();
+    return AcceptOutcome::Accepted;
+}
+
+QStringList SignatureRequest::otherNotificationTargets() const
+{
+    QStringList others;
+    if (!m_screen.isSignatureRequestEnabledbyEmail || !m_screen.isShippingNotificationEnabled)
+        return others;
+    const QString request = m_screen.signatureRequestEmail.trimmed();
+    for (const QString &target : m_screen.targetNotificationList) {
+        const QString address = target.trimmed();
+        if (address.compare(request, Qt::CaseInsensitive) != 0 && !others.contains(address, Qt::CaseInsensitive))
+            others.append(address);
+    }
+    return others;
+}
+
+void SignatureRequest::lockAccepted()
+{
     OrderScreenActions::call(m_actions.setBarLook, OrderScreenActions::BarLook::Accepted);
     OrderScreenActions::call(m_actions.setTitle, m_capture.storeBefore());
     m_capture.SigMode_Prevent();
@@ -164,5 +202,4 @@ SignatureRequest::AcceptOutcome SignatureRequest::acceptSignatureRequest()
     m_screen.isSignatureAcepted = OrderScreenSession::kYes;
     // Accepted, the request row hides its buttons (562, 563) and the switch (501).
     OrderScreenActions::call(m_actions.reloadSignatureSection);
-    return AcceptOutcome::Accepted;
 }

@@ -4,6 +4,7 @@
 #include "orderentry/screen/OrderScreenModel.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -54,7 +55,16 @@ public:
     // A field's text (503, 505, 507) on every change and at the end of editing; false for another tag.
     bool fieldEdited(int tag, const QString &text);
 
-    enum class AcceptOutcome { NoQuantity, NotificationRefused, NoChannel, InvalidContact, Accepted };
+    // AskedAboutTargets: a request by e-mail with other notification targets set; the rep is asked
+    // first, and the order is locked only on "Accept".
+    enum class AcceptOutcome {
+        NoQuantity,
+        NotificationRefused,
+        NoChannel,
+        InvalidContact,
+        AskedAboutTargets,
+        Accepted
+    };
     // The accept button (563): quantities, notification targets, then the chosen channels.
     AcceptOutcome acceptSignatureRequest();
 
@@ -63,6 +73,10 @@ public:
 
 private:
     QString hcpText(const char *key) const;
+    // The notification targets the request's address leaves out (a request by e-mail only).
+    QStringList otherNotificationTargets() const;
+    // The order locked as a signature accepted on the device.
+    void lockAccepted();
 
     const AppState &m_state;
     OrderScreenState &m_screen;

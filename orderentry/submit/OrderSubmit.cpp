@@ -511,8 +511,17 @@ OrderSubmit::Outcome OrderSubmit::settle(const ManagedObjectPtr &order, const Su
         save(context);
         outcome.result = Result::Held;
         qCInfo(lcOrderEntry) << "order reply not accepted, status" << received.status << ":" << outcome.reply;
-        if (m_env.presenter)
+        // A page of markup answered with 200 is the sign-in page; with an error status it is the
+        // service's error page, quoted as its words.
+        const bool sessionEnded = received.status == 200 && SyncScreenRules::isSignInPage(outcome.reply);
+        if (m_env.presenter && sessionEnded) {
+            // The sign-in page is no word of the service on the order: the session has ended, and
+            // the rep is led to sign in again; the order waits for the upload.
+            m_env.presenter->showBanner(shown(kWarning), shown(kSavedOffline), Presenter::BannerType::Error, kBannerMs);
+            SharedUi::showEndedSessionAlert(*m_env.presenter);
+        } else if (m_env.presenter) {
             m_env.presenter->showBanner(shown(kError), heldText(received), Presenter::BannerType::Error, kBannerMs);
+        }
     }
     lowerStock(in);
     updateSyncBadge();

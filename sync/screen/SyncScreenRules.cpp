@@ -88,6 +88,13 @@ const char *const kTexts[] = {
                       "DISBURSEMENT ACTIVE:%4 \nWEB-SUPPORT ACTIVE:%5\n\n"),
     QT_TRANSLATE_NOOP("SyncViewController_iPad", "PROFILE INFORMATION\n\nREP-TERRITORY(S):  %1\n\n"),
     QT_TRANSLATE_NOOP("SyncViewController_iPad", "RECORDS RECIEVED\n\n LAST SYNC:  Time: %1\n"),
+    // The records block's counts as the rep reads them (stored in English, "hcps: 20")
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "hcps: %1"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "products: %1"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "territory(s): %1"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "allocated product: %1"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "orders: %1"),
+    QT_TRANSLATE_NOOP("SyncViewController_iPad", "disbursement: %1"),
 };
 
 bool isListed(const char *english)
@@ -266,17 +273,44 @@ QString profileBlock(const QStringList &territoryNames)
     return text("PROFILE INFORMATION\n\nREP-TERRITORY(S):  %1\n\n").arg(names);
 }
 
+namespace {
+
+// A stored count ("hcps: 20") with its label in the rep's language; a text of another form is
+// shown as it is.
+QString shownCount(const QString &stored)
+{
+    static const char *const labels[] = {"hcps: %1",   "products: %1",    "territory(s): %1", "allocated product: %1",
+                                         "orders: %1", "disbursement: %1"};
+    for (const char *label : labels) {
+        const QString prefix = QString::fromLatin1(label).chopped(2);
+        if (!stored.startsWith(prefix))
+            continue;
+        bool number = false;
+        const qlonglong count = QStringView(stored).mid(prefix.size()).toLongLong(&number);
+        if (number)
+            return text(label).arg(count);
+    }
+    return stored;
+}
+
+} // namespace
+
 QString recordsBlock(const std::optional<CredentialsRecord> &record)
 {
     QString date;
     QStringList received(6);
     if (record) {
         if (record->lastDataSyncDate.isValid()) {
-            date = QLocale::c().toString(record->lastDataSyncDate.toTimeZone(QTimeZone("America/New_York")),
-                                         QStringLiteral("yyyy-MM-dd' 'HH:mm:ss"));
+            // US Eastern time, with its abbreviation: "EST" in winter, "EDT" in summer.
+            const QTimeZone eastern("America/New_York");
+            const QDateTime there = record->lastDataSyncDate.toTimeZone(eastern);
+            date = QLocale::c().toString(there, QStringLiteral("yyyy-MM-dd' 'HH:mm:ss")) + QLatin1Char(' ')
+                   + eastern.abbreviation(there);
         }
         received = {record->receivedHcp,   record->receivedProd,   record->receivedTerritory,
                     record->receivedAlloc, record->receivedOrders, record->receivedDisb};
+        for (QString &value : received)
+            value = shownCount(value);
     }
     QString out = text("RECORDS RECIEVED\n\n LAST SYNC:  Time: %1\n").arg(date);
     for (const QString &value : received)

@@ -24,6 +24,8 @@
 
 #include <QLoggingCategory>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcSyncScreen, "pillbay.sync")
 
 namespace {
@@ -148,13 +150,42 @@ void SyncViewController_iPad::viewWillAppear()
     reloadPendingTable();
     QPointer<SyncViewController_iPad> self(this);
     updateSyncUIWithReachability(false, [self](bool online) {
-        if (!self)
-            return;
-        const bool loaded =
-            SyncScreenRules::isDataLoaded(self->m_app->defaults().stringForKey(QStringLiteral("KTR_allocationid")));
-        if (const auto message = SyncScreenRules::dataLoadedMessage(loaded, online))
-            self->basicMessage(message->title, message->message, QStringLiteral("OK"));
+        if (self)
+            self->showDataLoadedMessage(online);
     });
+}
+
+void SyncViewController_iPad::showDataLoadedMessage(bool online)
+{
+    const bool loaded =
+        SyncScreenRules::isDataLoaded(m_app->defaults().stringForKey(QStringLiteral("KTR_allocationid")));
+    const auto message = SyncScreenRules::dataLoadedMessage(loaded, online);
+    if (!message)
+        return;
+    Presenter *presenter = m_app->presenter();
+    if (!presenter)
+        return;
+    if (m_screenAlertOpen) {
+        // Said once the open alert is closed, if still true then.
+        m_nextScreenAlert = [this] { showDataLoadedMessage(m_scaffold->online()); };
+        return;
+    }
+    m_screenAlertOpen = true;
+    QPointer<SyncViewController_iPad> self(this);
+    SharedUi::basicMessage(*presenter, message->title, message->message, QStringLiteral("OK"),
+                           {[this] { updateSyncBadge(); },
+                            [self] {
+                                if (self)
+                                    self->screenAlertClosed();
+                            }});
+}
+
+void SyncViewController_iPad::screenAlertClosed()
+{
+    m_screenAlertOpen = false;
+    // The alert that waited is asked again: it shows only if what it says is true now.
+    if (const std::function<void()> next = std::exchange(m_nextScreenAlert, {}))
+        next();
 }
 
 void SyncViewController_iPad::viewDidAppear()
@@ -175,7 +206,17 @@ void SyncViewController_iPad::promptAutoSync()
     Presenter *presenter = m_app->presenter();
     if (!presenter)
         return;
+    // Never over another alert of this screen, which would show again once the sync has started:
+    // asked again when that one is closed.
+    if (m_screenAlertOpen) {
+        m_nextScreenAlert = [this] {
+            if (appearance() == Appearance::Appeared)
+                promptAutoSync();
+        };
+        return;
+    }
     m_promptOpen = true;
+    m_screenAlertOpen = true;
     QPointer<SyncViewController_iPad> self(this);
     presenter->presentAlert(
         SyncScreenRules::text("Synchronization required"),
@@ -189,6 +230,9 @@ void SyncViewController_iPad::promptAutoSync()
 void SyncViewController_iPad::autoSyncOkAction()
 {
     m_promptOpen = false;
+    // The sync starts: whatever waited behind the prompt is no longer the question.
+    m_screenAlertOpen = false;
+    m_nextScreenAlert = {};
     executeSyncingProcess();
 }
 
@@ -249,15 +293,22 @@ void SyncViewController_iPad::setGotInternet(bool online)
 void SyncViewController_iPad::downloadEnded(const DownloadSummary &summary)
 {
     // The profile's last sync moves with the stamp: only a completed download that kept its data.
+    // Its time and what it received are written together, so the profile never shows one run's
+    // time beside another run's counts (or none).
     if (!summary.interrupted && !summary.storeFailed) {
         if (ManagedObjectContext *context = m_app->managedObjectContext()) {
+            const SyncScreenRules::SyncCounters counters = syncCounters(summary.tot_time, summary.counters);
             FetchRequest request(QStringLiteral("Tokenized_Credentials"));
             request.setPredicate(Predicate::equals(QStringLiteral("id"), QStringLiteral("current_rep")));
-            for (const ManagedObjectPtr &row : context->fetch(request))
+            for (const ManagedObjectPtr &row : context->fetch(request)) {
                 row->setValue(QStringLiteral("last_data_sync_date"), now());
+                row->setValue(QStringLiteral("sync_data_report"), SyncScreenRules::syncDataReport(counters));
+                for (const auto &[attribute, value] : SyncScreenRules::receivedTexts(counters))
+                    row->setValue(attribute, value);
+            }
             QString error;
             if (context->hasChanges() && !context->save(&error))
-                qCWarning(lcSyncScreen) << "the last sync date could not be saved:" << error;
+                qCWarning(lcSyncScreen) << "the last sync could not be saved:" << error;
         }
     }
     showStamps();

@@ -4,6 +4,7 @@
 
 #include "platform/ui/TableModel.h"
 #include "sync/download/DataDownloadTypes.h"
+#include "sync/screen/SyncScreenRules.h"
 #include "sync/upload/OrderUpload.h"
 
 #include <QColor>
@@ -149,6 +150,7 @@ private:
     void setGotInternet(bool online);
     void showStamps();
     void downloadEnded(const DownloadSummary &summary);
+    static SyncScreenRules::SyncCounters syncCounters(qint64 totTime, const ImportCounters &imported);
     void reloadPendingTable();
     QList<ManagedObjectPtr> pendingOrderObjects();
     void startUpload();
@@ -156,6 +158,9 @@ private:
     DownloadSettings downloadSettings() const;
     QDateTime now() const;
     void promptAutoSync();
+    // The data-loaded message of an appearance, by the check's answer.
+    void showDataLoadedMessage(bool online);
+    void screenAlertClosed();
     void autoSyncOkAction();
     void noInternetOkAction();
     // One session cookie per sync: read on the UI thread when the sync starts, sent by the upload and
@@ -178,6 +183,10 @@ private:
 
     bool m_gotInternet = false;
     bool m_promptOpen = false;
+    // The screen's own messages and prompt show one at a time, never stacked: the one that comes
+    // while another is open waits and is asked again when that one closes.
+    bool m_screenAlertOpen = false;
+    std::function<void()> m_nextScreenAlert;
     QString m_globalBaseUrl;
     QString m_globalClientId;
     QString m_globalClientOptionCanDisburse;

@@ -107,11 +107,10 @@ void SyncViewController_iPad::hideProfile()
     emit profileShownChanged();
 }
 
-void SyncViewController_iPad::showAlert()
+SyncScreenRules::SyncCounters SyncViewController_iPad::syncCounters(qint64 totTime, const ImportCounters &imported)
 {
-    const ImportCounters &imported = download()->counters();
     SyncScreenRules::SyncCounters counters;
-    counters.totTime = download()->tot_time();
+    counters.totTime = totTime;
     counters.totHcp = imported.tot_hcp;
     counters.totProd = imported.tot_prod;
     counters.totTerr = imported.tot_terr;
@@ -119,26 +118,15 @@ void SyncViewController_iPad::showAlert()
     counters.totOrders = imported.tot_orders;
     counters.totDisb = imported.tot_disb;
     counters.totRepinv = imported.tot_repinv;
+    return counters;
+}
 
-    QString message;
-    if (imported.noAllocationFound == 1) {
-        message = SyncScreenRules::text("Warning! No Allocation Records Recieved.");
-    } else {
-        // The report shows the last run; the sync dates move only when a download ends.
-        ManagedObjectContext *context = m_app->managedObjectContext();
-        if (context->count(FetchRequest(QStringLiteral("Tokenized_Credentials"))) == 1) {
-            FetchRequest request(QStringLiteral("Tokenized_Credentials"));
-            request.setPredicate(Predicate::equals(QStringLiteral("id"), QStringLiteral("current_rep")));
-            for (const ManagedObjectPtr &row : context->fetch(request)) {
-                row->setValue(QStringLiteral("sync_data_report"), SyncScreenRules::syncDataReport(counters));
-                for (const auto &[attribute, value] : SyncScreenRules::receivedTexts(counters))
-                    row->setValue(attribute, value);
-            }
-            QString error;
-            if (context->hasChanges() && !context->save(&error))
-                qCWarning(lcSyncScreen) << "the sync report could not be saved:" << error;
-        }
-        message = SyncScreenRules::reportMessage(counters);
-    }
+void SyncViewController_iPad::showAlert()
+{
+    const ImportCounters &imported = download()->counters();
+    // The report tells the last run; what it received was kept when that run ended, with its time.
+    const QString message = imported.noAllocationFound == 1
+                                ? SyncScreenRules::text("Warning! No Allocation Records Recieved.")
+                                : SyncScreenRules::reportMessage(syncCounters(download()->tot_time(), imported));
     basicMessage(SyncScreenRules::text("Data Load Complete"), message, QStringLiteral("OK"));
 }

@@ -282,6 +282,13 @@ private slots:
         QVERIFY(other);
         QQuickItem *otherHeader = nullptr;
         QTRY_VERIFY((otherHeader = pickerHeaderOf(other)));
+        // Its status reads as the order list shows it, in the rep's language; the stored code stays.
+        const QString status = other->value(QStringLiteral("status")).toString();
+        const QString statusShown = translated("OrderStatus", status.toUtf8().constData());
+        if (testsupport::AppSession::language() == QLatin1String("fr"))
+            QVERIFY2(statusShown != status, qPrintable(status));
+        QVERIFY2(testsupport::WindowDriver::showsText(otherHeader, QStringLiteral("   ") + statusShown),
+                 qPrintable(statusShown));
         m_ui.tap(otherHeader);
         QTRY_COMPARE(attachedCountShown(), QStringLiteral("1"));
         QTRY_COMPARE(m_ui.items(QStringLiteral("orderSelectCheckmark")).size(), 1);

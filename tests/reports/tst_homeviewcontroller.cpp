@@ -68,14 +68,20 @@ class tst_homeviewcontroller : public QObject
 {
     Q_OBJECT
 private slots:
-    void appearingOnlineFillsTheAllocationsBehindTheOverlay()
+    // The fill is told in the table's own place, never by the window's overlay over the tabs.
+    void appearingOnlineFillsTheAllocationsInTheTablesPlace()
     {
         HomeRig rig;
+        QSignalSpy loading(rig.screen.get(), &HomeViewController::loadingChanged);
         rig.show();
         QTRY_COMPARE(rig.calls.size(), 1);
         QVERIFY(rig.screen->isFilling());
-        QVERIFY(rig.overlayTexts().contains(QStringLiteral("Loading Products...")));
+        QVERIFY(rig.screen->isLoading());
+        QCOMPARE(rig.screen->loadingText(), QStringLiteral("Loading Products..."));
+        QVERIFY(!rig.overlayTexts().contains(QStringLiteral("Loading Products...")));
         QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"), ReportsRig::answer(kAllocations)));
+        QVERIFY(!rig.screen->isLoading());
+        QCOMPARE(loading.count(), 2);
         QCOMPARE(rig.drawnNames(), QStringList({"NORTH", "Avarin", "Zelvex"}));
         QVERIFY(rig.drawnInInventoryLayout(false));
         const TableRow zelvex = rig.screen->table()->row(0, 2);
@@ -83,41 +89,46 @@ private slots:
         QCOMPARE(zelvex.values.value(ProductCell::MaxOrderLabel).toString(), QStringLiteral("4"));
         QCOMPARE(rig.screen->table()->row(0, 1).values.value(ProductCell::AllocationImg).toString(),
                  QStringLiteral("empty_battery"));
-        QTRY_COMPARE(rig.presenter.overlays().last().event, RecordingPresenter::OverlayEvent::Dismiss);
         QCOMPARE(rig.screen->tableHidden(), false);
         QCOMPARE(rig.screen->workingOfflineIcon(), QStringLiteral("icon-online"));
+        QVERIFY(rig.screen->failureText().isEmpty());
     }
 
-    // Only an answer without rows is "No Orders Found!"; a failed call says the service could not
-    // be reached, as an error.
+    // Only an answer without rows is "No Orders Found!"; a failed call says in the dashboard that
+    // the service could not be reached, distinct from that empty state.
     void aFillWithoutRowsSaysNoOrders_data()
     {
         QTest::addColumn<ServiceResponse>("response");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<RecordingPresenter::OverlayEvent>("ending");
-        const QString none = QStringLiteral("No Orders Found!");
-        const QString failed = QStringLiteral("Server could not be contacted in this moment. Please try later");
-        using E = RecordingPresenter::OverlayEvent;
-        QTest::newRow("no connection") << ReportsRig::noData() << failed << E::EndError;
-        QTest::newRow("status 500") << ReportsRig::noData(500) << failed << E::EndError;
-        QTest::newRow("empty answer") << ReportsRig::responseOf("[]") << none << E::EndSuccess;
-        QTest::newRow("null") << ReportsRig::responseOf("null") << none << E::EndSuccess;
-        QTest::newRow("no territories") << ReportsRig::answer(R"({"Territories":[]})") << none << E::EndSuccess;
+        QTest::addColumn<bool>("failed"); // else "No Orders Found!"
+        QTest::newRow("no connection") << ReportsRig::noData() << true;
+        QTest::newRow("status 500") << ReportsRig::noData(500) << true;
+        QTest::newRow("empty answer") << ReportsRig::responseOf("[]") << false;
+        QTest::newRow("null") << ReportsRig::responseOf("null") << false;
+        QTest::newRow("no territories") << ReportsRig::answer(R"({"Territories":[]})") << false;
     }
     void aFillWithoutRowsSaysNoOrders()
     {
         QFETCH(ServiceResponse, response);
-        QFETCH(QString, text);
-        QFETCH(RecordingPresenter::OverlayEvent, ending);
+        QFETCH(bool, failed);
         HomeRig rig;
         rig.show();
         QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"), response));
-        QTRY_COMPARE(rig.presenter.overlays().last().event, ending);
-        QCOMPARE(rig.overlayTexts().last(), text);
+        if (failed) {
+            QCOMPARE(rig.screen->failureText(),
+                     QStringLiteral("Server could not be contacted in this moment. Please try later"));
+            QTest::qWait(600);
+            QVERIFY(!rig.overlayTexts().contains(QStringLiteral("No Orders Found!")));
+        } else {
+            QTRY_VERIFY(!rig.presenter.overlays().isEmpty()
+                        && rig.presenter.overlays().last().event == RecordingPresenter::OverlayEvent::EndSuccess);
+            QCOMPARE(rig.overlayTexts().last(), QStringLiteral("No Orders Found!"));
+            QVERIFY(rig.screen->failureText().isEmpty());
+        }
         // No answer is no ended session: nobody is signed out.
         QVERIFY(rig.presenter.alerts().isEmpty());
     }
 
+    // A failed fill keeps the rows there were and says so above them, until the rep tries again.
     void noAnswerKeepsTheRowsThereWere()
     {
         HomeRig rig;
@@ -126,6 +137,41 @@ private slots:
         rig.hide();
         rig.show();
         QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"), ReportsRig::noData()));
+        QCOMPARE(rig.drawnNames(), QStringList({"NORTH", "Avarin", "Zelvex"}));
+        QVERIFY(!rig.screen->failureText().isEmpty());
+        QTest::qWait(1500);
+        QVERIFY(!rig.screen->failureText().isEmpty());
+        QCOMPARE(rig.drawnNames(), QStringList({"NORTH", "Avarin", "Zelvex"}));
+        rig.screen->retry();
+        QVERIFY(rig.screen->failureText().isEmpty());
+        QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"), ReportsRig::answer(kAllocations)));
+        QVERIFY(rig.screen->failureText().isEmpty());
+        QVERIFY(!rig.screen->isLoading());
+    }
+
+    // An answer that comes once the rep has left the dashboard changes nothing on it; the next
+    // appearance asks afresh.
+    void aLateAnswerForADashboardLeftChangesNothing()
+    {
+        HomeRig rig;
+        rig.show();
+        QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"), ReportsRig::answer(kAllocations)));
+        QTest::qWait(600);
+        rig.hide();
+        rig.show();
+        QTRY_COMPARE(rig.calls.size(), 1);
+        rig.hide();
+        const qsizetype overlays = rig.presenter.overlays().size();
+        QSignalSpy table(rig.screen.get(), &HomeViewController::tableChanged);
+        QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"), ReportsRig::responseOf("[]")));
+        QTest::qWait(600);
+        QCOMPARE(rig.drawnNames(), QStringList({"NORTH", "Avarin", "Zelvex"}));
+        QCOMPARE(table.count(), 0);
+        QCOMPARE(rig.presenter.overlays().size(), overlays);
+        QVERIFY(rig.screen->failureText().isEmpty());
+        QVERIFY(!rig.screen->isLoading());
+        rig.show();
+        QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"), ReportsRig::answer(kAllocations)));
         QCOMPARE(rig.drawnNames(), QStringList({"NORTH", "Avarin", "Zelvex"}));
     }
 
@@ -214,7 +260,6 @@ private slots:
         HomeRig rig;
         rig.show();
         QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"), ReportsRig::answer(kAllocations)));
-        QTRY_COMPARE(rig.presenter.overlays().last().event, RecordingPresenter::OverlayEvent::Dismiss);
         rig.screen->segmentSwitch(1);
         QVERIFY(rig.respond(QStringLiteral("Services/GetRepInventoryByRepId"), ReportsRig::responseOf(body)));
         QVERIFY(!rig.drawnNames().contains(QStringLiteral("Zelvex")));

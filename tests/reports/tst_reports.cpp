@@ -342,12 +342,11 @@ private slots:
         QTest::addColumn<bool>("endedSession");
         const QString none = QStringLiteral("No Records Found!");
         const QString done = QStringLiteral("Completing Process...");
-        // A failed call says so, as an error, and never "No Records Found!".
-        const QString failed = QStringLiteral("Server could not be contacted in this moment. Please try later");
-        QTest::newRow("transport error") << 0 << QByteArray() << QStringList{failed} << false;
-        QTest::newRow("server error") << 500 << QByteArray("oops") << QStringList{failed} << false;
+        // A failed call says so in the screen (failed below), and never "No Records Found!".
+        QTest::newRow("transport error") << 0 << QByteArray() << QStringList() << false;
+        QTest::newRow("server error") << 500 << QByteArray("oops") << QStringList() << false;
         QTest::newRow("server error with a JSON list")
-            << 503 << QByteArray(R"([{"ProductName":"x"}])") << QStringList{failed} << false;
+            << 503 << QByteArray(R"([{"ProductName":"x"}])") << QStringList() << false;
         QTest::newRow("null") << 200 << QByteArray("null") << QStringList{none, done, none} << false;
         QTest::newRow("empty list is no data") << 200 << QByteArray("[]") << QStringList{done, none} << false;
         QTest::newRow("sign-in page") << 200 << QByteArray("<html/>") << QStringList{done, QString()} << true;
@@ -371,6 +370,23 @@ private slots:
         QCOMPARE(rig.overlayTexts(), endings);
         QCOMPARE(rig.presenter.alerts().size(), endedSession ? 1 : 0);
         QCOMPARE(screen->table()->sectionCount(), 0);
+        const bool failed = status != 200;
+        QCOMPARE(screen->failureText(),
+                 failed ? QStringLiteral("Server could not be contacted in this moment. Please try later") : QString());
+        if (!failed)
+            return;
+        // It stays until the rep tries again; the retry asks once more, and a good answer clears it.
+        QTest::qWait(1500);
+        QVERIFY(!screen->failureText().isEmpty());
+        screen->retry();
+        QVERIFY(screen->failureText().isEmpty());
+        QVERIFY(screen->isLoading());
+        QVERIFY(rig.respond(QStringLiteral("Services/GetUsageReportData"),
+                            ReportsRig::answer(R"([{"ProductName":"Beta","CurrentAllocationName":"YTD",
+                                                    "CurrentAllocationUsage":12}])")));
+        QVERIFY(screen->failureText().isEmpty());
+        QVERIFY(!screen->isLoading());
+        QVERIFY(screen->table()->sectionCount() > 0);
     }
 
     void usageOfflineMakesNoRequest()
@@ -484,14 +500,13 @@ private slots:
         QTest::qWait(50);
         QVERIFY(rig.calls.isEmpty());
         QVERIFY(!screen->isLoading());
-        QCOMPARE(rig.presenter.overlays().last().event, RecordingPresenter::OverlayEvent::EndError);
-        QCOMPARE(rig.overlayTexts().last(),
+        QCOMPARE(screen->failureText(),
                  QStringLiteral("Server could not be contacted in this moment. Please try later"));
         QVERIFY(!rig.overlayTexts().contains(QStringLiteral("No Records Found!")));
         QVERIFY(screen->gridRows().isEmpty());
     }
 
-    // Products without ids (an empty answer) still ask; a failed second call shows the banner.
+    // Products without ids (an empty answer) still ask; a failed second call is told in the report.
     void facilityWithoutAnswers()
     {
         ReportsRig rig;
@@ -502,9 +517,15 @@ private slots:
             QJsonDocument::fromJson(*rig.calls.first().call.body).object().value(QLatin1String("prodId")).toString(),
             QString());
         QVERIFY(rig.respond(QStringLiteral("Services/OrderDetailsByProductReport"), ReportsRig::noData()));
-        QCOMPARE(rig.presenter.banners().size(), 1);
-        QCOMPARE(rig.presenter.banners().first().title, QStringLiteral("Error"));
+        QCOMPARE(screen->failureText(),
+                 QStringLiteral("Server could not be contacted in this moment. Please try later"));
+        QVERIFY(rig.presenter.banners().isEmpty());
         QVERIFY(!rig.overlayTexts().contains(QStringLiteral("No Records Found!")));
+        // Trying again starts from the products.
+        screen->retry();
+        QVERIFY(screen->failureText().isEmpty());
+        QTRY_COMPARE(rig.calls.size(), 1);
+        QCOMPARE(rig.calls.first().call.path, QStringLiteral("Services/GetAllocationByRepId"));
         QVERIFY(screen->gridRows().isEmpty());
     }
 

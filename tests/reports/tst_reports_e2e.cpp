@@ -16,6 +16,7 @@
 #include "reports/ReportScreens.h"
 #include "shell/Application.h"
 #include "tests/support/AppSession.h"
+#include "tests/support/FingerReach.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -268,43 +269,91 @@ private slots:
         QVERIFY(context().count(capped) > 0);
     }
 
-    // The live table's fill that fails says so, as an error, and keeps the rows it had.
+    // The live table's fill that fails says so in the dashboard, above the rows it had, and it
+    // stays until the rep tries again.
     void homeSaysWhenTheServiceFails()
     {
         m_ui.tap(m_ui.topItem(QStringLiteral("tab2")));
         settle();
         const int rows = home()->table()->count();
+        QVERIFY(rows > 0);
+        const QString failed =
+            QCoreApplication::translate("SharedUi", "Server could not be contacted in this moment. Please try later");
         m_session.server()->setFault(QStringLiteral("Services/GetAllocationByRepId"),
                                      refservice::Fault::withStatus(500));
-        QList<QPair<QString, QString>> endings;
-        QMetaObject::Connection watch = connect(&presenter(), &QmlPresenter::progressChanged, this, [&] {
-            if (!presenter().progressEnding().isEmpty())
-                endings.append({presenter().progressEnding(), presenter().progressStatus()});
-        });
         m_ui.tap(m_ui.topItem(QStringLiteral("tab1")));
-        QTRY_VERIFY_WITH_TIMEOUT(!endings.isEmpty(), 20000);
-        disconnect(watch);
+        QTRY_VERIFY_WITH_TIMEOUT(m_ui.topItem(QStringLiteral("reportFailure")), 20000);
+        QVERIFY(m_ui.drawn(failed));
+        QTest::qWait(2500);
+        QVERIFY(m_ui.drawn(failed));
+        QCOMPARE(home()->table()->count(), rows);
+        QVERIFY(m_ui.topItem(QStringLiteral("homeProductTable")));
+        QVERIFY(!m_ui.drawn(QCoreApplication::translate("SharedUi", "No Orders Found!")));
+        m_ui.shoot(QStringLiteral("02-home-failed"));
         m_session.server()->clearFaults();
-        QCOMPARE(endings.first().first, QStringLiteral("error"));
-        QCOMPARE(
-            endings.first().second,
-            QCoreApplication::translate("SharedUi", "Server could not be contacted in this moment. Please try later"));
+        QQuickItem *retry = m_ui.topItem(QStringLiteral("retryButton"));
+        testsupport::FingerReach reach(m_ui.window());
+        QString why;
+        QVERIFY2(retry && reach.reaches(retry, &why), qPrintable(why));
+        m_ui.tap(retry);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_ui.topItem(QStringLiteral("reportFailure")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!home()->isLoading(), 20000);
         QCOMPARE(home()->table()->count(), rows);
         settle();
     }
 
-    // On a bad day every report says what happened: a failed call says the service could not be
-    // reached, as an error, never "No Records Found!"; an empty answer says "No Records Found!". A
-    // slow answer keeps the screen saying it loads, with the way back to the menu in reach.
+    // A slow table leaves every tab answering: its loading shows in the table's place, never over
+    // the tab bar, and its answer, come after the rep has left, changes nothing on the dashboard.
+    void everyTabAnswersWhileHomeLoads()
+    {
+        m_ui.tap(m_ui.topItem(QStringLiteral("tab2")));
+        settle();
+        const int rows = home()->table()->count();
+        QVERIFY(rows > 0);
+        refservice::Fault slowEmpty = refservice::Fault::answering(R"({"Territories":[]})");
+        slowEmpty.delayMs = 5000;
+        m_session.server()->setFault(QStringLiteral("Services/GetAllocationByRepId"), slowEmpty);
+        QStringList endings;
+        QMetaObject::Connection watch = connect(&presenter(), &QmlPresenter::progressChanged, this, [&] {
+            if (!presenter().progressEnding().isEmpty())
+                endings.append(presenter().progressStatus());
+        });
+        m_ui.tap(m_ui.topItem(QStringLiteral("tab1")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_ui.topItem(QStringLiteral("homeLoading")), 5000);
+        QVERIFY(m_ui.drawn(QCoreApplication::translate("HomeViewController", "Loading Products...")));
+        // (The network check's own overlay may come and go first.)
+        QTRY_VERIFY(!presenter().progressVisible());
+        QVERIFY(home()->isLoading());
+        m_ui.shoot(QStringLiteral("03-home-loading"));
+        QElapsedTimer away;
+        away.start();
+        m_ui.tap(m_ui.topItem(QStringLiteral("tab2")));
+        QTRY_VERIFY(tabs()->itemAt(tabs()->selectedIndex()) == tabs()->itemWithTag(2));
+        QVERIFY2(away.elapsed() < 3000, qPrintable(QString::number(away.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT(!home()->isLoading(), 15000);
+        m_session.server()->clearFaults();
+        QTest::qWait(800);
+        disconnect(watch);
+        QCOMPARE(home()->table()->count(), rows);
+        QVERIFY2(!endings.contains(QCoreApplication::translate("SharedUi", "No Orders Found!")),
+                 qPrintable(endings.join(QLatin1String(" / "))));
+        // Back on the dashboard, it asks afresh.
+        m_ui.tap(m_ui.topItem(QStringLiteral("tab1")));
+        QTRY_VERIFY_WITH_TIMEOUT(!home()->isLoading(), 20000);
+        settle();
+        QCOMPARE(home()->table()->count(), rows);
+    }
+
+    // On a bad day every report says what happened: a failed call says in the report that the
+    // service could not be reached, never "No Records Found!", and it stays there, apart from the
+    // empty state, until the rep tries again; an empty answer says "No Records Found!". A slow
+    // answer keeps the screen saying it loads, with the way back to the menu in reach.
     void reportsSayWhatHappened_data()
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("path");
         QTest::addColumn<refservice::Fault>("fault");
-        QTest::addColumn<QString>("ending"); // "error", "success" or "banner"
-        QTest::addColumn<QString>("text");
-        const QString failed = QStringLiteral("Server could not be contacted in this moment. Please try later");
-        const QString none = QStringLiteral("No Records Found!");
+        QTest::addColumn<bool>("failure"); // else the overlay's ending "No Records Found!"
         refservice::Fault cut;
         cut.truncate = true;
         refservice::Fault slowEmpty = refservice::Fault::answering("[]");
@@ -313,26 +362,25 @@ private slots:
         const QString team = QStringLiteral("Services/GetTeamReport");
         const QString allocation = QStringLiteral("Services/GetAllocationByRepId");
         const QString lines = QStringLiteral("Services/OrderDetailsByProductReport");
-        QTest::newRow("usage, status 500") << 0 << usage << refservice::Fault::withStatus(500) << "error" << failed;
-        QTest::newRow("usage, a drop") << 0 << usage << refservice::Fault::dropped() << "error" << failed;
-        QTest::newRow("usage, a slow empty answer") << 0 << usage << slowEmpty << "success" << none;
-        QTest::newRow("allocation, status 500")
-            << 1 << allocation << refservice::Fault::withStatus(500) << "error" << failed;
-        QTest::newRow("team, a cut answer") << 2 << team << cut << "error" << failed;
-        QTest::newRow("team, no records") << 2 << team << refservice::Fault::answering("[]") << "success" << none;
-        QTest::newRow("facility, products fail")
-            << 3 << allocation << refservice::Fault::dropped() << "error" << failed;
-        QTest::newRow("facility, lines fail")
-            << 3 << lines << refservice::Fault::withStatus(500) << "banner" << QStringLiteral("Error");
-        QTest::newRow("facility, no lines") << 3 << lines << refservice::Fault::answering("[]") << "success" << none;
+        QTest::newRow("usage, status 500") << 0 << usage << refservice::Fault::withStatus(500) << true;
+        QTest::newRow("usage, a drop") << 0 << usage << refservice::Fault::dropped() << true;
+        QTest::newRow("usage, a slow empty answer") << 0 << usage << slowEmpty << false;
+        QTest::newRow("allocation, status 500") << 1 << allocation << refservice::Fault::withStatus(500) << true;
+        QTest::newRow("team, a cut answer") << 2 << team << cut << true;
+        QTest::newRow("team, no records") << 2 << team << refservice::Fault::answering("[]") << false;
+        QTest::newRow("facility, products fail") << 3 << allocation << refservice::Fault::dropped() << true;
+        QTest::newRow("facility, lines fail") << 3 << lines << refservice::Fault::withStatus(500) << true;
+        QTest::newRow("facility, no lines") << 3 << lines << refservice::Fault::answering("[]") << false;
     }
     void reportsSayWhatHappened()
     {
         QFETCH(int, row);
         QFETCH(QString, path);
         QFETCH(refservice::Fault, fault);
-        QFETCH(QString, ending);
-        QFETCH(QString, text);
+        QFETCH(bool, failure);
+        const QString failed =
+            QCoreApplication::translate("SharedUi", "Server could not be contacted in this moment. Please try later");
+        const QString none = QCoreApplication::translate("SharedUi", "No Records Found!");
         m_ui.tap(m_ui.topItem(QStringLiteral("tab5")));
         QTRY_VERIFY_WITH_TIMEOUT(m_ui.topItem(QStringLiteral("menuRow%1").arg(row)), 5000);
         settle();
@@ -341,11 +389,6 @@ private slots:
         QMetaObject::Connection watch = connect(&presenter(), &QmlPresenter::progressChanged, this, [&] {
             if (!presenter().progressEnding().isEmpty())
                 endings.append({presenter().progressEnding(), presenter().progressStatus()});
-        });
-        QStringList banners;
-        QMetaObject::Connection bannerWatch = connect(&presenter(), &QmlPresenter::bannerChanged, this, [&] {
-            if (presenter().bannerVisible())
-                banners.append(presenter().bannerTitle());
         });
         m_ui.tap(m_ui.topItem(QStringLiteral("menuRow%1").arg(row)));
         ReportScreen *report = nullptr;
@@ -360,24 +403,40 @@ private slots:
             m_ui.shoot(QStringLiteral("11-loading-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
         }
         QTRY_VERIFY_WITH_TIMEOUT(!report->isLoading(), 70000);
-        if (ending == QLatin1String("banner"))
-            QTRY_VERIFY(!banners.isEmpty());
-        else
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-').remove(',');
+        if (!failure) {
             QTRY_VERIFY(!endings.isEmpty());
-        disconnect(watch);
-        disconnect(bannerWatch);
-        m_session.server()->clearFaults();
-        if (ending == QLatin1String("banner")) {
-            QCOMPARE(banners.first(), QCoreApplication::translate("myFacilityViewController", qPrintable(text)));
+            disconnect(watch);
+            m_session.server()->clearFaults();
+            QCOMPARE(endings.last().first, QStringLiteral("success"));
+            QCOMPARE(endings.last().second, none);
+            QVERIFY(!m_ui.topItem(QStringLiteral("reportFailure")));
         } else {
-            QCOMPARE(endings.last().first, ending);
-            QCOMPARE(endings.last().second, QCoreApplication::translate("SharedUi", qPrintable(text)));
+            // Told in the report itself, and still there well after any overlay would have gone.
+            QTRY_VERIFY_WITH_TIMEOUT(m_ui.topItem(QStringLiteral("reportFailure")), 5000);
+            QVERIFY(m_ui.drawn(failed));
+            QTest::qWait(2500);
+            QVERIFY(m_ui.topItem(QStringLiteral("reportFailure")));
+            QVERIFY(m_ui.drawn(failed));
+            QVERIFY(!presenter().progressVisible());
+            m_ui.shoot(QStringLiteral("12-failed-") + tag);
+            disconnect(watch);
+            for (const auto &[kind, said] : std::as_const(endings))
+                QVERIFY2(said != none, qPrintable(said));
+            // The service is back: a finger on "Try Again" asks once more, and the failure goes.
+            m_session.server()->clearFaults();
+            QQuickItem *retry = m_ui.topItem(QStringLiteral("retryButton"));
+            testsupport::FingerReach reach(m_ui.window());
+            QString why;
+            QVERIFY2(retry && reach.reaches(retry, &why), qPrintable(why));
+            QVERIFY(m_ui.drawn(QCoreApplication::translate("ReportScreen", "Try Again")));
+            m_ui.tap(retry);
+            QTRY_VERIFY_WITH_TIMEOUT(!m_ui.topItem(QStringLiteral("reportFailure")), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!report->isLoading(), 20000);
+            settle();
+            QVERIFY(!m_ui.topItem(QStringLiteral("reportFailure")));
         }
-        for (const auto &[kind, said] : std::as_const(endings))
-            if (ending != QLatin1String("success"))
-                QVERIFY2(said != QCoreApplication::translate("SharedUi", "No Records Found!"), qPrintable(said));
         QVERIFY(m_ui.topItem(QStringLiteral("reportLoading")) == nullptr);
-        // The banner lies over the title bar for its 3 s (a touch on it closes it).
         QTRY_VERIFY_WITH_TIMEOUT(!presenter().bannerVisible(), 5000);
         settle();
         backToTheMenu();

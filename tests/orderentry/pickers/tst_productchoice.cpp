@@ -65,7 +65,12 @@ private slots:
         QTest::newRow("delivery: maximum smaller") << false << QVariant(40) << QVariant(10) << "10";
         QTest::newRow("delivery: no maximum") << false << QVariant(40) << QVariant() << "0";
         QTest::newRow("lot: stock smaller") << true << QVariant(3) << QVariant(8) << "3";
-        QTest::newRow("lot: no maximum") << true << QVariant(3) << QVariant() << "0";
+        // A lot's line takes its whole quantity when it has no maximum: the picker says so.
+        QTest::newRow("lot: no maximum") << true << QVariant(19) << QVariant() << "19";
+        QTest::newRow("lot: maximum of 0") << true << QVariant(19) << QVariant(0) << "19";
+        QTest::newRow("lot: maximum smaller") << true << QVariant(19) << QVariant(5) << "5";
+        QTest::newRow("lot: no stock") << true << QVariant() << QVariant(5) << "0";
+        QTest::newRow("lot: overdrawn") << true << QVariant(-2) << QVariant() << "0";
     }
     void detailsShowTheSmallerCap()
     {

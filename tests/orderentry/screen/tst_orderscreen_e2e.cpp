@@ -12,6 +12,7 @@
 #include "browse/OrderViewController.h"
 #include "orderentry/OrderInProgress.h"
 #include "orderentry/OrderStart.h"
+#include "orderentry/pickers/ProductChoice.h"
 #include "orderentry/screen/OrderDetailViewController_iPad.h"
 #include "orderentry/screen/OrderScreenModel.h"
 #include "orderentry/screen/OrderScreenSession.h"
@@ -32,6 +33,7 @@
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimeZone>
 #include <QUuid>
 #include <QtTest>
 
@@ -473,6 +475,50 @@ private slots:
         m_session.signIn();
         QVERIFY(!QTest::currentTestFailed());
         syncFromTheSyncTab(false);
+    }
+
+    // Right after the sync, before any report: the profile shows the sync's time in Eastern time
+    // with its zone, and beside it what that sync received, labelled in the rep's language.
+    void profileShowsTheLastSyncWithWhatItReceived()
+    {
+        m_ui.tap(m_ui.topItem(QStringLiteral("tab4")));
+        QTRY_VERIFY(m_ui.topItem(QStringLiteral("profileButton")));
+        QTest::qWait(300);
+        m_ui.closeAlerts();
+        FetchRequest request(QStringLiteral("Tokenized_Credentials"));
+        request.setPredicate(Predicate::equals(QStringLiteral("id"), QStringLiteral("current_rep")));
+        const QList<ManagedObjectPtr> rows = context().fetch(request);
+        QCOMPARE(rows.size(), 1);
+        const QDateTime synced = rows.first()->value(QStringLiteral("last_data_sync_date")).toDateTime();
+        QVERIFY(synced.isValid());
+        const QString hcps = rows.first()->value(QStringLiteral("received_hcp")).toString();
+        const QString products = rows.first()->value(QStringLiteral("received_prod")).toString();
+        // Stored as the service's records say them, in English.
+        QVERIFY2(hcps.startsWith(QLatin1String("hcps: ")), qPrintable(hcps));
+        QVERIFY2(products.startsWith(QLatin1String("products: ")), qPrintable(products));
+
+        testsupport::FingerReach reach(m_ui.window());
+        QQuickItem *profile = m_ui.topItem(QStringLiteral("profileButton"));
+        QString why;
+        QVERIFY2(reach.reaches(profile, &why), qPrintable(why));
+        m_ui.tap(profile);
+        QTRY_VERIFY(m_ui.topItem(QStringLiteral("transparentView")));
+        const QTimeZone eastern("America/New_York");
+        const QDateTime there = synced.toTimeZone(eastern);
+        const QString zone = eastern.abbreviation(there);
+        QVERIFY(zone == QLatin1String("EST") || zone == QLatin1String("EDT"));
+        QTRY_VERIFY(m_ui.drawn(QLocale::c().toString(there, QStringLiteral("yyyy-MM-dd' 'HH:mm:ss ")) + zone));
+        const auto label = [](const char *source, const QString &stored) {
+            return SyncScreenRules::text(source).arg(stored.section(QLatin1Char(' '), 1).toLongLong());
+        };
+        QVERIFY2(m_ui.drawn(label("hcps: %1", hcps)), qPrintable(label("hcps: %1", hcps)));
+        QVERIFY(m_ui.drawn(label("products: %1", products)));
+        m_ui.shoot(QStringLiteral("00-profile"));
+        // A tap closes it.
+        m_ui.tap(m_ui.topItem(QStringLiteral("transparentView")));
+        QTRY_VERIFY(!m_ui.topItem(QStringLiteral("transparentView")));
+        m_ui.tap(m_ui.topItem(QStringLiteral("tab2")));
+        QTRY_COMPARE(tabs()->visibleViewController(), orders());
     }
 
     void newRequestShowsHeaderAndShipToUntilAnHcpIsChosen()
@@ -1086,6 +1132,209 @@ private slots:
         QTRY_COMPARE(orderScreen()->screenState().isSignatureAcepted, QStringLiteral("YES"));
         QTRY_VERIFY(m_ui.topItem(QStringLiteral("doneButton"))->isEnabled());
         backToTheOrders();
+    }
+
+    // With three notification targets, a request by e-mail sends the confirmations to the
+    // request's address alone: the rep reads it before the order is locked and may go back.
+    void requestByEmailTellsOfTheOtherTargets()
+    {
+        fromTheOrderList();
+        enterState(QStringLiteral("three targets"));
+        QVERIFY(typeOneIntoALineWithRoom());
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter().bannerVisible(), 5000);
+        testsupport::FingerReach reach(m_ui.window());
+        const QStringList targets{QStringLiteral("dr.office@example.com"), QStringLiteral("nurse@example.com"),
+                                  QStringLiteral("rep@example.com")};
+        for (int i = 0; i < 3; ++i) {
+            QQuickItem *field = m_ui.topItem(QStringLiteral("field_%1").arg(702 + i));
+            QVERIFY(field && reach.bringIntoView(field));
+            m_ui.tap(field);
+            QTRY_VERIFY(field->hasActiveFocus());
+            QTest::keySequence(m_ui.window(), QKeySequence::SelectAll);
+            m_ui.type(targets.at(i));
+            QTRY_COMPARE(orderScreen()->screenState().targetNotificationList.value(i), targets.at(i));
+        }
+        QVERIFY(tapInTable(QStringLiteral("button_501")));
+        QTRY_VERIFY(orderScreen()->screenState().isSignatureRequestEnabled);
+        QVERIFY(tapInTable(QStringLiteral("button_502")));
+        QTRY_VERIFY(orderScreen()->screenState().isSignatureRequestEnabledbyEmail);
+        QQuickItem *email = m_ui.topItem(QStringLiteral("field_503"));
+        QVERIFY(email && reach.bringIntoView(email));
+        m_ui.tap(email);
+        QTRY_VERIFY(email->hasActiveFocus());
+        QTest::keySequence(m_ui.window(), QKeySequence::SelectAll);
+        m_ui.type(QStringLiteral("dr.request@example.com"));
+        QTRY_COMPARE(orderScreen()->screenState().signatureRequestEmail, QStringLiteral("dr.request@example.com"));
+
+        const auto accept = [&] {
+            QQuickItem *button = m_ui.topItem(QStringLiteral("button_563"));
+            QVERIFY(button && reach.bringIntoView(button) && reach.reaches(button));
+            m_ui.tap(button);
+        };
+        accept();
+        const QString told = orderEntry("With a signature request by e-mail, the shipping confirmations go to %1 "
+                                        "only. They will not go to: %2")
+                                 .arg(QStringLiteral("dr.request@example.com"), targets.join(QStringLiteral(", ")));
+        QTRY_VERIFY2(m_ui.drawn(told), qPrintable(told));
+        QVERIFY(m_ui.drawn(orderEntry("Shipping Notification")));
+        m_ui.shoot(QStringLiteral("23-request-other-targets"));
+        // Nothing is locked while the rep reads it; Go Back leaves the request open to change.
+        QVERIFY(!orderScreen()->screenState().signatureAccepted());
+        QVERIFY(m_ui.pressSheetButton(orderEntry("Go Back")));
+        QTRY_COMPARE(presenter().alerts()->rowCount(), 0);
+        QVERIFY(!orderScreen()->screenState().signatureAccepted());
+        QVERIFY(!m_ui.topItem(QStringLiteral("doneButton"))->isEnabled());
+
+        accept();
+        QTRY_VERIFY(m_ui.drawn(told));
+        QVERIFY(m_ui.pressSheetButton(orderEntry("Accept")));
+        QTRY_COMPARE(orderScreen()->screenState().isSignatureAcepted, QStringLiteral("YES"));
+        QTRY_VERIFY(m_ui.topItem(QStringLiteral("doneButton"))->isEnabled());
+        backToTheOrders();
+    }
+
+    // The template menu's title reads in the rep's language.
+    void theTemplateMenuIsTitledInTheRepsLanguage()
+    {
+        fromTheOrderList();
+        enterState(QStringLiteral("delivery request"));
+        QQuickItem *menu = m_ui.topItem(QStringLiteral("templateMenuButton"));
+        testsupport::FingerReach reach(m_ui.window());
+        QString why;
+        QVERIFY2(menu && reach.reaches(menu, &why), qPrintable(why));
+        m_ui.tap(menu);
+        QTRY_COMPARE(m_session.openAlertTitles(), QStringList{orderEntry("Template:")});
+        QVERIFY(m_ui.drawn(orderEntry("Template:")));
+        if (m_session.language() == QLatin1String("fr"))
+            QVERIFY(!m_ui.drawn(QStringLiteral("Template:")));
+        m_ui.shoot(QStringLiteral("26-template-menu"));
+        QVERIFY(m_ui.pressSheetButton(orderEntry("Save Template")));
+        QTRY_VERIFY(m_ui.drawn(orderEntry("Template Name")));
+        QVERIFY(m_ui.pressSheetButton(orderEntry("Cancel")));
+        QTRY_COMPARE(presenter().alerts()->rowCount(), 0);
+        backToTheOrders();
+    }
+
+    // The network comes back while the Sync tab says a sync needs it: the tab asks for the sync
+    // only once that message is closed, never over it, and once the sync runs no older alert
+    // shows over its progress.
+    void theSyncTabSaysOnlyWhatIsTrueNow()
+    {
+        fromTheOrderList();
+        enterState(QStringLiteral("delivery request"));
+        QVERIFY(typeOneIntoALineWithRoom());
+        drawOnThePad();
+        acceptTheSignature();
+        QVERIFY(doneWithoutTheService());
+        ReachabilityMonitor *monitor = app().mainReachability();
+        const int reachable = monitor->currentReachabilityStatus();
+        QVERIFY(reachable != 0);
+        monitor->setStatus(0);
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
+        m_ui.tap(m_ui.topItem(QStringLiteral("tab4")));
+        const QString offline = SyncScreenRules::text("Syncing of Data Requires An Internet Connection");
+        const QString prompt = SyncScreenRules::text("Synchronization required");
+        QTRY_VERIFY_WITH_TIMEOUT(m_ui.drawn(offline), 5000);
+        monitor->setStatus(reachable);
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
+        QTest::qWait(500);
+        QCOMPARE(m_session.openAlertTitles(), QStringList{offline});
+        QVERIFY(!m_ui.drawn(prompt));
+        QVERIFY(m_ui.pressSheetButton(SyncScreenRules::text("OK")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_ui.drawn(prompt), 5000);
+        QCOMPARE(m_session.openAlertTitles(), QStringList{prompt});
+        m_ui.shoot(QStringLiteral("25-sync-prompt-alone"));
+        QVERIFY(m_ui.pressSheetButton(SyncScreenRules::text("OK")));
+        QTRY_COMPARE_WITH_TIMEOUT(app().isInSyncingProcess(), QStringLiteral("YES"), 10000);
+        QStringList seen;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                seen += m_session.openAlertTitles();
+                return app().isInSyncingProcess().isNull();
+            }(),
+            90000);
+        QVERIFY2(!seen.contains(offline) && !seen.contains(prompt), qPrintable(seen.join(QLatin1String(" / "))));
+        QTest::qWait(300);
+        m_ui.closeAlerts();
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
+        QCOMPARE(countOrders(QStringLiteral("OFFLINE")), 0);
+        m_ui.tap(m_ui.topItem(QStringLiteral("tab2")));
+        QTRY_COMPARE(tabs()->visibleViewController(), orders());
+    }
+
+    // A lot's row in the product picker shows the cap its line takes: the lot's quantity, and its
+    // maximum as well when it has one above 0 (a lot without a maximum is not capped at 0).
+    void productPickerShowsEachLotsCap()
+    {
+        fromTheOrderList();
+        enterState(QStringLiteral("disbursement"));
+        OrderDetailViewController_iPad *screen = orderScreen();
+        const int lines = int(screen->lines().size());
+        // The add-product row's button, as its tap reports it.
+        screen->table()->activateView(screen->table()->flatIndex(2, lines), 2);
+        ProductChoice *picker = nullptr;
+        QTRY_VERIFY((picker = m_session.visible<ProductChoice>()));
+        QTRY_VERIFY(m_ui.topItem(QStringLiteral("pickerTable")));
+        QTRY_VERIFY(!picker->listed().isEmpty());
+        int uncapped = 0;
+        for (int row = 0; row < picker->listed().size(); ++row) {
+            QQuickItem *cell = nullptr;
+            for (QQuickItem *candidate : m_ui.items(QStringLiteral("cell__productlist")))
+                if (candidate->property("index").toInt() == row)
+                    cell = candidate;
+            if (!cell)
+                continue; // not drawn at this size
+            const ManagedObjectPtr lot = picker->listed().at(row);
+            const qint64 quantity = qMax<qint64>(0, lot->value(QStringLiteral("qtyavailable")).toLongLong());
+            const qint64 max = lot->value(QStringLiteral("max")).toLongLong();
+            const qint64 cap = max > 0 ? qMin(quantity, max) : quantity;
+            uncapped += max <= 0 && quantity > 0 ? 1 : 0;
+            QStringList texts;
+            for (QQuickItem *child : cell->findChildren<QQuickItem *>())
+                if (child->isVisible() && child->property("text").isValid())
+                    texts << child->property("text").toString();
+            QVERIFY2(texts.contains(QString::number(cap)),
+                     qPrintable(lot->value(QStringLiteral("lotcode")).toString() + QStringLiteral(": ")
+                                + texts.join(QLatin1String(" / "))));
+        }
+        // The demo rep has lots without a maximum: at least one was looked at.
+        QVERIFY(uncapped > 0);
+        m_ui.shoot(QStringLiteral("24-lot-caps"));
+        m_ui.tap(m_ui.topItem(QStringLiteral("pickerCancelButton")));
+        QTRY_COMPARE(orderScreen(), screen);
+        backToTheOrders();
+    }
+
+    // The session ended while the rep entered the order: Done meets the service's sign-in page.
+    // The order is held for the upload, the rep reads that the session ended (never the page's
+    // words) and its Login leads to the sign-in screen. Last: it signs the rep out.
+    void doneAfterTheSessionEndedLeadsToSignIn()
+    {
+        fromTheOrderList();
+        enterState(QStringLiteral("delivery request"));
+        QVERIFY(typeOneIntoALineWithRoom());
+        drawOnThePad();
+        acceptTheSignature();
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter().bannerVisible(), 5000);
+        const int held = countOrders(QStringLiteral("ERROR"));
+        service().setFault(QStringLiteral("Services/CreateOrder"), refservice::Fault::signInPage());
+        m_ui.tap(m_ui.topItem(QStringLiteral("doneButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(tabs()->visibleViewController(), orders(), 30000);
+        service().clearFaults();
+        QTRY_COMPARE(countOrders(QStringLiteral("ERROR")), held + 1);
+        const auto shared = [](const char *text) { return QCoreApplication::translate("SharedUi", text); };
+        QTRY_VERIFY(
+            m_ui.drawn(orderEntry("Order has been saved to Offline Mode and can be submitted at a later time")));
+        QTRY_VERIFY(m_ui.drawn(shared("Session has expired")));
+        QVERIFY(m_ui.drawn(shared("Ended Session")));
+        for (const char *words : {"Sign in - Pillbay", "User name", "did not accept"})
+            QVERIFY2(!m_ui.drawn(QString::fromLatin1(words)), words);
+        QVERIFY(!m_ui.drawn(orderEntry("The service did not accept the order: %1  Order has been saved to Offline "
+                                       "Mode and can be submitted at a later time")
+                                .section(QLatin1Char(':'), 0, 0)));
+        m_ui.shoot(QStringLiteral("30-done-session-ended"));
+        QVERIFY(m_ui.pressSheetButton(shared("Login")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_ui.topItem(QStringLiteral("txtUserName")), 10000);
     }
 
     void serviceRefusedNothing()

@@ -94,6 +94,8 @@ private slots:
     void accept();
     void acceptedLocksLikeASignature();
     void notificationsJoinedWithSemicolon();
+    void requestByEmailTellsOfTheOtherTargets_data();
+    void requestByEmailTellsOfTheOtherTargets();
 };
 
 void tst_SignatureRequest::phoneNumbers_data()
@@ -398,7 +400,7 @@ void tst_SignatureRequest::notificationsJoinedWithSemicolon()
     rig.screen.isShippingNotificationEnabled = true;
     rig.screen.targetNotificationList = {QStringLiteral("a@x.ca "), QStringLiteral(" b@x.ca")};
     rig.switchOn();
-    rig.request->enableSignatureRequestByEmail();
+    rig.request->enableSignatureRequestBySms();
     QCOMPARE(rig.request->acceptSignatureRequest(), SignatureRequest::AcceptOutcome::Accepted);
     QCOMPARE(rig.screen.shippingNotificationEmail, QStringLiteral("a@x.ca;b@x.ca"));
 
@@ -409,6 +411,68 @@ void tst_SignatureRequest::notificationsJoinedWithSemicolon()
     QCOMPARE(empty.request->acceptSignatureRequest(), SignatureRequest::AcceptOutcome::NotificationRefused);
     QCOMPARE(empty.presenter.alerts().constFirst().message,
              QStringLiteral("Not valid method of notification detected"));
+}
+
+// The order carries one address with a request by e-mail, the request's: before the order is
+// locked the rep hears which notification targets will get nothing, and may go back.
+void tst_SignatureRequest::requestByEmailTellsOfTheOtherTargets_data()
+{
+    QTest::addColumn<QString>("channels");
+    QTest::addColumn<QStringList>("targets");
+    QTest::addColumn<QString>("left"); // the targets the rep is told of; empty: not asked
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<bool>("accepted");
+    const QStringList three{"dr.roy@clinic.ca", "office@clinic.ca", "rep@pharma.ca"};
+    QTest::newRow("three targets, accepted") << "e" << three << "office@clinic.ca, rep@pharma.ca"
+                                             << "Accept" << true;
+    QTest::newRow("three targets, gone back") << "e" << three << "office@clinic.ca, rep@pharma.ca"
+                                              << "Go Back" << false;
+    QTest::newRow("e-mail and SMS") << "es" << three << "office@clinic.ca, rep@pharma.ca"
+                                    << "Accept" << true;
+    QTest::newRow("the request's own address only") << "e" << QStringList{" DR.Roy@clinic.ca "} << ""
+                                                    << "" << true;
+    QTest::newRow("by SMS: the targets keep their field") << "s" << three << ""
+                                                          << "" << true;
+}
+
+void tst_SignatureRequest::requestByEmailTellsOfTheOtherTargets()
+{
+    QFETCH(QString, channels);
+    QFETCH(QStringList, targets);
+    QFETCH(QString, left);
+    QFETCH(QString, press);
+    QFETCH(bool, accepted);
+    Rig rig;
+    rig.screen.isShippingNotificationEnabled = true;
+    rig.screen.targetNotificationList = targets;
+    rig.switchOn();
+    for (QChar c : channels) {
+        if (c == QLatin1Char('e'))
+            rig.request->enableSignatureRequestByEmail();
+        else
+            rig.request->enableSignatureRequestBySms();
+    }
+    const SignatureRequest::AcceptOutcome outcome = rig.request->acceptSignatureRequest();
+    if (left.isEmpty()) {
+        QCOMPARE(outcome, SignatureRequest::AcceptOutcome::Accepted);
+        QVERIFY(rig.presenter.alerts().isEmpty());
+    } else {
+        QCOMPARE(outcome, SignatureRequest::AcceptOutcome::AskedAboutTargets);
+        // Nothing is locked while the rep reads it.
+        QCOMPARE(rig.screen.isSignatureAcepted, kNo);
+        QVERIFY(!rig.rec.log->doneEnabled);
+        QCOMPARE(rig.presenter.openAlerts().size(), 1);
+        const auto alert = rig.presenter.openAlerts().first();
+        QCOMPARE(alert.title, QStringLiteral("Shipping Notification"));
+        QCOMPARE(alert.message, QStringLiteral("With a signature request by e-mail, the shipping confirmations go to "
+                                               "dr.roy@clinic.ca only. They will not go to: ")
+                                    + left);
+        QCOMPARE(alert.actionTitles(), (QStringList{"Go Back", "Accept"}));
+        QVERIFY(rig.presenter.press(press));
+    }
+    QCOMPARE(rig.screen.isSignatureAcepted, accepted ? kYes : kNo);
+    QCOMPARE(rig.rec.log->doneEnabled, accepted);
+    QCOMPARE(rig.rec.log->barLook == QLatin1String("accepted"), accepted);
 }
 
 QTEST_MAIN(tst_SignatureRequest)

@@ -1,6 +1,7 @@
 #include "SubmitFixture.h"
 
 #include "app/store/PendingOrders.h"
+#include "refservice/Service.h"
 #include "sync/upload/OrderUpload.h"
 
 #include <QSignalSpy>
@@ -319,6 +320,7 @@ private slots:
         QTest::addColumn<QString>("reference");
         QTest::addColumn<QString>("refprefix");
         QTest::addColumn<QString>("banner");
+        QTest::addColumn<bool>("endedSession"); // the rep is told the session ended and led to sign in
         const QString notContacted = "Server could not be contacted.  Order has been saved to Offline Mode and "
                                      "can be submitted at a later time";
         // The service answered: its words, then what became of the order.
@@ -326,63 +328,76 @@ private slots:
             return "The service did not accept the order: " + words
                    + "  Order has been saved to Offline Mode and can be submitted at a later time";
         };
+        // The session ended: the sign-in page is never quoted.
+        const QString savedOffline = "Order has been saved to Offline Mode and can be submitted at a later time";
         using B = std::optional<QByteArray>;
         QTest::newRow("accepted") << B("Order created [SR:1234]") << 200 << false << Result::Accepted << "TEMP"
                                   << "1234"
                                   << "SR"
-                                  << "Order SR:1234 has been successfully submitted for processing";
-        QTest::newRow("accepted disbursement") << B("[SR:1234]") << 200 << true << Result::Accepted << "TEMP"
-                                               << "1234"
-                                               << "SR"
-                                               << "Disbursement SR:1234 has been successfully submitted for processing";
+                                  << "Order SR:1234 has been successfully submitted for processing" << false;
+        QTest::newRow("accepted disbursement")
+            << B("[SR:1234]") << 200 << true << Result::Accepted << "TEMP"
+            << "1234"
+            << "SR"
+            << "Disbursement SR:1234 has been successfully submitted for processing" << false;
         QTest::newRow("error word") << B("error [SR:1]") << 200 << false << Result::Held << "ERROR"
                                     << "ERROR"
-                                    << "ERR" << refused("error [SR:1]");
+                                    << "ERR" << refused("error [SR:1]") << false;
         QTest::newRow("colon, no brackets") << B("Order: 55") << 200 << false << Result::Held << "ERROR"
                                             << "ERROR"
-                                            << "ERR" << refused("Order: 55");
+                                            << "ERR" << refused("Order: 55") << false;
         QTest::newRow("no colon") << B("OK") << 200 << false << Result::Held << "ERROR"
                                   << "ERROR"
-                                  << "ERR" << refused("OK");
+                                  << "ERR" << refused("OK") << false;
         QTest::newRow("no answer") << B() << 0 << false << Result::Held << "ERROR"
                                    << "ERROR"
-                                   << "ERR" << notContacted;
+                                   << "ERR" << notContacted << false;
         QTest::newRow("sign-in page") << B("<html><form action=\"/Account/SignIn\">Sign In</form></html>") << 200
                                       << false << Result::Held << "ERROR"
                                       << "ERROR"
-                                      << "ERR" << refused("Sign In");
+                                      << "ERR" << savedOffline << true;
         QTest::newRow("duplicate") << B("DUPLICATE order, already registered as [SR:9]") << 200 << false
                                    << Result::Duplicate << ""
                                    << ""
                                    << ""
-                                   << "Order has been duplicated, it can't be registered";
+                                   << "Order has been duplicated, it can't be registered" << false;
         // A refusal naming a duplicate line: the service kept nothing, so the order is held.
         QTest::newRow("refusal naming a duplicate")
             << B("Order error: DUPLICATE line") << 200 << false << Result::Held << "ERROR"
             << "ERROR"
-            << "ERR" << refused("Order error: DUPLICATE line");
+            << "ERR" << refused("Order error: DUPLICATE line") << false;
         // A server's error page is never an acceptance, whatever brackets it holds.
         QTest::newRow("500 exception page")
             << B("<html><body><h1>Server Error in '/' Application.</h1><pre>[SqlException (0x80131904): Timeout "
                  "expired.]</pre></body></html>")
             << 500 << false << Result::Held << "ERROR"
             << "ERROR"
-            << "ERR" << refused("Server Error in '/' Application. [SqlException (0x80131904): Timeout expired.]");
+            << "ERR" << refused("Server Error in '/' Application. [SqlException (0x80131904): Timeout expired.]")
+            << false;
         QTest::newRow("502 bracketed page")
             << B("<html>[Gateway: upstream timed out]</html>") << 502 << true << Result::Held << "ERROR"
             << "ERROR"
-            << "ERR" << refused("[Gateway: upstream timed out]");
+            << "ERR" << refused("[Gateway: upstream timed out]") << false;
         QTest::newRow("accepted text with 500")
             << B("Order created [SR:1234]") << 500 << false << Result::Held << "ERROR"
             << "ERROR"
-            << "ERR" << refused("Order created [SR:1234]");
+            << "ERR" << refused("Order created [SR:1234]") << false;
         QTest::newRow("duplicate text with 503")
             << B("DUPLICATE order, already registered as [SR:9]") << 503 << false << Result::Held << "ERROR"
             << "ERROR"
-            << "ERR" << refused("DUPLICATE order, already registered as [SR:9]");
+            << "ERR" << refused("DUPLICATE order, already registered as [SR:9]") << false;
         QTest::newRow("500 without a body") << B("") << 500 << false << Result::Held << "ERROR"
                                             << "ERROR"
-                                            << "ERR" << refused("it answered with status 500.");
+                                            << "ERR" << refused("it answered with status 500.") << false;
+        QTest::newRow("the service's sign-in page")
+            << B(refservice::Service::signInPage().body) << 200 << true << Result::Held << "ERROR"
+            << "ERROR"
+            << "ERR" << savedOffline << true;
+        // A page of markup with an error status is the service's error, not an ended session.
+        QTest::newRow("sign-in page with 500")
+            << B(refservice::Service::signInPage().body) << 500 << false << Result::Held << "ERROR"
+            << "ERROR"
+            << "ERR" << refused("Sign in - Pillbay Sign in User name Password Sign in") << false;
     }
 
     void replyTable()
@@ -391,6 +406,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, disbursement);
         QFETCH(QString, projectcode);
+        QFETCH(bool, endedSession);
         Rig rig;
         rig.f.line("1001", "Alpha", 3, "LOT-1");
         QVERIFY(rig.f.save());
@@ -408,6 +424,10 @@ private slots:
         QTEST(rig.outcome->result, "result");
         QCOMPARE(rig.outcome->reply, QString::fromUtf8(body.value_or(QByteArray())));
         QTEST(rig.f.presenter.banners().last().description, "banner");
+        QStringList alertTitles;
+        for (const auto &alert : rig.f.presenter.alerts())
+            alertTitles << alert.title;
+        QCOMPARE(alertTitles, endedSession ? QStringList{QStringLiteral("Ended Session")} : QStringList());
         QCOMPARE(rig.f.presenter.banners().last().type == Presenter::BannerType::Success,
                  rig.outcome->result == Result::Accepted);
         if (projectcode.isEmpty()) {

@@ -77,6 +77,7 @@ private slots:
     void autoSyncPrompt();
     void promptIsNotStackedAndStopsWhileSyncing();
     void promptWaitsUntilTheScreenShows();
+    void aMessageAndThePromptNeverStack();
     void noPromptWhileAnotherTabShows();
     void syncOfflineShowsAlertAndChecksAgain();
     void syncOnlineWithoutPendingDownloads();
@@ -85,7 +86,7 @@ private slots:
     void pendingTableFollowsTheStore();
     void profileOverlayTextsAndNoImport();
     void profileWithoutCredentials();
-    void reportUpdatesTheOnlyCredentialsRow();
+    void reportWritesNothing();
     void reportLeavesSeveralCredentialsRowsAlone();
     void badgeCountsPendingOrders();
     void rotation();
@@ -244,6 +245,33 @@ void tst_SyncScreen::promptIsNotStackedAndStopsWhileSyncing()
     QCOMPARE(rig.pendingOrders().size(), 1);
     rig.reappear();
     QCOMPARE(alertsTitled(rig, "Synchronization required"), 2);
+}
+
+// The service comes back while the screen says it needs a connection: the prompt waits until the
+// rep has closed that message, then asks; once the sync runs no older alert is left under it.
+void tst_SyncScreen::aMessageAndThePromptNeverStack()
+{
+    SyncRig rig(QStringLiteral("https://127.0.0.1:9"), false);
+    rig.defaults->setString("KTR_allocationid", "AL-1");
+    rig.addOrder("1", "OFFLINE", "New", "40001", {{"1001", 1, {}, {}}});
+    rig.app->setGlobalClientAutoSync("true");
+    rig.show();
+    QTRY_COMPARE(alertsTitled(rig, "Syncing of Data Requires An Internet Connection"), 1);
+    rig.setOnline(true);
+    QTRY_VERIFY(rig.screen->got_internet());
+    QTest::qWait(50);
+    QCOMPARE(rig.presenter.openAlerts().size(), 1);
+    QCOMPARE(alertsTitled(rig, "Synchronization required"), 0);
+
+    QVERIFY(rig.presenter.press("OK"));
+    QCOMPARE(rig.presenter.openAlerts().size(), 1);
+    QCOMPARE(rig.presenter.openAlerts().first().title, QString("Synchronization required"));
+    QVERIFY(rig.presenter.press("OK"));
+    QTRY_COMPARE(rig.app->isInSyncingProcess(), QString("YES"));
+    for (const auto &open : rig.presenter.openAlerts())
+        QVERIFY2(open.title != QLatin1String("Syncing of Data Requires An Internet Connection"),
+                 qPrintable(open.title));
+    QVERIFY(waitForSyncEnd(rig));
 }
 
 void tst_SyncScreen::promptWaitsUntilTheScreenShows()
@@ -422,7 +450,7 @@ void tst_SyncScreen::profileOverlayTextsAndNoImport()
         QString("SETTINGS\n\nCLIENT NAME:  DEMO PHARMA\nENVIRONMENT:  https://127.0.0.1:9\nBACKORDER ACTIVE:  YES\n"
                 "DISBURSEMENT ACTIVE:YES \nWEB-SUPPORT ACTIVE:NO\n\n")
         + " " + rig.screen->text() + " "
-        + "RECORDS RECIEVED\n\n LAST SYNC:  Time: 2024-01-10 12:30:00\n hcps: 40\n products: 15\n territory(s): 1\n"
+        + "RECORDS RECIEVED\n\n LAST SYNC:  Time: 2024-01-10 12:30:00 EST\n hcps: 40\n products: 15\n territory(s): 1\n"
           " allocated product: 12\n orders: 9\n disbursement: 3\n";
     QCOMPARE(rig.screen->profileOverlayText(), expected);
 
@@ -453,25 +481,25 @@ void tst_SyncScreen::profileWithoutCredentials()
     QVERIFY(text.contains("REP-TERRITORY(S):  \n\n"));
 }
 
-void tst_SyncScreen::reportUpdatesTheOnlyCredentialsRow()
+void tst_SyncScreen::reportWritesNothing()
 {
     SyncRig rig(QStringLiteral("https://127.0.0.1:9"), true, fixedClock());
     ManagedObjectPtr cred = rig.context()->insertObject("Tokenized_Credentials");
     cred->setValue("id", "current_rep");
+    cred->setValue("received_hcp", "hcps: 40");
     QVERIFY(rig.context()->save());
     QSignalSpy stamps(rig.screen.get(), &SyncViewController_iPad::stampsChanged);
 
+    // No run since the app started: the report tells zeros, and the counts kept with the last
+    // completed download's time stay as they are.
     rig.screen->showAlert();
 
-    // The report shows the last run: it moves neither sync date.
     QCOMPARE(rig.screen->dataStamp(), QString());
     QCOMPARE(stamps.count(), 0);
     QVERIFY(!cred->value("last_data_sync_date").toDateTime().isValid());
-    QCOMPARE(cred->value("sync_data_report").toStringList(),
-             (QStringList{"total time 0", "hcp(s) 0", "prod(s) 0", "territory(s) 0", "allocated product(s) 0",
-                          "order(s) 0"}));
-    QCOMPARE(cred->value("received_hcp").toString(), QString("hcps: 0"));
-    QCOMPARE(cred->value("received_repinv").toString(), QString("rep inventory: 0"));
+    QVERIFY(!cred->value("sync_data_report").isValid());
+    QCOMPARE(cred->value("received_hcp").toString(), QString("hcps: 40"));
+    QVERIFY(!cred->value("received_repinv").isValid());
     QVERIFY(!rig.context()->hasChanges());
 
     QCOMPARE(rig.presenter.alerts().size(), 1);
@@ -518,6 +546,8 @@ void tst_SyncScreen::badgeCountsPendingOrders()
 void tst_SyncScreen::rotation()
 {
     SyncRig rig;
+    // Loaded: no data message is open, which the prompt would wait for.
+    rig.defaults->setString("KTR_allocationid", "AL-1");
     rig.addOrder("1", "OFFLINE", "New", "40001", {});
     // Shown online before automatic sync is on: no prompt yet.
     rig.show();

@@ -316,7 +316,7 @@ void tst_SyncScreenRules::textsGoThroughTheTable()
     order.status = "New";
     const auto summary = pendingSections({order}, local(2024, 2, 3, 20, 0)).at(0).rows.last();
     // The profile overlay, the sync summary and the download names go through the table too;
-    // the values in them (a client's name, the stored counts) stay as they are.
+    // the values in them (a client's name, the numbers of the stored counts) stay as they are.
     const QString settings = SyncScreenRules::settingsBlock("Demo Pharma", "https://qa.example.test", true, false);
     const QString profile = SyncScreenRules::profileBlock({"Toronto Central"});
     CredentialsRecord record;
@@ -333,7 +333,7 @@ void tst_SyncScreenRules::textsGoThroughTheTable()
                  && settings.contains("fr:NO"),
              qPrintable(settings));
     QVERIFY2(profile.startsWith("fr:PROFILE INFORMATION") && profile.contains("Toronto Central"), qPrintable(profile));
-    QVERIFY2(records.startsWith("fr:RECORDS RECIEVED") && records.contains(" hcps: 12\n"), qPrintable(records));
+    QVERIFY2(records.startsWith("fr:RECORDS RECIEVED") && records.contains(" fr:hcps: 12\n"), qPrintable(records));
     QVERIFY2(report.startsWith("fr:Total Time:") && report.contains("12"), qPrintable(report));
     QCOMPARE(user, QString("fr:user"));
     QCOMPARE(populating, QString("fr:populating client"));
@@ -393,9 +393,9 @@ void tst_SyncScreenRules::recordsBlock_data()
     QTest::addColumn<QString>("shown");
     // US Eastern time follows daylight saving; the device zone here is Toronto, the same rules.
     QTest::newRow("winter, UTC stored") << QDateTime(QDate(2024, 1, 10), QTime(17, 30), QTimeZone::utc())
-                                        << "2024-01-10 12:30:00";
+                                        << "2024-01-10 12:30:00 EST";
     QTest::newRow("summer, UTC stored") << QDateTime(QDate(2024, 7, 10), QTime(17, 30), QTimeZone::utc())
-                                        << "2024-07-10 13:30:00";
+                                        << "2024-07-10 13:30:00 EDT";
     QTest::newRow("no date") << QDateTime() << "";
 }
 
