@@ -1,4 +1,5 @@
 # cmake -DBUILD_DIR=<build> -DDESTDIR=<dir> -DBUNDLE_ID=<id> -DVERSION=<x.y.z> -P check-install.cmake
+cmake_minimum_required(VERSION 3.24)
 set(failures 0)
 macro(fail)
     message(SEND_ERROR ${ARGN})
