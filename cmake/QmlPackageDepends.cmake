@@ -2,6 +2,7 @@
 #       -DSYSTEM_QML_DIR=<dir> -DOUTPUT=<file> -P QmlPackageDepends.cmake
 # Writes the Debian packages that hold the system QML modules the given files import, as a
 # control-file list ("a, b, c"). The app's own modules (outside the system folder) are compiled in.
+cmake_minimum_required(VERSION 3.24)
 foreach(var SCANNER QML_FILES IMPORT_PATHS SYSTEM_QML_DIR OUTPUT)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "QmlPackageDepends: ${var} is not set")
@@ -25,6 +26,18 @@ if(NOT DPKG_QUERY)
     message(FATAL_ERROR "dpkg-query is needed to find the packages of the QML modules")
 endif()
 
+# The modules the app's files import themselves: one of them missing stops the build. A module that
+# only another module's qmldir names without a path here is an optional import of another platform
+# (QtQuick.Controls names its Windows and macOS styles).
+set(direct_imports)
+foreach(qml IN LISTS qml_files)
+    file(STRINGS "${qml}" lines REGEX "^[ \t]*import[ \t]+[A-Za-z_]")
+    foreach(line IN LISTS lines)
+        string(REGEX REPLACE "^[ \t]*import[ \t]+([A-Za-z0-9_.]+).*$" "\\1" module "${line}")
+        list(APPEND direct_imports "${module}")
+    endforeach()
+endforeach()
+
 file(REAL_PATH "${SYSTEM_QML_DIR}" system_dir)
 set(packages)
 string(JSON count LENGTH "${scan}")
@@ -38,7 +51,10 @@ if(count GREATER 0)
         endif()
         string(JSON path ERROR_VARIABLE no_path GET "${scan}" ${i} path)
         if(no_path)
-            message(FATAL_ERROR "the app imports the QML module ${name}, which is not installed here")
+            if(name IN_LIST direct_imports)
+                message(FATAL_ERROR "the app imports the QML module ${name}, which is not installed here")
+            endif()
+            continue()
         endif()
         file(REAL_PATH "${path}" path)
         string(FIND "${path}/" "${system_dir}/" at)

@@ -1,4 +1,6 @@
-# cmake -DBUILD_DIR=<build> -DDESTDIR=<dir> -DBUNDLE_ID=<id> -DVERSION=<x.y.z> -P check-install.cmake
+# cmake -DBUILD_DIR=<build> -DDESTDIR=<dir> -DBUNDLE_ID=<id> -DVERSION=<x.y.z> -DDEV_SECRETS=<ON|OFF>
+#       -P check-install.cmake
+cmake_minimum_required(VERSION 3.24)
 set(failures 0)
 macro(fail)
     message(SEND_ERROR ${ARGN})
@@ -80,6 +82,17 @@ if(EXISTS "${binary}")
     if(NOT rc EQUAL 0 OR NOT out STREQUAL "Pillbay ${VERSION}")
         fail("the installed app says '${out}' (${rc}), not 'Pillbay ${VERSION}':\n${err}")
     endif()
+endif()
+
+# A development tree falls back to config/'s secrets: cpack makes no package of it.
+if(DEV_SECRETS)
+    execute_process(COMMAND "${CMAKE_CPACK_COMMAND}" -G DEB --config "${BUILD_DIR}/CPackConfig.cmake" -B "${DESTDIR}-cpack"
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    file(GLOB debs "${DESTDIR}-cpack/packages/*.deb")
+    if(rc EQUAL 0 OR debs OR NOT out MATCHES "development secrets")
+        fail("cpack packaged a tree that falls back to the development secrets (${rc}):\n${out}")
+    endif()
+    file(REMOVE_RECURSE "${DESTDIR}-cpack")
 endif()
 
 if(failures GREATER 0)

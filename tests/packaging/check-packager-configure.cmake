@@ -1,4 +1,5 @@
 # cmake -DSOURCE_DIR=<src> -DBUILD_DIR=<dir> -DGENERATOR=<gen> -P check-packager-configure.cmake
+cmake_minimum_required(VERSION 3.24)
 file(REMOVE_RECURSE "${BUILD_DIR}")
 execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${BUILD_DIR}" -G "${GENERATOR}"
         -DCMAKE_BUILD_TYPE=Release -DPILLBAY_BUILD_TESTS=OFF
