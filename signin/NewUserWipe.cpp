@@ -2,6 +2,7 @@
 
 #include "platform/settings/UserDefaults.h"
 #include "platform/store/ManagedObjectContext.h"
+#include "platform/store/PersistentStoreCoordinator.h"
 #include "signin/CredentialItem.h"
 #include "signin/SessionLogging.h"
 
@@ -48,6 +49,10 @@ bool run(UserDefaults &defaults, ManagedObjectContext *context, const QString &d
         stored = deleted && context->save();
         if (!stored)
             qCWarning(lcSession) << "the previous rep's data could not be removed from the store";
+        // The deleted rows are zeroed in the pages written to the journal; the journal's older
+        // frames still hold them until it is copied back and emptied.
+        if (stored && context->persistentStoreCoordinator())
+            context->persistentStoreCoordinator()->checkpointAndTruncateJournal();
     }
 
     const QDir documents(documentsDirectory);

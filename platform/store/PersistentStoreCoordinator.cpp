@@ -164,6 +164,9 @@ bool PersistentStoreCoordinator::addStore(const QString &filePath)
         const std::string mode = m_db->execAndGet("PRAGMA journal_mode = WAL").getString();
         if (QString::fromStdString(mode).compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
             return fail(QStringLiteral("The store cannot use its write-ahead journal."));
+        // What is deleted is overwritten, in the store file and in the journal, not only unlinked:
+        // one rep's rows must not stay readable in free pages after they are removed.
+        m_db->exec("PRAGMA secure_delete = ON");
         // FULL unless told otherwise: a committed save survives a power cut, not only a crash.
         m_db->exec(m_durability == Durability::Full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
     } catch (const std::exception &e) {
@@ -191,6 +194,22 @@ void PersistentStoreCoordinator::setDurability(Durability durability)
     } catch (const std::exception &e) {
         qCWarning(lcStore).noquote() << "the store's durability cannot be set:" << e.what();
     }
+}
+
+bool PersistentStoreCoordinator::checkpointAndTruncateJournal()
+{
+    if (!m_db)
+        return false;
+    int logFrames = -1;
+    int copiedFrames = -1;
+    const int rc =
+        sqlite3_wal_checkpoint_v2(m_db->getHandle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copiedFrames);
+    if (rc != SQLITE_OK) {
+        noteErrorCode(rc);
+        qCWarning(lcStore).noquote() << "the store's journal could not be emptied:" << sqlite3_errstr(rc);
+        return false;
+    }
+    return true;
 }
 
 sqlite3_stmt *PersistentStoreCoordinator::cachedStatement(const QString &sql, QString *error, bool keep)

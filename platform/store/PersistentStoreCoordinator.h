@@ -54,6 +54,11 @@ public:
     enum class Durability { Full, Normal };
     void setDurability(Durability durability);
 
+    // Copies the write-ahead journal into the store file and empties it, so that what was deleted
+    // (and zeroed: deleted content is overwritten on this store) is in no file any more. False with
+    // a warning when another connection's reading kept part of the journal.
+    bool checkpointAndTruncateJournal();
+
     // For the contexts of this store (platform/store only).
     SQLite::Database *database() const { return m_db.get(); }
     // A prepared statement, reset before it is handed out; null when preparing fails. Kept statements

@@ -2,6 +2,7 @@
 
 #include "app/config/BuildSettings.h"
 #include "app/datafile/EncryptedDataFile.h"
+#include "platform/store/PersistentStoreCoordinator.h"
 #include "refservice/DemoData.h"
 #include "refservice/Server.h"
 #include "signin/ClientDataFileReader.h"
@@ -18,6 +19,27 @@ class tst_session_e2e : public QObject
     std::unique_ptr<refservice::ServerThread> m_service;
 
     refservice::Server *server() { return m_service->server(); }
+
+    // The store's files (the store, its journal and its index) that hold any of the texts, as
+    // "file: text".
+    static QStringList storeFilesHolding(const QString &documents, const QStringList &texts)
+    {
+        QStringList found;
+        const QDir dir(documents);
+        const QStringList files = dir.entryList({QStringLiteral("Pillbay_iOS.sqlite*")}, QDir::Files);
+        for (const QString &name : files) {
+            QFile file(dir.filePath(name));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray bytes = file.readAll();
+            for (const QString &text : texts) {
+                const QByteArray utf16(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+                if (bytes.contains(text.toUtf8()) || bytes.contains(utf16))
+                    found << name + QStringLiteral(": ") + text;
+            }
+        }
+        return found;
+    }
 
     std::unique_ptr<LoginRig> device()
     {
@@ -109,6 +131,65 @@ private slots:
         QVERIFY(rig->load());
         QVERIFY(!rig->signIn(QStringLiteral("jsmith"), QStringLiteral("Sample1!")));
         QCOMPARE(rig->presenter.alerts().last().message, QStringLiteral("Invalid User Name or Password"));
+    }
+
+    void aNewRepsSignInLeavesNothingOfThePreviousRepInTheStoreFiles_data()
+    {
+        QTest::addColumn<bool>("checkpointed");
+        QTest::newRow("rows still in the journal") << false;
+        QTest::newRow("rows already in the store file") << true;
+    }
+
+    void aNewRepsSignInLeavesNothingOfThePreviousRepInTheStoreFiles()
+    {
+        QFETCH(bool, checkpointed);
+        auto rig = device();
+        QVERIFY(rig->load());
+        QVERIFY(rig->signIn(QStringLiteral("jsmith"), QStringLiteral("Sample1!")));
+
+        // The first rep's HCPs, an order with its instructions, lines and signature: enough rows
+        // to fill many pages, with names found nowhere else.
+        const QString hcpName = QStringLiteral("Quillfeatherington");
+        const QString instructions = QStringLiteral("Leave with Marguerite Vandersloot at reception");
+        const QString signature = QStringLiteral("SIGNATURE-OF-DR-OKONKWO-") + QString(200, QLatin1Char('7'));
+        ManagedObjectContext &context = rig->context();
+        for (int i = 0; i < 400; ++i) {
+            ManagedObjectPtr hcp = context.insertObject(QStringLiteral("HealthCareProfessional"));
+            hcp->setValue(QStringLiteral("id"), QStringLiteral("P%1").arg(i));
+            hcp->setValue(QStringLiteral("lastname"), hcpName + QString::number(i));
+            hcp->setValue(QStringLiteral("firstname"), QStringLiteral("Philippa"));
+        }
+        for (int i = 0; i < 20; ++i) {
+            ManagedObjectPtr order = context.insertObject(QStringLiteral("Order"));
+            order->setValue(QStringLiteral("orderid"), QStringLiteral("O%1").arg(i));
+            order->setValue(QStringLiteral("status"), QStringLiteral("Shipped"));
+            order->setValue(QStringLiteral("shipping_instructions"), instructions);
+            order->setValue(QStringLiteral("signature"), signature);
+            ManagedObjectPtr line = context.insertObject(QStringLiteral("OrderLineItem"));
+            line->setValue(QStringLiteral("stored_product_name"), hcpName + QStringLiteral(" tablets"));
+            line->setObject(QStringLiteral("toOrderHeader"), order);
+        }
+        QVERIFY(context.save());
+        const QStringList markers{hcpName, instructions, QStringLiteral("SIGNATURE-OF-DR-OKONKWO")};
+        // Before the wipe the store's files hold them, or the scan below would prove nothing.
+        QVERIFY(!storeFilesHolding(rig->app->applicationDocumentsDirectory(), markers).isEmpty());
+        if (checkpointed) {
+            QVERIFY(context.persistentStoreCoordinator()->checkpointAndTruncateJournal());
+            QVERIFY(storeFilesHolding(rig->app->applicationDocumentsDirectory(), markers)
+                        .filter(QStringLiteral("Pillbay_iOS.sqlite:"))
+                        .size()
+                    == markers.size());
+        }
+
+        rig->fresh();
+        QVERIFY(rig->load());
+        QVERIFY(rig->signIn(QStringLiteral("mtremblay"), QStringLiteral("Sample2!")));
+        QVERIFY(rig->alertTitles().contains(QStringLiteral("New User Detected!")));
+        QCOMPARE(rig->count(QStringLiteral("HealthCareProfessional")), 0);
+
+        // Nothing of them in the store file, its journal or its index, in either text encoding.
+        const QStringList left = storeFilesHolding(rig->app->applicationDocumentsDirectory(), markers);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1String(", "))));
     }
 
     void offlineSignInAfterARememberedOne()
