@@ -54,12 +54,14 @@ public:
     // A field's text (503, 505, 507) on every change and at the end of editing; false for another tag.
     bool fieldEdited(int tag, const QString &text);
 
-    enum class AcceptOutcome { NoQuantity, NotificationRefused, NoChannel, InvalidContact, Accepted };
+    enum class AcceptOutcome { NoQuantity, NotificationRefused, InvalidContact, Accepted };
     // The accept button (563): quantities, notification targets, then the chosen channels.
     AcceptOutcome acceptSignatureRequest();
 
     // Exactly ten digits 0 to 9, nothing else.
     static bool validatePhoneNumber(const QString &text);
+    // The number's digits when they are exactly ten (the form the check takes), else the number.
+    static QString phoneDigits(const QString &number);
 
 private:
     QString hcpText(const char *key) const;
