@@ -150,7 +150,7 @@ void tst_OrderList::searchWords_data()
     QTest::newRow("the first 20 words") << (twenty.join(' ') + " extra more") << twenty;
     QTest::newRow("20,000 words") << QStringList(20000, QStringLiteral("Lee")).join(' ') << QStringList(20, "Lee");
     QTest::newRow("the first 256 characters")
-        << (QString(250, 'a') + " bcdefgh") << QStringList{QString(250, 'a'), "b"};
+        << (QString(250, 'a') + " bcdefgh") << QStringList{QString(250, 'a'), "bcdef"};
     QTest::newRow("100,000 characters in one word") << QString(100000, 'x') << QStringList{QString(256, 'x')};
 }
 
