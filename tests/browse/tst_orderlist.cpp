@@ -151,6 +151,8 @@ void tst_OrderList::searchWords_data()
     QTest::newRow("20,000 words") << QStringList(20000, QStringLiteral("Lee")).join(' ') << QStringList(20, "Lee");
     QTest::newRow("the first 256 characters")
         << (QString(250, 'a') + " bcdefgh") << QStringList{QString(250, 'a'), "bcdef"};
+    QTest::newRow("a character of two units across the bound is left out whole")
+        << (QString(255, 'a') + QString::fromUtf8("\U0001F600") + "b") << QStringList{QString(255, 'a')};
     QTest::newRow("100,000 characters in one word") << QString(100000, 'x') << QStringList{QString(256, 'x')};
 }
 
