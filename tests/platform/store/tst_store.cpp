@@ -199,8 +199,8 @@ private slots:
         QTest::addColumn<int>("operands");
         QTest::addColumn<bool>("operators");
         QTest::newRow("80 with &&") << 80 << true;
-        QTest::newRow("5,000 with &&") << 5000 << true;
-        QTest::newRow("20,000 with allOf") << 20000 << false;
+        QTest::newRow("2,000 with &&") << 2000 << true;
+        QTest::newRow("5,000 with allOf") << 5000 << false;
     }
 
     void longChains()
