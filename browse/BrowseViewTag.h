@@ -58,6 +58,8 @@ enum Tag : int {
     // A call report's attached order or HCP (and the empty row): the main text and the one beside it.
     AttachedTitle = 601,
     AttachedDetail = 602,
+    // An attached HCP's detach button.
+    AttachedDetach = 603,
 };
 Q_ENUM_NS(Tag)
 

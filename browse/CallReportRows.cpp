@@ -1,11 +1,13 @@
 #include "browse/CallReportRows.h"
 
 #include "app/AppState.h"
+#include "app/ui/Messages.h"
 #include "browse/OrderDuplicates.h"
 #include "orderentry/pickers/HcpChoice.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObjectContext.h"
 
+#include <QCoreApplication>
 #include <QUuid>
 
 namespace CallReportRows {
@@ -13,6 +15,12 @@ namespace CallReportRows {
 namespace {
 
 const QString kOrderEntity = QStringLiteral("CRS_Order");
+const QString kHcpEntity = QStringLiteral("CRS_Hcp");
+
+const char *const kContext = "CallReportRows";
+const char *const kHcpFound = QT_TRANSLATE_NOOP("CallReportRows", "HCP Found");
+const char *const kHcpAlreadyAdded = QT_TRANSLATE_NOOP("CallReportRows", "HCP Already Added");
+const char *const kOk = QT_TRANSLATE_NOOP("CallReportRows", "OK");
 
 QString textOf(const ManagedObject &object, const char *key)
 {
@@ -27,6 +35,15 @@ FetchRequest withKeysOf(const ManagedObject &order)
         keys.append(key);
     FetchRequest request(kOrderEntity);
     request.setPredicate(Predicate::in(QStringLiteral("reference"), keys));
+    return request;
+}
+
+// The `CRS_Hcp` rows of one HCP at one address.
+FetchRequest sameHcp(const QString &personId, const QString &addressId)
+{
+    FetchRequest request(kHcpEntity);
+    request.setPredicate(Predicate::equals(QStringLiteral("person_id"), personId)
+                         && Predicate::equals(QStringLiteral("address_id"), addressId));
     return request;
 }
 
@@ -91,7 +108,7 @@ QList<ManagedObjectPtr> attachedOrders(ManagedObjectContext &context)
 
 QList<ManagedObjectPtr> attachedHcps(ManagedObjectContext &context)
 {
-    FetchRequest request(QStringLiteral("CRS_Hcp"));
+    FetchRequest request(kHcpEntity);
     request.setSortDescriptors({{QStringLiteral("name"), true, SortDescriptor::Comparison::CaseInsensitive}});
     return context.fetch(request);
 }
@@ -109,7 +126,7 @@ int detachOrder(ManagedObjectContext &context, const ManagedObject &order)
 
 bool attachHcp(ManagedObjectContext &context, const ManagedObject &hcp)
 {
-    ManagedObjectPtr row = context.insertObject(QStringLiteral("CRS_Hcp"));
+    ManagedObjectPtr row = context.insertObject(kHcpEntity);
     if (!row)
         return false;
     row->setValue(QStringLiteral("person_id"), textOf(hcp, "identitymanagerid"));
@@ -128,12 +145,29 @@ bool attachHcp(ManagedObjectContext &context, const ManagedObject &hcp)
     return context.save();
 }
 
-void addMarkedHcpToCall(ManagedObjectContext &context, AppState &state, const ManagedObjectPtr &hcp)
+bool isHcpAttached(ManagedObjectContext &context, const ManagedObject &hcp)
 {
-    if (!hcp)
-        return;
+    return context.count(sameHcp(textOf(hcp, "identitymanagerid"), textOf(hcp, "shiptoaddressid"))) > 0;
+}
+
+int detachHcp(ManagedObjectContext &context, const QString &personId, const QString &addressId)
+{
+    int deleted = 0;
+    for (const ManagedObjectPtr &row : context.fetch(sameHcp(personId, addressId))) {
+        if (context.deleteObject(row))
+            ++deleted;
+    }
+    context.save();
+    return deleted;
+}
+
+bool addMarkedHcpToCall(ManagedObjectContext &context, AppState &state, const ManagedObjectPtr &hcp)
+{
+    if (!hcp || isHcpAttached(context, *hcp))
+        return false;
     state.setGlobalHcpChosen(QStringLiteral("NEW"));
     attachHcp(context, *hcp);
+    return true;
 }
 
 void useForCallReport(HcpChoice &picker, ManagedObjectContext &context, AppState &state)
@@ -141,8 +175,14 @@ void useForCallReport(HcpChoice &picker, ManagedObjectContext &context, AppState
     // The picker owns the attach, so it is there whenever the attach runs.
     HcpChoice *owner = &picker;
     picker.setAttachHcp([owner, &context, &state](const ManagedObjectPtr &hcp) {
-        addMarkedHcpToCall(context, state, hcp);
-        owner->dismissViewController();
+        if (addMarkedHcpToCall(context, state, hcp)) {
+            owner->dismissViewController();
+            return;
+        }
+        if (hcp && owner->presenter())
+            SharedUi::basicMessage(*owner->presenter(), QCoreApplication::translate(kContext, kHcpFound),
+                                   QCoreApplication::translate(kContext, kHcpAlreadyAdded),
+                                   QCoreApplication::translate(kContext, kOk));
     });
 }
 

@@ -39,15 +39,19 @@ int detachOrder(ManagedObjectContext &context, const ManagedObject &order);
 
 // One `CRS_Hcp` row for the HCP, saved; false when the save failed.
 bool attachHcp(ManagedObjectContext &context, const ManagedObject &hcp);
+// Whether a `CRS_Hcp` row has the HCP's person id and address id (each compared whole).
+bool isHcpAttached(ManagedObjectContext &context, const ManagedObject &hcp);
+// Deletes every `CRS_Hcp` row of this person id and address id and saves; the number deleted.
+int detachHcp(ManagedObjectContext &context, const QString &personId, const QString &addressId);
 
 // The HCP picker's attach for the call report (its `AttachHcp`, run by `addToCallHcp` once an HCP
 // is marked): the HCP chosen as new and one `CRS_Hcp` row inserted and saved. A failed save leaves
-// the row in the context.
-void addMarkedHcpToCall(ManagedObjectContext &context, AppState &state, const ManagedObjectPtr &hcp);
+// the row in the context. False, with nothing changed, for an HCP already attached.
+bool addMarkedHcpToCall(ManagedObjectContext &context, AppState &state, const ManagedObjectPtr &hcp);
 
 // Makes the HCP picker the call report's: its `addToCallHcp` attaches the marked HCP as above and
-// closes the picker; without a marked HCP the picker says so and stays open. The context and the
-// state outlive the picker.
+// closes the picker; without a marked HCP, or with one already attached, the picker says so and
+// stays open. The context and the state outlive the picker.
 void useForCallReport(HcpChoice &picker, ManagedObjectContext &context, AppState &state);
 
 } // namespace CallReportRows

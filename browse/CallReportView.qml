@@ -3,8 +3,9 @@ import QtQuick.Layouts
 import Pillbay.Ui
 import Pillbay.Browse
 
-// The call report being prepared: the bar with "Orders" (back) and the call-report order's header,
-// its ship-to, the two attach actions, and what is attached so far. Lays out and forwards only.
+// What is attached on this device for the call report being prepared: the bar with "Orders" (back)
+// and the title, a line saying what the list is, the two attach actions, and the attached orders
+// and HCPs (each HCP with its detach button). Lays out and forwards only.
 Rectangle {
     id: root
     objectName: "callReportView"
@@ -61,12 +62,13 @@ Rectangle {
                           leftMargin: Theme.spacing; rightMargin: Theme.spacing }
                 spacing: Theme.spacing
                 Text {
-                    objectName: "callReportShipTo"
-                    height: Theme.touchSize
+                    objectName: "callReportExplanation"
+                    width: Math.min(implicitWidth, actions.width)
+                    height: Math.max(Theme.touchSize, implicitHeight)
                     verticalAlignment: Text.AlignVCenter
+                    wrapMode: Text.WordWrap
                     textFormat: Text.PlainText
-                    visible: text.length > 0
-                    text: root.controller ? root.controller.shipTo : ""
+                    text: root.controller ? root.controller.explanation : ""
                     color: Theme.textUniversal
                     font.pixelSize: Theme.fontSize
                 }
@@ -94,7 +96,7 @@ Rectangle {
             tableModel: root.controller ? root.controller.table : null
             cells: ({
                 "_crOrder": attachedCell,
-                "_crHcp": attachedCell,
+                "_crHcp": attachedHcpCell,
                 "_crEmpty": emptyCell
             })
         }
@@ -124,6 +126,32 @@ Rectangle {
                     font.pixelSize: Theme.fontSize
                     color: Theme.darkGrayUniversal
                     elide: Text.ElideRight
+                }
+            }
+        }
+    }
+    Component {
+        id: attachedHcpCell
+        BrowseCell {
+            id: hcpCell
+            RowLayout {
+                anchors { fill: parent; leftMargin: 15; rightMargin: 8 }
+                spacing: Theme.spacing
+                Text {
+                    objectName: "callReportRowTitle"
+                    Layout.fillWidth: true
+                    text: hcpCell.value(BrowseViewTag.AttachedTitle)
+                    textFormat: Text.PlainText
+                    font.pixelSize: Theme.fontSize
+                    font.bold: true
+                    color: Theme.textUniversal
+                    elide: Text.ElideRight
+                }
+                TouchButton {
+                    objectName: "callReportDetachButton"
+                    text: hcpCell.value(BrowseViewTag.AttachedDetach)
+                    textColor: Theme.tavolaBlackberry
+                    onClicked: hcpCell.activate(BrowseViewTag.AttachedDetach)
                 }
             }
         }

@@ -2,7 +2,6 @@
 
 #include "app/AppDelegate.h"
 #include "browse/CallReportRows.h"
-#include "browse/OrderListRows.h"
 #include "platform/store/ManagedObjectContext.h"
 
 namespace {
@@ -28,11 +27,25 @@ CallReportViewController::CallReportViewController(AppDelegate *app, QObject *pa
     : ViewController(app, parent), m_app(app)
 {
     m_table = new TableModel(this);
+    connect(m_table, &TableModel::viewActivated, this, [this](int section, int row, int tag) {
+        if (section == kHcpSection && tag == kDetachTag)
+            detachHcp(row);
+    });
 }
 
 QString CallReportViewController::title() const
 {
-    return m_header.isEmpty() ? tr("Call Report") : m_header;
+    return tr("Call Report in Preparation");
+}
+
+QString CallReportViewController::explanation() const
+{
+    return tr("Attached on this device for the call report being prepared. Nothing here has been sent.");
+}
+
+QString CallReportViewController::detachTitle() const
+{
+    return tr("Detach");
 }
 
 QString CallReportViewController::backTitle() const
@@ -50,13 +63,6 @@ QString CallReportViewController::attachHcpTitle() const
     return tr("Attach HCP");
 }
 
-void CallReportViewController::setCallReportOrder(const ManagedObjectPtr &order)
-{
-    m_header = order ? OrderListRows::headerText(*order) : QString();
-    m_shipTo = order ? OrderListRows::shipToText(*order) : QString();
-    emit callReportChanged();
-}
-
 void CallReportViewController::viewDidLoad()
 {
     m_context = m_app ? m_app->managedObjectContext() : nullptr;
@@ -69,19 +75,31 @@ void CallReportViewController::viewWillAppear()
 
 void CallReportViewController::reloadData()
 {
-    TableSection orders(tr("Attached orders"));
-    TableSection hcps(tr("Attached HCPs"));
+    TableSection orders(tr("Orders attached on this device"));
+    TableSection hcps(tr("HCPs attached on this device"));
+    m_hcpKeys.clear();
     if (m_context) {
         for (const ManagedObjectPtr &row : CallReportRows::attachedOrders(*m_context))
             orders.rows.append(rowOf(kOrderCell, textOf(*row, "reference"), textOf(*row, "hcp_name")));
-        for (const ManagedObjectPtr &row : CallReportRows::attachedHcps(*m_context))
-            hcps.rows.append(rowOf(kHcpCell, textOf(*row, "name")));
+        for (const ManagedObjectPtr &row : CallReportRows::attachedHcps(*m_context)) {
+            m_hcpKeys.append({textOf(*row, "person_id"), textOf(*row, "address_id")});
+            hcps.rows.append(rowOf(kHcpCell, textOf(*row, "name")).set(kDetachTag, detachTitle()));
+        }
     }
     if (orders.rows.isEmpty())
         orders.rows.append(rowOf(kEmptyCell, tr("No order attached yet.")));
     if (hcps.rows.isEmpty())
         hcps.rows.append(rowOf(kEmptyCell, tr("No HCP attached yet.")));
     m_table->setSections({orders, hcps});
+}
+
+void CallReportViewController::detachHcp(int row)
+{
+    if (!m_context || row < 0 || row >= m_hcpKeys.size())
+        return;
+    const QPair<QString, QString> key = m_hcpKeys.at(row);
+    CallReportRows::detachHcp(*m_context, key.first, key.second);
+    reloadData();
 }
 
 void CallReportViewController::attachOrdersClicked()

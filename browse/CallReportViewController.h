@@ -13,19 +13,20 @@
 class AppDelegate;
 class ManagedObjectContext;
 
-// The call report being prepared, opened from a call-report order of the Orders tab: titled with
-// that order's header as the list shows it, it lists what has been attached so far (orders by
-// number and ship-to, HCPs by name) and opens the two pickers that attach them. It sends nothing.
-// The list is read again each time the screen appears (the pickers are presented over it).
-// UI thread only.
+// What is attached on this device for the call report being prepared, opened from any call-report
+// order of the Orders tab (the attached rows name no call report, so the view is the same from
+// each): the orders by number and ship-to, the HCPs by name, each HCP with a way to detach it, and
+// the two pickers that attach them. Nothing here is sent. The list is read again each time the
+// screen appears (the pickers are presented over it). UI thread only.
 class CallReportViewController : public ViewController
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the storyboard")
     Q_PROPERTY(TableModel *table READ table CONSTANT)
-    Q_PROPERTY(QString title READ title NOTIFY callReportChanged)
-    Q_PROPERTY(QString shipTo READ shipTo NOTIFY callReportChanged)
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString explanation READ explanation CONSTANT)
+    Q_PROPERTY(QString detachTitle READ detachTitle CONSTANT)
     Q_PROPERTY(QString backTitle READ backTitle CONSTANT)
     Q_PROPERTY(QString attachOrdersTitle READ attachOrdersTitle CONSTANT)
     Q_PROPERTY(QString attachHcpTitle READ attachHcpTitle CONSTANT)
@@ -38,15 +39,14 @@ public:
     inline static const QString kOrderCell = QStringLiteral("_crOrder");
     inline static const QString kHcpCell = QStringLiteral("_crHcp");
     inline static const QString kEmptyCell = QStringLiteral("_crEmpty");
-    // The views of a row: the main text and the one beside it.
+    // The views of a row: the main text, the one beside it and an HCP's detach button.
     static constexpr int kTitleTag = BrowseViewTag::AttachedTitle;
     static constexpr int kDetailTag = BrowseViewTag::AttachedDetail;
+    static constexpr int kDetachTag = BrowseViewTag::AttachedDetach;
+    static constexpr int kOrderSection = 0;
+    static constexpr int kHcpSection = 1;
 
     explicit CallReportViewController(AppDelegate *app, QObject *parent = nullptr);
-
-    // Set by the order list before the transition runs: the texts of the order's header are taken
-    // at once, so a sync that replaces the order leaves the title as it was.
-    void setCallReportOrder(const ManagedObjectPtr &order);
 
     void viewDidLoad() override;
     void viewWillAppear() override;
@@ -55,23 +55,24 @@ public:
 
     Q_INVOKABLE void attachOrdersClicked();
     Q_INVOKABLE void attachHcpClicked();
+    // The detach button of the attached HCP in this row of the HCP section: every row of that
+    // person at that address goes.
+    void detachHcp(int row);
     // Back to the order list.
     Q_INVOKABLE void backClicked();
 
     TableModel *table() const { return m_table; }
     QString title() const;
-    QString shipTo() const { return m_shipTo; }
+    QString explanation() const;
+    QString detachTitle() const;
     QString backTitle() const;
     QString attachOrdersTitle() const;
     QString attachHcpTitle() const;
-
-signals:
-    void callReportChanged();
 
 private:
     QPointer<AppDelegate> m_app;
     ManagedObjectContext *m_context = nullptr;
     TableModel *m_table = nullptr;
-    QString m_header;
-    QString m_shipTo;
+    // The person and address ids of the HCP rows, in the order shown.
+    QList<QPair<QString, QString>> m_hcpKeys;
 };

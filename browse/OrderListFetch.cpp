@@ -1,32 +1,27 @@
 #include "browse/OrderListFetch.h"
 
+#include "app/store/SearchText.h"
+
 #include "browse/OrderStatusGroups.h"
 
 namespace OrderListFetch {
 
 QStringList searchWords(const QString &text)
 {
-    QStringList words;
-    for (const QString &piece : text.split(QLatin1Char(' '))) {
-        const QString word = piece.trimmed();
-        if (!word.isEmpty())
-            words.append(word);
-    }
-    return words;
+    return SearchText::words(text);
 }
 
 Predicate searchPredicate(const QString &text)
 {
     const Predicate::Options options = Predicate::CaseInsensitive | Predicate::DiacriticInsensitive;
-    Predicate all;
+    QList<Predicate> all;
     for (const QString &word : searchWords(text)) {
-        const Predicate any = Predicate::contains(QStringLiteral("shipping_lastname"), word, options)
-                              || Predicate::contains(QStringLiteral("shipping_firstname"), word, options)
-                              || Predicate::contains(QStringLiteral("shipping_postalcode"), word, options)
-                              || Predicate::contains(QStringLiteral("reference"), word, options);
-        all = all.isEmpty() ? any : (all && any);
+        all.append(Predicate::anyOf({Predicate::contains(QStringLiteral("shipping_lastname"), word, options),
+                                     Predicate::contains(QStringLiteral("shipping_firstname"), word, options),
+                                     Predicate::contains(QStringLiteral("shipping_postalcode"), word, options),
+                                     Predicate::contains(QStringLiteral("reference"), word, options)}));
     }
-    return all;
+    return Predicate::allOf(all);
 }
 
 FetchRequest request(int scope, const QString &searchText)

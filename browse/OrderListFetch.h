@@ -11,7 +11,8 @@ namespace OrderListFetch {
 inline constexpr int kBatchSize = 2000;
 inline const QString kCacheName = QStringLiteral("OrderList");
 
-// The words of a search text: split at each single blank, each trimmed, empty ones skipped.
+// The words of a search text: split at each single blank, each trimmed, empty ones skipped (the
+// first 20 words of its first 256 characters, SearchText::words).
 QStringList searchWords(const QString &text);
 // Every word must be in the last name, the first name, the postal code or the order number
 // (substring, case- and diacritic-insensitive); empty for no words.

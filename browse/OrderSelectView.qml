@@ -57,6 +57,7 @@ Rectangle {
             }
             TouchButton {
                 id: cancel
+                objectName: "orderSelectCancelButton"
                 anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
                 visible: root.controller ? root.controller.showsCancelButton : false
                 focusPolicy: Qt.NoFocus

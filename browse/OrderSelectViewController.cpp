@@ -1,6 +1,7 @@
 #include "browse/OrderSelectViewController.h"
 
 #include "app/AppDelegate.h"
+#include "app/store/SearchText.h"
 #include "app/ui/Messages.h"
 #include "browse/BrowseLog.h"
 #include "browse/CallReportRows.h"
@@ -19,8 +20,9 @@ QString textOf(const ManagedObject &object, const char *key)
     return value.isValid() && !value.isNull() ? value.toString() : QStringLiteral("");
 }
 
-FetchRequest orderRequest(const QString &text)
+FetchRequest orderRequest(const QString &searchText)
 {
+    const QString text = SearchText::bounded(searchText);
     FetchRequest request(QStringLiteral("Order"));
     request.setFetchBatchSize(2000);
     request.setSortDescriptors({{QStringLiteral("reference"), false, SortDescriptor::Comparison::LocalizedStandard},
@@ -29,12 +31,10 @@ FetchRequest orderRequest(const QString &text)
         Predicate::noneIn(QStringLiteral("status"), {QStringLiteral("DRAFT"), QStringLiteral("CallReport")});
     if (!text.isEmpty()) {
         const Predicate::Options options = Predicate::CaseInsensitive | Predicate::DiacriticInsensitive;
-        Predicate any;
-        for (const char *key : {"shipping_lastname", "shipping_firstname", "shipping_postalcode", "reference"}) {
-            const Predicate one = Predicate::contains(QLatin1String(key), text, options);
-            any = any.isEmpty() ? one : (any || one);
-        }
-        predicate = predicate && any;
+        QList<Predicate> any;
+        for (const char *key : {"shipping_lastname", "shipping_firstname", "shipping_postalcode", "reference"})
+            any.append(Predicate::contains(QLatin1String(key), text, options));
+        predicate = predicate && Predicate::anyOf(any);
     }
     request.setPredicate(predicate);
     return request;

@@ -4,7 +4,6 @@
 #include "app/config/BuildInfo.h"
 #include "app/ui/ScreenScaffold.h"
 #include "browse/BrowseLog.h"
-#include "browse/CallReportViewController.h"
 #include "browse/OrderDuplicates.h"
 #include "browse/OrderListFetch.h"
 #include "browse/OrderListRows.h"
@@ -107,10 +106,6 @@ void OrderViewController::prepareForSegue(const QString &identifier, ViewControl
             orderScreen->setDisbursementView(m_orderContext->disbursementView ? QStringLiteral("YES") : QString());
         }
         return;
-    }
-    if (identifier == kCallReportSegue) {
-        if (auto *callReport = qobject_cast<CallReportViewController *>(destination))
-            callReport->setCallReportOrder(m_callReportOrder);
     }
     if (!m_orderStart)
         return;
@@ -318,7 +313,8 @@ void OrderViewController::goToDetails(int section)
     if (!order)
         return;
     if (order->value(QStringLiteral("status")).toString() == QLatin1String("CallReport")) {
-        m_callReportOrder = order;
+        // What is attached on the device belongs to no one call report: the view is the same
+        // from every call-report order.
         performSegueWithIdentifier(kCallReportSegue);
         return;
     }

@@ -130,7 +130,6 @@ private:
     QList<QVariant> m_keys;
     mutable QList<ManagedObjectPtr> m_orders;
     bool m_fetched = false;
-    ManagedObjectPtr m_callReportOrder; // the call report opened last, for its screen's title
 
     RequestTypeSheet *m_requestTypeSheet = nullptr;
     QList<uint> m_segmentBadgeNumbers;

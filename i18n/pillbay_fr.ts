@@ -48,11 +48,22 @@
     </message>
 </context>
 <context>
-    <name>CallReportViewController</name>
+    <name>CallReportRows</name>
     <message>
-        <source>Call Report</source>
-        <translation>Rapport de visite</translation>
+        <source>HCP Found</source>
+        <translation>PS trouvé</translation>
     </message>
+    <message>
+        <source>HCP Already Added</source>
+        <translation>PS déjà ajouté</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CallReportViewController</name>
     <message>
         <source>Orders</source>
         <translation>Commandes</translation>
@@ -66,20 +77,32 @@
         <translation>Joindre un PS</translation>
     </message>
     <message>
-        <source>Attached orders</source>
-        <translation>Commandes jointes</translation>
-    </message>
-    <message>
-        <source>Attached HCPs</source>
-        <translation>PS joints</translation>
-    </message>
-    <message>
         <source>No order attached yet.</source>
         <translation>Aucune commande jointe pour l’instant.</translation>
     </message>
     <message>
         <source>No HCP attached yet.</source>
         <translation>Aucun PS joint pour l’instant.</translation>
+    </message>
+    <message>
+        <source>Call Report in Preparation</source>
+        <translation>Rapport de visite en préparation</translation>
+    </message>
+    <message>
+        <source>Attached on this device for the call report being prepared. Nothing here has been sent.</source>
+        <translation>Joint sur cet appareil pour le rapport de visite en préparation. Rien de ceci n’a été envoyé.</translation>
+    </message>
+    <message>
+        <source>Detach</source>
+        <translation>Retirer</translation>
+    </message>
+    <message>
+        <source>Orders attached on this device</source>
+        <translation>Commandes jointes sur cet appareil</translation>
+    </message>
+    <message>
+        <source>HCPs attached on this device</source>
+        <translation>PS joints sur cet appareil</translation>
     </message>
 </context>
 <context>
@@ -1033,10 +1056,6 @@
     <message>
         <source>Signature required</source>
         <translation>Signature requise</translation>
-    </message>
-    <message>
-        <source>Choose how the signature request is sent: by e-mail, by SMS or by fax</source>
-        <translation>Choisissez l&apos;envoi de la demande de signature : par courriel, par SMS ou par télécopieur</translation>
     </message>
     <message>
         <source>The order needs a signature or a signature request before it is sent</source>

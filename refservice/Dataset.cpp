@@ -148,6 +148,34 @@ QJsonArray Dataset::hcpsOf(const Rep &r) const
     return out;
 }
 
+bool Dataset::backOrders(const Rep &r) const
+{
+    const std::optional<QJsonObject> c = client(idText(r.allocationHeader.value(QLatin1String("ClientId"))));
+    return c && c->value(QLatin1String("Options_OrderType_AllowsBackOrder")).toString() == QLatin1String("1");
+}
+
+int orderableNow(const QJsonObject &allocation, bool backOrders)
+{
+    int most = allocation.value(QLatin1String("AvailableAllocation")).toInt();
+    const int orderMax = allocation.value(QLatin1String("OrderMax")).toInt();
+    if (orderMax > 0)
+        most = qMin(most, orderMax);
+    if (!backOrders)
+        most = qMin(most, allocation.value(QLatin1String("AvailableInventory")).toInt());
+    return qMax(0, most);
+}
+
+QJsonArray withOrderableMax(const QJsonArray &allocations, bool backOrders)
+{
+    QJsonArray out;
+    for (const QJsonValue &v : allocations) {
+        QJsonObject a = v.toObject();
+        a.insert(QStringLiteral("Max"), orderableNow(a, backOrders));
+        out.append(a);
+    }
+    return out;
+}
+
 int Dataset::nextOrderId() const
 {
     int next = 5001;

@@ -80,6 +80,8 @@ struct Dataset
     PostalIndex postalIndex() const;
     static int territoryOfPostalCode(const PostalIndex &index, const QString &postalCode);
     QJsonArray hcpsOf(const Rep &rep) const;
+    // Whether the rep's client (the allocation header's "ClientId") takes back orders.
+    bool backOrders(const Rep &rep) const;
     int nextOrderId() const;
     qint64 nextReference(HeldOrder::Kind kind) const;
 
@@ -87,6 +89,13 @@ struct Dataset
     // Reads a dataset written by toJson; an unreadable text yields nothing.
     static std::optional<Dataset> fromJson(const QByteArray &json, QString *error = nullptr);
 };
+
+// The most of an allocation's product that can be ordered now, as the allocation answer's "Max":
+// the least of its available allocation, its order maximum (when above 0) and its available
+// inventory (unless the client takes back orders), never below 0.
+int orderableNow(const QJsonObject &allocation, bool backOrders);
+// The allocations with their "Max" made orderableNow().
+QJsonArray withOrderableMax(const QJsonArray &allocations, bool backOrders);
 
 // The text form of an id as JSON may give it (a number or a string).
 QString idText(const QJsonValue &value);

@@ -446,7 +446,8 @@ private:
             o.insert("SignatureRequestType", i % 5 == 1 ? QJsonValue("email") : QJsonValue());
             o.insert("shipping_email", h.value("Email"));
             o.insert("shipping_fax", h.value("Fax"));
-            o.insert("FormNumber", QStringLiteral("F%1").arg(orderId));
+            // Every fourth order has no form, so its drawn signature is shown again when opened.
+            o.insert("FormNumber", i % 4 == 3 ? QJsonValue() : QJsonValue(QStringLiteral("F%1").arg(orderId)));
             o.insert("status", status);
             o.insert("statusReason", status == QLatin1String("OnHold") ? QJsonValue("Awaiting stock")
                                      : status == QLatin1String("Cancelled")
@@ -554,13 +555,12 @@ private:
                 const int total = k == 1 ? used : used + 20 + pick(180);
                 const int stock = k == 2 ? 0 : 50 + pick(950);
                 const QJsonObject p = productOf(productId);
-                t.allocations.append(QJsonObject{
+                QJsonObject allocation{
                     {"TerritoryId", t.id},
                     {"EntityName", t.name},
                     {"ProductId", productId},
                     {"ProductName", p.value("Name")},
                     {"ProductDescription", p.value("Description")},
-                    {"Max", total},
                     {"TotalMax", total},
                     {"QuantityUsed", used},
                     {"PercentageUsed", total > 0 ? used * 100 / total : 0},
@@ -569,7 +569,10 @@ private:
                     {"AvailableInventory", stock},
                     {"LowLevelQuantity", p.value("LowLevelQuantity")},
                     {"HasAvailableInventory", stock > 0},
-                });
+                };
+                // The demo client takes no back orders.
+                allocation.insert(QStringLiteral("Max"), orderableNow(allocation, false));
+                t.allocations.append(allocation);
             }
         }
     }
@@ -594,13 +597,12 @@ QJsonObject allocationOf(const Dataset &d, const Territory &t, int productId, in
                          int orderMax)
 {
     const QJsonObject p = d.product(productId).value_or(QJsonObject());
-    return QJsonObject{
+    QJsonObject allocation{
         {"TerritoryId", t.id},
         {"EntityName", t.name},
         {"ProductId", productId},
         {"ProductName", p.value("Name")},
         {"ProductDescription", p.value("Description")},
-        {"Max", total},
         {"TotalMax", total},
         {"QuantityUsed", used},
         {"PercentageUsed", total > 0 ? used * 100 / total : 0},
@@ -610,6 +612,8 @@ QJsonObject allocationOf(const Dataset &d, const Territory &t, int productId, in
         {"LowLevelQuantity", p.value("LowLevelQuantity")},
         {"HasAvailableInventory", stock > 0},
     };
+    allocation.insert(QStringLiteral("Max"), orderableNow(allocation, false));
+    return allocation;
 }
 
 struct HcpSeed
@@ -777,7 +781,8 @@ void addOrderStartRep(Dataset &d, const QDateTime &now)
         o.insert("SignatureRequestType", QJsonValue());
         o.insert("shipping_email", h.value("Email"));
         o.insert("shipping_fax", h.value("Fax"));
-        o.insert("FormNumber", QStringLiteral("F%1").arg(orderId));
+        // The second order has no form: its drawn signature is shown again.
+        o.insert("FormNumber", seed.hcpId == 40104 ? QJsonValue() : QJsonValue(QStringLiteral("F%1").arg(orderId)));
         o.insert("status", QLatin1String(seed.status));
         o.insert("statusReason", QJsonValue());
         o.insert("shipping_signature64", signatureText(rng));

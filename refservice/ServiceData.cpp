@@ -84,11 +84,13 @@ Answer Service::products(const Rep &, const QByteArray &)
 QJsonObject Service::allocationAnswer(const Rep &rep, const QList<int> &territoryIds) const
 {
     QJsonObject answer = rep.allocationHeader;
+    const bool backOrders = m_data.backOrders(rep);
     QJsonArray list;
     for (int id : territoryIds) {
         if (const Territory *t = m_data.territory(id))
-            list.append(
-                QJsonObject{{"Name", t->name}, {"AvailableOrderItems", t->offered}, {"Allocations", t->allocations}});
+            list.append(QJsonObject{{"Name", t->name},
+                                    {"AvailableOrderItems", t->offered},
+                                    {"Allocations", withOrderableMax(t->allocations, backOrders)}});
     }
     answer.insert(QStringLiteral("Territories"), list);
     return answer;
@@ -115,7 +117,7 @@ Answer Service::allocationByHcp(const Rep &rep, const QByteArray &body)
     if (!rep.territoryIds.contains(territoryId))
         return jsonAnswer(QJsonValue());
     QJsonObject answer = allocationAnswer(rep, {territoryId});
-    const QJsonArray own = m_data.hcpAllocations.value(addressId);
+    const QJsonArray own = withOrderableMax(m_data.hcpAllocations.value(addressId), m_data.backOrders(rep));
     if (!own.isEmpty()) {
         QJsonArray territories = answer.value(QLatin1String("Territories")).toArray();
         QJsonObject t = territories.first().toObject();
@@ -186,39 +188,53 @@ Answer Service::usageReport(const Rep &rep, const QByteArray &)
 {
     const QDate today = now().toLocalTime().date();
     QList<int> productIds;
+    QSet<int> seen;
     QHash<int, int> allocationUsed;
     for (int id : rep.territoryIds) {
         if (const Territory *t = m_data.territory(id)) {
             for (const QJsonValue &a : t->allocations) {
                 const int productId = a.toObject().value(QLatin1String("ProductId")).toInt();
-                if (!productIds.contains(productId))
+                if (!seen.contains(productId)) {
+                    seen.insert(productId);
                     productIds.append(productId);
+                }
                 allocationUsed[productId] += a.toObject().value(QLatin1String("QuantityUsed")).toInt();
             }
         }
     }
+    // One pass over the rep's orders of this year, each line added to its product's figures.
+    struct Usage
+    {
+        QList<int> months;
+        int ytd = 0;
+    };
+    QHash<int, Usage> usage;
+    for (int productId : productIds)
+        usage.insert(productId, Usage{QList<int>(today.month(), 0), 0});
+    for (const HeldOrder &o : m_data.orders) {
+        if (!counts(o, rep))
+            continue;
+        const QDate created =
+            QDateTime::fromString(o.wire.value(QLatin1String("datecreated")).toString(), kDateFormat).date();
+        if (created.year() != today.year() || created > today)
+            continue;
+        for (const QJsonValue &l : o.wire.value(QLatin1String("orderLineItems")).toArray()) {
+            const auto found = usage.find(l.toObject().value(QLatin1String("ProductId")).toInt());
+            if (found == usage.end())
+                continue;
+            found->ytd += quantityOf(l.toObject());
+            found->months[created.month() - 1] += quantityOf(l.toObject());
+        }
+    }
     QJsonArray out;
     for (int productId : productIds) {
-        QList<int> months(today.month(), 0);
-        int ytd = 0;
-        for (const HeldOrder &o : m_data.orders) {
-            const QDate created =
-                QDateTime::fromString(o.wire.value(QLatin1String("datecreated")).toString(), kDateFormat).date();
-            if (!counts(o, rep) || created.year() != today.year() || created > today)
-                continue;
-            for (const QJsonValue &l : o.wire.value(QLatin1String("orderLineItems")).toArray()) {
-                if (l.toObject().value(QLatin1String("ProductId")).toInt() != productId)
-                    continue;
-                ytd += quantityOf(l.toObject());
-                months[created.month() - 1] += quantityOf(l.toObject());
-            }
-        }
+        const Usage &u = usage[productId];
         QJsonArray monthList;
-        for (int m = 0; m < months.size(); ++m)
-            monthList.append(QJsonObject{{"MonthName", QLocale::c().monthName(m + 1)}, {"MonthUsage", months[m]}});
+        for (int m = 0; m < u.months.size(); ++m)
+            monthList.append(QJsonObject{{"MonthName", QLocale::c().monthName(m + 1)}, {"MonthUsage", u.months[m]}});
         const QJsonObject product = m_data.product(productId).value_or(QJsonObject());
         out.append(QJsonObject{{"ProductName", product.value(QLatin1String("Name"))},
-                               {"YTDusage", ytd},
+                               {"YTDusage", u.ytd},
                                {"CurrentAllocationName", rep.allocationHeader.value(QLatin1String("Name"))},
                                {"CurrentAllocationUsage", allocationUsed.value(productId)},
                                {"MonthUsage", monthList}});

@@ -1,5 +1,7 @@
 #include "app/store/HealthCareProfessional.h"
 
+#include "app/store/SearchText.h"
+
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -55,8 +57,9 @@ QStringList searchScopeTitles()
     return titles;
 }
 
-Predicate searchPredicate(int scope, const QString &text)
+Predicate searchPredicate(int scope, const QString &searchText)
 {
+    const QString text = SearchText::bounded(searchText);
     if (text.isEmpty())
         return {};
     QStringList keys;
@@ -84,12 +87,10 @@ Predicate searchPredicate(int scope, const QString &text)
         break;
     }
     const Predicate::Options options = Predicate::CaseInsensitive | Predicate::DiacriticInsensitive;
-    Predicate any;
-    for (const QString &key : keys) {
-        const Predicate one = Predicate::contains(key, text, options);
-        any = any.isEmpty() ? one : (any || one);
-    }
-    return any;
+    QList<Predicate> any;
+    for (const QString &key : keys)
+        any.append(Predicate::contains(key, text, options));
+    return Predicate::anyOf(any);
 }
 
 QString rowTitle(const ManagedObject &hcp)

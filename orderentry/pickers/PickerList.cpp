@@ -1,5 +1,6 @@
 #include "orderentry/pickers/PickerList.h"
 
+#include "app/store/SearchText.h"
 #include "orderentry/OrderEntryLog.h"
 #include "platform/store/ManagedObjectContext.h"
 
@@ -63,7 +64,7 @@ void PickerList::rebuild()
     const ManagedObjectPtr before = marked();
     m_ids.clear();
     m_listed.clear();
-    const Listing listing = this->listing(m_searchText);
+    const Listing listing = this->listing(SearchText::bounded(m_searchText));
     m_listContext = listing.context;
     if (listing.context && listing.request) {
         m_listEntity = listing.request->entityName();

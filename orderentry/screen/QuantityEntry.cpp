@@ -255,7 +255,9 @@ Keystroke quantityKeystroke(const QString &shownText, const QString &replacement
         if (q > limit)
             cap = limit;
     } else if (situation.online) {
-        if (line.availAllocation <= 0 || line.availInventory <= 0)
+        // Only a figure of exactly 0 allows nothing; an overdrawn (negative) one leaves the
+        // service's own cap in force.
+        if (line.availAllocation == 0 || line.availInventory == 0)
             cap = 0;
         else if (q > line.maxComputed)
             cap = line.maxComputed;

@@ -36,6 +36,18 @@ bool SignatureRequest::validatePhoneNumber(const QString &text)
     return text.size() <= 10 && pattern.match(text).hasMatch();
 }
 
+QString SignatureRequest::phoneDigits(const QString &number)
+{
+    // "613-555-2101" as the store keeps it is the ten digits the check wants; anything else is
+    // left as it is for the rep to see and mend.
+    QString digits;
+    for (const QChar c : number) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits.append(c);
+    }
+    return digits.size() == 10 ? digits : number;
+}
+
 void SignatureRequest::enableSignatureRequest()
 {
     // A signature that meets the minimum, or a photo, is never dropped without asking.
@@ -89,7 +101,7 @@ void SignatureRequest::enableSignatureRequestBySms()
 {
     m_screen.isSignatureRequestEnabledbySms = !m_screen.isSignatureRequestEnabledbySms;
     if (m_screen.isSignatureRequestEnabledbySms) {
-        m_screen.signatureRequestSms = hcpText("phone");
+        m_screen.signatureRequestSms = phoneDigits(hcpText("phone"));
         m_screen.isSignatureRequestEnabledbyFax = false;
     }
     OrderScreenActions::call(m_actions.reloadSignatureSection);
@@ -99,7 +111,7 @@ void SignatureRequest::enableSignatureRequestByFax()
 {
     m_screen.isSignatureRequestEnabledbyFax = !m_screen.isSignatureRequestEnabledbyFax;
     if (m_screen.isSignatureRequestEnabledbyFax) {
-        m_screen.signatureRequestFax = hcpText("fax");
+        m_screen.signatureRequestFax = phoneDigits(hcpText("fax"));
         m_screen.isSignatureRequestEnabledbyEmail = false;
         m_screen.isSignatureRequestEnabledbySms = false;
     }
@@ -135,16 +147,10 @@ SignatureRequest::AcceptOutcome SignatureRequest::acceptSignatureRequest()
     if (!ShippingNotifications::acceptNotificationTargets(m_screen, m_presenter, QStringLiteral(";")))
         return AcceptOutcome::NotificationRefused;
 
+    // With no channel chosen the request passes: the order goes with an empty request type.
     const bool byEmail = m_screen.isSignatureRequestEnabledbyEmail;
     const bool bySms = m_screen.isSignatureRequestEnabledbySms;
     const bool byFax = m_screen.isSignatureRequestEnabledbyFax;
-    // A request that goes nowhere would let the order go out with neither signature nor request.
-    if (!byEmail && !bySms && !byFax) {
-        SharedUi::basicMessage(m_presenter, error,
-                               localized(QT_TRANSLATE_NOOP("OrderDetail", "Not valid method of notification detected")),
-                               localized(QT_TRANSLATE_NOOP("OrderDetail", "OK")));
-        return AcceptOutcome::NoChannel;
-    }
     const char *refusal = nullptr;
     if (byEmail && !SharedUi::validateEmailWithString(m_screen.signatureRequestEmail, SharedUi::EmailRule::OrderScreen))
         refusal = QT_TRANSLATE_NOOP("OrderDetail", "Not valid Email for Signature Request");

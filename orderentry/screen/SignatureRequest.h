@@ -57,19 +57,14 @@ public:
 
     // AskedAboutTargets: a request by e-mail with other notification targets set; the rep is asked
     // first, and the order is locked only on "Accept".
-    enum class AcceptOutcome {
-        NoQuantity,
-        NotificationRefused,
-        NoChannel,
-        InvalidContact,
-        AskedAboutTargets,
-        Accepted
-    };
+    enum class AcceptOutcome { NoQuantity, NotificationRefused, InvalidContact, AskedAboutTargets, Accepted };
     // The accept button (563): quantities, notification targets, then the chosen channels.
     AcceptOutcome acceptSignatureRequest();
 
     // Exactly ten digits 0 to 9, nothing else.
     static bool validatePhoneNumber(const QString &text);
+    // The number's digits when they are exactly ten (the form the check takes), else the number.
+    static QString phoneDigits(const QString &number);
 
 private:
     QString hcpText(const char *key) const;

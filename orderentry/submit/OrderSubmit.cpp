@@ -23,8 +23,6 @@ const char *const kSavingOrder = QT_TRANSLATE_NOOP("OrderDetail", "Saving order.
 const char *const kMustSelectProduct = QT_TRANSLATE_NOOP("OrderDetail", "Must select a product");
 const char *const kMustEnterQuantity = QT_TRANSLATE_NOOP("OrderDetail", "Must enter a quantity to create request");
 const char *const kSignatureRequired = QT_TRANSLATE_NOOP("OrderDetail", "Signature required");
-const char *const kNoSignatureNoChannel =
-    QT_TRANSLATE_NOOP("OrderDetail", "Choose how the signature request is sent: by e-mail, by SMS or by fax");
 const char *const kNoSignature =
     QT_TRANSLATE_NOOP("OrderDetail", "The order needs a signature or a signature request before it is sent");
 const char *const kWarning = QT_TRANSLATE_NOOP("OrderDetail", "Warning");
@@ -107,8 +105,7 @@ QString OrderSubmit::signatureRequestType(const OrderScreenState &screen)
     if (!screen.isSignatureRequestEnabled)
         return {};
     return OrderDocument::signatureRequestType(screen.isSignatureRequestEnabledbyEmail,
-                                               screen.isSignatureRequestEnabledbySms,
-                                               screen.isSignatureRequestEnabledbyFax);
+                                               screen.isSignatureRequestEnabledbySms);
 }
 
 OrderDocument::Contacts OrderSubmit::contacts(const SubmitInputs &in)
@@ -190,11 +187,10 @@ QVariantMap OrderSubmit::orderValue_Dict(const SubmitInputs &in, const QString &
 std::optional<QString> OrderSubmit::signatureRefusal(const SubmitInputs &in)
 {
     const OrderScreenState &s = in.screen;
-    if (s.isSignatureRequestEnabled) {
-        if (s.isSignatureRequestEnabledbyEmail || s.isSignatureRequestEnabledbySms || s.isSignatureRequestEnabledbyFax)
-            return std::nullopt;
-        return shown(kNoSignatureNoChannel);
-    }
+    // An accepted request stands for the signature, with or without a channel: the service then
+    // reaches the HCP at the order's own contacts.
+    if (s.isSignatureRequestEnabled)
+        return std::nullopt;
     if (in.signatureMode == 1) {
         if (in.signatureEntries >= kMinimumSignatureEntries && !in.signatureText.isEmpty())
             return std::nullopt;

@@ -117,26 +117,49 @@ Predicate Predicate::alwaysTrue()
     return make(std::move(n));
 }
 
+Predicate Predicate::chain(Kind kind, const QList<Predicate> &operands)
+{
+    Node n;
+    n.kind = kind;
+    for (const Predicate &p : operands) {
+        if (p.isEmpty())
+            continue;
+        if (p.m_node->kind == kind)
+            n.children.append(p.m_node->children);
+        else
+            n.children.append(p);
+    }
+    if (n.children.isEmpty())
+        return Predicate();
+    if (n.children.size() == 1)
+        return n.children.first();
+    return make(std::move(n));
+}
+
+Predicate Predicate::allOf(const QList<Predicate> &predicates)
+{
+    return chain(Kind::And, predicates);
+}
+
+Predicate Predicate::anyOf(const QList<Predicate> &predicates)
+{
+    for (const Predicate &p : predicates) {
+        if (p.isEmpty())
+            return Predicate();
+    }
+    return chain(Kind::Or, predicates);
+}
+
 Predicate operator&&(const Predicate &a, const Predicate &b)
 {
-    if (a.isEmpty())
-        return b;
-    if (b.isEmpty())
-        return a;
-    Predicate::Node n;
-    n.kind = Predicate::Kind::And;
-    n.children = {a, b};
-    return Predicate::make(std::move(n));
+    return Predicate::chain(Predicate::Kind::And, {a, b});
 }
 
 Predicate operator||(const Predicate &a, const Predicate &b)
 {
     if (a.isEmpty() || b.isEmpty())
         return Predicate();
-    Predicate::Node n;
-    n.kind = Predicate::Kind::Or;
-    n.children = {a, b};
-    return Predicate::make(std::move(n));
+    return Predicate::chain(Predicate::Kind::Or, {a, b});
 }
 
 Predicate operator!(const Predicate &a)
@@ -189,9 +212,12 @@ QString Predicate::description() const
         return QStringLiteral("%1 %2%3 %4")
             .arg(n.key, QLatin1String(textOps[int(n.kind) - int(Kind::Contains)]), flags(), quoted(n.value));
     case Kind::And:
-        return QStringLiteral("(%1 AND %2)").arg(n.children[0].description(), n.children[1].description());
-    case Kind::Or:
-        return QStringLiteral("(%1 OR %2)").arg(n.children[0].description(), n.children[1].description());
+    case Kind::Or: {
+        QStringList parts;
+        for (const Predicate &child : n.children)
+            parts << child.description();
+        return QStringLiteral("(%1)").arg(parts.join(QLatin1String(n.kind == Kind::And ? " AND " : " OR ")));
+    }
     case Kind::Not:
         return QStringLiteral("NOT %1").arg(n.children[0].description());
     }

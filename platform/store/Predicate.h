@@ -45,6 +45,13 @@ public:
     static Predicate matches(const QString &key, const QString &pattern, Options options = NoOptions);
     static Predicate alwaysTrue();
 
+    // Every one of the predicates (empty ones left out), and any one of them (as ||: an empty one
+    // matches every object). Built as one node, however many there are.
+    static Predicate allOf(const QList<Predicate> &predicates);
+    static Predicate anyOf(const QList<Predicate> &predicates);
+
+    // Chains of one operator stay one node with a child per operand, so a long chain is never a
+    // deep tree (nothing that walks it recurses once per operand).
     friend Predicate operator&&(const Predicate &a, const Predicate &b);
     friend Predicate operator||(const Predicate &a, const Predicate &b);
     friend Predicate operator!(const Predicate &a);
@@ -61,12 +68,13 @@ public:
         QVariant value;
         QVariantList values;
         Options options;
-        QList<Predicate> children;
+        QList<Predicate> children; // two or more for And and Or, one for Not
     };
     const Node *node() const { return m_node.get(); }
 
 private:
     static Predicate make(Node node);
+    static Predicate chain(Kind kind, const QList<Predicate> &operands);
     std::shared_ptr<const Node> m_node;
 };
 

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <limits>
 
 using StoreValues::quoted;
@@ -85,6 +86,22 @@ bool resolve(const ManagedObjectModel &model, const EntityDescription &entity, c
         return false;
     }
     return true;
+}
+
+// The terms joined pairwise, round after round: parentheses nest only as deep as the log of their
+// number, within SQLite's parser stack and expression depth however many terms a search makes.
+QString balanced(QStringList terms, QLatin1String op)
+{
+    while (terms.size() > 1) {
+        QStringList joined;
+        joined.reserve((terms.size() + 1) / 2);
+        for (qsizetype i = 0; i + 1 < terms.size(); i += 2)
+            joined.append(QLatin1Char('(') + terms.at(i) + op + terms.at(i + 1) + QLatin1Char(')'));
+        if (terms.size() % 2)
+            joined.append(terms.constLast());
+        terms = std::move(joined);
+    }
+    return terms.isEmpty() ? QStringLiteral("1") : terms.constFirst();
 }
 
 struct Builder
@@ -239,11 +256,15 @@ struct Builder
         switch (n->kind) {
         case Kind::And:
         case Kind::Or: {
-            QString a;
-            QString b;
-            if (!node(n->children[0], entity, &a) || !node(n->children[1], entity, &b))
-                return false;
-            *sql = QStringLiteral("(%1 %2 %3)").arg(a, QLatin1String(n->kind == Kind::And ? "AND" : "OR"), b);
+            QStringList parts;
+            parts.reserve(n->children.size());
+            for (const Predicate &child : n->children) {
+                QString part;
+                if (!node(child, entity, &part))
+                    return false;
+                parts.append(part);
+            }
+            *sql = balanced(std::move(parts), QLatin1String(n->kind == Kind::And ? " AND " : " OR "));
             return true;
         }
         case Kind::Not: {
@@ -400,9 +421,11 @@ bool evaluate(const Predicate &predicate, const ManagedObject &object)
     case Kind::True:
         return true;
     case Kind::And:
-        return evaluate(n->children[0], object) && evaluate(n->children[1], object);
+        return std::all_of(n->children.cbegin(), n->children.cend(),
+                           [&](const Predicate &child) { return evaluate(child, object); });
     case Kind::Or:
-        return evaluate(n->children[0], object) || evaluate(n->children[1], object);
+        return std::any_of(n->children.cbegin(), n->children.cend(),
+                           [&](const Predicate &child) { return evaluate(child, object); });
     case Kind::Not:
         return !evaluate(n->children[0], object);
     default:

@@ -357,7 +357,7 @@ OrderDocument::Contacts OrderDocument::orderEntryContacts(const ContactInputs &i
     return contacts;
 }
 
-QString OrderDocument::signatureRequestType(bool byEmail, bool bySms, bool byFax)
+QString OrderDocument::signatureRequestType(bool byEmail, bool bySms)
 {
     if (byEmail && bySms)
         return QStringLiteral("both");
@@ -365,7 +365,6 @@ QString OrderDocument::signatureRequestType(bool byEmail, bool bySms, bool byFax
         return QStringLiteral("email");
     if (bySms)
         return QStringLiteral("sms");
-    if (byFax)
-        return QStringLiteral("fax");
+    // The service knows no fax type: a request by fax goes with its number alone.
     return {};
 }

@@ -115,8 +115,8 @@ public:
         QString fax;
     };
     static Contacts orderEntryContacts(const ContactInputs &inputs);
-    // "both", "email", "sms", "fax" or empty.
-    static QString signatureRequestType(bool byEmail, bool bySms, bool byFax = false);
+    // "both", "email", "sms" or empty (also for a request by fax).
+    static QString signatureRequestType(bool byEmail, bool bySms);
 
     // The text form of a stored value: integral numbers without decimals, dates as document dates.
     static QString textForm(const QVariant &value);

@@ -422,19 +422,18 @@ private slots:
         QCOMPARE(closing.size(), 1);
     }
 
-    // The call report: titled with its order's header as the list shows it; its sections list the
-    // attached orders (number and ship-to, newest first) and HCPs (by name), or say that none is
-    // attached; it reads them again on each appearance; its actions open the two pickers.
+    // The call report: titled and worded as what is attached on this device for the call report
+    // being prepared; its sections list the attached orders (number and ship-to, newest first) and
+    // HCPs (by name, each with its detach button), or say that none is attached; it reads them
+    // again on each appearance; its actions open the two pickers.
     void callReportListsWhatIsAttached()
     {
         SelectRig rig;
         CallReportViewController screen(rig.app.get());
-        QCOMPARE(screen.title(), QStringLiteral("Call Report"));
-        const ManagedObjectPtr report = rig.order(QStringLiteral("100031"), QStringLiteral("CallReport"), QString(),
-                                                  QString(), QStringLiteral("CR"));
-        screen.setCallReportOrder(report);
-        QCOMPARE(screen.title(), QStringLiteral("01/06/2026 [CR100031]"));
-        QCOMPARE(screen.shipTo(), QStringLiteral("Ann, Lee"));
+        QCOMPARE(screen.title(), QStringLiteral("Call Report in Preparation"));
+        QCOMPARE(
+            screen.explanation(),
+            QStringLiteral("Attached on this device for the call report being prepared. Nothing here has been sent."));
         HcpRig::show(screen);
         auto texts = [&](int section) {
             QStringList out;
@@ -443,8 +442,8 @@ private slots:
                            + row.values.value(602).toString();
             return out;
         };
-        QCOMPARE(screen.table()->sectionTitle(0), QStringLiteral("Attached orders"));
-        QCOMPARE(screen.table()->sectionTitle(1), QStringLiteral("Attached HCPs"));
+        QCOMPARE(screen.table()->sectionTitle(0), QStringLiteral("Orders attached on this device"));
+        QCOMPARE(screen.table()->sectionTitle(1), QStringLiteral("HCPs attached on this device"));
         QCOMPARE(texts(0), QStringList{"_crEmpty:No order attached yet./"});
         QCOMPARE(texts(1), QStringList{"_crEmpty:No HCP attached yet./"});
 
@@ -463,6 +462,8 @@ private slots:
         HcpRig::show(screen);
         QCOMPARE(texts(0), QStringList({"_crOrder:SR4711/Zoé Lee", "_crOrder:SR4702/Ann Lee"}));
         QCOMPARE(texts(1), QStringList({"_crHcp:amy Roy/", "_crHcp:Sam Lee/"}));
+        QCOMPARE(screen.table()->row(1, 0).values.value(CallReportViewController::kDetachTag).toString(),
+                 QStringLiteral("Detach"));
 
         screen.attachOrdersClicked();
         screen.attachHcpClicked();
@@ -470,6 +471,104 @@ private slots:
         QSignalSpy closing(&screen, &ViewController::dismissRequested);
         screen.backClicked();
         QCOMPARE(closing.size(), 1);
+    }
+
+    // An HCP attached once: marked again in the picker it is refused ("HCP Already Added"), the
+    // picker stays open and nothing is added; the same person at another address, or another
+    // person at the same address, is attached. Ids are compared whole, not as parts.
+    void hcpAlreadyAttachedIsRefused_data()
+    {
+        QTest::addColumn<QString>("person");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("same person, same address") << "40102"
+                                                   << "80102" << true;
+        QTest::newRow("same person, other address") << "40102"
+                                                    << "80109" << false;
+        QTest::newRow("other person, same address") << "40109"
+                                                    << "80102" << false;
+        QTest::newRow("a part of the person id") << "4010"
+                                                 << "80102" << false;
+        QTest::newRow("a longer address id") << "40102"
+                                             << "801020" << false;
+    }
+
+    void hcpAlreadyAttachedIsRefused()
+    {
+        QFETCH(QString, person);
+        QFETCH(QString, address);
+        QFETCH(bool, refused);
+        HcpRig rig;
+        const ManagedObjectPtr attached =
+            rig.hcp({{"identitymanagerid", QStringLiteral("40102")}, {"shiptoaddressid", QStringLiteral("80102")}});
+        rig.hcp({{"identitymanagerid", person}, {"shiptoaddressid", address}, {"lastname", QStringLiteral("Zed")}});
+        QVERIFY(rig.save());
+        QVERIFY(CallReportRows::attachHcp(rig.context(), *attached));
+        CallReportHcpChoice picker(rig.app.get());
+        HcpRig::show(picker);
+        QCOMPARE(picker.listed().size(), 2);
+        int row = -1;
+        for (int i = 0; i < picker.listed().size(); ++i)
+            if (picker.listed().at(i)->value("lastname").toString() == QLatin1String("Zed"))
+                row = i;
+        QVERIFY(row >= 0);
+        QSignalSpy closing(&picker, &ViewController::dismissRequested);
+        picker.table()->activate(picker.table()->flatIndex(0, row));
+        picker.done();
+        if (refused) {
+            QCOMPARE(rig.alertTitles(), QStringList({"HCP Found"}));
+            QCOMPARE(rig.presenter.alerts().last().message, QStringLiteral("HCP Already Added"));
+            QCOMPARE(rig.count("CRS_Hcp"), 1);
+            QCOMPARE(closing.size(), 0);
+        } else {
+            QVERIFY(rig.alertTitles().isEmpty());
+            QCOMPARE(rig.count("CRS_Hcp"), 2);
+            QCOMPARE(closing.size(), 1);
+        }
+    }
+
+    // The detach button of an attached HCP takes every row of that person at that address (as an
+    // order's detach takes every row of its key) and leaves the others.
+    void attachedHcpDetached()
+    {
+        SelectRig rig;
+        const ManagedObjectPtr lee = rig.hcp({{"identitymanagerid", QStringLiteral("40102")},
+                                              {"shiptoaddressid", QStringLiteral("80102")},
+                                              {"firstname", QStringLiteral("Sam")},
+                                              {"lastname", QStringLiteral("Lee")}});
+        const ManagedObjectPtr leeElsewhere = rig.hcp({{"identitymanagerid", QStringLiteral("40102")},
+                                                       {"shiptoaddressid", QStringLiteral("80109")},
+                                                       {"firstname", QStringLiteral("Sam")},
+                                                       {"lastname", QStringLiteral("Lee")}});
+        const ManagedObjectPtr roy = rig.hcp({{"identitymanagerid", QStringLiteral("40103")},
+                                              {"shiptoaddressid", QStringLiteral("80103")},
+                                              {"firstname", QStringLiteral("Amy")},
+                                              {"lastname", QStringLiteral("Roy")}});
+        QVERIFY(CallReportRows::attachHcp(rig.context(), *roy));
+        QVERIFY(CallReportRows::attachHcp(rig.context(), *lee));
+        QVERIFY(CallReportRows::attachHcp(rig.context(), *lee)); // twice, as an earlier attach could
+        QVERIFY(CallReportRows::attachHcp(rig.context(), *leeElsewhere));
+        CallReportViewController screen(rig.app.get());
+        HcpRig::show(screen);
+        auto names = [&] {
+            QStringList out;
+            for (const TableRow &row : screen.table()->sections().value(1).rows)
+                out << row.values.value(CallReportViewController::kTitleTag).toString();
+            return out;
+        };
+        QCOMPARE(names(), QStringList({"Amy Roy", "Sam Lee", "Sam Lee", "Sam Lee"}));
+        // The first Sam Lee: one at 80102 (the rows of one name keep their attach order).
+        const int row = screen.table()->flatIndex(1, 1);
+        screen.table()->activateView(row, CallReportViewController::kDetachTag);
+        QCOMPARE(rig.count("CRS_Hcp"), 2);
+        QVERIFY(!CallReportRows::isHcpAttached(rig.context(), *lee));
+        QVERIFY(CallReportRows::isHcpAttached(rig.context(), *leeElsewhere));
+        QVERIFY(CallReportRows::isHcpAttached(rig.context(), *roy));
+        QCOMPARE(names(), QStringList({"Amy Roy", "Sam Lee"}));
+        // A row past the end, or the order section's, detaches nothing.
+        screen.detachHcp(5);
+        screen.table()->activateView(screen.table()->flatIndex(0, 0), CallReportViewController::kDetachTag);
+        QCOMPARE(rig.count("CRS_Hcp"), 2);
     }
 
     // The HCP picker as the call report's: Done without a marked HCP says so and stays; with one it

@@ -1,8 +1,10 @@
 // The call report in the real window, made by the application's own composition, on the reference
 // service: a rep signs in and syncs the demo data; "View Details" on a call-report order opens the
-// call report titled with that order's header; orders are attached and detached in "Select orders"
-// by touch and an HCP is attached through the HCP picker, and the call report lists them; an order
-// attached before a sync is refused after it ("Order Already Added"). In both orientations every
+// view of what is attached on this device for the call report being prepared (titled and worded as
+// that, the same from every call-report order); orders are attached and detached in "Select orders"
+// by touch and an HCP is attached through the HCP picker, and the call report lists them; the same
+// HCP is refused a second time and detached by its button; an order attached before a sync is
+// refused after it ("Order Already Added"). In both orientations every
 // text of the screen is drawn whole and reads on what is behind it, and every control answers a tap
 // at its centre. Pictures go to <build>/screenshots/callreport/ (the French build of this test
 // pictures the French screens).
@@ -261,8 +263,19 @@ private slots:
         QVERIFY(!callReport()->isPresented());
         QCOMPARE(callReport()->navigationController(), orders->navigationController());
         QTRY_VERIFY(m_ui.topItem(QStringLiteral("callReportTitle")));
-        QCOMPARE(m_ui.topItem(QStringLiteral("callReportTitle"))->property("text").toString(), header);
-        QVERIFY(m_ui.drawn(OrderListRows::shipToText(*report)));
+        // Titled as what it is: no call-report order's number or ship-to.
+        const QString title = translated("CallReportViewController", "Call Report in Preparation");
+        QCOMPARE(m_ui.topItem(QStringLiteral("callReportTitle"))->property("text").toString(), title);
+        QVERIFY(m_ui.drawn(title));
+        QQuickItem *view = m_ui.topItem(QStringLiteral("callReportView"));
+        QVERIFY(view);
+        QVERIFY(!testsupport::WindowDriver::showsText(view, header));
+        QVERIFY(!testsupport::WindowDriver::showsText(view, OrderListRows::shipToText(*report)));
+        QVERIFY(m_ui.drawn(
+            translated("CallReportViewController",
+                       "Attached on this device for the call report being prepared. Nothing here has been sent.")));
+        QVERIFY(m_ui.drawn(translated("CallReportViewController", "Orders attached on this device")));
+        QVERIFY(m_ui.drawn(translated("CallReportViewController", "HCPs attached on this device")));
         QVERIFY(m_ui.drawn(translated("CallReportViewController", "No order attached yet.")));
         QVERIFY(m_ui.drawn(translated("CallReportViewController", "No HCP attached yet.")));
         m_ui.shoot(QStringLiteral("01-call-report"));
@@ -346,6 +359,30 @@ private slots:
         QTRY_VERIFY(m_ui.drawn(m_hcpName));
         QVERIFY(!m_ui.drawn(translated("CallReportViewController", "No HCP attached yet.")));
 
+        // The same HCP again: refused, the picker stays open and nothing is added.
+        m_ui.tap(m_ui.topItem(QStringLiteral("attachHcpButton")));
+        QTRY_VERIFY(qobject_cast<CallReportHcpChoice *>(tabs()->visibleViewController()));
+        auto *again = qobject_cast<CallReportHcpChoice *>(tabs()->visibleViewController());
+        QTRY_VERIFY(!m_ui.items(QStringLiteral("cell__hcplist")).isEmpty());
+        QQuickItem *same = nullptr;
+        for (QQuickItem *cell : m_ui.items(QStringLiteral("cell__hcplist")))
+            if (again->listed().value(cell->property("index").toInt()) == hcp)
+                same = cell;
+        QVERIFY(same);
+        m_ui.tap(same);
+        QTRY_VERIFY(m_ui.topItem(QStringLiteral("pickerDoneButton"))->isEnabled());
+        m_ui.tap(m_ui.topItem(QStringLiteral("pickerDoneButton")));
+        QTRY_COMPARE(presenter().alerts()->rowCount(), 1);
+        QCOMPARE(m_session.openAlertTitles(), QStringList{translated("CallReportRows", "HCP Found")});
+        QVERIFY(m_ui.drawn(translated("CallReportRows", "HCP Already Added")));
+        m_ui.shoot(QStringLiteral("03-hcp-already-added"));
+        QVERIFY(m_ui.pressSheetButton(translated("CallReportRows", "OK")));
+        QTRY_COMPARE(presenter().alerts()->rowCount(), 0);
+        QVERIFY(qobject_cast<CallReportHcpChoice *>(tabs()->visibleViewController()));
+        QCOMPARE(fetch(QStringLiteral("CRS_Hcp")).size(), 1);
+        m_ui.tap(m_ui.topItem(QStringLiteral("pickerCancelButton")));
+        QTRY_VERIFY(callReport());
+
         // Cancel closes the picker and attaches nothing.
         m_ui.tap(m_ui.topItem(QStringLiteral("attachHcpButton")));
         QTRY_VERIFY(qobject_cast<CallReportHcpChoice *>(tabs()->visibleViewController()));
@@ -405,14 +442,16 @@ private slots:
 
         // What is drawn: the title, the ship-to, the actions and both attached rows, whole and
         // legible.
-        for (const QString &text : {callReport()->title(), callReport()->shipTo(), callReport()->attachOrdersTitle(),
-                                    callReport()->attachHcpTitle(), m_hcpName})
+        for (const QString &text :
+             {callReport()->title(), callReport()->explanation(), callReport()->attachOrdersTitle(),
+              callReport()->attachHcpTitle(), m_hcpName, callReport()->detachTitle()})
             QVERIFY2(m_ui.drawn(text), qPrintable(text));
         const QStringList findings = unreadableTexts(*window, view);
         QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QLatin1Char('\n'))));
 
         // What a finger reaches: each control, and a tap at its centre does what it says.
-        for (const char *name : {"callReportBackButton", "attachOrdersButton", "attachHcpButton"}) {
+        for (const char *name :
+             {"callReportBackButton", "attachOrdersButton", "attachHcpButton", "callReportDetachButton"}) {
             QQuickItem *control = m_ui.topItem(QLatin1String(name));
             QVERIFY2(control && control->isEnabled(), name);
             const QString why = unreachable(*window, control);
@@ -444,6 +483,21 @@ private slots:
         QTRY_VERIFY(m_ui.topItem(QStringLiteral("viewDetailsButton")));
         m_ui.tap(m_ui.topItem(QStringLiteral("viewDetailsButton")));
         QTRY_VERIFY(callReport());
+    }
+
+    // The attached HCP detached by a tap on its button: its rows go, the list says none is left.
+    void hcpDetachedByTouch()
+    {
+        QTRY_VERIFY(callReport());
+        QCOMPARE(fetch(QStringLiteral("CRS_Hcp")).size(), 1);
+        QTRY_VERIFY(m_ui.topItem(QStringLiteral("callReportDetachButton")));
+        m_ui.tap(m_ui.topItem(QStringLiteral("callReportDetachButton")));
+        QTRY_VERIFY(fetch(QStringLiteral("CRS_Hcp")).isEmpty());
+        QTRY_VERIFY(m_ui.drawn(translated("CallReportViewController", "No HCP attached yet.")));
+        QVERIFY(!testsupport::WindowDriver::showsText(m_ui.topItem(QStringLiteral("callReportView")), m_hcpName));
+        // The orders stay attached.
+        QCOMPARE(fetch(QStringLiteral("CRS_Order")).size(), 1);
+        m_ui.shoot(QStringLiteral("06-hcp-detached"));
     }
 };
 

@@ -143,6 +143,17 @@ void tst_OrderList::searchWords_data()
     QTest::newRow("blanks only") << "    " << QStringList{};
     QTest::newRow("a tab is no separator") << "Lee\tAnn" << QStringList{"Lee\tAnn"};
     QTest::newRow("a tab next to a blank is trimmed") << "Lee \tAnn" << QStringList{"Lee", "Ann"};
+    // A search takes the first 20 words of the first 256 characters.
+    QStringList twenty;
+    for (int i = 0; i < 20; ++i)
+        twenty << QStringLiteral("w%1").arg(i);
+    QTest::newRow("the first 20 words") << (twenty.join(' ') + " extra more") << twenty;
+    QTest::newRow("20,000 words") << QStringList(20000, QStringLiteral("Lee")).join(' ') << QStringList(20, "Lee");
+    QTest::newRow("the first 256 characters")
+        << (QString(250, 'a') + " bcdefgh") << QStringList{QString(250, 'a'), "bcdef"};
+    QTest::newRow("a character of two units across the bound is left out whole")
+        << (QString(255, 'a') + QString::fromUtf8("\U0001F600") + "b") << QStringList{QString(255, 'a')};
+    QTest::newRow("100,000 characters in one word") << QString(100000, 'x') << QStringList{QString(256, 'x')};
 }
 
 void tst_OrderList::searchWords()
@@ -172,6 +183,12 @@ void tst_OrderList::search_data()
     QTest::newRow("a percent sign is a plain character") << 0 << "%" << QStringList{};
     QTest::newRow("not searched: the facility") << 0 << "Clinic" << QStringList{};
     QTest::newRow("drafts only in the draft scope") << 5 << "ann" << QStringList{"3456"};
+    // A long paste searches its first 20 words: what they find, and no failure.
+    QTest::newRow("20,000 words") << 0 << QStringList(20000, QStringLiteral("ann")).join(' ')
+                                  << QStringList{"9012", "1234"};
+    QTest::newRow("20 matching words, then one that matches nothing")
+        << 0 << (QStringList(20, QStringLiteral("lee")).join(' ') + " zzz") << QStringList{"1234"};
+    QTest::newRow("100,000 characters") << 0 << QString(100000, QLatin1Char('x')) << QStringList{};
 }
 
 void tst_OrderList::search()

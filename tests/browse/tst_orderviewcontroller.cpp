@@ -405,12 +405,12 @@ void tst_OrderViewController::callReportOpensTheCallReportView()
     QCOMPARE(segueIdentifiers(rig.presenter), QStringList{"segueToCRView"});
     // The order start is not run for it.
     QVERIFY(!rig.screen->orderContext());
-    // The call report is titled with the order's header as the list shows it.
+    // The view is titled as what it is, not with the order's header: the attached rows belong to
+    // no one call report.
     CallReportViewController callReport(rig.app.get());
     rig.screen->prepareForSegue(QStringLiteral("segueToCRView"), &callReport);
-    QCOMPARE(callReport.title(), rig.screen->table()->row(0, 0).values.value(600).toString());
-    QVERIFY(callReport.title().endsWith(QStringLiteral("5]")));
-    QCOMPARE(callReport.shipTo(), rig.screen->table()->row(0, 0).values.value(601).toString());
+    QCOMPARE(callReport.title(), QStringLiteral("Call Report in Preparation"));
+    QVERIFY(!callReport.title().contains(QStringLiteral("5]")));
 }
 
 void tst_OrderViewController::callReportSegueResetsTheOrderInProgress()

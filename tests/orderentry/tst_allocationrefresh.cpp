@@ -150,7 +150,7 @@ private slots:
         request.setPredicate(Predicate::equals("territoryid", "13") && Predicate::equals("productid", "1001"));
         const ManagedObjectPtr row = rig.f.context().fetch(request).value(0);
         QCOMPARE(row->value("territoryname").toString(), QStringLiteral("Ottawa Valley"));
-        QCOMPARE(row->value("max_computed"), QVariant(qint64(100)));
+        QCOMPARE(row->value("max_computed"), QVariant(qint64(20))); // what can be ordered now: the order maximum
         QCOMPARE(row->value("quantity_used"), QVariant(qint64(40)));
         QCOMPARE(row->value("ordermax"), QVariant(qint64(20)));
         QCOMPARE(row->value("avail_inventory"), QVariant(qint64(500)));

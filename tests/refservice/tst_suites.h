@@ -7,3 +7,4 @@ int runFaultTests(int argc, char **argv);
 int runProgramTests(int argc, char **argv);
 int runPreparedTests(int argc, char **argv);
 int runHeldOrderTests(int argc, char **argv);
+int runAllocationMaxTests(int argc, char **argv);

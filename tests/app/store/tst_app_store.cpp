@@ -206,6 +206,8 @@ private slots:
         QTest::newRow("an unknown scope is all") << 9 << "514" << QStringList{"Roy"};
         QTest::newRow("pattern characters are plain") << 0 << "%" << QStringList{};
         QTest::newRow("empty text is every HCP") << 3 << "" << QStringList{"Lefèvre", "Roy", "Tremblay"};
+        // A long paste searches its first 256 characters, as one text.
+        QTest::newRow("100,000 characters") << 0 << QString(100000, QLatin1Char('r')) << QStringList{};
     }
 
     void hcpSearchScopes()

@@ -1337,6 +1337,48 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_ui.topItem(QStringLiteral("txtUserName")), 10000);
     }
 
+
+    // The SMS and fax fields take the ship-to's numbers as the store keeps them ("613-555-2101")
+    // as their ten digits, which the check accepts; the request is accepted by touch.
+    void smsAndFaxFieldsTakeTheDigits()
+    {
+        fromTheOrderList();
+        enterState(QStringLiteral("delivery request"));
+        QVariantMap hcp = app().globalHcpDictionary();
+        hcp.insert(QStringLiteral("phone"), QStringLiteral("613-555-2101"));
+        hcp.insert(QStringLiteral("fax"), QStringLiteral("(613) 555-2199"));
+        app().setGlobalHcpDictionary(hcp);
+        QVERIFY(typeOneIntoALineWithRoom());
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter().bannerVisible(), 5000);
+        QVERIFY(tapInTable(QStringLiteral("button_501")));
+        QTRY_VERIFY(orderScreen()->screenState().isSignatureRequestEnabled);
+        testsupport::FingerReach reach(m_ui.window());
+
+        QVERIFY(tapInTable(QStringLiteral("button_504")));
+        QTRY_VERIFY(orderScreen()->screenState().isSignatureRequestEnabledbySms);
+        QQuickItem *sms = nullptr;
+        QTRY_VERIFY((sms = m_ui.topItem(QStringLiteral("field_505"))));
+        QVERIFY(reach.bringIntoView(sms));
+        QTRY_COMPARE(sms->property("text").toString(), QStringLiteral("6135552101"));
+        QVERIFY(m_ui.drawn(QStringLiteral("6135552101")));
+
+        QVERIFY(tapInTable(QStringLiteral("button_506")));
+        QTRY_VERIFY(orderScreen()->screenState().isSignatureRequestEnabledbyFax);
+        QQuickItem *fax = nullptr;
+        QTRY_VERIFY((fax = m_ui.topItem(QStringLiteral("field_507"))));
+        QVERIFY(reach.bringIntoView(fax));
+        QTRY_COMPARE(fax->property("text").toString(), QStringLiteral("6135552199"));
+        m_ui.shoot(QStringLiteral("23-fax-digits"));
+
+        QQuickItem *accept = m_ui.topItem(QStringLiteral("button_563"));
+        QVERIFY(accept && reach.bringIntoView(accept));
+        m_ui.tap(accept);
+        QTRY_COMPARE(orderScreen()->screenState().isSignatureAcepted, QStringLiteral("YES"));
+        QVERIFY(!m_ui.drawn(QCoreApplication::translate("OrderDetail", "Not valid Fax Number for Signature Request")));
+        QCOMPARE(orderScreen()->screenState().signatureRequestFax, QStringLiteral("6135552199"));
+        backToTheOrders();
+    }
+
     void serviceRefusedNothing()
     {
         const auto refused = service().refusedOrders();

@@ -332,6 +332,25 @@ void tst_quantityentry::keystrokes_data()
         << QStringList{none, kReplacedText} << replaced();
     QTest::newRow("online, negative maximum") << line(-5, 5, 5, 0, 10) << online() << "0" << QStringList{"3"}
                                               << QStringList{"0"} << QStringList{kReplacedText} << replaced();
+    // Only a figure of 0 caps to 0 online; an overdrawn one leaves max_computed the cap.
+    QTest::newRow("online, negative allocation, within max_computed")
+        << line(10, -3, 20, 0, 10) << online() << "0" << QStringList{"7"} << QStringList{"7"} << QStringList{none}
+        << black();
+    QTest::newRow("online, negative allocation, over max_computed")
+        << line(10, -3, 20, 0, 10) << online() << "0" << QStringList{"1", "2"} << QStringList{"1", "10"}
+        << QStringList{none, kNoAllocationText} << gray();
+    QTest::newRow("online, negative inventory, over max_computed")
+        << line(10, 5, -2, -5, 10) << online() << "0" << QStringList{"1", "2"} << QStringList{"1", "10"}
+        << QStringList{none, kNoInventoryText} << gray();
+    QTest::newRow("online, negative inventory under the low level, within max_computed")
+        << line(10, 5, -2, 3, 10) << online() << "0" << QStringList{"4"} << QStringList{"4"}
+        << QStringList{kLowLevelText} << lowLevel();
+    QTest::newRow("online, negative inventory, within max_computed")
+        << line(10, 5, -2, -5, 10) << online() << "0" << QStringList{"4"} << QStringList{"4"} << QStringList{none}
+        << gray();
+    QTest::newRow("online, both negative, over max_computed")
+        << line(6, -1, -1, -9, 10) << online() << "0" << QStringList{"9"} << QStringList{"6"}
+        << QStringList{kNoInventoryText} << gray();
     QTest::newRow("offline no BO: min of three") << line(0, 8, 5, 0, 10) << offline("0", "0") << "0" << QStringList{"7"}
                                                  << QStringList{"5"} << QStringList{kReplacedText} << replaced();
     QTest::newRow("offline BO+alloc, within order maximum")

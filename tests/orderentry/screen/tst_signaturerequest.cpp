@@ -84,6 +84,8 @@ private slots:
     void channels_data();
     void channels();
     void channelsTakeHcpContacts();
+    void numbersPrefilledAsDigits_data();
+    void numbersPrefilledAsDigits();
     void fields();
 
     void switchAsksBeforeDiscarding_data();
@@ -180,6 +182,47 @@ void tst_SignatureRequest::channelsTakeHcpContacts()
     QCOMPARE(none.request->acceptSignatureRequest(), SignatureRequest::AcceptOutcome::InvalidContact);
     QCOMPARE(none.presenter.banners().constFirst().description,
              QStringLiteral("Not valid Email for Signature Request"));
+}
+
+void tst_SignatureRequest::numbersPrefilledAsDigits_data()
+{
+    QTest::addColumn<QString>("stored"); // the HCP's phone and fax as the store keeps them
+    QTest::addColumn<QString>("prefilled");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("dashes") << "613-555-2101"
+                            << "6135552101" << true;
+    QTest::newRow("brackets and blanks") << "(613) 555 2101"
+                                         << "6135552101" << true;
+    QTest::newRow("already ten digits") << "6135552101"
+                                        << "6135552101" << true;
+    QTest::newRow("eleven digits kept") << "1-613-555-2101"
+                                        << "1-613-555-2101" << false;
+    QTest::newRow("nine digits kept") << "613-555-210"
+                                      << "613-555-210" << false;
+    QTest::newRow("extension kept") << "613-555-2101 x12"
+                                    << "613-555-2101 x12" << false;
+    QTest::newRow("none") << ""
+                          << "" << false;
+}
+
+// The number's digits fill the field when they are ten; the check itself stays exact.
+void tst_SignatureRequest::numbersPrefilledAsDigits()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, prefilled);
+    QFETCH(bool, accepted);
+    using O = SignatureRequest::AcceptOutcome;
+    for (const char channel : {'s', 'f'}) {
+        Rig rig;
+        rig.state.setGlobalHcpDictionary({{"phone", stored}, {"fax", stored}});
+        rig.switchOn();
+        if (channel == 's')
+            rig.request->enableSignatureRequestBySms();
+        else
+            rig.request->enableSignatureRequestByFax();
+        QCOMPARE(channel == 's' ? rig.screen.signatureRequestSms : rig.screen.signatureRequestFax, prefilled);
+        QCOMPARE(rig.request->acceptSignatureRequest(), accepted ? O::Accepted : O::InvalidContact);
+    }
 }
 
 void tst_SignatureRequest::fields()
@@ -286,10 +329,10 @@ void tst_SignatureRequest::accept_data()
                                        << ""
                                        << ""
                                        << "" << int(O::NoQuantity) << "Signature Not Accepted";
-    QTest::newRow("no channel does not pass") << true << ""
-                                              << ""
-                                              << ""
-                                              << "" << int(O::NoChannel) << "Not valid method of notification detected";
+    QTest::newRow("no channel passes") << true << ""
+                                       << ""
+                                       << ""
+                                       << "" << int(O::Accepted) << "";
     QTest::newRow("e-mail") << true << "e"
                             << " dr.roy@clinic.ca "
                             << ""
@@ -361,7 +404,7 @@ void tst_SignatureRequest::accept()
     if (accepted) {
         QVERIFY(rig.presenter.alerts().isEmpty());
         QVERIFY(rig.presenter.banners().isEmpty());
-        // A fax request is fax alone, so the order's request type is "fax".
+        // A fax request is fax alone.
         if (channels.endsWith(QLatin1Char('f')))
             QCOMPARE(rig.flags(), QStringLiteral("fax"));
         return;

@@ -184,7 +184,7 @@ private slots:
                                          << "";
         QTest::newRow("request by fax") << true << false << false << true << false << "" << hcpMail << hcpPhone
                                         << "6135550122"
-                                        << "fax"
+                                        << ""
                                         << "";
         QTest::newRow("switch off: channels ignored")
             << false << true << true << true << false << "" << hcpMail << hcpPhone << hcpFax << ""
@@ -248,7 +248,7 @@ private slots:
                  QStringLiteral("Ground"));
     }
 
-    // The order is never sent without a signature or a request with a channel.
+    // The order is never sent without a signature or an accepted request.
     void signatureRefusal_data()
     {
         QTest::addColumn<int>("mode");
@@ -262,7 +262,7 @@ private slots:
         QTest::newRow("photo") << 0 << 0 << "PHOTO" << false << false << false;
         QTest::newRow("no photo") << 0 << 0 << "" << false << false << true;
         QTest::newRow("request with a channel") << 1 << 0 << "" << true << true << false;
-        QTest::newRow("request without a channel") << 1 << 20 << "" << true << false << true;
+        QTest::newRow("request without a channel") << 1 << 0 << "" << true << false << false;
     }
 
     void signatureRefusal()
@@ -295,6 +295,38 @@ private slots:
             QCOMPARE(rig.service.calls.size(), 1);
             QVERIFY(rig.f.presenter.alerts().isEmpty());
         }
+    }
+
+    // An accepted request with no channel, and one by fax, go with no request type; without a
+    // channel the contacts are the HCP's.
+    void requestTypeSent_data()
+    {
+        QTest::addColumn<bool>("byFax");
+        QTest::addColumn<QString>("fax");
+        QTest::newRow("no channel") << false << "6135550199";
+        QTest::newRow("fax") << true << "6135550122";
+    }
+
+    void requestTypeSent()
+    {
+        QFETCH(bool, byFax);
+        Rig rig;
+        rig.f.line("1001", "Alpha", 3);
+        QVERIFY(rig.f.save());
+        SubmitInputs in = rig.f.inputs();
+        in.signatureMode = 1;
+        in.signatureEntries = 0;
+        in.screen.isSignatureRequestEnabled = true;
+        in.screen.isSignatureRequestEnabledbyFax = byFax;
+        if (byFax)
+            in.screen.signatureRequestFax = "6135550122";
+        QVERIFY(rig.run(in, true));
+        QCOMPARE(rig.service.calls.size(), 1);
+        const QByteArray sent = *rig.service.calls.first().body;
+        QCOMPARE(element(sent, "SignatureRequestType"), QStringLiteral("<absent>"));
+        QCOMPARE(element(sent, "Shipping_Email"), QStringLiteral("anna@example.com"));
+        QCOMPARE(element(sent, "Shipping_Phone"), QStringLiteral("6135550101"));
+        QTEST(element(sent, "Shipping_Fax"), "fax");
     }
 
     void noQuantity()
@@ -713,8 +745,10 @@ private slots:
         in.screen.selectedMonths = 2;
         in.screen.timesToRepeat = 6;
         in.screen.isSignatureRequestEnabled = true;
-        in.screen.isSignatureRequestEnabledbyFax = true;
-        in.screen.signatureRequestFax = "6135550122";
+        in.screen.isSignatureRequestEnabledbyEmail = true;
+        in.screen.isSignatureRequestEnabledbySms = true;
+        in.screen.signatureRequestEmail = "req@x.com";
+        in.screen.signatureRequestSms = "6135550111";
         in.screen.isShippingNotificationEnabled = true;
         in.screen.shippingNotificationEmail = "n@x.com";
         QVERIFY(rig.run(in, online));
@@ -755,7 +789,7 @@ private slots:
             QVERIFY2(element(held, name) != "<absent>", name);
             QCOMPARE(element(held, name), element(onlineDocument, name));
         }
-        QCOMPARE(element(held, "SignatureRequestType"), QStringLiteral("fax"));
+        QCOMPARE(element(held, "SignatureRequestType"), QStringLiteral("both"));
         QCOMPARE(element(held, "unique_reference"), order->value("unique_reference").toString() + " - Offline");
         QCOMPARE(OrderDocument::syncLineItems(copy).first().quantityOrdered, QStringLiteral("3"));
     }

@@ -159,6 +159,16 @@ private slots:
         QTest::newRow("AND OR") << ((P::greaterThan("n", 5) && P::contains("city", "o", P::CaseInsensitive))
                                     || P::equals("name", "SR9"))
                                 << QStringList{"ADAMS", "SR9", "Émile Zola"};
+        QTest::newRow("chain of ANDs") << (P::contains("name", "e", P::CaseInsensitive) && P::greaterThan("n", 1)
+                                           && P::lessThan("n", 20) && !P::equals("city", "Québec"))
+                                       << QStringList{"emile", "Émile Zola"};
+        QTest::newRow("allOf skips empty ones") << P::allOf({P(), P::equals("name", "SR9"), P()}) << QStringList{"SR9"};
+        QTest::newRow("anyOf of three") << P::anyOf({P::equals("name", "SR9"), P::equals("n", 30), P::equals("n", 5)})
+                                        << QStringList{"ADAMS", "O'Brien", "SR9"};
+        QTest::newRow("anyOf with an empty one is every object")
+            << P::anyOf({P::equals("name", "SR9"), P()})
+            << QStringList{"50% off",     "<null>", "ADAMS",       "O'Brien",   "SR9",
+                           "back\\slash", "emile",  "under_score", "Émile Zola"};
         QTest::newRow("empty predicate") << P()
                                          << QStringList{"50% off",     "<null>", "ADAMS",       "O'Brien",   "SR9",
                                                         "back\\slash", "emile",  "under_score", "Émile Zola"};
@@ -180,6 +190,57 @@ private slots:
         OpenStore store(path);
         QCOMPARE(fetchNames(*store.context, predicate), expected);
         QCOMPARE(store.context->count(FetchRequest(QStringLiteral("Person"))), int(std::size(kPeople)));
+    }
+
+    // A chain of thousands of operands, built with the operators or in one go, stays one node and
+    // gives the same rows in memory and in SQLite: no deep recursion, no parser depth reached.
+    void longChains_data()
+    {
+        QTest::addColumn<int>("operands");
+        QTest::addColumn<bool>("operators");
+        QTest::newRow("80 with &&") << 80 << true;
+        QTest::newRow("2,000 with &&") << 2000 << true;
+        QTest::newRow("5,000 with allOf") << 5000 << false;
+    }
+
+    void longChains()
+    {
+        QFETCH(int, operands);
+        QFETCH(bool, operators);
+        QList<P> ands;
+        QList<P> ors;
+        for (int i = 0; i < operands; ++i) {
+            ands.append(i == 0 ? P::contains("name", "mile", CD) : P::notEquals("n", 100000 + i));
+            ors.append(P::equals("n", 100000 + i));
+        }
+        ors.append(P::equals("name", "SR9"));
+        P all;
+        P any = ors.first();
+        if (operators) {
+            for (const P &p : ands)
+                all = all && p;
+            for (qsizetype i = 1; i < ors.size(); ++i)
+                any = any || ors.at(i);
+        } else {
+            all = P::allOf(ands);
+            any = P::anyOf(ors);
+        }
+        QCOMPARE(all.node()->kind, P::Kind::And);
+        QCOMPARE(all.node()->children.size(), operands);
+        QCOMPARE(any.node()->children.size(), operands + 1);
+        const QString path = freshPath();
+        {
+            OpenStore store(path);
+            addPeople(*store.context);
+            QCOMPARE(fetchNames(*store.context, all), (QStringList{"emile", "Émile Zola"}));
+            QCOMPARE(fetchNames(*store.context, any), QStringList{"SR9"});
+            QVERIFY(store.context->save());
+        }
+        OpenStore store(path);
+        QCOMPARE(fetchNames(*store.context, all), (QStringList{"emile", "Émile Zola"}));
+        QCOMPARE(fetchNames(*store.context, any), QStringList{"SR9"});
+        QCOMPARE(fetchNames(*store.context, !all),
+                 (QStringList{"50% off", "<null>", "ADAMS", "O'Brien", "SR9", "back\\slash", "under_score"}));
     }
 
     void sorting_data()

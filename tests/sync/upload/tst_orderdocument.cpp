@@ -601,21 +601,18 @@ void tst_OrderDocument::signatureRequestType_data()
 {
     QTest::addColumn<bool>("byEmail");
     QTest::addColumn<bool>("bySms");
-    QTest::addColumn<bool>("byFax");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("both") << true << true << false << "both";
-    QTest::newRow("email") << true << false << false << "email";
-    QTest::newRow("sms") << false << true << false << "sms";
-    QTest::newRow("fax") << false << false << true << "fax";
-    QTest::newRow("none") << false << false << false << "";
+    QTest::newRow("both") << true << true << "both";
+    QTest::newRow("email") << true << false << "email";
+    QTest::newRow("sms") << false << true << "sms";
+    QTest::newRow("neither (fax or no channel)") << false << false << "";
 }
 
 void tst_OrderDocument::signatureRequestType()
 {
     QFETCH(bool, byEmail);
     QFETCH(bool, bySms);
-    QFETCH(bool, byFax);
-    QTEST(OrderDocument::signatureRequestType(byEmail, bySms, byFax), "expected");
+    QTEST(OrderDocument::signatureRequestType(byEmail, bySms), "expected");
 }
 
 void tst_OrderDocument::parseOrderReply_data()
