@@ -507,9 +507,12 @@ OrderSubmit::Outcome OrderSubmit::settle(const ManagedObjectPtr &order, const Su
         save(context);
         outcome.result = Result::Held;
         qCInfo(lcOrderEntry) << "order reply not accepted, status" << received.status << ":" << outcome.reply;
-        // A page of markup answered with 200 is the sign-in page; with an error status it is the
-        // service's error page, quoted as its words.
-        const bool sessionEnded = received.status == 200 && SyncScreenRules::isSignInPage(outcome.reply);
+        // A page of markup answered with 200, or any page asking for a password, is the sign-in
+        // page; another page with an error status is the service's error page, quoted as its words.
+        const bool sessionEnded =
+            SyncScreenRules::isSignInPage(outcome.reply)
+            && (received.status == 200
+                || outcome.reply.contains(QLatin1String("type=\"password\""), Qt::CaseInsensitive));
         if (m_env.presenter && sessionEnded) {
             // The sign-in page is no word of the service on the order: the session has ended, and
             // the rep is led to sign in again; the order waits for the upload.

@@ -172,6 +172,15 @@ private:
             stroke << start + QPoint(step * 15, (step % 2) * 12);
         m_ui.drag(stroke);
     }
+    // Signs on the pad of an order with a quantity and accepts the signature.
+    void signAndAccept()
+    {
+        drawOnThePad();
+        QTRY_VERIFY(orderScreen()->session()->globsigCoordinates().size() >= 10);
+        QTRY_COMPARE(orderScreen()->title(), orderEntry("Signature Entry Mode"));
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter().bannerVisible(), 5000);
+        acceptTheSignature();
+    }
     void acceptTheSignature()
     {
         QQuickItem *accept = nullptr;
@@ -1139,9 +1148,17 @@ private slots:
     void requestByEmailTellsOfTheOtherTargets()
     {
         fromTheOrderList();
-        enterState(QStringLiteral("three targets"));
+        enterState(QStringLiteral("delivery request"));
         QVERIFY(typeOneIntoALineWithRoom());
         QTRY_VERIFY_WITH_TIMEOUT(!presenter().bannerVisible(), 5000);
+        QVERIFY(tapInTable(QStringLiteral("button_401")));
+        QTRY_VERIFY(orderScreen()->screenState().isShippingNotificationEnabled);
+        for (int attempt = 0; attempt < 4 && notificationTargets() < 3; ++attempt) {
+            const int before = notificationTargets();
+            QVERIFY(tapInTable(QStringLiteral("addNewTargetButton")));
+            QTRY_COMPARE(notificationTargets(), before + 1);
+        }
+        QCOMPARE(notificationTargets(), 3);
         testsupport::FingerReach reach(m_ui.window());
         const QStringList targets{QStringLiteral("dr.office@example.com"), QStringLiteral("nurse@example.com"),
                                   QStringLiteral("rep@example.com")};
@@ -1223,8 +1240,7 @@ private slots:
         fromTheOrderList();
         enterState(QStringLiteral("delivery request"));
         QVERIFY(typeOneIntoALineWithRoom());
-        drawOnThePad();
-        acceptTheSignature();
+        signAndAccept();
         QVERIFY(doneWithoutTheService());
         ReachabilityMonitor *monitor = app().mainReachability();
         const int reachable = monitor->currentReachabilityStatus();
@@ -1313,8 +1329,7 @@ private slots:
         fromTheOrderList();
         enterState(QStringLiteral("delivery request"));
         QVERIFY(typeOneIntoALineWithRoom());
-        drawOnThePad();
-        acceptTheSignature();
+        signAndAccept();
         QTRY_VERIFY_WITH_TIMEOUT(!presenter().bannerVisible(), 5000);
         const int held = countOrders(QStringLiteral("ERROR"));
         service().setFault(QStringLiteral("Services/CreateOrder"), refservice::Fault::signInPage());

@@ -425,11 +425,17 @@ private slots:
             << B(refservice::Service::signInPage().body) << 200 << true << Result::Held << "ERROR"
             << "ERROR"
             << "ERR" << savedOffline << true;
-        // A page of markup with an error status is the service's error, not an ended session.
-        QTest::newRow("sign-in page with 500")
-            << B(refservice::Service::signInPage().body) << 500 << false << Result::Held << "ERROR"
+        // The sign-in page is an ended session whatever its status; another page of markup with an
+        // error status is the service's error (the 500 exception page above).
+        QTest::newRow("sign-in page with 401")
+            << B(refservice::Service::signInPage().body) << 401 << false << Result::Held << "ERROR"
             << "ERROR"
-            << "ERR" << refused("Sign in - Pillbay Sign in User name Password Sign in") << false;
+            << "ERR" << savedOffline << true;
+        QTest::newRow("markup page with 503")
+            << B("<!DOCTYPE html><html><body><h1>Service Unavailable</h1></body></html>") << 503 << false
+            << Result::Held << "ERROR"
+            << "ERROR"
+            << "ERR" << refused("Service Unavailable") << false;
     }
 
     void replyTable()
