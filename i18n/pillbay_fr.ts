@@ -346,6 +346,13 @@
     </message>
 </context>
 <context>
+    <name>HcpSectionIndex</name>
+    <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
+    </message>
+</context>
+<context>
     <name>HealthCareProfessional</name>
     <message>
         <source>All</source>
@@ -396,6 +403,10 @@
     <message>
         <source>Pillbay</source>
         <translation>Pillbay</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Retour</translation>
     </message>
 </context>
 <context>
@@ -1164,6 +1175,13 @@
     </message>
 </context>
 <context>
+    <name>OrderDetailView</name>
+    <message>
+        <source>Templates</source>
+        <translation>Modèles</translation>
+    </message>
+</context>
+<context>
     <name>OrderEntry</name>
     <message>
         <source>Warning</source>
@@ -1192,6 +1210,13 @@
     <message>
         <source>Please Reload Data</source>
         <translation>Veuillez recharger les données</translation>
+    </message>
+</context>
+<context>
+    <name>OrderHeaderPrototypes</name>
+    <message>
+        <source>Choose the HCP</source>
+        <translation>Choisir le PS</translation>
     </message>
 </context>
 <context>
@@ -1250,6 +1275,18 @@
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
+    <message>
+        <source>E-mail</source>
+        <translation>Courriel</translation>
+    </message>
+    <message>
+        <source>SMS</source>
+        <translation>SMS</translation>
+    </message>
+    <message>
+        <source>Fax</source>
+        <translation>Télécopieur</translation>
+    </message>
 </context>
 <context>
     <name>OrderStart</name>
@@ -1303,6 +1340,13 @@
     <message>
         <source>CallReport</source>
         <translation>Rapport de visite</translation>
+    </message>
+</context>
+<context>
+    <name>OrderView</name>
+    <message>
+        <source>New Request</source>
+        <translation>Nouvelle demande</translation>
     </message>
 </context>
 <context>
@@ -1888,6 +1932,13 @@ TERRITOIRE(S) DU REPRÉSENTANT :  %1
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TranslucentOverlay</name>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
     </message>
 </context>
 <context>

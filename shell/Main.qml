@@ -32,8 +32,12 @@ ApplicationWindow {
         presenter: root.presenter
     }
 
-    // Privacy cover while the application is inactive.
+    // Privacy cover while the application is in the background (hidden or minimised), over the
+    // presenter's popups too.
     Image {
+        objectName: "privacyCover"
+        parent: Overlay.overlay
+        z: 100
         // Decoded off the UI thread, as every full-window picture.
         asynchronous: true
         anchors.fill: parent
