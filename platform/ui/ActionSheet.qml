@@ -19,6 +19,10 @@ Item {
 
     // What holds the keyboard while the sheet shows.
     readonly property Item keyScope: popup.contentItem
+    // Taken off the presenter's stack: closed now, deleted later.
+    function dismiss() {
+        popup.visible = false
+    }
     // Unless one of its controls has it already, its default control takes the keyboard.
     function takeFocus() {
         const focused = root.Window.activeFocusItem

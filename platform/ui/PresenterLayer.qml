@@ -122,7 +122,13 @@ Item {
     Repeater {
         id: alertEntries
         model: root.presenter.alerts
-        onItemRemoved: Qt.callLater(root.restoreFocus)
+        // A closed alert lets go of the window at once, not when its item is deleted later: a tap
+        // right after it goes reaches the screen.
+        onItemRemoved: (index, entry) => {
+            if (entry.item)
+                entry.item.dismiss()
+            Qt.callLater(root.restoreFocus)
+        }
         delegate: Loader {
             id: entry
             required property int index

@@ -624,6 +624,16 @@ void TestPlatformUi::modalsHoldTheMouseAndBannersNoKeys()
     QTest::keyClick(&scene.window, Qt::Key_Return);
     QCOMPARE(oks, 1);
     QCOMPARE(scene.root->property("behindPresses").toInt(), 0);
+    // Gone, it lets go of the window at once: a tap right after it reaches the screen.
+    presenter.hideBanner();
+    QTRY_VERIFY(!presenter.bannerVisible());
+    QTest::qWait(50);
+    presenter.presentAlert("Again", "", {{"OK", Style::Default, [&] { ++oks; }}});
+    QTRY_VERIFY(scene.find("alertBox"));
+    const int id = presenter.alerts()->data(presenter.alerts()->index(0), AlertStack::AlertIdRole).toInt();
+    QVERIFY(presenter.trigger(id, 0));
+    scene.click(behind);
+    QCOMPARE(scene.root->property("behindPresses").toInt(), 1);
 }
 
 void TestPlatformUi::textFieldAlertHoldsItsMaximumLength()
