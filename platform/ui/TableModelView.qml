@@ -58,8 +58,9 @@ ListView {
             return
         event.accepted = true
     }
+    // Only when Tab brings the keyboard to the list itself: a field tapped in a row keeps it.
     onActiveFocusChanged: {
-        if (activeFocus && currentIndex < 0 && count > 0)
+        if (activeFocus && root.Window.activeFocusItem === root && currentIndex < 0 && count > 0)
             currentIndex = Math.max(0, indexAt(0, contentY + 1))
     }
     // The current row is marked only while the list has the keyboard: a touch screen shows none.
