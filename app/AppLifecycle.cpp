@@ -14,19 +14,19 @@ void AppLifecycle::applicationStateChanged(Qt::ApplicationState state, bool land
     if (state == previous)
         return;
     m_state = state;
+    // On a desktop another window taking the focus makes the application inactive while its window
+    // stays in sight: only hiding it leaves the foreground, and only then does the cover show.
     if (isBackground(state)) {
-        if (previous == Qt::ApplicationActive)
+        if (!isBackground(previous)) {
             m_app->applicationWillResignActive(landscape);
-        if (!isBackground(previous))
             m_app->applicationDidEnterBackground();
+        }
         return;
     }
-    if (isBackground(previous))
+    if (isBackground(previous)) {
         m_app->applicationWillEnterForeground();
-    if (state == Qt::ApplicationInactive)
-        m_app->applicationWillResignActive(landscape);
-    else if (state == Qt::ApplicationActive)
         m_app->applicationDidBecomeActive();
+    }
 }
 
 IdleTimeChecker::IdleTimeChecker(AppDelegate *app, QObject *parent)
@@ -38,9 +38,26 @@ IdleTimeChecker::IdleTimeChecker(AppDelegate *app, QObject *parent)
 
 bool IdleTimeChecker::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_app->globalTimeOut() != 0 && (event->type() == QEvent::TouchBegin || event->type() == QEvent::TouchEnd))
+    if (m_app->globalTimeOut() != 0 && isUse(event->type()))
         resetIdleTimer();
     return QObject::eventFilter(watched, event);
+}
+
+// A touch that begins or ends, and on a desktop a mouse press or release and a key.
+bool IdleTimeChecker::isUse(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchEnd:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void IdleTimeChecker::resetIdleTimer()

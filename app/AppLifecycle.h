@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QEvent>
 #include <QObject>
 
 class AppDelegate;
 
 // Maps Qt's application states onto the delegate's resign-active, become-active, background and
-// foreground steps. A desktop window that is minimised counts as the background.
+// foreground steps. A desktop window that is hidden or minimised counts as the background; a window
+// that only lost the focus to another one is still in the foreground (no privacy cover).
 class AppLifecycle : public QObject
 {
     Q_OBJECT
@@ -25,9 +27,9 @@ private:
     Qt::ApplicationState m_state = Qt::ApplicationActive;
 };
 
-// The application's event watcher for the idle timer: on a touch that begins or ends it re-arms a
-// one-shot timer of `globalTimeOut` seconds that posts "DefreshList". With `globalTimeOut` 0 it
-// never arms.
+// The application's event watcher for the idle timer: on a touch that begins or ends (or a mouse
+// press or release, a wheel turn or a key) it re-arms a one-shot timer of `globalTimeOut` seconds that posts
+// "DefreshList". With `globalTimeOut` 0 it never arms.
 class IdleTimeChecker : public QObject
 {
     Q_OBJECT
@@ -40,6 +42,8 @@ public:
     bool isArmed() const;
 
 private:
+    static bool isUse(QEvent::Type type);
+
     AppDelegate *m_app;
     class QTimer *m_idleTimer;
 };

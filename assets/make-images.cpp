@@ -1,4 +1,7 @@
 // Draws the application's images into a folder at build time, so no binary image lives in the tree.
+// Each is drawn at 1x, 2x and 3x ("name@2x.png", "name@3x.png"; the window-sized ones at 1x and 2x),
+// which Qt picks by the screen's pixel ratio, so they stay sharp on a high-density screen; the
+// window icon at its usual sizes.
 //   pillbay-make-images OUTPUT_DIR
 
 #include <QDir>
@@ -18,11 +21,20 @@ const QColor trueteal(0x00, 0x82, 0x7f);
 const QColor offlineRed(0x8f, 0x0a, 0x0a);
 const QColor onlineBlue(0x0f, 0x63, 0xad);
 
-QImage canvas(int w, int h)
+// The pixel ratio the images are drawn at: sizes and coordinates below are in points.
+int scale = 1;
+
+QImage canvas(int w, int h, QImage::Format format = QImage::Format_ARGB32_Premultiplied)
 {
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    QImage image(w * scale, h * scale, format);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     return image;
+}
+
+QRectF bounds(const QImage &image)
+{
+    return QRectF(QPointF(0, 0), image.deviceIndependentSize());
 }
 
 QPainterPath cloud(const QRectF &r)
@@ -41,9 +53,9 @@ void drawCloud(QImage &image, const QColor &colour, bool crossed)
 {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF area(4, 8, image.width() - 8, image.height() - 16);
+    const QRectF area = bounds(image).adjusted(4, 8, -4, -8);
     p.fillPath(cloud(area), colour);
-    QPen pen(Qt::white, image.width() / 14.0, Qt::SolidLine, Qt::RoundCap);
+    QPen pen(Qt::white, bounds(image).width() / 14.0, Qt::SolidLine, Qt::RoundCap);
     p.setPen(pen);
     const QPointF c = area.center() + QPointF(0, area.height() * 0.1);
     const qreal s = area.width() * 0.16;
@@ -59,19 +71,19 @@ void drawCloud(QImage &image, const QColor &colour, bool crossed)
 
 QImage background(int w, int h, const QColor &top, const QString &mark)
 {
-    QImage image(w, h, QImage::Format_RGB32);
+    QImage image = canvas(w, h, QImage::Format_RGB32);
     QPainter p(&image);
     QLinearGradient gradient(0, 0, 0, h);
     gradient.setColorAt(0, top);
     gradient.setColorAt(1, top.darker(180));
-    p.fillRect(image.rect(), gradient);
+    p.fillRect(bounds(image), gradient);
     if (!mark.isEmpty()) {
         QFont font;
         font.setPixelSize(h / 8);
         font.setBold(true);
         p.setFont(font);
         p.setPen(QColor(255, 255, 255, 90));
-        p.drawText(image.rect().adjusted(0, 0, -h / 20, -h / 20), Qt::AlignRight | Qt::AlignBottom, mark);
+        p.drawText(bounds(image).adjusted(0, 0, -h / 20, -h / 20), Qt::AlignRight | Qt::AlignBottom, mark);
     }
     return image;
 }
@@ -166,7 +178,34 @@ QImage glyph(const QString &letters, const QColor &colour)
     font.setBold(true);
     p.setFont(font);
     p.setPen(Qt::white);
-    p.drawText(image.rect(), Qt::AlignCenter, letters);
+    p.drawText(bounds(image), Qt::AlignCenter, letters);
+    return image;
+}
+
+// The application's icon, the shapes of assets/ca.pillbay.sampling.svg, `size` pixels square.
+QImage appIcon(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 256.0, size / 256.0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(blackberry);
+    p.drawRoundedRect(QRectF(8, 8, 240, 240), 48, 48);
+    p.translate(128, 128);
+    p.rotate(-45);
+    p.translate(-128, -128);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(48, 92, 160, 72), 36, 36);
+    QPainterPath half;
+    half.moveTo(128, 92);
+    half.lineTo(172, 92);
+    half.arcTo(QRectF(136, 92, 72, 72), 90, -180);
+    half.lineTo(128, 164);
+    half.closeSubpath();
+    p.setBrush(trueteal);
+    p.drawPath(half);
     return image;
 }
 } // namespace
@@ -183,14 +222,19 @@ int main(int argc, char **argv)
     if (!QDir().mkpath(out.path()))
         return 1;
 
-    QImage noCloud = canvas(60, 60);
-    drawCloud(noCloud, offlineRed, true);
-    QImage cloudConnect = canvas(60, 60);
-    drawCloud(cloudConnect, onlineBlue, false);
-
     const QList<std::pair<const char *, std::function<QImage()>>> images = {
-        {"no_cloud.png", [&] { return noCloud; }},
-        {"cloud_connect.png", [&] { return cloudConnect; }},
+        {"no_cloud.png",
+         [] {
+             QImage image = canvas(60, 60);
+             drawCloud(image, offlineRed, true);
+             return image;
+         }},
+        {"cloud_connect.png",
+         [] {
+             QImage image = canvas(60, 60);
+             drawCloud(image, onlineBlue, false);
+             return image;
+         }},
         {"button_back.png", backButton},
         {"Landscape-1024.png", [] { return background(1024, 768, blackberry, QStringLiteral("Pillbay")); }},
         {"Portrait-768.png", [] { return background(768, 1024, blackberry, QStringLiteral("Pillbay")); }},
@@ -214,9 +258,25 @@ int main(int argc, char **argv)
         {"my_team.png", [] { return glyph(QStringLiteral("T"), trueteal); }},
         {"facility_icon.png", [] { return glyph(QStringLiteral("F"), trueteal); }},
     };
-    for (const auto &[name, draw] : images) {
-        if (!draw().save(out.filePath(QString::fromLatin1(name)), "PNG")) {
-            std::fprintf(stderr, "could not write %s\n", name);
+    for (const int ratio : {1, 2, 3}) {
+        scale = ratio;
+        for (const auto &[name, draw] : images) {
+            // A window-sized picture goes up to 2x: a 3x copy would weigh megabytes for no tablet.
+            if (ratio > 2 && draw().deviceIndependentSize().width() >= 768)
+                continue;
+            QString file = QString::fromLatin1(name);
+            if (ratio > 1)
+                file.insert(file.lastIndexOf(QLatin1Char('.')), QStringLiteral("@%1x").arg(ratio));
+            if (!draw().save(out.filePath(file), "PNG")) {
+                std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+                return 1;
+            }
+        }
+    }
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        const QString file = QStringLiteral("app-icon-%1.png").arg(size);
+        if (!appIcon(size).save(out.filePath(file), "PNG")) {
+            std::fprintf(stderr, "could not write %s\n", qPrintable(file));
             return 1;
         }
     }

@@ -26,7 +26,8 @@ Row {
             textColor: root.selectedIndex === scopeButton.index ? Theme.blackUniversal : Theme.whiteUniversal
             background: Rectangle {
                 color: root.selectedIndex === scopeButton.index ? Theme.whiteUniversal : "transparent"
-                border.color: Theme.whiteUniversal
+                border.color: scopeButton.visualFocus ? Theme.focusColor : Theme.whiteUniversal
+                border.width: scopeButton.visualFocus ? 2 : 1
                 radius: 4
             }
             onClicked: root.scopeTouched(scopeButton.index)

@@ -48,6 +48,9 @@ Column {
             MouseArea {
                 anchors.fill: parent
                 onClicked: root.titleTouched(title.index)
+                Accessible.role: Accessible.Button
+                Accessible.name: title.index === 0 ? qsTr("Search") : title.modelData
+                Accessible.onPressAction: root.titleTouched(title.index)
             }
         }
     }

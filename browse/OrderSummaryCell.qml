@@ -6,6 +6,8 @@ import Pillbay.Browse
 TableCell {
     id: root
 
+    keyTag: root.isHidden(BrowseViewTag.ViewDetailsButton) ? null : BrowseViewTag.ViewDetailsButton
+
     Text {
         anchors { left: parent.left; leftMargin: 15; right: details.left; rightMargin: 10; verticalCenter: parent.verticalCenter }
         text: root.value(BrowseViewTag.StatusText)
@@ -19,9 +21,11 @@ TableCell {
         objectName: "viewDetailsButton"
         anchors { right: parent.right; rightMargin: 15; verticalCenter: parent.verticalCenter }
         visible: !root.isHidden(BrowseViewTag.ViewDetailsButton)
-        // A touch here leaves the search field as it is.
+        // A touch here leaves the search field as it is; by keyboard, Enter on the row presses it.
         focusPolicy: Qt.NoFocus
         text: root.value(BrowseViewTag.ViewDetailsButton)
+        // Four orders, four buttons of the same title: the order's status tells them apart.
+        Accessible.description: root.value(BrowseViewTag.StatusText)
         onClicked: root.activate(BrowseViewTag.ViewDetailsButton)
     }
 }

@@ -29,8 +29,9 @@ Rectangle {
                 property int tag: BrowseViewTag.NewRequestButton
                 anchors { right: parent.right; rightMargin: Theme.spacing; verticalCenter: parent.verticalCenter }
                 text: "+"
+                Accessible.name: qsTr("New Request")
                 // A touch here leaves the search field as it is.
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 textColor: Theme.whiteUniversal
                 font.pixelSize: 28
                 onClicked: root.controller.newOrderButtonClicked(this)

@@ -38,6 +38,16 @@ Rectangle {
             text: root.controller ? root.controller.searchText : ""
             onTextEdited: root.controller.searchText = text
             onAccepted: root.controller.searchBarSearchButtonClicked()
+            // Escape is the search's Cancel while it shows (before the window's own Escape).
+            Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Escape && cancelButton.visible
+            Keys.onEscapePressed: event => {
+                if (!cancelButton.visible) {
+                    event.accepted = false
+                    return
+                }
+                root.controller.searchBarCancelButtonClicked()
+                searchField.focus = false
+            }
             onActiveFocusChanged: {
                 if (activeFocus) {
                     root.controller.searchBarShouldBeginEditing()
@@ -52,6 +62,7 @@ Rectangle {
             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
             visible: root.controller ? root.controller.showsCancelButton : false
             // Keeps the field's focus until the touch is done.
+            // Shown while the field has the keyboard: Escape in the field stands for it.
             focusPolicy: Qt.NoFocus
             text: root.controller ? root.controller.cancelTitle : ""
             textColor: Theme.whiteUniversal

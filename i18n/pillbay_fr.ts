@@ -369,6 +369,13 @@
     </message>
 </context>
 <context>
+    <name>HcpSectionIndex</name>
+    <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
+    </message>
+</context>
+<context>
     <name>HealthCareProfessional</name>
     <message>
         <source>All</source>
@@ -419,6 +426,10 @@
     <message>
         <source>Pillbay</source>
         <translation>Pillbay</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Retour</translation>
     </message>
 </context>
 <context>
@@ -1207,6 +1218,13 @@
     </message>
 </context>
 <context>
+    <name>OrderDetailView</name>
+    <message>
+        <source>Templates</source>
+        <translation>Modèles</translation>
+    </message>
+</context>
+<context>
     <name>OrderEntry</name>
     <message>
         <source>Warning</source>
@@ -1235,6 +1253,13 @@
     <message>
         <source>Please Reload Data</source>
         <translation>Veuillez recharger les données</translation>
+    </message>
+</context>
+<context>
+    <name>OrderHeaderPrototypes</name>
+    <message>
+        <source>Choose the HCP</source>
+        <translation>Choisir le PS</translation>
     </message>
 </context>
 <context>
@@ -1293,6 +1318,18 @@
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
+    <message>
+        <source>E-mail</source>
+        <translation>Courriel</translation>
+    </message>
+    <message>
+        <source>SMS</source>
+        <translation>SMS</translation>
+    </message>
+    <message>
+        <source>Fax</source>
+        <translation>Télécopieur</translation>
+    </message>
 </context>
 <context>
     <name>OrderStart</name>
@@ -1346,6 +1383,13 @@
     <message>
         <source>CallReport</source>
         <translation>Rapport de visite</translation>
+    </message>
+</context>
+<context>
+    <name>OrderView</name>
+    <message>
+        <source>New Request</source>
+        <translation>Nouvelle demande</translation>
     </message>
 </context>
 <context>
@@ -1963,6 +2007,13 @@ TERRITOIRE(S) DU REPRÉSENTANT :  %1
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TranslucentOverlay</name>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
     </message>
 </context>
 <context>

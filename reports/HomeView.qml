@@ -64,6 +64,7 @@ Rectangle {
                 }
                 TouchSwitch {
                     objectName: "offlineModeSwitch"
+                    Accessible.name: root.controller ? root.controller.offlineModeText : ""
                     anchors.verticalCenter: parent.verticalCenter
                     checked: root.controller ? root.controller.offlineSwitchOn : false
                     onToggled: root.controller.changeOfflineModeSwitch(checked)
@@ -205,9 +206,26 @@ Rectangle {
             font.bold: segment.selected
             color: segment.selected ? Theme.tavolaBlackberry : segment.green
         }
+        // A tap, or Space or Enter once Tab has brought the keyboard to it.
         MouseArea {
+            id: segmentArea
             anchors.fill: parent
+            activeFocusOnTab: true
             onClicked: segment.controller.segmentSwitch(segment.index)
+            Keys.onSpacePressed: segment.controller.segmentSwitch(segment.index)
+            Keys.onReturnPressed: segment.controller.segmentSwitch(segment.index)
+            Accessible.role: Accessible.PageTab
+            Accessible.name: segment.controller ? segment.controller.segmentTitles[segment.index] : ""
+            Accessible.selectable: true
+            Accessible.selected: segment.selected
+            Accessible.onPressAction: segment.controller.segmentSwitch(segment.index)
+            Rectangle {
+                anchors.fill: parent
+                visible: segmentArea.activeFocus
+                color: "transparent"
+                border.width: 2
+                border.color: Theme.focusColor
+            }
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "shell/Storyboard.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QInputMethod>
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -102,8 +103,18 @@ bool Application::launch()
     return true;
 }
 
+QIcon Application::windowIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/assets/app-icon-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 void Application::wireWindow()
 {
+    m_window->setIcon(windowIcon());
+
     auto orientation = [this] {
         return m_window->width() >= m_window->height() ? int(Qt::LandscapeOrientation) : int(Qt::PortraitOrientation);
     };

@@ -8,6 +8,7 @@
 
 class AppLifecycle;
 class IdleTimeChecker;
+class QIcon;
 class QQmlApplicationEngine;
 class LocalOnlyNetworkAccessFactory;
 class QQuickWindow;
@@ -46,6 +47,8 @@ public:
     Storyboard &storyboard() const { return *m_storyboard; }
     QQmlApplicationEngine &engine() const { return *m_engine; }
     QQuickWindow *window() const { return m_window; }
+    // The application's icon at the sizes a window manager asks for.
+    static QIcon windowIcon();
 
 private:
     void wireWindow();

@@ -32,13 +32,27 @@ ApplicationWindow {
         presenter: root.presenter
     }
 
-    // Privacy cover while the application is inactive.
-    Image {
-        // Decoded off the UI thread, as every full-window picture.
-        asynchronous: true
-        anchors.fill: parent
+    // Privacy cover while the application is in the background (hidden or minimised), over the
+    // presenter's popups too. A popup of its own, open only while it shows, so the window's overlay
+    // is free for taps the rest of the time.
+    Popup {
+        x: 0
+        y: 0
+        z: 100
+        width: root.width
+        height: root.height
+        padding: 0
+        modal: true
+        dim: false
+        focus: false
+        closePolicy: Popup.NoAutoClose
         visible: root.app.backgroundImage.length > 0
-        source: visible ? "qrc:/assets/" + root.app.backgroundImage + ".png" : ""
-        fillMode: Image.PreserveAspectCrop
+        background: Image {
+            objectName: "privacyCover"
+            // Decoded off the UI thread, as every full-window picture.
+            asynchronous: true
+            source: root.app.backgroundImage.length > 0 ? "qrc:/assets/" + root.app.backgroundImage + ".png" : ""
+            fillMode: Image.PreserveAspectCrop
+        }
     }
 }

@@ -7,8 +7,20 @@ Item {
     id: root
 
     property NavigationController stack
+    readonly property int depth: pages.count
+
+    // The view of the screen on top, once made.
+    function topView(): Item {
+        for (let i = pages.count - 1; i >= 0; --i) {
+            const page = pages.itemAt(i)
+            if (page && page.isTop)
+                return page.item
+        }
+        return null
+    }
 
     Repeater {
+        id: pages
         model: root.stack
         delegate: Loader {
             id: page

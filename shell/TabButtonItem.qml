@@ -1,19 +1,41 @@
 import QtQuick
-import QtQuick.Controls
 import Pillbay.Ui
 
-// One item of the tab bar: its title in white, a badge, dimmed while disabled.
-AbstractButton {
+// One item of the tab bar: its title in white, a badge, dimmed while disabled. A page tab to a
+// screen reader, with its badge told after its title; Tab reaches it, a ring marks it while it
+// has the keyboard, and Space or Enter selects it. (An item of its own, not a button: Qt 6.4 keeps
+// a button's role whatever the item asks for.)
+Item {
     id: root
 
+    property string text
     property string badgeText: ""
     property bool selected: false
 
+    signal clicked()
+
     opacity: enabled ? 1.0 : 0.4
     implicitHeight: 56
+    activeFocusOnTab: true
+    Accessible.role: Accessible.PageTab
+    Accessible.name: text
+    Accessible.description: badgeText
+    Accessible.selectable: true
+    Accessible.selected: selected
+    Accessible.onPressAction: root.clicked()
+    Keys.onSpacePressed: root.clicked()
+    Keys.onReturnPressed: root.clicked()
+    Keys.onEnterPressed: root.clicked()
 
-    contentItem: Text {
+    Rectangle {
+        anchors.fill: parent
+        color: root.selected ? Qt.rgba(1, 1, 1, 0.15) : "transparent"
+        border.width: root.activeFocus ? 2 : 0
+        border.color: "white"
+    }
+    Text {
         textFormat: Text.PlainText
+        anchors.fill: parent
         text: root.text
         color: "white"
         font.pixelSize: 17
@@ -21,8 +43,9 @@ AbstractButton {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }
-    background: Rectangle {
-        color: root.selected ? Qt.rgba(1, 1, 1, 0.15) : "transparent"
+    MouseArea {
+        anchors.fill: parent
+        onClicked: root.clicked()
     }
 
     Rectangle {
@@ -36,8 +59,8 @@ AbstractButton {
         radius: 11
         color: Theme.destructive
         Text {
-            id: badgeLabel
             textFormat: Text.PlainText
+            id: badgeLabel
             anchors.centerIn: parent
             text: root.badgeText
             color: "white"

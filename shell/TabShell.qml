@@ -26,6 +26,7 @@ Item {
         // Only the selected tab's stack shows. A tab's stack is made the first time the tab shows,
         // then kept.
         Repeater {
+            id: tabPages
             model: root.tabs
             delegate: KeptLoader {
                 id: tabPage
@@ -62,8 +63,45 @@ Item {
         }
     }
 
+    // Escape is the Cancel or Back of the screen on top, when it is presented or pushed: its bar's
+    // own button, so the screen's rules run as for a tap.
+    function barOf(item: Item): Item {
+        if (!item || !item.visible)
+            return null
+        if ((item.cancelClicked !== undefined && item.cancelTitle !== undefined && item.cancelTitle.length > 0)
+                || (item.backClicked !== undefined && item.backTitle !== undefined && item.backTitle.length > 0))
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = barOf(item.children[i])
+            if (found)
+                return found
+        }
+        return null
+    }
+    function escapeScreen() {
+        let stack = presented.visible ? presented : null
+        if (!stack) {
+            const page = tabPages.itemAt(layout.currentIndex)
+            stack = page ? page.item : null
+            if (!stack || stack.depth < 2)
+                return
+        }
+        const bar = barOf(stack.topView())
+        if (!bar)
+            return
+        if (bar.cancelClicked !== undefined)
+            bar.cancelClicked()
+        else
+            bar.backClicked()
+    }
+    Shortcut {
+        sequences: [StandardKey.Cancel]
+        onActivated: root.escapeScreen()
+    }
+
     // Presented screens cover the tabs and the bar.
     NavigationStackView {
+        id: presented
         anchors.fill: parent
         stack: root.tabs ? root.tabs.presented : null
         visible: root.tabs && root.tabs.presented.count > 0

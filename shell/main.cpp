@@ -1,7 +1,9 @@
 #include "app/TabBarController.h"
 #include "app/config/BuildInfo.h"
+#include "platform/net/ReachabilityMonitor.h"
 #include "platform/settings/PreferredLanguages.h"
 #include "shell/Application.h"
+#include "shell/Translations.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -9,10 +11,10 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQuickWindow>
 #include <QThreadPool>
 #include <QTimer>
-#include <QTranslator>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
@@ -28,16 +30,16 @@ Q_IMPORT_QML_PLUGIN(Pillbay_AppPlugin)
 
 namespace {
 // English is the source; French when it is the first preferred language, the same rule the screens
-// use, so the table and the screens' own by-language texts always agree.
+// use, so the table and the screens' own by-language texts always agree. Qt's own table comes with
+// ours, for the texts of its stock dialogs.
 void installTranslator(QGuiApplication &app)
 {
     if (PreferredLanguages::appLanguage() != QLatin1String("fr"))
         return;
-    auto *translator = new QTranslator(&app);
-    if (translator->load(QStringLiteral(":/i18n/pillbay_fr.qm")))
-        app.installTranslator(translator);
-    else
+    if (!Translations::installOurs(app, QStringLiteral(":/i18n/pillbay_fr.qm")))
         qWarning("the French translation table could not be loaded; the texts stay in English");
+    if (!Translations::installQts(app))
+        qWarning("Qt's French translations are not installed; its dialogs stay in English");
 }
 
 // The font database (the system's font configuration and its list of fonts) is read on a pool
@@ -115,8 +117,11 @@ int main(int argc, char *argv[])
     qtApplication.setApplicationVersion(QString::fromUtf8(BuildInfo::shortVersion));
     // The installed desktop entry's name: the desktop matches the window to its entry and icon.
     QGuiApplication::setDesktopFileName(QString::fromUtf8(BuildInfo::bundleIdentifier));
+    qtApplication.setWindowIcon(Application::windowIcon());
 
     QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Pillbay sampling: sample requests, orders and reports for pharmaceutical sales reps."));
     QCommandLineOption selfTestOption(QStringLiteral("self-test"), QStringLiteral("Load the window and quit."));
     QCommandLineOption screenshotsOption(QStringLiteral("screenshots"),
                                          QStringLiteral("With --self-test: save a picture of every tab here."),
@@ -131,7 +136,16 @@ int main(int argc, char *argv[])
 
     installTranslator(qtApplication);
 
-    std::unique_ptr<Application> application = makeApplication();
+    // The self-test proves that the window loads; it asks nothing of the configured service: the
+    // network counts as unreachable, so the sign-in screen reads the client's file instead.
+    std::unique_ptr<ReachabilityMonitor> offline;
+    Application::Options options;
+    if (parser.isSet(selfTestOption)) {
+        offline = std::make_unique<ReachabilityMonitor>(QUrl(), nullptr, ReachabilityMonitor::Mode::Manual);
+        offline->setStatus(ReachabilityMonitor::NotReachable);
+        options.reachability = offline.get();
+    }
+    std::unique_ptr<Application> application = makeApplication(options);
     if (!application)
         return 1;
     if (parser.isSet(selfTestOption))

@@ -35,6 +35,7 @@ SignInFrame {
                 objectName: "backButton"
                 visible: root.controller ? root.controller.backButtonVisible : false
                 text: "\u2039"
+                Accessible.name: qsTr("Back")
                 textColor: Theme.whiteUniversal
                 onClicked: root.controller.goBack_touchUpInside()
             }

@@ -12,6 +12,13 @@ SignInFrame {
 
     background: root.controller ? Theme.image(root.controller.backgroundImage) : ""
 
+    // The keyboard starts in the user name; its editing begins (the placeholder goes) with the
+    // first key or tap, as when the rep taps it.
+    Component.onCompleted: {
+        userName.quiet = true
+        userName.forceActiveFocus()
+    }
+
     // Positioners rather than layouts: the first screen needs no layout module.
     Column {
         id: form
@@ -37,14 +44,36 @@ SignInFrame {
         TouchTextField {
             id: userName
             objectName: "txtUserName"
+            Accessible.name: qsTr("User Name")
             placeholderTextColor: Theme.placeholderText
             width: parent.width
             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
             placeholderText: root.controller ? root.controller.userPlaceholder : ""
             text: root.controller ? root.controller.userName : ""
-            onTextEdited: root.controller.userName = text
-            onActiveFocusChanged: activeFocus ? root.controller.textFieldDidBeginEditing(LoginViewTag.UserNameField)
-                                              : root.controller.textFieldDidEndEditing(LoginViewTag.UserNameField)
+            // Focused as the screen opens, its editing not begun yet.
+            property bool quiet: false
+            function begin() {
+                if (!quiet)
+                    return
+                quiet = false
+                root.controller.textFieldDidBeginEditing(LoginViewTag.UserNameField)
+            }
+            onPressed: begin()
+            onTextEdited: {
+                begin()
+                root.controller.userName = text
+            }
+            // The keyboard given back by a closing alert keeps it quiet; Tab or a tap begins.
+            onActiveFocusChanged: {
+                if (activeFocus && focusReason !== Qt.OtherFocusReason && focusReason !== Qt.ActiveWindowFocusReason)
+                    quiet = false
+                if (quiet)
+                    return
+                if (activeFocus)
+                    root.controller.textFieldDidBeginEditing(LoginViewTag.UserNameField)
+                else
+                    root.controller.textFieldDidEndEditing(LoginViewTag.UserNameField)
+            }
             onAccepted: root.controller.textFieldShouldReturn(LoginViewTag.UserNameField)
         }
 
@@ -52,6 +81,7 @@ SignInFrame {
         TouchTextField {
             id: password
             objectName: "txtPassword"
+            Accessible.name: qsTr("Password")
             placeholderTextColor: Theme.placeholderText
             width: parent.width
             echoMode: TextInput.Password
@@ -81,6 +111,7 @@ SignInFrame {
             TouchSwitch {
                 id: rememberSwitch
                 objectName: "Remember_Button"
+                Accessible.name: rememberLabel.text
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 checked: root.controller ? root.controller.rememberOn : false
@@ -95,6 +126,7 @@ SignInFrame {
             implicitHeight: Theme.touchSize
             enabled: root.controller && !root.controller.activityRunning
             text: qsTr("Sign In")
+            Accessible.name: text
             onClicked: root.controller.LoginButton()
             contentItem: Text {
                 textFormat: Text.PlainText
@@ -104,7 +136,15 @@ SignInFrame {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
-            background: Rectangle { radius: 10; color: Theme.tavolaTrueteal; opacity: signInButton.enabled ? 1 : 0.6 }
+            background: Rectangle {
+                radius: 10
+                color: Theme.tavolaTrueteal
+                opacity: signInButton.enabled ? 1 : 0.6
+                border.width: signInButton.visualFocus ? 2 : 0
+                border.color: Theme.whiteUniversal
+            }
+            Keys.onReturnPressed: signInButton.clicked()
+            Keys.onEnterPressed: signInButton.clicked()
         }
 
         BusyIndicator {

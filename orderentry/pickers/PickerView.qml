@@ -14,6 +14,14 @@ Rectangle {
 
     color: Theme.tavolaMorningmist
 
+    // The keyboard starts in the search, so the rep can type one at once; the search itself
+    // begins with the first key or tap (beginning it clears the marked row), and Enter before
+    // that is Done.
+    Component.onCompleted: {
+        searchField.quiet = true
+        searchField.forceActiveFocus()
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -59,12 +67,36 @@ Rectangle {
                         placeholderText: root.controller.placeholder
                         inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                         text: root.controller.searchText
-                        onTextEdited: root.controller.searchBar_textDidChange(text)
+                        // Focused as the picker opens, the search not begun yet.
+                        property bool quiet: false
+                        function begin() {
+                            if (!quiet)
+                                return
+                            quiet = false
+                            root.controller.searchBarTextDidBeginEditing()
+                        }
+                        onPressed: begin()
+                        onTextEdited: {
+                            begin()
+                            root.controller.searchBar_textDidChange(text)
+                        }
                         onAccepted: {
+                            if (quiet) {
+                                if (root.controller.doneEnabled)
+                                    root.controller.done()
+                                return
+                            }
                             root.controller.searchBarSearchButtonClicked()
                             focus = false
                         }
+                        // The keyboard given back by a closing alert keeps it quiet; Tab or a
+                        // tap begins.
                         onActiveFocusChanged: {
+                            if (activeFocus && focusReason !== Qt.OtherFocusReason
+                                    && focusReason !== Qt.ActiveWindowFocusReason)
+                                quiet = false
+                            if (quiet)
+                                return
                             if (activeFocus)
                                 root.controller.searchBarTextDidBeginEditing()
                             else

@@ -39,6 +39,7 @@ Rectangle {
                 visible: root.controller.templateMenuShown
                 enabled: root.controller.templateMenuEnabled
                 text: "\u2630"
+                Accessible.name: qsTr("Templates")
                 textColor: Theme.whiteUniversal
                 onClicked: root.controller.TemplateMenu_Clicked()
             }

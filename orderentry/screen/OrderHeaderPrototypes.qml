@@ -87,6 +87,9 @@ QtObject {
                 anchors.fill: parent
                 enabled: cell.isEnabled(OrderViewTag.ShipToControl) && !cell.isHidden(OrderViewTag.ShipToControl)
                 onClicked: cell.activate(OrderViewTag.ShipToControl)
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("Choose the HCP")
+                Accessible.onPressAction: cell.activate(OrderViewTag.ShipToControl)
             }
             TagLabel {
                 cell: cell; tag: OrderViewTag.ShipToName
@@ -99,6 +102,7 @@ QtObject {
                 cell: cell; tag: OrderViewTag.ShipToControl
                 anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
                 text: "\u203A"
+                Accessible.name: qsTr("Choose the HCP")
                 font.pixelSize: 28
             }
         }
@@ -128,6 +132,9 @@ QtObject {
                 anchors.fill: parent
                 enabled: !cell.owner.readOnly
                 onClicked: cell.activate(OrderViewTag.ShipToControl)
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("Choose the HCP")
+                Accessible.onPressAction: cell.activate(OrderViewTag.ShipToControl)
             }
             TagLabel {
                 cell: cell; tag: OrderViewTag.TextLabel

@@ -13,9 +13,14 @@ QtObject {
         required property int checkTag
         required property int fieldTag
         required property string icon
+        readonly property string label: icon === "email-icon" ? qsTr("E-mail") : icon === "sms-icon" ? qsTr("SMS") : qsTr("Fax")
         spacing: 10
-        TagButton { cell: target.cell; tag: target.checkTag; image: String(target.cell.value(target.checkTag)) }
+        TagButton {
+            cell: target.cell; tag: target.checkTag; image: String(target.cell.value(target.checkTag))
+            Accessible.name: target.label
+        }
         FilteredTextField {
+            Accessible.name: target.label
             controller: target.cell.owner
             tag: target.fieldTag
             leftIcon: target.icon

@@ -43,6 +43,8 @@ MouseArea {
         }
         MouseArea {
             anchors.fill: parent
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("Delete")
             onClicked: {
                 root.revealed = false
                 root.controller.tableView_commitEditingStyle_forRowAtIndexPath(root.cell.section, root.cell.row)

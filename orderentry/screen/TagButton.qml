@@ -11,6 +11,12 @@ TouchButton {
     // An image name instead of a title (toggles, check boxes).
     property string image: ""
 
+    // An image of a toggle or a check box is told to a screen reader as checkable, with its state;
+    // it is named where it is used.
+    readonly property bool checkImage: /^(toggle|check)-/.test(image)
+    Accessible.checkable: checkImage
+    Accessible.checked: /-on(\.png)?$/.test(image)
+
     objectName: "button_" + tag
     text: image.length > 0 ? "" : String(cell.value(tag))
     visible: !cell.isHidden(tag)

@@ -14,6 +14,7 @@ TableCell {
     TagButton {
         cell: cell; tag: cell.switchTag
         image: String(cell.value(cell.switchTag))
+        Accessible.name: String(cell.value(cell.labelTag))
         anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
     }
 }

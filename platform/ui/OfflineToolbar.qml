@@ -42,10 +42,26 @@ Rectangle {
             font.pixelSize: Theme.fontSize
         }
     }
+    // The sync item: a tap, or Space or Enter once Tab has brought the keyboard to it.
     MouseArea {
+        id: syncItem
         objectName: "syncItemArea"
         anchors.fill: parent
         enabled: root.userInteraction && root.showsSyncItem
+        activeFocusOnTab: enabled
         onClicked: root.syncTriggered()
+        Keys.onSpacePressed: root.syncTriggered()
+        Keys.onReturnPressed: root.syncTriggered()
+        Keys.onEnterPressed: root.syncTriggered()
+        Accessible.role: Accessible.Button
+        Accessible.name: root.syncTitle
+        Accessible.onPressAction: root.syncTriggered()
+        Rectangle {
+            anchors.fill: parent
+            visible: syncItem.activeFocus
+            color: "transparent"
+            border.width: 2
+            border.color: Theme.focusColor
+        }
     }
 }

@@ -8,15 +8,24 @@ Item {
     property string status
     property string ending: ""
 
-    MouseArea {
-        anchors.fill: parent
+    // What holds the keyboard while the overlay shows.
+    readonly property Item keyScope: modal.contentItem
+    function takeFocus() {
+        modal.takeFocus()
     }
 
-    ProgressBox {
-        objectName: "progressBox"
-        anchors.centerIn: parent
-        width: Math.max(160, Math.min(300, implicitWidth))
-        text: root.status
-        ending: root.ending
+    ModalOverlay {
+        id: modal
+        objectName: "progressPopup"
+        visible: root.visible
+        accessibleName: root.status
+
+        ProgressBox {
+            objectName: "progressBox"
+            anchors.centerIn: parent
+            width: Math.max(160, Math.min(300, implicitWidth))
+            text: root.status
+            ending: root.ending
+        }
     }
 }

@@ -10,55 +10,63 @@ Item {
     property string detail
     property real progress: -1
 
-    MouseArea {
-        anchors.fill: parent
-    }
-    Rectangle {
-        anchors.fill: parent
-        color: Theme.dimColor
+    // What holds the keyboard while the overlay shows.
+    readonly property Item keyScope: modal.contentItem
+    function takeFocus() {
+        modal.takeFocus()
     }
 
-    Rectangle {
-        objectName: "syncBox"
-        anchors.centerIn: parent
-        width: 360
-        height: column.implicitHeight + 2 * Theme.spacing
-        radius: Theme.radius
-        color: Theme.surface
+    ModalOverlay {
+        id: modal
+        objectName: "syncPopup"
+        visible: root.visible
+        accessibleName: root.title
+        background: Rectangle {
+            color: Theme.dimColor
+        }
 
-        Column {
-            id: column
+        Rectangle {
+            objectName: "syncBox"
             anchors.centerIn: parent
-            width: parent.width - 2 * Theme.spacing
-            spacing: Theme.spacing
+            width: 360
+            height: column.implicitHeight + 2 * Theme.spacing
+            radius: Theme.radius
+            color: Theme.surface
 
-            Text {
-                textFormat: Text.PlainText
-                width: parent.width
-                text: root.title
-                font.pixelSize: Theme.titleFontSize
-                font.bold: true
-                color: Theme.textUniversal
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-            }
-            ProgressBar {
-                objectName: "syncProgressBar"
-                width: parent.width
-                indeterminate: root.progress < 0
-                from: 0
-                to: 1
-                value: Math.max(0, Math.min(1, root.progress))
-            }
-            Text {
-                textFormat: Text.PlainText
-                width: parent.width
-                text: root.detail
-                visible: text.length > 0
-                font.pixelSize: Theme.smallFontSize
-                color: Theme.darkGrayUniversal
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
+            Column {
+                id: column
+                anchors.centerIn: parent
+                width: parent.width - 2 * Theme.spacing
+                spacing: Theme.spacing
+
+                Text {
+                    textFormat: Text.PlainText
+                    width: parent.width
+                    text: root.title
+                    font.pixelSize: Theme.titleFontSize
+                    font.bold: true
+                    color: Theme.textUniversal
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                }
+                ProgressBar {
+                    objectName: "syncProgressBar"
+                    width: parent.width
+                    indeterminate: root.progress < 0
+                    from: 0
+                    to: 1
+                    value: Math.max(0, Math.min(1, root.progress))
+                }
+                Text {
+                    textFormat: Text.PlainText
+                    width: parent.width
+                    text: root.detail
+                    visible: text.length > 0
+                    font.pixelSize: Theme.smallFontSize
+                    color: Theme.darkGrayUniversal
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                }
             }
         }
     }

@@ -12,6 +12,8 @@ Item {
     property int row: -1
     // The screen whose table this is (the view's cellOwner), for cells that talk to it.
     property var owner: null
+    // The view tag that Enter on the row stands for (null: the row itself).
+    property var keyTag: null
 
     signal viewActivated(int tag)
 

@@ -62,6 +62,8 @@ QtObject {
     readonly property color offlineBarTint: Qt.rgba(0.92, 0.6, 0.6, 1)
     readonly property color offlineTint: Qt.rgba(0.4, 0, 0, 1)
 
+    // The ring around the control that has the keyboard.
+    readonly property color focusColor: accent
     readonly property color dimColor: Qt.rgba(0, 0, 0, 0.4)
     readonly property color surface: whiteUniversal
     readonly property color separator: lightGrayUniversal

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 
-// A button at least one touch target tall, in the theme's look.
+// A button at least one touch target tall, in the theme's look. Tab reaches it, a ring marks it
+// while it has the keyboard, and Space or Enter presses it. A button that shows a glyph names
+// what it does in Accessible.name.
 Button {
     id: root
 
@@ -11,6 +13,12 @@ Button {
     implicitWidth: Math.max(Theme.touchSize, implicitContentWidth + leftPadding + rightPadding)
     font.pixelSize: Theme.fontSize
     flat: true
+    focusPolicy: Qt.StrongFocus
+    // Said in full: Qt names a button by its text only when accessibility comes on after it is made.
+    Accessible.name: text
+
+    Keys.onReturnPressed: root.clicked()
+    Keys.onEnterPressed: root.clicked()
 
     contentItem: Text {
         textFormat: Text.PlainText
@@ -24,5 +32,7 @@ Button {
     background: Rectangle {
         color: root.down ? Theme.lightGrayUniversal : "transparent"
         radius: 6
+        border.width: root.visualFocus ? 2 : 0
+        border.color: Theme.focusColor
     }
 }

@@ -151,12 +151,30 @@ private slots:
     {
         auto f = makeApp();
         AppLifecycle life(f->app.get());
-        life.applicationStateChanged(Qt::ApplicationInactive, true);
+        life.applicationStateChanged(Qt::ApplicationHidden, true);
         QCOMPARE(f->app->backgroundImage(), QStringLiteral("Landscape-1024"));
         life.applicationStateChanged(Qt::ApplicationActive, true);
         QVERIFY(f->app->backgroundImage().isNull());
-        life.applicationStateChanged(Qt::ApplicationInactive, false);
+        life.applicationStateChanged(Qt::ApplicationSuspended, false);
         QCOMPARE(f->app->backgroundImage(), QStringLiteral("Portrait-768"));
+        // Shown again without the focus (behind another window): the cover goes all the same.
+        life.applicationStateChanged(Qt::ApplicationInactive, false);
+        QVERIFY(f->app->backgroundImage().isNull());
+    }
+
+    // Another window taking the focus leaves this one in sight: no cover, no trip to the background.
+    void noCoverOnAFocusChange()
+    {
+        auto f = makeApp();
+        AppLifecycle life(f->app.get());
+        life.applicationStateChanged(Qt::ApplicationInactive, true);
+        QVERIFY(f->app->backgroundImage().isNull());
+        QVERIFY(!f->defaults->dateForKey("LAST_USED").isValid());
+        life.applicationStateChanged(Qt::ApplicationActive, true);
+        life.applicationStateChanged(Qt::ApplicationInactive, true);
+        QVERIFY(f->app->backgroundImage().isNull());
+        life.applicationStateChanged(Qt::ApplicationHidden, true);
+        QCOMPARE(f->app->backgroundImage(), QStringLiteral("Landscape-1024"));
     }
 
     void backgroundStampsOnceAndForegroundRunsIdleRule()
@@ -184,6 +202,30 @@ private slots:
         QSignalSpy posted(&NotificationCenter::defaultCenter(), &NotificationCenter::posted);
         QVERIFY(posted.wait(3000));
         QCOMPARE(posted.first().first().toString(), QStringLiteral("DefreshList"));
+    }
+
+    void idleTimerCountsMouseAndKeys_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("rearms");
+        QTest::newRow("mouse press") << int(QEvent::MouseButtonPress) << true;
+        QTest::newRow("mouse release") << int(QEvent::MouseButtonRelease) << true;
+        QTest::newRow("key press") << int(QEvent::KeyPress) << true;
+        QTest::newRow("key release") << int(QEvent::KeyRelease) << true;
+        QTest::newRow("wheel") << int(QEvent::Wheel) << true;
+        QTest::newRow("touch update") << int(QEvent::TouchUpdate) << false;
+        QTest::newRow("paint") << int(QEvent::Paint) << false;
+    }
+    void idleTimerCountsMouseAndKeys()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, rearms);
+        auto f = makeApp();
+        IdleTimeChecker checker(f->app.get());
+        f->app->setGlobalTimeOut(60);
+        QEvent event{QEvent::Type(type)};
+        checker.eventFilter(this, &event);
+        QCOMPARE(checker.isArmed(), rearms);
     }
 
     void syncBadgeCountsPendingOrders()

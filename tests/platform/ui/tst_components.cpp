@@ -66,6 +66,12 @@ struct Scene
         return nullptr;
     }
     QQuickItem *find(const QString &name) { return find(window.contentItem(), name); }
+    // Found in the window and shown: a closed popup's items leave the window.
+    bool shows(const QString &name)
+    {
+        QQuickItem *item = find(name);
+        return item && item->isVisible();
+    }
     QList<QQuickItem *> findAll(const QString &name)
     {
         QList<QQuickItem *> found;
@@ -104,6 +110,27 @@ Rectangle {
     width: 1024; height: 768
     color: "white"
     Rectangle { objectName: "anchorButton"; x: 800; y: 40; width: 80; height: 40; color: "grey" }
+    PresenterLayer { anchors.fill: parent; presenter: parent.presenter }
+}
+)";
+
+// A screen behind the presenter's layer: a button that has the keyboard and a field, both
+// counting what reaches them.
+const QByteArray keysScene = R"(
+import QtQuick
+import QtQuick.Controls
+import Pillbay.Ui
+Rectangle {
+    required property QmlPresenter presenter
+    property int behindPresses: 0
+    width: 1024; height: 768
+    color: "white"
+    Rectangle { objectName: "anchorButton"; x: 800; y: 40; width: 80; height: 40; color: "grey" }
+    TouchButton {
+        objectName: "behindButton"; x: 20; y: 20; text: "Behind"; focus: true
+        onClicked: parent.behindPresses++
+    }
+    TouchTextField { objectName: "behindField"; x: 20; y: 80; width: 200 }
     PresenterLayer { anchors.fill: parent; presenter: parent.presenter }
 }
 )";
@@ -163,6 +190,50 @@ void TestPlatformUi::assetImagesAreInTheResource()
     QVERIFY2(!image.isNull(), qPrintable(Assets::path(name)));
     if (size.isValid())
         QCOMPARE(image.size(), size);
+}
+
+void TestPlatformUi::imagesHaveHighDensityCopies_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QList<int>>("ratios");
+    QTest::newRow("button_back") << "button_back" << QList<int>{2, 3};
+    QTest::newRow("no_cloud") << "no_cloud" << QList<int>{2, 3};
+    QTest::newRow("my_team") << "my_team" << QList<int>{2, 3};
+    QTest::newRow("logo_demo") << "logo_demo" << QList<int>{2, 3};
+    QTest::newRow("Landscape-1024") << "Landscape-1024" << QList<int>{2};
+    QTest::newRow("Default-Portrait_qa") << "Default-Portrait_qa" << QList<int>{2};
+}
+
+// Qt picks "name@2x.png" on a screen of pixel ratio 2: each copy is the same picture at that many
+// pixels per point, not a stretched one.
+void TestPlatformUi::imagesHaveHighDensityCopies()
+{
+    QFETCH(QString, name);
+    QFETCH(QList<int>, ratios);
+    const QImage base(Assets::path(name));
+    QVERIFY(!base.isNull());
+    for (const int ratio : ratios) {
+        const QString path = QStringLiteral(":/assets/%1@%2x.png").arg(name).arg(ratio);
+        const QImage dense(path);
+        QVERIFY2(!dense.isNull(), qPrintable(path));
+        QCOMPARE(dense.size(), base.size() * ratio);
+        // Drawn at that density: scaled back down it is the 1x picture, give or take the edges.
+        const QImage down =
+            dense.scaled(base.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(base.format());
+        const QPoint middle(base.width() / 2, base.height() / 2);
+        QVERIFY(qAbs(qGray(down.pixel(middle)) - qGray(base.pixel(middle))) < 40);
+    }
+}
+
+void TestPlatformUi::theWindowIconHasItsSizes()
+{
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        const QImage icon(QStringLiteral(":/assets/app-icon-%1.png").arg(size));
+        QCOMPARE(icon.size(), QSize(size, size));
+        // The tile is drawn, its corners are clear.
+        QCOMPARE(qAlpha(icon.pixel(size / 2, size / 2)), 255);
+        QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
+    }
 }
 
 void TestPlatformUi::themeBarColorByEnvironment_data()
@@ -349,7 +420,7 @@ void TestPlatformUi::progressOverlayShowsTheEndingMark()
     // Nothing of the overlay is made before it first shows.
     QVERIFY(!scene.find("progressBox"));
     presenter.showProgress("Loading Orders");
-    QTRY_VERIFY(scene.find("progressBox") && scene.find("progressBox")->isVisible());
+    QTRY_VERIFY(scene.shows("progressBox"));
     QQuickItem *mark = scene.find("progressMark");
     QVERIFY(mark);
     QVERIFY(!mark->isVisible());
@@ -358,7 +429,7 @@ void TestPlatformUi::progressOverlayShowsTheEndingMark()
     QTRY_VERIFY(mark->isVisible());
     QCOMPARE(mark->property("success").toBool(), false);
     scene.grab("progress-error.png");
-    QTRY_VERIFY_WITH_TIMEOUT(!scene.find("progressBox")->isVisible(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!scene.shows("progressBox"), 3000);
 }
 
 // The sync's box and a network check's box never lie over each other: the second waits under
@@ -369,18 +440,18 @@ void TestPlatformUi::oneProgressBoxAtATime()
     Scene scene;
     QVERIFY(scene.load(layerScene, {{"presenter", QVariant::fromValue(&presenter)}}));
     presenter.showSyncOverlay("Loading", "user");
-    QTRY_VERIFY(scene.find("syncBox") && scene.find("syncBox")->isVisible());
+    QTRY_VERIFY(scene.shows("syncBox"));
     presenter.showProgress("Updating network status");
-    QTRY_VERIFY(scene.find("progressBox"));
+    QVERIFY(presenter.progressVisible());
     QTest::qWait(50);
-    QVERIFY(scene.find("syncBox")->isVisible());
-    QVERIFY(!scene.find("progressBox")->isVisible());
+    QVERIFY(scene.shows("syncBox"));
+    QVERIFY(!scene.shows("progressBox"));
     scene.grab("sync-and-network-check.png");
     presenter.hideSyncOverlay();
-    QTRY_VERIFY(scene.find("progressBox")->isVisible());
-    QVERIFY(!scene.find("syncBox")->isVisible());
+    QTRY_VERIFY(scene.shows("progressBox"));
+    QVERIFY(!scene.shows("syncBox"));
     presenter.dismissProgress();
-    QTRY_VERIFY(!scene.find("progressBox")->isVisible());
+    QTRY_VERIFY(!scene.shows("progressBox"));
 }
 
 void TestPlatformUi::actionSheetTapOutsideCancels()
@@ -397,7 +468,7 @@ void TestPlatformUi::actionSheetTapOutsideCancels()
     // A popover below its anchor, the cancel action not drawn as a button.
     QTRY_VERIFY(box->mapToScene(QPointF(0, 0)).y() >= 80);
     QVERIFY(box->mapToScene(QPointF(0, 0)).x() > 500);
-    QVERIFY(!scene.find("sheetButton_Cancel")->isVisible());
+    QVERIFY(!scene.shows("sheetButton_Cancel"));
     scene.grab("action-sheet.png");
 
     QTest::mouseClick(&scene.window, Qt::LeftButton, {}, QPoint(20, 700));
@@ -447,6 +518,124 @@ void TestPlatformUi::actionSheetChecksTheCurrentChoice()
 
 // A text field alert with a maximum length: a key beyond it is not taken and a paste is cut to
 // what fits, in the field and in what the buttons get.
+void TestPlatformUi::modalsHoldTheKeys_data()
+{
+    QTest::addColumn<QString>("modal");
+    QTest::addColumn<QList<int>>("keys");
+    // The action run, "" for none.
+    QTest::addColumn<QString>("ran");
+    const int tab = Qt::Key_Tab, space = Qt::Key_Space, escape = Qt::Key_Escape, enter = Qt::Key_Return;
+    const int down = Qt::Key_Down, x = Qt::Key_X;
+    QTest::newRow("alert: Escape runs its only action") << "ok" << QList<int>{x, escape} << "OK";
+    QTest::newRow("alert: Enter runs its only action") << "ok" << QList<int>{enter} << "OK";
+    QTest::newRow("alert: Escape runs its cancel") << "confirm" << QList<int>{escape} << "Cancel";
+    QTest::newRow("alert: Enter runs its default") << "confirm" << QList<int>{x, enter} << "Delete";
+    QTest::newRow("alert: Tab walks its buttons only")
+        << "confirm" << QList<int>{tab, tab, tab, tab, tab, tab, space} << "Delete";
+    QTest::newRow("alert: Tab then Enter runs the focused button") << "confirm" << QList<int>{tab, enter} << "Cancel";
+    QTest::newRow("text alert: Enter in the field runs its default") << "text" << QList<int>{x, enter} << "Create";
+    QTest::newRow("text alert: Escape runs its cancel") << "text" << QList<int>{x, escape} << "Cancel";
+    QTest::newRow("sheet: Escape cancels") << "sheet" << QList<int>{escape} << "Cancel";
+    QTest::newRow("sheet: Down then Enter picks the next") << "sheet" << QList<int>{down, enter} << "Second";
+    QTest::newRow("progress: every key is eaten")
+        << "progress" << QList<int>{tab, tab, tab, tab, tab, tab, space, escape, enter, x} << "";
+    QTest::newRow("sync: every key is eaten")
+        << "sync" << QList<int>{tab, tab, tab, tab, tab, tab, space, escape, enter, x} << "";
+}
+
+// While a modal shows, no key reaches the screen behind it; Escape and Enter run its actions; when
+// it goes, the keyboard is back where it was.
+void TestPlatformUi::modalsHoldTheKeys()
+{
+    QFETCH(QString, modal);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, ran);
+    QmlPresenter presenter;
+    Scene scene;
+    QVERIFY(scene.load(keysScene, {{"presenter", QVariant::fromValue(&presenter)}}));
+    QQuickItem *behind = scene.find("behindButton");
+    QQuickItem *field = scene.find("behindField");
+    QVERIFY(behind && field);
+    behind->forceActiveFocus();
+    QTRY_VERIFY(behind->hasActiveFocus());
+
+    QStringList runs;
+    auto note = [&runs](const QString &title) { return [&runs, title] { runs << title; }; };
+    auto noteText = [&runs](const QString &title) { return [&runs, title](const QString &) { runs << title; }; };
+    if (modal == QLatin1String("ok")) {
+        presenter.presentAlert("No Data", "Please load data", {{"OK", Style::Default, note("OK")}});
+    } else if (modal == QLatin1String("confirm")) {
+        presenter.presentAlert(
+            "Delete?", "", {{"Cancel", Style::Cancel, note("Cancel")}, {"Delete", Style::Destructive, note("Delete")}});
+    } else if (modal == QLatin1String("text")) {
+        presenter.presentTextFieldAlert(
+            "Template Name", "", "Name",
+            {{"Cancel", Style::Cancel, noteText("Cancel")}, {"Create", Style::Default, noteText("Create")}});
+    } else if (modal == QLatin1String("sheet")) {
+        presenter.presentActionSheet("Scope", "",
+                                     {{"First", Style::Default, note("First")},
+                                      {"Second", Style::Default, note("Second")},
+                                      {"Cancel", Style::Cancel, note("Cancel")}},
+                                     "anchorButton");
+    } else if (modal == QLatin1String("progress")) {
+        presenter.showProgress("Loading");
+    } else {
+        presenter.showSyncOverlay("Syncing Data", "Downloading orders", 0.5);
+    }
+    QTRY_VERIFY(!behind->hasActiveFocus());
+    // The modal puts the keyboard on its default control once its actions are in.
+    QTest::qWait(100);
+    for (const int key : keys)
+        QTest::keyClick(&scene.window, Qt::Key(key));
+
+    QCOMPARE(scene.root->property("behindPresses").toInt(), 0);
+    QCOMPARE(field->property("text").toString(), QString());
+    QCOMPARE(runs, ran.isEmpty() ? QStringList() : QStringList{ran});
+    if (ran.isEmpty()) {
+        QVERIFY(presenter.progressVisible() || presenter.syncOverlayVisible());
+        presenter.dismissProgress();
+        presenter.hideSyncOverlay();
+    }
+    QTRY_COMPARE(presenter.alerts()->count(), 0);
+    // The keyboard is back on the screen's control.
+    QTRY_VERIFY(behind->hasActiveFocus());
+    QTest::keyClick(&scene.window, Qt::Key_Space);
+    QCOMPARE(scene.root->property("behindPresses").toInt(), 1);
+}
+
+// A click behind an alert reaches nothing, and the banner shown over it takes no keyboard.
+void TestPlatformUi::modalsHoldTheMouseAndBannersNoKeys()
+{
+    QmlPresenter presenter;
+    Scene scene;
+    QVERIFY(scene.load(keysScene, {{"presenter", QVariant::fromValue(&presenter)}}));
+    QQuickItem *behind = scene.find("behindButton");
+    int oks = 0;
+    presenter.presentAlert("No Data", "Please load data", {{"OK", Style::Default, [&] { ++oks; }}});
+    QTRY_VERIFY(scene.find("alertBox"));
+    scene.click(behind);
+    QCOMPARE(scene.root->property("behindPresses").toInt(), 0);
+    QQuickItem *focused = scene.window.activeFocusItem();
+    QVERIFY(focused);
+    presenter.showBanner("Saved", "The draft is saved", Presenter::BannerType::Success);
+    QTRY_VERIFY(scene.find("bannerPopup") || presenter.bannerVisible());
+    QTest::qWait(50);
+    QCOMPARE(scene.window.activeFocusItem(), focused);
+    QTest::keyClick(&scene.window, Qt::Key_Return);
+    QCOMPARE(oks, 1);
+    QCOMPARE(scene.root->property("behindPresses").toInt(), 0);
+    // Gone, it lets go of the window at once: a tap right after it reaches the screen.
+    presenter.hideBanner();
+    QTRY_VERIFY(!presenter.bannerVisible());
+    QTest::qWait(50);
+    presenter.presentAlert("Again", "", {{"OK", Style::Default, [&] { ++oks; }}});
+    QTRY_VERIFY(scene.find("alertBox"));
+    const int id = presenter.alerts()->data(presenter.alerts()->index(0), AlertStack::AlertIdRole).toInt();
+    QVERIFY(presenter.trigger(id, 0));
+    scene.click(behind);
+    QCOMPARE(scene.root->property("behindPresses").toInt(), 1);
+}
+
 void TestPlatformUi::textFieldAlertHoldsItsMaximumLength()
 {
     QmlPresenter presenter;

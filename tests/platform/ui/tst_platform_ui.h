@@ -61,6 +61,9 @@ private slots:
     void assetPaths();
     void assetImagesAreInTheResource_data();
     void assetImagesAreInTheResource();
+    void imagesHaveHighDensityCopies_data();
+    void imagesHaveHighDensityCopies();
+    void theWindowIconHasItsSizes();
     void themeBarColorByEnvironment_data();
     void themeBarColorByEnvironment();
     void themeColorAssets();
@@ -72,6 +75,9 @@ private slots:
     void actionSheetTapOutsideCancels();
     void actionSheetChecksTheCurrentChoice();
     void textFieldAlertHoldsItsMaximumLength();
+    void modalsHoldTheKeys_data();
+    void modalsHoldTheKeys();
+    void modalsHoldTheMouseAndBannersNoKeys();
     void imageChooserOpensWhileAskedAndAnswersOnce();
     void offlineToolbarSyncItem_data();
     void offlineToolbarSyncItem();
