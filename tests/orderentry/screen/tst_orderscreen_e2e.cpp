@@ -1352,7 +1352,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_ui.topItem(QStringLiteral("txtUserName")), 10000);
     }
 
-
     // The SMS and fax fields take the ship-to's numbers as the store keeps them ("613-555-2101")
     // as their ten digits, which the check accepts; the request is accepted by touch.
     void smsAndFaxFieldsTakeTheDigits()
