@@ -64,6 +64,10 @@ public:
 
     // An alert with its actions, shown on top of whatever is presented.
     virtual void presentAlert(const QString &title, const QString &message, const QList<Action> &actions) = 0;
+    // Takes the open alert with this title and message off the screen, as if it had never shown:
+    // none of its actions runs. An alert whose condition has passed goes this way. False when no
+    // such alert shows.
+    virtual bool withdrawAlert(const QString &title, const QString &message) = 0;
     // An alert with one text field (empty, showing the placeholder) under its message. With a
     // maximum length above 0 the field holds at most that many characters: a key beyond it is
     // refused and a paste is cut to what fits.

@@ -27,6 +27,17 @@ void QmlPresenter::presentAlert(const QString &title, const QString &message, co
     m_alerts.push({0, title, message, actions, false, {}, false, {}, {}});
 }
 
+bool QmlPresenter::withdrawAlert(const QString &title, const QString &message)
+{
+    const QList<AlertStack::Entry> &entries = m_alerts.entries();
+    for (qsizetype row = entries.size() - 1; row >= 0; --row) {
+        const AlertStack::Entry &entry = entries.at(row);
+        if (!entry.sheet && entry.title == title && entry.message == message)
+            return m_alerts.take(entry.id, nullptr);
+    }
+    return false;
+}
+
 void QmlPresenter::presentTextFieldAlert(const QString &title, const QString &message, const QString &placeholder,
                                          const QList<TextAction> &actions, int maxLength)
 {

@@ -46,6 +46,7 @@ public:
     explicit QmlPresenter(QObject *parent = nullptr);
 
     void presentAlert(const QString &title, const QString &message, const QList<Action> &actions) override;
+    bool withdrawAlert(const QString &title, const QString &message) override;
     void presentTextFieldAlert(const QString &title, const QString &message, const QString &placeholder,
                                const QList<TextAction> &actions, int maxLength = 0) override;
     void presentActionSheet(const QString &title, const QString &message, const QList<Action> &actions,

@@ -43,6 +43,19 @@ void RecordingPresenter::presentAlert(const QString &title, const QString &messa
     present({title, message, actions, false, {}, true, false, {}, {}});
 }
 
+bool RecordingPresenter::withdrawAlert(const QString &title, const QString &message)
+{
+    for (int i = int(m_alerts.size()) - 1; i >= 0; --i) {
+        Alert &alert = m_alerts[i];
+        if (alert.open && !alert.sheet && alert.title == title && alert.message == message) {
+            alert.open = false;
+            m_log.append(QStringLiteral("withdraw %1").arg(quoted(title)));
+            return true;
+        }
+    }
+    return false;
+}
+
 void RecordingPresenter::presentTextFieldAlert(const QString &title, const QString &message, const QString &placeholder,
                                                const QList<TextAction> &actions, int maxLength)
 {

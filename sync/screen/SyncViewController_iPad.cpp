@@ -171,6 +171,7 @@ void SyncViewController_iPad::showDataLoadedMessage(bool online)
         return;
     }
     m_screenAlertOpen = true;
+    m_openDataMessage = message;
     QPointer<SyncViewController_iPad> self(this);
     SharedUi::basicMessage(*presenter, message->title, message->message, QStringLiteral("OK"),
                            {[this] { updateSyncBadge(); },
@@ -180,9 +181,27 @@ void SyncViewController_iPad::showDataLoadedMessage(bool online)
                             }});
 }
 
+void SyncViewController_iPad::withdrawStaleDataMessage(bool online)
+{
+    if (!m_openDataMessage)
+        return;
+    const bool loaded =
+        SyncScreenRules::isDataLoaded(m_app->defaults().stringForKey(QStringLiteral("KTR_allocationid")));
+    const auto now = SyncScreenRules::dataLoadedMessage(loaded, online);
+    if (now && now->title == m_openDataMessage->title && now->message == m_openDataMessage->message)
+        return;
+    Presenter *presenter = m_app->presenter();
+    if (presenter && !presenter->withdrawAlert(m_openDataMessage->title, m_openDataMessage->message))
+        return; // already answered: its own close follows
+    screenAlertClosed();
+    if (now)
+        showDataLoadedMessage(online);
+}
+
 void SyncViewController_iPad::screenAlertClosed()
 {
     m_screenAlertOpen = false;
+    m_openDataMessage.reset();
     // The alert that waited is asked again: it shows only if what it says is true now.
     if (const std::function<void()> next = std::exchange(m_nextScreenAlert, {}))
         next();
@@ -232,6 +251,7 @@ void SyncViewController_iPad::autoSyncOkAction()
     m_promptOpen = false;
     // The sync starts: whatever waited behind the prompt is no longer the question.
     m_screenAlertOpen = false;
+    m_openDataMessage.reset();
     m_nextScreenAlert = {};
     executeSyncingProcess();
 }
@@ -274,6 +294,7 @@ void SyncViewController_iPad::reachabilityChanged()
 void SyncViewController_iPad::toolbarUpdated(int status)
 {
     setGotInternet(status != 0);
+    withdrawStaleDataMessage(m_gotInternet);
     // The prompt belongs to the screen the rep sees: never before it is loaded and shown.
     if (m_gotInternet && appearance() == Appearance::Appeared)
         promptAutoSync();

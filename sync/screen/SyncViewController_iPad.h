@@ -160,6 +160,9 @@ private:
     void promptAutoSync();
     // The data-loaded message of an appearance, by the check's answer.
     void showDataLoadedMessage(bool online);
+    // The open data-loaded message goes when it no longer says what is true (the network came back,
+    // the data was loaded); what waited behind it is asked again.
+    void withdrawStaleDataMessage(bool online);
     void screenAlertClosed();
     void autoSyncOkAction();
     void noInternetOkAction();
@@ -187,6 +190,7 @@ private:
     // while another is open waits and is asked again when that one closes.
     bool m_screenAlertOpen = false;
     std::function<void()> m_nextScreenAlert;
+    std::optional<SyncScreenRules::Message> m_openDataMessage;
     QString m_globalBaseUrl;
     QString m_globalClientId;
     QString m_globalClientOptionCanDisburse;

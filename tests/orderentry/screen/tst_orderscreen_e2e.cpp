@@ -1232,8 +1232,8 @@ private slots:
         backToTheOrders();
     }
 
-    // The network comes back while the Sync tab says a sync needs it: the tab asks for the sync
-    // only once that message is closed, never over it, and once the sync runs no older alert
+    // The network comes back while the Sync tab says a sync needs it: that message is withdrawn
+    // and the prompt for the sync shows alone, never over it; once the sync runs no older alert
     // shows over its progress.
     void theSyncTabSaysOnlyWhatIsTrueNow()
     {
@@ -1251,14 +1251,12 @@ private slots:
         const QString offline = SyncScreenRules::text("Syncing of Data Requires An Internet Connection");
         const QString prompt = SyncScreenRules::text("Synchronization required");
         QTRY_VERIFY_WITH_TIMEOUT(m_ui.drawn(offline), 5000);
+        // Back online, the message is no longer true: it goes by itself and the prompt shows alone.
         monitor->setStatus(reachable);
-        QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
-        QTest::qWait(500);
-        QCOMPARE(m_session.openAlertTitles(), QStringList{offline});
-        QVERIFY(!m_ui.drawn(prompt));
-        QVERIFY(m_ui.pressSheetButton(SyncScreenRules::text("OK")));
         QTRY_VERIFY_WITH_TIMEOUT(m_ui.drawn(prompt), 5000);
+        QTest::qWait(500);
         QCOMPARE(m_session.openAlertTitles(), QStringList{prompt});
+        QVERIFY(!m_ui.drawn(offline));
         m_ui.shoot(QStringLiteral("25-sync-prompt-alone"));
         QVERIFY(m_ui.pressSheetButton(SyncScreenRules::text("OK")));
         QTRY_COMPARE_WITH_TIMEOUT(app().isInSyncingProcess(), QStringLiteral("YES"), 10000);

@@ -78,6 +78,7 @@ private slots:
     void promptIsNotStackedAndStopsWhileSyncing();
     void promptWaitsUntilTheScreenShows();
     void aMessageAndThePromptNeverStack();
+    void aMessageStillTrueStays();
     void noPromptWhileAnotherTabShows();
     void syncOfflineShowsAlertAndChecksAgain();
     void syncOnlineWithoutPendingDownloads();
@@ -257,21 +258,38 @@ void tst_SyncScreen::aMessageAndThePromptNeverStack()
     rig.app->setGlobalClientAutoSync("true");
     rig.show();
     QTRY_COMPARE(alertsTitled(rig, "Syncing of Data Requires An Internet Connection"), 1);
+    // Back online the message is no longer true: it is withdrawn, none of its actions runs, and
+    // the prompt takes its place alone.
     rig.setOnline(true);
     QTRY_VERIFY(rig.screen->got_internet());
+    QTRY_COMPARE(alertsTitled(rig, "Synchronization required"), 1);
     QTest::qWait(50);
     QCOMPARE(rig.presenter.openAlerts().size(), 1);
-    QCOMPARE(alertsTitled(rig, "Synchronization required"), 0);
-
-    QVERIFY(rig.presenter.press("OK"));
-    QCOMPARE(rig.presenter.openAlerts().size(), 1);
     QCOMPARE(rig.presenter.openAlerts().first().title, QString("Synchronization required"));
+    QVERIFY(rig.presenter.log().contains("withdraw \"Syncing of Data Requires An Internet Connection\""));
     QVERIFY(rig.presenter.press("OK"));
     QTRY_COMPARE(rig.app->isInSyncingProcess(), QString("YES"));
     for (const auto &open : rig.presenter.openAlerts())
         QVERIFY2(open.title != QLatin1String("Syncing of Data Requires An Internet Connection"),
                  qPrintable(open.title));
     QVERIFY(waitForSyncEnd(rig));
+}
+
+void tst_SyncScreen::aMessageStillTrueStays()
+{
+    // Not loaded and offline: going offline again, or a check that finds it still offline, leaves
+    // the open message as it is; coming online replaces it with the one that is true then.
+    SyncRig rig(QStringLiteral("https://127.0.0.1:9"), false);
+    rig.show();
+    QTRY_COMPARE(alertsTitled(rig, "Initial Load Requires An Internet Connection"), 1);
+    rig.setOnline(false);
+    QTest::qWait(50);
+    QCOMPARE(rig.presenter.openAlerts().size(), 1);
+    QVERIFY(!rig.presenter.log().join('\n').contains("withdraw"));
+    rig.setOnline(true);
+    QTRY_COMPARE(alertsTitled(rig, "Please load data to enable features"), 1);
+    QCOMPARE(rig.presenter.openAlerts().size(), 1);
+    QCOMPARE(rig.presenter.openAlerts().first().title, QString("Please load data to enable features"));
 }
 
 void tst_SyncScreen::promptWaitsUntilTheScreenShows()
