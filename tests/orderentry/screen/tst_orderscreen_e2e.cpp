@@ -251,10 +251,18 @@ private:
     // and status 200, without taking the order. Returns the order as the device keeps it.
     ManagedObjectPtr doneWhileTheServiceAnswers(const QByteArray &body, const QString &projectcode)
     {
-        startNewRequest(QStringLiteral("Delivery"));
+        [&] {
+            fromTheOrderList();
+            // (A banner left over the list would take the touch.)
+            QTRY_VERIFY_WITH_TIMEOUT(!presenter().bannerVisible(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
+            startNewRequest(QStringLiteral("Delivery"));
+        }();
+        if (QTest::currentTestFailed())
+            return {};
         chooseShipToAsThePickerWould();
         openFreshOrderScreen();
-        if (!typeOneIntoALineWithRoom())
+        if (QTest::currentTestFailed() || !typeOneIntoALineWithRoom())
             return {};
         [&] {
             // Signed with a photo from the library.
