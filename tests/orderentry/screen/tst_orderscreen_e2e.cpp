@@ -166,10 +166,19 @@ private:
     {
         QQuickItem *pad = scrollToThePad();
         QVERIFY(pad);
-        const QPoint start = pad->mapToScene(QPointF(40, pad->height() / 2)).toPoint();
+        // The stroke stays on the part of the pad the window shows.
+        const QRectF onScreen = pad->mapRectToScene(QRectF(0, 0, pad->width(), pad->height()))
+                                    .intersected(QRectF(0, 0, pad->window()->width(), pad->window()->height()));
+        QVERIFY2(onScreen.width() > 60 && onScreen.height() > 30, qPrintable(QStringLiteral("pad shown at %1,%2 %3x%4")
+                                                                                 .arg(onScreen.x())
+                                                                                 .arg(onScreen.y())
+                                                                                 .arg(onScreen.width())
+                                                                                 .arg(onScreen.height())));
+        const qreal step = qMin<qreal>(15, (onScreen.width() - 40) / 10);
+        const QPoint start = QPointF(onScreen.left() + 20, onScreen.center().y()).toPoint();
         QList<QPoint> stroke;
-        for (int step = 0; step <= 10; ++step)
-            stroke << start + QPoint(step * 15, (step % 2) * 12);
+        for (int i = 0; i <= 10; ++i)
+            stroke << start + QPoint(qRound(i * step), (i % 2) * 12);
         m_ui.drag(stroke);
     }
     // Signs on the pad of an order with a quantity and accepts the signature.
