@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
+#include "browse/OrderViewController.h"
+#include "orderentry/screen/OrderDetailViewController_iPad.h"
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/QmlPresenter.h"
 #include "refservice/Server.h"
@@ -199,6 +201,38 @@ private slots:
         const QStringList faults = walkFaults(QStringLiteral("tab %1").arg(tag));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         m_ui.shoot(QStringLiteral("tab%1-%2x%3").arg(tag).arg(size.width()).arg(size.height()));
+    }
+
+    // An order opened from the Orders list by the keyboard (Enter on its summary row is its View
+    // Details): the order screen reads and walks by Tab, and Escape is its Cancel, back to the list.
+    void anOrderByKeyboardAndEscapeBack()
+    {
+        window()->resize(1024, 768);
+        m_ui.tap(m_ui.item(QStringLiteral("tab2")));
+        settle();
+        auto *orders = m_session.visible<OrderViewController>();
+        QVERIFY(orders);
+        QTRY_VERIFY(!m_ui.items(QStringLiteral("viewDetailsButton")).isEmpty());
+        QQuickItem *list = m_ui.topItem(QStringLiteral("ordersTableView"));
+        QVERIFY(list);
+        list->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(list->property("currentIndex").toInt() >= 0);
+        // Down to the first order's summary row (header, lines, summary).
+        for (int i = 0; i < 20 && !qobject_cast<OrderDetailViewController_iPad *>(tabs()->visibleViewController());
+             ++i) {
+            QTest::keyClick(window(), Qt::Key_Return);
+            QTest::qWait(100);
+            if (qobject_cast<OrderDetailViewController_iPad *>(tabs()->visibleViewController()))
+                break;
+            QTest::keyClick(window(), Qt::Key_Down);
+        }
+        QTRY_VERIFY(qobject_cast<OrderDetailViewController_iPad *>(tabs()->visibleViewController()));
+        settle();
+        testsupport::AccessibleWalk reader;
+        QStringList faults = reader.walk(window()->contentItem());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_COMPARE(tabs()->visibleViewController(), orders);
     }
 
     // The cover shows when the window is minimised, not when another window takes the focus.

@@ -118,7 +118,8 @@ private:
 
     void visit(QQuickItem *item, QStringList &faults) const
     {
-        if (!item || !item->isVisible() || !item->isEnabled() || (skip && skip(item)))
+        // An item never painted (a key catcher) is not met by the eye nor the reader.
+        if (!item || !item->isVisible() || !item->isEnabled() || item->opacity() <= 0 || (skip && skip(item)))
             return;
         const Kind kind = kindOf(item);
         if (kind != Kind::None && item->width() > 0 && item->height() > 0) {
