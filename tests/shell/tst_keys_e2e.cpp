@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
 #include "browse/OrderViewController.h"
+#include "orderentry/pickers/HcpChoice.h"
 #include "orderentry/screen/OrderDetailViewController_iPad.h"
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/QmlPresenter.h"
@@ -233,6 +234,49 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QTest::keyClick(window(), Qt::Key_Escape);
         QTRY_COMPARE(tabs()->visibleViewController(), orders);
+    }
+
+    // The request-type sheet leaves by Escape; the HCP picker opens with its search taking the keys,
+    // reads for a screen reader, and Escape is its Cancel, back to the order screen.
+    void aPickerByKeyboard()
+    {
+        auto *orders = m_session.visible<OrderViewController>();
+        QVERIFY(orders);
+        m_ui.tap(m_ui.topItem(QStringLiteral("newOrderButton")));
+        QTRY_COMPARE(presenter().alerts()->rowCount(), 1);
+        QTest::qWait(100);
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_COMPARE(presenter().alerts()->rowCount(), 0);
+        QCOMPARE(tabs()->visibleViewController(), orders);
+
+        m_ui.tap(m_ui.topItem(QStringLiteral("newOrderButton")));
+        QTRY_COMPARE(presenter().alerts()->rowCount(), 1);
+        QTest::qWait(100);
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(m_session.visible<OrderDetailViewController_iPad>(), 15000);
+        settle();
+        QTRY_VERIFY(m_ui.topItem(QStringLiteral("button_22")));
+        m_ui.tap(m_ui.topItem(QStringLiteral("button_22")));
+        QTRY_VERIFY(m_session.visible<HcpChoice>());
+        QTRY_VERIFY(m_ui.topItem(QStringLiteral("pickerTable")));
+        QQuickItem *search = m_ui.topItem(QStringLiteral("pickerSearchField"));
+        QVERIFY(search);
+        QTRY_VERIFY(search->hasActiveFocus());
+        // Focused, the search not begun: no scope bar yet.
+        QVERIFY(!m_ui.topItem(QStringLiteral("pickerSearchCancelButton")));
+        // The picker as the rep meets it, over the order screen.
+        QQuickItem *picker = m_ui.topItem(QStringLiteral("pickerBar"))->parentItem()->parentItem();
+        QVERIFY(picker);
+        testsupport::AccessibleWalk reader;
+        const QStringList faults = reader.walk(picker);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(m_session.visible<OrderDetailViewController_iPad>());
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTest::qWait(300);
+        m_ui.closeAlerts();
+        QTRY_COMPARE(tabs()->visibleViewController(), orders);
+        settle();
     }
 
     // The cover shows when the window is minimised, not when another window takes the focus.
