@@ -105,6 +105,8 @@ Rectangle {
         objectName: "hiddenTextField"
         width: 1; height: 1
         opacity: 0
+        // Nothing for a screen reader: the selected line it types into is read instead.
+        Accessible.ignored: true
         inputMethodHints: Qt.ImhDigitsOnly
         focus: root.controller.keyboardShown
         onTextEdited: {

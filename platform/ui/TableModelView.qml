@@ -187,6 +187,8 @@ ListView {
                 }
                 Accessible.role: Accessible.ListItem
                 Accessible.name: spoken
+                // A row with nothing to say (a spacer) is passed over.
+                Accessible.ignored: spoken.length === 0
                 Accessible.onPressAction: root.tableModel.activate(row.index)
                 Connections {
                     target: row

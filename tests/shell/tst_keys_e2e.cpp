@@ -1,5 +1,8 @@
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
+#include "browse/OrderViewController.h"
+#include "orderentry/pickers/HcpChoice.h"
+#include "orderentry/screen/OrderDetailViewController_iPad.h"
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/QmlPresenter.h"
 #include "refservice/Server.h"
@@ -199,6 +202,81 @@ private slots:
         const QStringList faults = walkFaults(QStringLiteral("tab %1").arg(tag));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         m_ui.shoot(QStringLiteral("tab%1-%2x%3").arg(tag).arg(size.width()).arg(size.height()));
+    }
+
+    // An order opened from the Orders list by the keyboard (Enter on its summary row is its View
+    // Details): the order screen reads and walks by Tab, and Escape is its Cancel, back to the list.
+    void anOrderByKeyboardAndEscapeBack()
+    {
+        window()->resize(1024, 768);
+        m_ui.tap(m_ui.item(QStringLiteral("tab2")));
+        settle();
+        auto *orders = m_session.visible<OrderViewController>();
+        QVERIFY(orders);
+        QTRY_VERIFY(!m_ui.items(QStringLiteral("viewDetailsButton")).isEmpty());
+        QQuickItem *list = m_ui.topItem(QStringLiteral("ordersTableView"));
+        QVERIFY(list);
+        list->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(list->property("currentIndex").toInt() >= 0);
+        // Down to the first order's summary row (header, lines, summary).
+        for (int i = 0; i < 20 && !qobject_cast<OrderDetailViewController_iPad *>(tabs()->visibleViewController());
+             ++i) {
+            QTest::keyClick(window(), Qt::Key_Return);
+            QTest::qWait(100);
+            if (qobject_cast<OrderDetailViewController_iPad *>(tabs()->visibleViewController()))
+                break;
+            QTest::keyClick(window(), Qt::Key_Down);
+        }
+        QTRY_VERIFY(qobject_cast<OrderDetailViewController_iPad *>(tabs()->visibleViewController()));
+        settle();
+        testsupport::AccessibleWalk reader;
+        QStringList faults = reader.walk(window()->contentItem());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_COMPARE(tabs()->visibleViewController(), orders);
+    }
+
+    // The request-type sheet leaves by Escape; the HCP picker opens with its search taking the keys,
+    // reads for a screen reader, and Escape is its Cancel, back to the order screen.
+    void aPickerByKeyboard()
+    {
+        auto *orders = m_session.visible<OrderViewController>();
+        QVERIFY(orders);
+        m_ui.tap(m_ui.topItem(QStringLiteral("newOrderButton")));
+        QTRY_COMPARE(presenter().alerts()->rowCount(), 1);
+        QTest::qWait(100);
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_COMPARE(presenter().alerts()->rowCount(), 0);
+        QCOMPARE(tabs()->visibleViewController(), orders);
+
+        m_ui.tap(m_ui.topItem(QStringLiteral("newOrderButton")));
+        QTRY_COMPARE(presenter().alerts()->rowCount(), 1);
+        QTest::qWait(100);
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(m_session.visible<OrderDetailViewController_iPad>(), 15000);
+        settle();
+        QTRY_VERIFY(m_ui.topItem(QStringLiteral("button_22")));
+        m_ui.tap(m_ui.topItem(QStringLiteral("button_22")));
+        QTRY_VERIFY(m_session.visible<HcpChoice>());
+        QTRY_VERIFY(m_ui.topItem(QStringLiteral("pickerTable")));
+        QQuickItem *search = m_ui.topItem(QStringLiteral("pickerSearchField"));
+        QVERIFY(search);
+        QTRY_VERIFY(search->hasActiveFocus());
+        // Focused, the search not begun: no scope bar yet.
+        QVERIFY(!m_ui.topItem(QStringLiteral("pickerSearchCancelButton")));
+        // The picker as the rep meets it, over the order screen.
+        QQuickItem *picker = m_ui.topItem(QStringLiteral("pickerBar"))->parentItem()->parentItem();
+        QVERIFY(picker);
+        testsupport::AccessibleWalk reader;
+        const QStringList faults = reader.walk(picker);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(m_session.visible<OrderDetailViewController_iPad>());
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTest::qWait(300);
+        m_ui.closeAlerts();
+        QTRY_COMPARE(tabs()->visibleViewController(), orders);
+        settle();
     }
 
     // The cover shows when the window is minimised, not when another window takes the focus.

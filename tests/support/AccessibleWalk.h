@@ -5,16 +5,19 @@
 // mouse areas that answer a tap, such as rows) and lists as faults each one whose accessible
 // interface is missing, has an empty name or a role that does not fit it (a field that is not
 // editable text, a button that is not a button, a row that is neither a list item nor a button).
-// A mouse area may be read through an ancestor near it (a row's delegate) that carries the name.
+// A mouse area may be read through an ancestor near it (a row's delegate) that carries the name;
+// an item marked Accessible.ignored (a spacer row) is passed over.
 //
 //     testsupport::AccessibleWalk reader;        // turns Qt's accessibility on
 //     const QStringList faults = reader.walk(screenRoot);
 //     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 //     QCOMPARE(reader.name(field), QStringLiteral("User Name"));
 //
-// Header only (Qt6::Gui, Qt6::Quick).
+// Header only (Qt6::Gui, Qt6::Qml, Qt6::Quick).
 
 #include <QAccessible>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QStringList>
 
@@ -57,10 +60,9 @@ private:
 
     static QString describe(const QQuickItem *item)
     {
-        if (!item->objectName().isEmpty())
-            return item->objectName();
         const QString text = item->property("text").toString();
-        QString where = QString::fromLatin1(item->metaObject()->className());
+        QString where =
+            item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : item->objectName();
         for (const QQuickItem *it = item->parentItem(); it; it = it->parentItem())
             if (!it->objectName().isEmpty()) {
                 where += QStringLiteral(" in ") + it->objectName();
@@ -98,6 +100,14 @@ private:
         return Kind::None;
     }
 
+    // Marked Accessible.ignored: passed over by a screen reader on purpose.
+    static bool ignored(QQuickItem *item)
+    {
+        // Only an item that is accessible has the attached object: asking any other would make one.
+        QQmlContext *context = interfaceOf(item) ? qmlContext(item) : nullptr;
+        return context && QQmlProperty(item, QStringLiteral("Accessible.ignored"), context).read().toBool();
+    }
+
     static bool fits(Kind kind, QAccessible::Role role)
     {
         switch (kind) {
@@ -118,10 +128,11 @@ private:
 
     void visit(QQuickItem *item, QStringList &faults) const
     {
-        if (!item || !item->isVisible() || !item->isEnabled() || (skip && skip(item)))
+        // An item never painted (a key catcher) is not met by the eye nor the reader.
+        if (!item || !item->isVisible() || !item->isEnabled() || item->opacity() <= 0 || (skip && skip(item)))
             return;
         const Kind kind = kindOf(item);
-        if (kind != Kind::None && item->width() > 0 && item->height() > 0) {
+        if (kind != Kind::None && item->width() > 0 && item->height() > 0 && !ignored(item)) {
             QQuickItem *reader = item;
             QAccessibleInterface *iface = interfaceOf(item);
             // A tapped area may be read through an ancestor close to it.
