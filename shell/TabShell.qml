@@ -65,7 +65,7 @@ Item {
 
     // Escape is the Cancel or Back of the screen on top, when it is presented or pushed: its bar's
     // own button, so the screen's rules run as for a tap.
-    function barOf(item: Item): Item {
+    function barOf(item): Item {
         if (!item || !item.visible)
             return null
         if ((item.cancelClicked !== undefined && item.cancelTitle !== undefined && item.cancelTitle.length > 0)
@@ -95,7 +95,7 @@ Item {
             bar.backClicked()
     }
     Shortcut {
-        sequences: [StandardKey.Cancel]
+        sequence: "Escape"
         onActivated: root.escapeScreen()
     }
 

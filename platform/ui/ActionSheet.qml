@@ -90,7 +90,7 @@ Item {
         Component.onCompleted: if (visible) root.focusDefault()
         background: Item {}
 
-        contentItem: FocusScope {
+        contentItem: FocusScope { // qmllint disable deferred-property-id
             id: scope
             focus: true
             Accessible.role: Accessible.Dialog

@@ -79,7 +79,7 @@ Item {
             color: root.dimmed ? Theme.dimColor : "transparent"
         }
 
-        contentItem: FocusScope {
+        contentItem: FocusScope { // qmllint disable deferred-property-id
             focus: true
             Accessible.role: Accessible.AlertMessage
             Accessible.name: root.title

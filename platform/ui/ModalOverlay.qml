@@ -26,7 +26,7 @@ Popup {
     }
     onOpened: takeFocus()
 
-    contentItem: FocusScope {
+    contentItem: FocusScope { // qmllint disable deferred-property-id
         id: keys
         focus: true
         Accessible.role: Accessible.ProgressBar

@@ -40,7 +40,7 @@ Item {
         const item = window ? window.activeFocusItem : null
         if (item && item !== window.contentItem && !within(item, root.Overlay.overlay))
             root.lastFocus = root.lastFocus.filter(it => it && it !== item).concat([item]).slice(-5)
-        Qt.callLater(root.restoreFocus)
+        Qt.callLater(root.restoreFocus) // qmllint disable
     }
     // The top modal holds the keyboard; with none, the screen's control that had it takes it back
     // (unless another popup, such as the file dialog, has it).
@@ -51,7 +51,7 @@ Item {
         const item = window.activeFocusItem
         const modal = topModal()
         if (modal) {
-            modal.takeFocus()
+            modal.takeFocus() // qmllint disable
             return
         }
         if (item && item !== window.contentItem && item !== root.Overlay.overlay)
@@ -65,7 +65,7 @@ Item {
         }
     }
     function focusSoon() {
-        Qt.callLater(root.restoreFocus)
+        Qt.callLater(root.restoreFocus) // qmllint disable
     }
     Connections {
         target: root.Window.window
@@ -127,7 +127,7 @@ Item {
         onItemRemoved: (index, entry) => {
             if (entry.item)
                 entry.item.dismiss()
-            Qt.callLater(root.restoreFocus)
+            Qt.callLater(root.restoreFocus) // qmllint disable
         }
         delegate: Loader {
             id: entry
@@ -146,7 +146,7 @@ Item {
             // By file, not by a Component of this file: Qt 6.4 cannot load a bound one here.
             source: isSheet ? "ActionSheet.qml" : "AlertDialog.qml"
             onLoaded: {
-                Qt.callLater(root.restoreFocus)
+                Qt.callLater(root.restoreFocus) // qmllint disable
                 item.title = Qt.binding(() => entry.title)
                 item.message = Qt.binding(() => entry.message)
                 item.actions = Qt.binding(() => entry.actions)

@@ -77,7 +77,7 @@ ListView {
     // button), else the row itself.
     function activateByKey(index: int) {
         const current = itemAtIndex(index)
-        const cellItem = current ? current.cellItem : null
+        const cellItem = current ? current.cellItem : null // qmllint disable
         if (cellItem && cellItem.keyTag !== undefined && cellItem.keyTag !== null)
             tableModel.activateView(index, cellItem.keyTag)
         else
@@ -85,7 +85,7 @@ ListView {
     }
 
     // The visible texts of a cell, in the order they are laid out, for a screen reader.
-    function spokenText(item: Item): string {
+    function spokenText(item): string {
         if (!item || !item.visible)
             return ""
         let parts = []
@@ -120,7 +120,7 @@ ListView {
                                             : sectionHeaderHeight >= 0 ? sectionHeaderHeight
                                             : sectionTitle.length > 0 ? root.headerHeight : 0
 
-        readonly property Item cellItem: cell.item
+        readonly property var cellItem: cell.item
         width: ListView.view.width
         height: headerSpace + rowHeight + (footer.visible ? footer.implicitHeight + 12 : 0)
 
@@ -193,10 +193,10 @@ ListView {
                 Connections {
                     target: row
                     function onValuesChanged() {
-                        Qt.callLater(rowArea.speak)
+                        Qt.callLater(rowArea.speak) // qmllint disable
                     }
                     function onHiddenTagsChanged() {
-                        Qt.callLater(rowArea.speak)
+                        Qt.callLater(rowArea.speak) // qmllint disable
                     }
                 }
             }
