@@ -181,13 +181,23 @@ private:
             stroke << start + QPoint(qRound(i * step), (i % 2) * 12);
         m_ui.drag(stroke);
     }
-    // Signs on the pad of an order with a quantity and accepts the signature.
-    void signAndAccept()
+    // Signs with a photo from the library and accepts the signature.
+    void signWithAPhoto()
     {
-        drawOnThePad();
-        QTRY_VERIFY(orderScreen()->session()->globsigCoordinates().size() >= 10);
-        QTRY_COMPARE(orderScreen()->title(), orderEntry("Signature Entry Mode"));
-        QTRY_VERIFY_WITH_TIMEOUT(!presenter().bannerVisible(), 5000);
+        const QString picture = m_session.filePath(QStringLiteral("signature-held.png"));
+        QImage drawn(480, 200, QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        for (int x = 40; x < 440; ++x)
+            drawn.setPixel(x, 100 + (x % 30) - 15, qRgb(0, 0, 0));
+        QVERIFY(drawn.save(picture));
+        QVERIFY(scrollToThePad());
+        QQuickItem *library = m_ui.topItem(QStringLiteral("libraryMethodButton"));
+        QVERIFY(library && library->isVisible());
+        m_ui.tap(library);
+        QTRY_VERIFY(presenter().imageChooserVisible());
+        presenter().imageFileChosen(QUrl::fromLocalFile(picture));
+        QQuickItem *photo = nullptr;
+        QTRY_VERIFY((photo = m_ui.topItem(QStringLiteral("photoSignature"))) && photo->isVisible());
         acceptTheSignature();
     }
     void acceptTheSignature()
@@ -212,11 +222,14 @@ private:
             shown << alerts->data(alerts->index(row), AlertStack::MessageRole).toString();
         if (presenter().bannerVisible())
             shown << presenter().bannerDescription();
-        QVERIFY2(accepted, qPrintable(shown.join(QLatin1String(" / ")) + QStringLiteral(" accept at ")
-                                      + QString::number(accept->mapToScene(QPointF(0, 0)).y()) + QLatin1Char(' ')
-                                      + QString::number(accept->isVisible()) + QString::number(accept->isEnabled())
-                                      + QStringLiteral(" of ")
-                                      + QString::number(m_ui.items(QStringLiteral("button_553")).size())));
+        QVERIFY2(accepted,
+                 qPrintable(shown.join(QLatin1String(" / ")) + QStringLiteral(" accept at ")
+                            + QString::number(accept->mapToScene(QPointF(0, 0)).y()) + QLatin1Char(' ')
+                            + QString::number(accept->mapToScene(QPointF(0, 0)).x()) + QLatin1Char('+')
+                            + QString::number(accept->width()) + QLatin1Char(' ') + QString::number(table->width())
+                            + QLatin1Char(' ') + QString::number(accept->isVisible())
+                            + QString::number(accept->isEnabled()) + QStringLiteral(" of ")
+                            + QString::number(m_ui.items(QStringLiteral("button_553")).size())));
     }
     // Done while the service cannot be reached: the order is held offline. Returns it.
     ManagedObjectPtr doneWithoutTheService()
@@ -273,24 +286,7 @@ private:
         openFreshOrderScreen();
         if (QTest::currentTestFailed() || !typeOneIntoALineWithRoom())
             return {};
-        [&] {
-            // Signed with a photo from the library.
-            const QString picture = m_session.filePath(QStringLiteral("signature-held.png"));
-            QImage drawn(480, 200, QImage::Format_RGB32);
-            drawn.fill(Qt::white);
-            for (int x = 40; x < 440; ++x)
-                drawn.setPixel(x, 100 + (x % 30) - 15, qRgb(0, 0, 0));
-            QVERIFY(drawn.save(picture));
-            QVERIFY(scrollToThePad());
-            QQuickItem *library = m_ui.topItem(QStringLiteral("libraryMethodButton"));
-            QVERIFY(library && library->isVisible());
-            m_ui.tap(library);
-            QTRY_VERIFY(presenter().imageChooserVisible());
-            presenter().imageFileChosen(QUrl::fromLocalFile(picture));
-            QQuickItem *photo = nullptr;
-            QTRY_VERIFY((photo = m_ui.topItem(QStringLiteral("photoSignature"))) && photo->isVisible());
-            acceptTheSignature();
-        }();
+        signWithAPhoto();
         if (QTest::currentTestFailed())
             return {};
         refservice::Fault answer;
@@ -311,6 +307,31 @@ private:
         return kept.size() == before + 1 ? kept.last() : ManagedObjectPtr();
     }
 
+    // The next sync from the Sync tab sends the held order: the service then holds it once, and the
+    // download brings it back once, in place of the device's copy.
+    void sentOnceByTheNextSync(const QString &uniqueReference)
+    {
+        syncFromTheSyncTab(true);
+        const QString sent = referenceAtTheService(uniqueReference, false);
+        QVERIFY2(sent.contains(QLatin1Char(':')), qPrintable(sent));
+        QVERIFY(ordersWith(QStringLiteral("unique_reference"), uniqueReference).isEmpty());
+        QCOMPARE(ordersWith(QStringLiteral("reference"), sent.section(QLatin1Char(':'), 1)).size(), 1);
+    }
+
+    // The item of this name brought into the order table's view by a finger; the list may make
+    // the row anew while it moves, so the item is looked up again until it stays in view.
+    QQuickItem *inView(const QString &name) const
+    {
+        testsupport::FingerReach reach(m_ui.window());
+        QQuickItem *item = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                item = m_ui.topItem(name);
+                return item && reach.bringIntoView(item);
+            },
+            5000);
+        return shown ? m_ui.topItem(name) : nullptr;
+    }
     void startNewRequest(const QString &type)
     {
         m_ui.tap(m_ui.topItem(QStringLiteral("newOrderButton")));
@@ -663,11 +684,7 @@ private slots:
         QVERIFY(!uniqueReference.isEmpty());
         QVERIFY(referenceAtTheService(uniqueReference, false).isEmpty());
 
-        syncFromTheSyncTab(true);
-        const QString sent = referenceAtTheService(uniqueReference, false);
-        QVERIFY2(sent.contains(QLatin1Char(':')), qPrintable(sent));
-        QVERIFY(ordersWith(QStringLiteral("unique_reference"), uniqueReference).isEmpty());
-        QCOMPARE(ordersWith(QStringLiteral("reference"), sent.section(QLatin1Char(':'), 1)).size(), 1);
+        sentOnceByTheNextSync(uniqueReference);
     }
 
     // An acceptance naming a number the service does not hold: the download that follows does not
@@ -686,11 +703,7 @@ private slots:
         QCOMPARE(kept.first()->value(QStringLiteral("projectcode")).toString(), QStringLiteral("ERROR"));
         QVERIFY(!kept.first()->objects(QStringLiteral("toOrderDetails")).isEmpty());
 
-        syncFromTheSyncTab(true);
-        const QString sent = referenceAtTheService(uniqueReference, false);
-        QVERIFY2(sent.contains(QLatin1Char(':')), qPrintable(sent));
-        QVERIFY(ordersWith(QStringLiteral("unique_reference"), uniqueReference).isEmpty());
-        QCOMPARE(ordersWith(QStringLiteral("reference"), sent.section(QLatin1Char(':'), 1)).size(), 1);
+        sentOnceByTheNextSync(uniqueReference);
     }
 
     // Held offline: a delivery request signed with a photo from the library, and a disbursement
@@ -1180,8 +1193,8 @@ private slots:
         const QStringList targets{QStringLiteral("dr.office@example.com"), QStringLiteral("nurse@example.com"),
                                   QStringLiteral("rep@example.com")};
         for (int i = 0; i < 3; ++i) {
-            QQuickItem *field = m_ui.topItem(QStringLiteral("field_%1").arg(702 + i));
-            QVERIFY(field && reach.bringIntoView(field));
+            QQuickItem *field = inView(QStringLiteral("field_%1").arg(702 + i));
+            QVERIFY(field);
             m_ui.tap(field);
             QTRY_VERIFY(field->hasActiveFocus());
             QTest::keySequence(m_ui.window(), QKeySequence::SelectAll);
@@ -1192,8 +1205,8 @@ private slots:
         QTRY_VERIFY(orderScreen()->screenState().isSignatureRequestEnabled);
         QVERIFY(tapInTable(QStringLiteral("button_502")));
         QTRY_VERIFY(orderScreen()->screenState().isSignatureRequestEnabledbyEmail);
-        QQuickItem *email = m_ui.topItem(QStringLiteral("field_503"));
-        QVERIFY(email && reach.bringIntoView(email));
+        QQuickItem *email = inView(QStringLiteral("field_503"));
+        QVERIFY(email);
         m_ui.tap(email);
         QTRY_VERIFY(email->hasActiveFocus());
         QTest::keySequence(m_ui.window(), QKeySequence::SelectAll);
@@ -1257,7 +1270,7 @@ private slots:
         fromTheOrderList();
         enterState(QStringLiteral("delivery request"));
         QVERIFY(typeOneIntoALineWithRoom());
-        signAndAccept();
+        signWithAPhoto();
         QVERIFY(doneWithoutTheService());
         ReachabilityMonitor *monitor = app().mainReachability();
         const int reachable = monitor->currentReachabilityStatus();
@@ -1336,37 +1349,6 @@ private slots:
         backToTheOrders();
     }
 
-    // The session ended while the rep entered the order: Done meets the service's sign-in page.
-    // The order is held for the upload, the rep reads that the session ended (never the page's
-    // words) and its Login leads to the sign-in screen. Last: it signs the rep out.
-    void doneAfterTheSessionEndedLeadsToSignIn()
-    {
-        fromTheOrderList();
-        enterState(QStringLiteral("delivery request"));
-        QVERIFY(typeOneIntoALineWithRoom());
-        signAndAccept();
-        QTRY_VERIFY_WITH_TIMEOUT(!presenter().bannerVisible(), 5000);
-        const int held = countOrders(QStringLiteral("ERROR"));
-        service().setFault(QStringLiteral("Services/CreateOrder"), refservice::Fault::signInPage());
-        m_ui.tap(m_ui.topItem(QStringLiteral("doneButton")));
-        QTRY_COMPARE_WITH_TIMEOUT(tabs()->visibleViewController(), orders(), 30000);
-        service().clearFaults();
-        QTRY_COMPARE(countOrders(QStringLiteral("ERROR")), held + 1);
-        const auto shared = [](const char *text) { return QCoreApplication::translate("SharedUi", text); };
-        QTRY_VERIFY(
-            m_ui.drawn(orderEntry("Order has been saved to Offline Mode and can be submitted at a later time")));
-        QTRY_VERIFY(m_ui.drawn(shared("Session has expired")));
-        QVERIFY(m_ui.drawn(shared("Ended Session")));
-        for (const char *words : {"Sign in - Pillbay", "User name", "did not accept"})
-            QVERIFY2(!m_ui.drawn(QString::fromLatin1(words)), words);
-        QVERIFY(!m_ui.drawn(orderEntry("The service did not accept the order: %1  Order has been saved to Offline "
-                                       "Mode and can be submitted at a later time")
-                                .section(QLatin1Char(':'), 0, 0)));
-        m_ui.shoot(QStringLiteral("30-done-session-ended"));
-        QVERIFY(m_ui.pressSheetButton(shared("Login")));
-        QTRY_VERIFY_WITH_TIMEOUT(m_ui.topItem(QStringLiteral("txtUserName")), 10000);
-    }
-
     // The SMS and fax fields take the ship-to's numbers as the store keeps them ("613-555-2101")
     // as their ten digits, which the check accepts; the request is accepted by touch.
     void smsAndFaxFieldsTakeTheDigits()
@@ -1406,6 +1388,37 @@ private slots:
         QVERIFY(!m_ui.drawn(QCoreApplication::translate("OrderDetail", "Not valid Fax Number for Signature Request")));
         QCOMPARE(orderScreen()->screenState().signatureRequestFax, QStringLiteral("6135552199"));
         backToTheOrders();
+    }
+
+    // The session ended while the rep entered the order: Done meets the service's sign-in page.
+    // The order is held for the upload, the rep reads that the session ended (never the page's
+    // words) and its Login leads to the sign-in screen. Last: it signs the rep out.
+    void doneAfterTheSessionEndedLeadsToSignIn()
+    {
+        fromTheOrderList();
+        enterState(QStringLiteral("delivery request"));
+        QVERIFY(typeOneIntoALineWithRoom());
+        signWithAPhoto();
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter().bannerVisible(), 5000);
+        const int held = countOrders(QStringLiteral("ERROR"));
+        service().setFault(QStringLiteral("Services/CreateOrder"), refservice::Fault::signInPage());
+        m_ui.tap(m_ui.topItem(QStringLiteral("doneButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(tabs()->visibleViewController(), orders(), 30000);
+        service().clearFaults();
+        QTRY_COMPARE(countOrders(QStringLiteral("ERROR")), held + 1);
+        const auto shared = [](const char *text) { return QCoreApplication::translate("SharedUi", text); };
+        QTRY_VERIFY(
+            m_ui.drawn(orderEntry("Order has been saved to Offline Mode and can be submitted at a later time")));
+        QTRY_VERIFY(m_ui.drawn(shared("Session has expired")));
+        QVERIFY(m_ui.drawn(shared("Ended Session")));
+        for (const char *words : {"Sign in - Pillbay", "User name", "did not accept"})
+            QVERIFY2(!m_ui.drawn(QString::fromLatin1(words)), words);
+        QVERIFY(!m_ui.drawn(orderEntry("The service did not accept the order: %1  Order has been saved to Offline "
+                                       "Mode and can be submitted at a later time")
+                                .section(QLatin1Char(':'), 0, 0)));
+        m_ui.shoot(QStringLiteral("30-done-session-ended"));
+        QVERIFY(m_ui.pressSheetButton(shared("Login")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_ui.topItem(QStringLiteral("txtUserName")), 10000);
     }
 
     void serviceRefusedNothing()
