@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTimer>
@@ -158,4 +159,35 @@ QList<QPair<QString, QString>> orderValuesFor(const QJsonObject &hcp, const QStr
         {"Shipping_Email", text("Email")},
         {"Signature", "W3siaXNTdGFydCI6IHRydWUsICJ4IjogMSwgInkiOiAyfV0="},
     };
+}
+
+Values with(Values values, const QString &name, const QString &value)
+{
+    for (auto &[n, v] : values)
+        if (n == name) {
+            v = value;
+            return values;
+        }
+    values.append({name, value});
+    return values;
+}
+
+QString newId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+QRegularExpressionMatch acceptedReference(const QByteArray &reply)
+{
+    static const QRegularExpression re("\\[([A-Z]+):(\\d+)\\]");
+    const QString text = QString::fromUtf8(reply);
+    return text.contains("error") ? QRegularExpressionMatch() : re.match(text);
+}
+
+QJsonObject findByReference(const QJsonArray &orders, qint64 reference)
+{
+    for (const QJsonValue &o : orders)
+        if (o.toObject().value("reference").toInteger() == reference)
+            return o.toObject();
+    return {};
 }

@@ -4,10 +4,13 @@
 #include "tests/support/DevService.h"
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpressionMatch>
 #include <QString>
 
 // A small HTTPS client for the reference service's tests: trusts the development CA only, keeps
@@ -65,3 +68,16 @@ QByteArray orderDocument(const QList<QPair<QString, QString>> &values, const QLi
 
 // The values of a valid order for the first HCP of `hcps` (an HCP download answer).
 QList<QPair<QString, QString>> orderValuesFor(const QJsonObject &hcp, const QString &iPadOrderId);
+
+// An order's values with `name` set to `value` (added when missing).
+using Values = QList<QPair<QString, QString>>;
+Values with(Values values, const QString &name, const QString &value);
+
+// A new device order id, as the app makes them (an upper-case UUID without braces).
+QString newId();
+
+// The reference of an accepted reply, by the app's reading: "[PREFIX:NUMBER]" and no "error".
+QRegularExpressionMatch acceptedReference(const QByteArray &reply);
+
+// The order of a download's list with this reference, or an empty object.
+QJsonObject findByReference(const QJsonArray &orders, qint64 reference);

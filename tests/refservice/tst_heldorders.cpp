@@ -14,40 +14,6 @@ using namespace refservice;
 
 namespace {
 
-using Values = QList<QPair<QString, QString>>;
-
-QString newId()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-}
-
-Values with(Values values, const QString &name, const QString &value)
-{
-    for (auto &[n, v] : values)
-        if (n == name) {
-            v = value;
-            return values;
-        }
-    values.append({name, value});
-    return values;
-}
-
-// The app's reading of a reply: accepted when it holds no "error" and a "[PREFIX:NUMBER]".
-QRegularExpressionMatch acceptedReference(const QByteArray &reply)
-{
-    static const QRegularExpression re("\\[([A-Z]+):(\\d+)\\]");
-    const QString text = QString::fromUtf8(reply);
-    return text.contains("error") ? QRegularExpressionMatch() : re.match(text);
-}
-
-QJsonObject findByReference(const QJsonArray &orders, qint64 reference)
-{
-    for (const QJsonValue &o : orders)
-        if (o.toObject().value("reference").toInteger() == reference)
-            return o.toObject();
-    return {};
-}
-
 // The sync upload's form of the same values: "unique_reference" "<uuid> - Offline" instead of
 // "Creference", and the schedule as the tail after the values.
 QByteArray syncForm(Values values, const QString &uuid, const QList<DocumentLine> &lines, const QString &months = "0",

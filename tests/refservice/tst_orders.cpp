@@ -13,40 +13,6 @@ using namespace refservice;
 
 namespace {
 
-using Values = QList<QPair<QString, QString>>;
-
-QString newId()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-}
-
-Values with(Values values, const QString &name, const QString &value)
-{
-    for (auto &[n, v] : values)
-        if (n == name) {
-            v = value;
-            return values;
-        }
-    values.append({name, value});
-    return values;
-}
-
-// The reference of an accepted reply, by the app's reading: "[PREFIX:NUMBER]" and no "error".
-QRegularExpressionMatch acceptedReference(const QByteArray &reply)
-{
-    static const QRegularExpression re("\\[([A-Z]+):(\\d+)\\]");
-    const QString text = QString::fromUtf8(reply);
-    return text.contains("error") ? QRegularExpressionMatch() : re.match(text);
-}
-
-QJsonObject findByReference(const QJsonArray &orders, qint64 reference)
-{
-    for (const QJsonValue &o : orders)
-        if (o.toObject().value("reference").toInteger() == reference)
-            return o.toObject();
-    return {};
-}
-
 int allocationUsed(const QJsonObject &allocation, int productId)
 {
     for (const QJsonValue &t : allocation.value("Territories").toArray())
