@@ -1,6 +1,7 @@
 #include "browse/CallReportRows.h"
 
 #include "app/AppState.h"
+#include "app/store/OrderCodes.h"
 #include "app/ui/Messages.h"
 #include "browse/OrderDuplicates.h"
 #include "orderentry/pickers/HcpChoice.h"
@@ -95,7 +96,7 @@ bool attachOrder(ManagedObjectContext &context, const ManagedObject &order)
     row->setValue(QStringLiteral("status"), status);
     row->setValue(QStringLiteral("cr_guid"), newGuid());
     row->setValue(QStringLiteral("type"),
-                  status == QLatin1String("Disbursement") ? QStringLiteral("Disbursement") : QStringLiteral("ORDER"));
+                  status == OrderCodes::kStatusDisbursement ? QStringLiteral("Disbursement") : QStringLiteral("ORDER"));
     return context.save();
 }
 

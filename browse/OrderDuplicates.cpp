@@ -1,5 +1,6 @@
 #include "browse/OrderDuplicates.h"
 
+#include "app/store/OrderCodes.h"
 #include "browse/BrowseLog.h"
 #include "platform/store/ManagedObjectContext.h"
 
@@ -23,14 +24,14 @@ QString key(const ManagedObject &order)
 
 bool isOrderNumber(const QString &reference)
 {
-    return !reference.trimmed().isEmpty() && reference != QLatin1String("999999999")
-           && reference != QLatin1String("ERROR");
+    return !reference.trimmed().isEmpty() && reference != OrderCodes::kOfflineReference
+           && reference != OrderCodes::kHeldReference;
 }
 
 int removeDuplicates(ManagedObjectContext &context)
 {
     FetchRequest own(QStringLiteral("Order"));
-    own.setPredicate(Predicate::notEquals(QStringLiteral("status"), QStringLiteral("DRAFT"))
+    own.setPredicate(Predicate::notEquals(QStringLiteral("status"), OrderCodes::kDraft)
                      && Predicate::notEquals(kUniqueReference, QVariant()));
     QString error;
     const QList<ManagedObjectPtr> deviceOrders = context.fetch(own, &error);

@@ -1,5 +1,7 @@
 #include "browse/OrderListRows.h"
 
+#include "app/store/OrderCodes.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
@@ -38,9 +40,9 @@ QString formattedDate(const QVariant &date)
 QString headerText(const ManagedObject &order)
 {
     const QString projectCode = textOf(order, "projectcode");
-    if (projectCode == QLatin1String("OFFLINE") || projectCode == QLatin1String("DRAFT"))
+    if (projectCode == OrderCodes::kOffline || projectCode == OrderCodes::kDraft)
         return formattedDate(order.value(QStringLiteral("datecreated")));
-    const bool disbursement = textOf(order, "status") == QLatin1String("Disbursement");
+    const bool disbursement = textOf(order, "status") == OrderCodes::kStatusDisbursement;
     const QString date =
         formattedDate(order.value(disbursement ? QStringLiteral("datesigned") : QStringLiteral("datecreated")));
     return QStringLiteral("%1 [%2%3]").arg(date, textOf(order, "refprefix"), textOf(order, "reference"));
@@ -54,7 +56,7 @@ QString shipToText(const ManagedObject &order)
 QString productText(const ManagedObject &order, const ManagedObject &line)
 {
     const QString name = textOf(line, "stored_product_name");
-    if (textOf(order, "status") != QLatin1String("Disbursement"))
+    if (textOf(order, "status") != OrderCodes::kStatusDisbursement)
         return name;
     const QString description = textOf(line, "stored_product_description");
     const QString lot = textOf(line, "productlotnumber");

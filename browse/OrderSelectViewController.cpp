@@ -1,6 +1,7 @@
 #include "browse/OrderSelectViewController.h"
 
 #include "app/AppDelegate.h"
+#include "app/store/OrderCodes.h"
 #include "app/store/SearchText.h"
 #include "app/ui/Messages.h"
 #include "browse/BrowseLog.h"
@@ -28,7 +29,7 @@ FetchRequest orderRequest(const QString &searchText)
     request.setSortDescriptors({{QStringLiteral("reference"), false, SortDescriptor::Comparison::LocalizedStandard},
                                 {QStringLiteral("datecreated"), false, SortDescriptor::Comparison::Default}});
     Predicate predicate =
-        Predicate::noneIn(QStringLiteral("status"), {QStringLiteral("DRAFT"), QStringLiteral("CallReport")});
+        Predicate::noneIn(QStringLiteral("status"), {OrderCodes::kDraft, OrderCodes::kStatusCallReport});
     if (!text.isEmpty()) {
         const Predicate::Options options = Predicate::CaseInsensitive | Predicate::DiacriticInsensitive;
         QList<Predicate> any;
@@ -51,7 +52,7 @@ TableSection sectionOf(const ManagedObject &order, bool checked)
     header.cellIdentifier = OrderListRows::kHeader;
     header.height = OrderListRows::kHeaderHeight;
     header.set(BrowseViewTag::DateAndReference,
-               code == QLatin1String("OFFLINE") || code == QLatin1String("DRAFT")
+               code == OrderCodes::kOffline || code == OrderCodes::kDraft
                    ? date
                    : QStringLiteral("%1 [%2%3]").arg(date, textOf(order, "refprefix"), textOf(order, "reference")));
     header.set(BrowseViewTag::ShipToName,

@@ -1,17 +1,19 @@
 #include "browse/OrderStatusGroups.h"
 
+#include "app/store/OrderCodes.h"
+
 QList<QStringList> orderStatusGroups()
 {
     return {
-        {QStringLiteral("DRAFT")},
-        {QStringLiteral("Active"), QStringLiteral("New"), QStringLiteral("ReadyForShipping"),
+        {OrderCodes::kDraft},
+        {QStringLiteral("Active"), OrderCodes::kStatusNew, QStringLiteral("ReadyForShipping"),
          QStringLiteral("SentToWarehouse")},
         {QStringLiteral("OnHold")},
         {QStringLiteral("Shipped")},
         {QStringLiteral("Cancelled")},
-        {QStringLiteral("DRAFT")},
-        {QStringLiteral("Disbursement")},
-        {QStringLiteral("CallReport")},
+        {OrderCodes::kDraft},
+        {OrderCodes::kStatusDisbursement},
+        {OrderCodes::kStatusCallReport},
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/config/BuildInfo.h"
+#include "app/store/OrderCodes.h"
 #include "app/ui/ScreenScaffold.h"
 #include "browse/BrowseLog.h"
 #include "browse/OrderDuplicates.h"
@@ -74,7 +75,7 @@ void OrderViewController::viewWillAppear()
     RemoveDuplicates();
     if (m_managedObjectContext) {
         FetchRequest drafts(QStringLiteral("Order"));
-        drafts.setPredicate(Predicate::equals(QStringLiteral("status"), QStringLiteral("DRAFT")));
+        drafts.setPredicate(Predicate::equals(QStringLiteral("status"), OrderCodes::kDraft));
         // A count the store cannot give (-1) changes nothing.
         if (m_managedObjectContext->count(drafts) == 0)
             setBadgeNumber_forSegmentAtIndex(0, OrderStatusGroups::kDraft);
@@ -312,7 +313,7 @@ void OrderViewController::goToDetails(int section)
     const ManagedObjectPtr order = orderAtSection(section);
     if (!order)
         return;
-    if (order->value(QStringLiteral("status")).toString() == QLatin1String("CallReport")) {
+    if (order->value(QStringLiteral("status")).toString() == OrderCodes::kStatusCallReport) {
         // What is attached on the device belongs to no one call report: the view is the same
         // from every call-report order.
         performSegueWithIdentifier(kCallReportSegue);

@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppState.h"
 #include "app/net/CheckingInternet.h"
+#include "app/store/OrderCodes.h"
 #include "app/ui/Messages.h"
 #include "app/ui/StringOrEmpty.h"
 #include "orderentry/Staging.h"
@@ -150,12 +151,12 @@ bool OrderStart::prepareOrderContext(Path path, const ManagedObjectPtr &subject,
     case Path::StoredOrder:
         m_record.clearOrderValues(OrderInProgress::Starter::OrderViewController);
         context.moDATA = subject;
-        if (subject->value(QStringLiteral("projectcode")).toString() == OrderInProgress::kDraft) {
+        if (subject->value(QStringLiteral("projectcode")).toString() == OrderCodes::kDraft) {
             reopenDraft(subject, context, reachable);
         } else {
             m_services.state->setGlobalMode(OrderInProgress::kView);
             context.disbursementView =
-                subject->value(QStringLiteral("status")).toString() == QLatin1String("Disbursement");
+                subject->value(QStringLiteral("status")).toString() == OrderCodes::kStatusDisbursement;
             finish(context);
         }
         break;

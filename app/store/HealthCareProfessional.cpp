@@ -1,5 +1,6 @@
 #include "app/store/HealthCareProfessional.h"
 
+#include "app/store/OrderCodes.h"
 #include "app/store/SearchText.h"
 
 #include "platform/store/FetchRequest.h"
@@ -123,7 +124,7 @@ bool hasDraftInProgress(ManagedObjectContext &context, const QString &shipToAddr
 {
     FetchRequest request(QStringLiteral("Order"));
     request.setPredicate(
-        Predicate::equals(QStringLiteral("projectcode"), QStringLiteral("DRAFT"))
+        Predicate::equals(QStringLiteral("projectcode"), OrderCodes::kDraft)
         && Predicate::equals(QStringLiteral("shipping_addressid"), shipToAddressId, Predicate::CaseInsensitive));
     request.setFetchLimit(1);
     return context.count(request) != 0;

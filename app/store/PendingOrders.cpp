@@ -1,5 +1,6 @@
 #include "app/store/PendingOrders.h"
 
+#include "app/store/OrderCodes.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObjectContext.h"
 
@@ -9,7 +10,7 @@ namespace PendingOrders {
 
 QStringList projectCodes()
 {
-    return {QStringLiteral("OFFLINE"), QStringLiteral("ERROR")};
+    return {OrderCodes::kOffline, OrderCodes::kHeld};
 }
 
 Predicate predicate()

@@ -1,6 +1,7 @@
 #include "orderentry/screen/OrderDetailViewController_iPad.h"
 
 #include "app/AppDelegate.h"
+#include "app/store/OrderCodes.h"
 #include "app/ui/ScreenScaffold.h"
 #include "orderentry/OrderEntryLog.h"
 #include "orderentry/screen/OrderDetailTexts.h"
@@ -139,7 +140,7 @@ QuantityEntry::Situation OrderDetailViewController_iPad::situation() const
     }
     const OrderScreenInputs in = inputs();
     s.storedDisbursement =
-        in.order && in.order->value(QStringLiteral("status")).toString() == QLatin1String("Disbursement");
+        in.order && in.order->value(QStringLiteral("status")).toString() == OrderCodes::kStatusDisbursement;
     return s;
 }
 

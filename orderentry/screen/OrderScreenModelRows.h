@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppState.h"
+#include "app/store/OrderCodes.h"
 #include "orderentry/OrderInProgress.h"
 #include "orderentry/screen/OrderScreenModel.h"
 #include "orderentry/screen/OrderScreenSession.h"
@@ -72,7 +73,7 @@ QString serviceText(const QString &value);
 
 const QString kStatusShipped = QStringLiteral("Shipped");
 const QString kStatusOnHold = QStringLiteral("OnHold");
-const QString kStatusDisbursement = QStringLiteral("Disbursement");
+using OrderCodes::kStatusDisbursement;
 const QString kDateFormat = QStringLiteral("dd-MM-yyyy");
 // Calendar year ("yy"), never the week-based one.
 const QString kSignedFormat = QStringLiteral("MM/dd/yy h:mmAP");

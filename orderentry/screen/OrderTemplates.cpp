@@ -1,5 +1,6 @@
 #include "orderentry/screen/OrderTemplates.h"
 
+#include "app/store/OrderCodes.h"
 #include "orderentry/OrderEntryLog.h"
 #include "orderentry/ShipEstimate.h"
 #include "platform/store/FetchRequest.h"
@@ -70,7 +71,7 @@ ManagedObjectPtr createTemplate(ManagedObjectContext &context, const SubmitInput
                    in.carrier.isEmpty() ? QStringLiteral("")
                                         : ShipEstimate::storedCode(ShipEstimate::carrierOfStoredText(in.carrier)));
     tmpl->setValue(QStringLiteral("territoryid"), in.territoryId.isNull() ? QStringLiteral("") : in.territoryId);
-    tmpl->setValue(QStringLiteral("orderid"), QStringLiteral("template"));
+    tmpl->setValue(QStringLiteral("orderid"), OrderCodes::kTemplateOrderId);
     tmpl->setValue(QStringLiteral("datecreated"), in.now);
     tmpl->setValue(QStringLiteral("reference"), QStringLiteral(""));
 
@@ -78,7 +79,7 @@ ManagedObjectPtr createTemplate(ManagedObjectContext &context, const SubmitInput
         ManagedObjectPtr row = context.insertObject(QStringLiteral("OrderTemplateLine"));
         if (!row)
             continue;
-        row->setValue(QStringLiteral("orderid"), QStringLiteral("unassigned]"));
+        row->setValue(QStringLiteral("orderid"), OrderCodes::kTemplateLineOrderId);
         row->setValue(QStringLiteral("productid"), line->value(QStringLiteral("productid")));
         row->setValue(QStringLiteral("stored_product_name"), line->value(QStringLiteral("productname")));
         row->setValue(QStringLiteral("stored_product_description"), line->value(QStringLiteral("productdescription")));

@@ -1,5 +1,6 @@
 #include "orderentry/submit/OrderSubmit.h"
 
+#include "app/store/OrderCodes.h"
 #include "app/store/PendingOrders.h"
 #include "app/ui/Messages.h"
 #include "orderentry/OrderEntryLog.h"
@@ -314,10 +315,10 @@ OrderSubmit::~OrderSubmit()
 OrderSubmit::Outcome OrderSubmit::keepOffline(const ManagedObjectPtr &order, const SubmitInputs &in)
 {
     // No connection: the held order becomes the offline kind in one save.
-    order->setValue(QStringLiteral("projectcode"), QStringLiteral("OFFLINE"));
-    order->setValue(QStringLiteral("reference"), QStringLiteral("999999999"));
+    order->setValue(QStringLiteral("projectcode"), OrderCodes::kOffline);
+    order->setValue(QStringLiteral("reference"), OrderCodes::kOfflineReference);
     order->setValue(QStringLiteral("refprefix"), QVariant());
-    order->setValue(QStringLiteral("orderid"), QStringLiteral("unassigned"));
+    order->setValue(QStringLiteral("orderid"), OrderCodes::kUnassigned);
     save(*m_env.context);
     return savedOffline(order, in);
 }
@@ -421,26 +422,26 @@ ManagedObjectPtr OrderSubmit::insertOrder(const QString &kind, const SubmitInput
     order->setValue(QStringLiteral("datecreated"), in.now);
     order->setValue(QStringLiteral("datesigned"), in.now);
 
-    const QString status = disbursement ? QStringLiteral("Disbursement") : QStringLiteral("New");
+    const QString status = disbursement ? OrderCodes::kStatusDisbursement : OrderCodes::kStatusNew;
     if (draft) {
-        order->setValue(QStringLiteral("projectcode"), QStringLiteral("DRAFT"));
-        order->setValue(QStringLiteral("status"), QStringLiteral("DRAFT"));
-        order->setValue(QStringLiteral("orderid"), QStringLiteral("unassigned"));
+        order->setValue(QStringLiteral("projectcode"), OrderCodes::kDraft);
+        order->setValue(QStringLiteral("status"), OrderCodes::kDraft);
+        order->setValue(QStringLiteral("orderid"), OrderCodes::kUnassigned);
         order->setValue(QStringLiteral("unique_reference"), reference);
     } else if (!isReference) {
-        order->setValue(QStringLiteral("projectcode"), QStringLiteral("OFFLINE"));
+        order->setValue(QStringLiteral("projectcode"), OrderCodes::kOffline);
         order->setValue(QStringLiteral("status"), status);
-        order->setValue(QStringLiteral("reference"), QStringLiteral("999999999"));
-        order->setValue(QStringLiteral("orderid"), QStringLiteral("unassigned"));
+        order->setValue(QStringLiteral("reference"), OrderCodes::kOfflineReference);
+        order->setValue(QStringLiteral("orderid"), OrderCodes::kUnassigned);
         order->setValue(QStringLiteral("unique_reference"), reference);
     } else {
         // Held as a submit the service did not take, until its answer says otherwise.
         order->setValue(QStringLiteral("status"), status);
         order->setValue(QStringLiteral("orderid"), reference);
         order->setValue(QStringLiteral("unique_reference"), reference);
-        order->setValue(QStringLiteral("projectcode"), QStringLiteral("ERROR"));
-        order->setValue(QStringLiteral("refprefix"), QStringLiteral("ERR"));
-        order->setValue(QStringLiteral("reference"), QStringLiteral("ERROR"));
+        order->setValue(QStringLiteral("projectcode"), OrderCodes::kHeld);
+        order->setValue(QStringLiteral("refprefix"), OrderCodes::kHeldPrefix);
+        order->setValue(QStringLiteral("reference"), OrderCodes::kHeldReference);
     }
 
     for (const ManagedObjectPtr &line : stagingLines()) {
@@ -450,7 +451,7 @@ ManagedObjectPtr OrderSubmit::insertOrder(const QString &kind, const SubmitInput
         ManagedObjectPtr item = context.insertObject(QStringLiteral("OrderLineItem"));
         if (!item)
             continue;
-        item->setValue(QStringLiteral("orderid"), QStringLiteral("unassigned"));
+        item->setValue(QStringLiteral("orderid"), OrderCodes::kUnassigned);
         item->setValue(QStringLiteral("clientid"), in.clientId);
         item->setValue(QStringLiteral("productid"), line->value(QStringLiteral("productid")));
         item->setValue(QStringLiteral("stored_product_name"), line->value(QStringLiteral("productname")));
@@ -493,7 +494,7 @@ OrderSubmit::Outcome OrderSubmit::settle(const ManagedObjectPtr &order, const Su
         return outcome;
     }
     if (judged.accepted) {
-        order->setValue(QStringLiteral("projectcode"), QStringLiteral("TEMP"));
+        order->setValue(QStringLiteral("projectcode"), OrderCodes::kAccepted);
         order->setValue(QStringLiteral("refprefix"), judged.prefix);
         order->setValue(QStringLiteral("reference"), judged.number);
         save(context);

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/clientinfo/ClientInfoMapper.h"
+#include "app/store/OrderCodes.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -61,9 +62,9 @@ Predicate keptThroughImport()
 {
     const auto options = Predicate::CaseInsensitive | Predicate::DiacriticInsensitive;
     const QString key = QStringLiteral("projectcode");
-    return Predicate::contains(key, QStringLiteral("DRAFT"), options)
-           || Predicate::contains(key, QStringLiteral("OFFLINE"), options)
-           || Predicate::contains(key, QStringLiteral("ERROR"), options);
+    return Predicate::contains(key, OrderCodes::kDraft, options)
+           || Predicate::contains(key, OrderCodes::kOffline, options)
+           || Predicate::contains(key, OrderCodes::kHeld, options);
 }
 
 // Rows the device made carry a reference of their own; downloaded rows carry none.
@@ -90,7 +91,7 @@ void settleAcceptedOnDevice(const ImportServices &s, const QJsonArray &listed, b
 {
     ManagedObjectContext &context = *s.context;
     FetchRequest request(QStringLiteral("Order"));
-    const Predicate kind = Predicate::equals(kStatus, QStringLiteral("Disbursement"));
+    const Predicate kind = Predicate::equals(kStatus, OrderCodes::kStatusDisbursement);
     request.setPredicate(madeOnDevice() && !keptThroughImport() && (disbursements ? kind : !kind));
     const QList<ManagedObjectPtr> accepted = context.fetch(request);
     if (accepted.isEmpty())
@@ -105,9 +106,9 @@ void settleAcceptedOnDevice(const ImportServices &s, const QJsonArray &listed, b
         if (known.contains(referenceKey(order->value(QStringLiteral("refprefix")).toString(),
                                         order->value(QStringLiteral("reference")).toString())))
             continue;
-        order->setValue(QStringLiteral("projectcode"), QStringLiteral("ERROR"));
-        order->setValue(QStringLiteral("refprefix"), QStringLiteral("ERR"));
-        order->setValue(QStringLiteral("reference"), QStringLiteral("ERROR"));
+        order->setValue(QStringLiteral("projectcode"), OrderCodes::kHeld);
+        order->setValue(QStringLiteral("refprefix"), OrderCodes::kHeldPrefix);
+        order->setValue(QStringLiteral("reference"), OrderCodes::kHeldReference);
         ++held;
     }
     if (held > 0) {
@@ -285,7 +286,8 @@ void begin(const ImportServices &s, const QJsonArray &orders, ImportCounters &co
     // order the service took from this device once this answer lists it. The device's accepted
     // disbursements wait for the disbursements' answer.
     settleAcceptedOnDevice(s, orders, false);
-    const Predicate acceptedDisbursement = madeOnDevice() && Predicate::equals(kStatus, QStringLiteral("Disbursement"));
+    const Predicate acceptedDisbursement =
+        madeOnDevice() && Predicate::equals(kStatus, OrderCodes::kStatusDisbursement);
     ImportStore::deleteAll(*s.context, QStringLiteral("Order"), !keptThroughImport() && !acceptedDisbursement);
     ImportStore::save(*s.context, "order delete");
     counters.tot_orders = int(orders.size());
@@ -312,7 +314,7 @@ void begin(const ImportServices &s, const QJsonArray &disbursements, ImportCount
     settleAcceptedOnDevice(s, disbursements, true);
     ImportStore::deleteAll(*s.context, QStringLiteral("Order"),
                            madeOnDevice() && !keptThroughImport()
-                               && Predicate::equals(kStatus, QStringLiteral("Disbursement")));
+                               && Predicate::equals(kStatus, OrderCodes::kStatusDisbursement));
     ImportStore::save(*s.context, "disbursement delete");
     counters.tot_disb = int(disbursements.size());
 }

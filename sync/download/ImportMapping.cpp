@@ -1,5 +1,6 @@
 #include "sync/download/ImportMapping.h"
 
+#include "app/store/OrderCodes.h"
 #include "platform/settings/UserDefaults.h"
 
 namespace ImportMapping {
@@ -226,7 +227,7 @@ ImportRow disbursementRow(const QJsonObject &o)
     addText(row, u"shipping_phone"_s, o, "shipping_phone");
     addText(row, u"shipping_phoneextension"_s, o, "shipping_phoneextension");
     addText(row, u"formnumber"_s, o, "FormNumber");
-    add(row, u"status"_s, QStringLiteral("Disbursement"));
+    add(row, u"status"_s, OrderCodes::kStatusDisbursement);
     addText(row, u"signature"_s, o, "shipping_signature64");
     addDate(row, u"datecreated"_s, o, "datecreated");
     if (present(o, "datesigned"))
@@ -359,8 +360,9 @@ ImportRow allocationHeaderRow(const QJsonObject &a, const Encipher &encipher)
 bool keptThroughImport(const QString &projectcode)
 {
     const QString folded = UserDefaults::fold(projectcode);
-    return folded.contains(QLatin1String("draft")) || folded.contains(QLatin1String("offline"))
-           || folded.contains(QLatin1String("error"));
+    return folded.contains(OrderCodes::kDraft, Qt::CaseInsensitive)
+           || folded.contains(OrderCodes::kOffline, Qt::CaseInsensitive)
+           || folded.contains(OrderCodes::kHeld, Qt::CaseInsensitive);
 }
 
 } // namespace ImportMapping

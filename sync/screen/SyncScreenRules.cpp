@@ -1,5 +1,7 @@
 #include "sync/screen/SyncScreenRules.h"
 
+#include "app/store/OrderCodes.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QLocale>
@@ -197,7 +199,7 @@ QList<TableSection> pendingSections(const QList<PendingRow> &orders, const QDate
 
         TableRow summary;
         summary.cellIdentifier = summaryCell;
-        const QString state = order.projectcode == QLatin1String("ERROR") ? text("Error") : order.status;
+        const QString state = order.projectcode == OrderCodes::kHeld ? text("Error") : order.status;
         summary.set(textTag, state)
             .set(detailTag,
                  QStringLiteral("%1 %2").arg(daysOutstanding(order.datecreated, now)).arg(text("DAYS OUTSTANDING")));

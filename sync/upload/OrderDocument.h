@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/store/OrderCodes.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -26,7 +28,7 @@ struct PendingOrder
 
     QString status() const { return values.value(QStringLiteral("status")).toString(); }
     QString uniqueReference() const { return values.value(QStringLiteral("unique_reference")).toString(); }
-    bool isDisbursement() const { return status() == QLatin1String("Disbursement"); }
+    bool isDisbursement() const { return status() == OrderCodes::kStatusDisbursement; }
 };
 
 // The XML document an order or disbursement travels in to "Services/CreateOrder" or
