@@ -94,12 +94,16 @@ Rectangle {
                     id: unknownCell
                     // The row's loader is named after the identifier once its own bindings have
                     // settled, so the report waits for them.
-                    function report() {
-                        const identifier = unknownCell.parent ? String(unknownCell.parent.objectName).replace(/^cell_/, "") : ""
-                        console.error("OrderDetailView: no prototype for the cell identifier", identifier)
-                        OrderCells.reportUnknown(identifier)
+                    Timer {
+                        interval: 0
+                        running: true
+                        onTriggered: {
+                            const loader = unknownCell.parent
+                            const identifier = loader ? String(loader.objectName).replace(/^cell_/, "") : ""
+                            console.error("OrderDetailView: no prototype for the cell identifier", identifier)
+                            OrderCells.reportUnknown(identifier)
+                        }
                     }
-                    Component.onCompleted: Qt.callLater(report)
                 }
             }
 
