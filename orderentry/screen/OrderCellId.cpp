@@ -8,23 +8,23 @@ namespace OrderCellId {
 
 namespace {
 
-// By Id, in its order.
-const std::array<QStringView, kCount> kNames = {
-    u"_header",
-    u"_shipTo",
-    u"_shipToView",
-    u"_address",
-    u"_lineItem",
-    u"_newLineItem",
-    u"_instructions",
-    u"_carrier",
-    u"_shipping_notification",
-    u"TargetTableViewCell",
-    u"NewTargetTableViewCell",
-    u"_repeat_order",
-    u"_signature_request_header",
-    u"_signature",
-    u"_signature_request",
+// By Id, in its order (literals: handing one out copies no text).
+const std::array<QString, kCount> kNames = {
+    QStringLiteral("_header"),
+    QStringLiteral("_shipTo"),
+    QStringLiteral("_shipToView"),
+    QStringLiteral("_address"),
+    QStringLiteral("_lineItem"),
+    QStringLiteral("_newLineItem"),
+    QStringLiteral("_instructions"),
+    QStringLiteral("_carrier"),
+    QStringLiteral("_shipping_notification"),
+    QStringLiteral("TargetTableViewCell"),
+    QStringLiteral("NewTargetTableViewCell"),
+    QStringLiteral("_repeat_order"),
+    QStringLiteral("_signature_request_header"),
+    QStringLiteral("_signature"),
+    QStringLiteral("_signature_request"),
 };
 
 void defaultFailure(const QString &problem)
@@ -43,7 +43,7 @@ FailureHandler g_failure = defaultFailure;
 QString name(Id id)
 {
     const int index = int(id);
-    return index >= 0 && index < kCount ? kNames[std::size_t(index)].toString() : QString();
+    return index >= 0 && index < kCount ? kNames[std::size_t(index)] : QString();
 }
 
 std::optional<Id> fromName(QStringView identifier)
