@@ -68,23 +68,44 @@ Rectangle {
             boundsBehavior: root.controller.scrollEnabled ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
             headerColor: Theme.tavolaBlackberry
             footer: Item { height: 40 }
-            cells: ({
-                "_header": headerRows.headerCell,
-                "_shipTo": headerRows.shipToCell,
-                "_shipToView": headerRows.shipToViewCell,
-                "_address": headerRows.addressCell,
-                "_lineItem": lineRows.lineCell,
-                "_newLineItem": lineRows.newLineCell,
-                "_instructions": lowerRows.instructionsCell,
-                "_carrier": lowerRows.carrierCell,
-                "_shipping_notification": lowerRows.notificationSwitchCell,
-                "TargetTableViewCell": lowerRows.targetCell,
-                "NewTargetTableViewCell": lowerRows.newTargetCell,
-                "_repeat_order": lowerRows.repeatCell,
-                "_signature_request_header": signatureRows.requestSwitchCell,
-                "_signature": signatureRows.signatureCell,
-                "_signature_request": signatureRows.requestFormCell
+            // The prototypes by OrderCellId; OrderCells gives them the identifiers the rows carry
+            // and reports an id left without one.
+            cells: OrderCells.prototypes({
+                [OrderCellId.Header]: headerRows.headerCell,
+                [OrderCellId.ShipTo]: headerRows.shipToCell,
+                [OrderCellId.ShipToView]: headerRows.shipToViewCell,
+                [OrderCellId.Address]: headerRows.addressCell,
+                [OrderCellId.LineItem]: lineRows.lineCell,
+                [OrderCellId.NewLineItem]: lineRows.newLineCell,
+                [OrderCellId.Instructions]: lowerRows.instructionsCell,
+                [OrderCellId.Carrier]: lowerRows.carrierCell,
+                [OrderCellId.ShippingNotification]: lowerRows.notificationSwitchCell,
+                [OrderCellId.Target]: lowerRows.targetCell,
+                [OrderCellId.NewTarget]: lowerRows.newTargetCell,
+                [OrderCellId.RepeatOrder]: lowerRows.repeatCell,
+                [OrderCellId.SignatureRequestHeader]: signatureRows.requestSwitchCell,
+                [OrderCellId.Signature]: signatureRows.signatureCell,
+                [OrderCellId.SignatureRequest]: signatureRows.requestFormCell
             })
+            // A row whose identifier has no prototype: drawn with the default cell, and reported
+            // (a development build stops there).
+            fallbackCell: Component {
+                DefaultCell {
+                    id: unknownCell
+                    // The row's loader is named after the identifier once its own bindings have
+                    // settled, so the report waits for them.
+                    Timer {
+                        interval: 0
+                        running: true
+                        onTriggered: {
+                            const loader = unknownCell.parent
+                            const identifier = loader ? String(loader.objectName).replace(/^cell_/, "") : ""
+                            console.error("OrderDetailView: no prototype for the cell identifier", identifier)
+                            OrderCells.reportUnknown(identifier)
+                        }
+                    }
+                }
+            }
 
             Connections {
                 target: root.controller

@@ -6,6 +6,7 @@
 #include "app/ui/LocationIdentifier.h"
 #include "app/ui/ScreenScaffold.h"
 #include "orderentry/OrderEntryLog.h"
+#include "orderentry/screen/OrderCellId.h"
 #include "orderentry/screen/OrderDetailTexts.h"
 #include "orderentry/screen/OrderScreenSession.h"
 #include "orderentry/screen/SignatureCapture.h"
@@ -317,9 +318,9 @@ void OrderDetailViewController_iPad::reloadData()
     const int signature = OrderScreenModel::signatureSection(in);
     if (m_capture && m_screen.signatureAccepted() && !m_capture->signedAt().isEmpty()) {
         const int pad = m_table->rowCount(signature) - 1;
-        if (m_table->row(signature, pad).cellIdentifier == QLatin1String("_signature")) {
-            m_table->setValue(signature, pad, 554, m_capture->signedAt());
-            m_table->setTagHidden(signature, pad, 554, false);
+        if (m_table->row(signature, pad).cellIdentifier == OrderCellId::name(OrderCellId::Signature)) {
+            m_table->setValue(signature, pad, OrderViewTag::SignedLabel, m_capture->signedAt());
+            m_table->setTagHidden(signature, pad, OrderViewTag::SignedLabel, false);
         }
     }
     emit signatureChanged();

@@ -75,7 +75,7 @@ void OrderDetailViewController_iPad::UpdateAOValue(qint64 value, int row)
 
 int OrderDetailViewController_iPad::selectedFlatRow() const
 {
-    return m_selectedLine < 0 ? -1 : m_table->flatIndex(2, m_selectedLine);
+    return m_selectedLine < 0 ? -1 : m_table->flatIndex(OrderSection::Lines, m_selectedLine);
 }
 
 void OrderDetailViewController_iPad::selectLine(int line)
@@ -87,7 +87,7 @@ void OrderDetailViewController_iPad::selectLine(int line)
 
 void OrderDetailViewController_iPad::tableView_didSelectRowAtIndexPath(int section, int row)
 {
-    if (section != 2 || readOnly())
+    if (section != OrderSection::Lines || readOnly())
         return;
     if (m_session && (m_session->isLocked() || m_session->isSigning()))
         return;
@@ -106,7 +106,7 @@ void OrderDetailViewController_iPad::tableView_commitEditingStyle_forRowAtIndexP
 {
     if (!tableView_canEditRowAtIndexPath(section, row))
         return;
-    if (section == 2) {
+    if (section == OrderSection::Lines) {
         const QList<ManagedObjectPtr> rows = lines();
         if (row >= rows.size() || !m_managedObjectContext)
             return;
@@ -125,7 +125,7 @@ void OrderDetailViewController_iPad::tableView_commitEditingStyle_forRowAtIndexP
         reloadData();
         return;
     }
-    if (section == 4 && ShippingNotifications::removeNotificationTarget(m_screen, row, actions()))
+    if (section == OrderSection::Carrier && ShippingNotifications::removeNotificationTarget(m_screen, row, actions()))
         keepOrderOptions();
 }
 
@@ -149,14 +149,14 @@ void OrderDetailViewController_iPad::applyLook(int row, const QuantityEntry::Lin
     // An invalid colour keeps the prototype's: the row holds no value for it (a null QColor would
     // be drawn black).
     const auto colour = [](const QColor &c) { return c.isValid() ? QVariant(c) : QVariant(); };
-    m_table->setValue(2, row, OrderScreenModel::kTextColour, colour(look.text));
-    m_table->setValue(2, row, OrderScreenModel::kBackground, colour(look.background));
-    m_table->setValue(2, row, OrderScreenModel::kHighlightedText, colour(look.highlightedText));
+    m_table->setValue(OrderSection::Lines, row, OrderScreenModel::kTextColour, colour(look.text));
+    m_table->setValue(OrderSection::Lines, row, OrderScreenModel::kBackground, colour(look.background));
+    m_table->setValue(OrderSection::Lines, row, OrderScreenModel::kHighlightedText, colour(look.highlightedText));
 }
 
 void OrderDetailViewController_iPad::hiddenTextFieldKey(const QString &text)
 {
-    const TableRow selected = m_table->row(2, m_selectedLine);
+    const TableRow selected = m_table->row(OrderSection::Lines, m_selectedLine);
     const QList<ManagedObjectPtr> rows = lines();
     QuantityEntry::KeyContext context;
     context.locked = m_session && m_session->isLocked();
@@ -176,7 +176,7 @@ void OrderDetailViewController_iPad::hiddenTextFieldKey(const QString &text)
         return;
     const QuantityEntry::Keystroke &key = *answer.quantity;
     m_keyboardObservable = key.keyboardObservable;
-    m_table->setValue(2, m_selectedLine, OrderScreenModel::kDetailLabel, key.text);
+    m_table->setValue(OrderSection::Lines, m_selectedLine, OrderScreenModel::kDetailLabel, key.text);
     applyLook(m_selectedLine, key.look);
     if (!key.banner.isEmpty() && presenter())
         presenter()->showBanner(localized(QuantityEntry::kBannerTitle), localized(key.banner.toUtf8().constData()),
@@ -215,7 +215,7 @@ void OrderDetailViewController_iPad::storeFieldText(int tag, const QString &text
     case Field::Instructions:
         if (m_app)
             m_app->setGlobalShipInfo(text);
-        m_table->setValue(3, 0, kInstructionsTag, text);
+        m_table->setValue(OrderSection::Instructions, 0, kInstructionsTag, text);
         break;
     case Field::RequestEmail:
     case Field::RequestSms:

@@ -15,20 +15,21 @@ void OrderDetailViewController_iPad::viewActivated(int section, int, int tag)
 {
     if (!m_record)
         return;
-    if (section == 1 && tag == kShipToControlTag) {
+    if (section == OrderSection::ShipTo && tag == kShipToControlTag) {
         performSegueFromControl(kChooseHcpSegue, this);
         return;
     }
-    if (section == 2 && tag == kAddProductControlTag) {
+    if (section == OrderSection::Lines && tag == kAddProductControlTag) {
         performSegueFromControl(kProductChoiceSegue, this);
         return;
     }
     const OrderScreenActions screenActions = actions();
     switch (tag) {
     case kTrackingButtonTag:
-        if (section == 0 && presenter())
+        if (section == OrderSection::Header && presenter())
             ShippingNotifications::openTrackingUrl(
-                m_table->row(0, 0).values.value(OrderScreenModel::kTrackingKey).toString(), *presenter());
+                m_table->row(OrderSection::Header, 0).values.value(OrderScreenModel::kTrackingKey).toString(),
+                *presenter());
         return;
     case kNotificationSwitchTag:
         ShippingNotifications::enableShippingNotification(m_screen, m_app->globalHcpDictionary(), screenActions);
@@ -86,7 +87,7 @@ void OrderDetailViewController_iPad::viewActivated(int section, int, int tag)
             break;
         }
     }
-    if (section == 4 && (tag == kGroundButtonTag || tag == kAirButtonTag)) {
+    if (section == OrderSection::Carrier && (tag == kGroundButtonTag || tag == kAirButtonTag)) {
         if (readOnly() || (m_session && m_session->isLocked()) || m_screen.signatureAccepted())
             return;
         if (tag == kGroundButtonTag)
@@ -94,7 +95,7 @@ void OrderDetailViewController_iPad::viewActivated(int section, int, int tag)
         else if (presenter())
             CarrierChoice::Carrier_Air(*m_record, *presenter());
         const OrderScreenInputs in = inputs();
-        m_table->setRow(4, 0, OrderScreenModel::row(in, 4, 0));
+        m_table->setRow(OrderSection::Carrier, 0, OrderScreenModel::row(in, OrderSection::Carrier, 0));
     }
 }
 

@@ -12,9 +12,9 @@ namespace {
 
 qreal rowHeight(const Ctx &c, int section, int row)
 {
-    if (section == 0)
+    if (section == OrderSection::Header)
         return 100;
-    if (section == 1 && row == 1)
+    if (section == OrderSection::ShipTo && row == 1)
         return 160;
     if (section == c.signatureSection()) {
         if (!c.requestOffered())
@@ -25,7 +25,7 @@ qreal rowHeight(const Ctx &c, int section, int row)
             return 200;
         return c.screen().isSignatureRequestEnabled ? 500 : 250;
     }
-    if (section == 5 && c.hasRepeat())
+    if (section == OrderSection::Repeat && c.hasRepeat())
         return c.view() ? 44 : 80;
     return 44;
 }
@@ -36,31 +36,33 @@ QString identifier(const Ctx &c, int section, int row)
         return {};
     if (section == c.signatureSection()) {
         if (!c.requestOffered())
-            return QStringLiteral("_signature");
+            return OrderCellId::name(OrderCellId::Signature);
         if (row == 0)
-            return QStringLiteral("_signature_request_header");
-        return c.screen().isSignatureRequestEnabled ? QStringLiteral("_signature_request")
-                                                    : QStringLiteral("_signature");
+            return OrderCellId::name(OrderCellId::SignatureRequestHeader);
+        return c.screen().isSignatureRequestEnabled ? OrderCellId::name(OrderCellId::SignatureRequest)
+                                                    : OrderCellId::name(OrderCellId::Signature);
     }
     switch (section) {
-    case 0:
-        return QStringLiteral("_header");
-    case 1:
-        return row == 0 ? (c.view() ? QStringLiteral("_shipToView") : QStringLiteral("_shipTo"))
-                        : QStringLiteral("_address");
-    case 2:
-        return !c.view() && row == c.in.lines.size() ? QStringLiteral("_newLineItem") : QStringLiteral("_lineItem");
-    case 3:
-        return QStringLiteral("_instructions");
-    case 4:
+    case OrderSection::Header:
+        return OrderCellId::name(OrderCellId::Header);
+    case OrderSection::ShipTo:
+        return row == 0
+                   ? (c.view() ? OrderCellId::name(OrderCellId::ShipToView) : OrderCellId::name(OrderCellId::ShipTo))
+                   : OrderCellId::name(OrderCellId::Address);
+    case OrderSection::Lines:
+        return !c.view() && row == c.in.lines.size() ? OrderCellId::name(OrderCellId::NewLineItem)
+                                                     : OrderCellId::name(OrderCellId::LineItem);
+    case OrderSection::Instructions:
+        return OrderCellId::name(OrderCellId::Instructions);
+    case OrderSection::Carrier:
         if (row == 0)
-            return QStringLiteral("_carrier");
+            return OrderCellId::name(OrderCellId::Carrier);
         if (row == 1)
-            return QStringLiteral("_shipping_notification");
-        return row == c.shownTargets() + 2 && c.addTargetShown() ? QStringLiteral("NewTargetTableViewCell")
-                                                                 : QStringLiteral("TargetTableViewCell");
-    case 5:
-        return QStringLiteral("_repeat_order");
+            return OrderCellId::name(OrderCellId::ShippingNotification);
+        return row == c.shownTargets() + 2 && c.addTargetShown() ? OrderCellId::name(OrderCellId::NewTarget)
+                                                                 : OrderCellId::name(OrderCellId::Target);
+    case OrderSection::Repeat:
+        return OrderCellId::name(OrderCellId::RepeatOrder);
     default:
         return {};
     }
@@ -80,13 +82,13 @@ TableRow buildRow(const Ctx &c, int section, int row)
             r = padRow(c);
     } else {
         switch (section) {
-        case 0:
+        case OrderSection::Header:
             r = headerRow(c);
             break;
-        case 1:
+        case OrderSection::ShipTo:
             r = row == 0 ? shipToRow(c) : addressRow(c);
             break;
-        case 2:
+        case OrderSection::Lines:
             if (c.view())
                 r = storedLineRow(c, row);
             else if (row == c.in.lines.size())
@@ -94,13 +96,13 @@ TableRow buildRow(const Ctx &c, int section, int row)
             else
                 r = lineRow(c, row);
             break;
-        case 3:
+        case OrderSection::Instructions:
             r = instructionsRow(c);
             break;
-        case 4:
+        case OrderSection::Carrier:
             r = row == 0 ? carrierRow(c) : notificationRow(c, row);
             break;
-        case 5:
+        case OrderSection::Repeat:
             r = repeatRow(c);
             break;
         default:
@@ -115,9 +117,8 @@ TableRow buildRow(const Ctx &c, int section, int row)
 
 int fullSectionCount(const AppState &state)
 {
-    if (state.globalMode() == OrderInProgress::kDisbursement)
-        return 6;
-    return state.clientOptionCanScheduleOrdersOn() ? 7 : 6;
+    const bool repeat = state.globalMode() != OrderInProgress::kDisbursement && state.clientOptionCanScheduleOrdersOn();
+    return OrderSection::signatureSection(repeat) + 1;
 }
 
 int numberOfSections(const OrderScreenInputs &inputs)
@@ -148,16 +149,16 @@ QString titleForHeader(const OrderScreenInputs &inputs, int section)
     if (section == c.signatureSection())
         return c.disclaimer ? QString() : text(kSignatureOptions);
     switch (section) {
-    case 1:
+    case OrderSection::ShipTo:
         return text(kRequestedPhysician);
-    case 2:
+    case OrderSection::Lines:
         return text(inputs.disbursementView ? kDisbursedDirectly : kToBeDelivered);
-    case 3:
+    case OrderSection::Instructions:
         return c.maskShipIns || c.disbursement() || inputs.disbursementView ? QStringLiteral("")
                                                                             : text(kDeliveryInstructions);
-    case 4:
+    case OrderSection::Carrier:
         return c.disbursement() || inputs.disbursementView ? QStringLiteral("") : text(kShippingCarrier);
-    case 5:
+    case OrderSection::Repeat:
         return text(c.view() ? kRelatedOrders : kRepeatOptions);
     default:
         return QStringLiteral("");
@@ -171,9 +172,9 @@ QString titleForFooter(const OrderScreenInputs &inputs, int section)
         return QStringLiteral("");
     // French only where the application speaks French: the translator's own decision.
     const bool english = PreferredLanguages::appLanguage({inputs.preferredLanguage}) != QLatin1String("fr");
-    if (section == 4)
+    if (section == OrderSection::Carrier)
         return serviceText(english ? c.disclaimerEng : c.disclaimerFre);
-    if (section == 5)
+    if (section == OrderSection::Repeat)
         return serviceText(english ? c.disclaimerEng2 : c.disclaimerFre2);
     return QStringLiteral("");
 }
@@ -181,7 +182,7 @@ QString titleForFooter(const OrderScreenInputs &inputs, int section)
 qreal heightForHeader(const OrderScreenInputs &inputs, int section)
 {
     const Ctx c(inputs);
-    return section == 5 && c.disclaimer ? 0.1 : -1;
+    return section == OrderSection::Repeat && c.disclaimer ? 0.1 : -1;
 }
 
 qreal heightForRow(const OrderScreenInputs &inputs, int section, int row)
@@ -222,9 +223,9 @@ bool canEditRow(const OrderScreenInputs &inputs, int section, int row)
     const Ctx c(inputs);
     if (c.view() || c.preventEdit || !c.exists(section, row))
         return false;
-    if (section == 2)
+    if (section == OrderSection::Lines)
         return !c.signing && row < inputs.lines.size();
-    if (section == 4)
+    if (section == OrderSection::Carrier)
         return inputs.screen.isShippingNotificationEnabled && row > 2 && row <= c.shownTargets() + 1;
     return false;
 }
@@ -286,7 +287,7 @@ QList<QPair<int, qint64>> lineWriteBacks(const OrderScreenInputs &inputs)
 {
     const Ctx c(inputs);
     QList<QPair<int, qint64>> result;
-    if (c.view() || c.sectionCount() <= 2)
+    if (c.view() || c.sectionCount() <= OrderSection::kChoosingCount)
         return result;
     const QuantityEntry::Situation situation = c.situation();
     const bool productChosen = !c.productChosen.isEmpty();
@@ -312,29 +313,30 @@ QList<ViewChange> editLockChanges(bool lock, const OrderScreenInputs &inputs)
             changes.append(ViewChange{section, row, tag, property, value});
     };
 
-    add(1, 0, kShipToControl, P::Enabled, editable);
-    add(1, 0, kShipToControl, P::Hidden, lock);
-    add(1, 0, 0, P::SelectionHighlight, false);
+    using namespace OrderSection;
+    add(ShipTo, 0, kShipToControl, P::Enabled, editable);
+    add(ShipTo, 0, kShipToControl, P::Hidden, lock);
+    add(ShipTo, 0, 0, P::SelectionHighlight, false);
 
-    const int lastLine = c.rowCount(2) - 1;
+    const int lastLine = c.rowCount(Lines) - 1;
     if (!c.view() && lastLine == inputs.lines.size()) {
-        add(2, lastLine, kAddProductControl, P::Enabled, editable);
-        add(2, lastLine, 0, P::SelectionHighlight, false);
+        add(Lines, lastLine, kAddProductControl, P::Enabled, editable);
+        add(Lines, lastLine, 0, P::SelectionHighlight, false);
     }
 
-    add(3, 0, kInstructionsField, P::Enabled, editable);
-    add(3, 0, 0, P::SelectionHighlight, false);
+    add(Instructions, 0, kInstructionsField, P::Enabled, editable);
+    add(Instructions, 0, 0, P::SelectionHighlight, false);
 
-    add(4, 0, kGroundButton, P::Enabled, editable);
-    add(4, 0, kAirButton, P::Enabled, editable);
-    add(4, 0, 0, P::SelectionHighlight, false);
-    if (inputs.screen.isShippingNotificationEnabled && c.rowCount(4) > 1)
-        changes.append(ViewChange{4, 0, 0, P::ReloadSection, true});
+    add(Carrier, 0, kGroundButton, P::Enabled, editable);
+    add(Carrier, 0, kAirButton, P::Enabled, editable);
+    add(Carrier, 0, 0, P::SelectionHighlight, false);
+    if (inputs.screen.isShippingNotificationEnabled && c.rowCount(Carrier) > 1)
+        changes.append(ViewChange{Carrier, 0, 0, P::ReloadSection, true});
 
     if (c.hasRepeat()) {
-        add(5, 0, kIntervalButton, P::Enabled, editable);
-        add(5, 0, kHorizonButton, P::Enabled, editable);
-        add(5, 0, 0, P::SelectionHighlight, false);
+        add(Repeat, 0, kIntervalButton, P::Enabled, editable);
+        add(Repeat, 0, kHorizonButton, P::Enabled, editable);
+        add(Repeat, 0, 0, P::SelectionHighlight, false);
     }
 
     const int signature = c.signatureSection();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orderentry/screen/OrderSection.h"
 #include "orderentry/screen/OrderViewTag.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/ui/TableModel.h"
@@ -87,7 +88,7 @@ constexpr int kFirstTargetTag = OrderViewTag::FirstTargetField;
 int fullSectionCount(const AppState &state);
 int numberOfSections(const OrderScreenInputs &inputs);
 bool hasRepeatSection(const OrderScreenInputs &inputs);
-// 6 with the repeat section, else 5.
+// OrderSection::Signature with the repeat section, else OrderSection::SignatureWithoutRepeat.
 int signatureSection(const OrderScreenInputs &inputs);
 int numberOfRows(const OrderScreenInputs &inputs, int section);
 
@@ -104,7 +105,7 @@ TableRow row(const OrderScreenInputs &inputs, int section, int row);
 // Every section with its rows, header, footer and header height.
 QList<TableSection> sections(const OrderScreenInputs &inputs);
 
-// Swipe to delete: a line row of section 2, or a notification target after the first.
+// Swipe to delete: a line row of OrderSection::Lines, or a notification target after the first.
 bool canEditRow(const OrderScreenInputs &inputs, int section, int row);
 
 // ---- the record changes of counting and building rows, run by the screen before it builds

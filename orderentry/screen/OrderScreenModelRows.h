@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/store/OrderCodes.h"
 #include "orderentry/OrderInProgress.h"
+#include "orderentry/screen/OrderCellId.h"
 #include "orderentry/screen/OrderScreenModel.h"
 #include "orderentry/screen/OrderScreenSession.h"
 #include "orderentry/screen/QuantityEntry.h"
@@ -191,17 +192,17 @@ struct Ctx
     bool locked() const { return screen().signatureAccepted() || preventEdit; }
     QString hcpText(const char *key) const { return hcp.value(QLatin1String(key)).toString(); }
 
-    int fullCount() const { return disbursement() ? 6 : (canSchedule ? 7 : 6); }
+    bool hasRepeat() const { return !disbursement() && canSchedule; }
+    int fullCount() const { return OrderSection::signatureSection(hasRepeat()) + 1; }
     int sectionCount() const
     {
         if (mode == OrderInProgress::kDraft || view() || mode == OrderInProgress::kTemplate)
             return fullCount();
         if ((isNew() || disbursement()) && chosen())
             return fullCount();
-        return 2;
+        return OrderSection::kChoosingCount;
     }
-    bool hasRepeat() const { return fullCount() == 7; }
-    int signatureSection() const { return hasRepeat() ? 6 : 5; }
+    int signatureSection() const { return OrderSection::signatureSection(hasRepeat()); }
     // Row 0 of the signature section is the request switch.
     bool requestOffered() const { return smsOption && !disbursement() && !view(); }
 
@@ -258,18 +259,18 @@ struct Ctx
         if (section == signatureSection())
             return requestOffered() ? 2 : 1;
         switch (section) {
-        case 0:
+        case OrderSection::Header:
             return 1;
-        case 1:
+        case OrderSection::ShipTo:
             return 2;
-        case 2:
+        case OrderSection::Lines:
             return view() ? int(orderItems().size()) : int(in.lines.size()) + 1;
-        case 3:
+        case OrderSection::Instructions:
             return maskShipIns || disbursement() || in.disbursementView ? 0 : 1;
-        case 4:
+        case OrderSection::Carrier:
             return carrierRows();
-        case 5:
-            return 1; // the repeat section
+        case OrderSection::Repeat:
+            return 1;
         default:
             return 0;
         }

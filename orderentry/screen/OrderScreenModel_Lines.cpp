@@ -15,7 +15,7 @@ void noHighlight(TableRow &r)
 TableRow headerRow(const Ctx &c)
 {
     TableRow r;
-    r.cellIdentifier = QStringLiteral("_header");
+    r.cellIdentifier = OrderCellId::name(OrderCellId::Header);
     r.set(kBackground, kWhite);
     r.set(OrderViewTag::Reference, QStringLiteral(""));
     r.set(OrderViewTag::Status, text(kNewText));
@@ -73,7 +73,7 @@ TableRow headerRow(const Ctx &c)
 TableRow shipToRow(const Ctx &c)
 {
     TableRow r;
-    r.cellIdentifier = c.view() ? QStringLiteral("_shipToView") : QStringLiteral("_shipTo");
+    r.cellIdentifier = c.view() ? OrderCellId::name(OrderCellId::ShipToView) : OrderCellId::name(OrderCellId::ShipTo);
     r.set(kBackground, kWhite);
     r.set(OrderViewTag::ShipToName, QStringLiteral(" "));
     if (c.view()) {
@@ -94,7 +94,7 @@ TableRow shipToRow(const Ctx &c)
 TableRow addressRow(const Ctx &c)
 {
     TableRow r;
-    r.cellIdentifier = QStringLiteral("_address");
+    r.cellIdentifier = OrderCellId::name(OrderCellId::Address);
     r.set(kBackground, kWhite);
     r.set(OrderViewTag::ShipToName, QStringLiteral(" "));
     QString block = QStringLiteral("");
@@ -116,7 +116,7 @@ QString cutProductText(const QString &value)
 TableRow storedLineRow(const Ctx &c, int row)
 {
     TableRow r;
-    r.cellIdentifier = QStringLiteral("_lineItem");
+    r.cellIdentifier = OrderCellId::name(OrderCellId::LineItem);
     r.set(kTextColour, kBlack);
     const QList<ManagedObjectPtr> items = c.orderItems();
     if (row < 0 || row >= items.size())
@@ -140,7 +140,7 @@ QuantityEntry::Line lineOf(const ManagedObjectPtr &row)
 TableRow lineRow(const Ctx &c, int row)
 {
     TableRow r;
-    r.cellIdentifier = QStringLiteral("_lineItem");
+    r.cellIdentifier = OrderCellId::name(OrderCellId::LineItem);
     const ManagedObjectPtr &object = c.in.lines.at(row);
     const QString name = textOf(object, "productname");
     const QString description = textOf(object, "productdescription");
@@ -169,7 +169,7 @@ TableRow lineRow(const Ctx &c, int row)
 TableRow addProductRow(const Ctx &c)
 {
     TableRow r;
-    r.cellIdentifier = QStringLiteral("_newLineItem");
+    r.cellIdentifier = OrderCellId::name(OrderCellId::NewLineItem);
     r.set(OrderViewTag::AddProductTitle, text(kNewProduct));
     r.set(kTextColour, kGray);
     if (c.draftOrTemplate())
@@ -183,7 +183,7 @@ TableRow addProductRow(const Ctx &c)
 TableRow instructionsRow(const Ctx &c)
 {
     TableRow r;
-    r.cellIdentifier = QStringLiteral("_instructions");
+    r.cellIdentifier = OrderCellId::name(OrderCellId::Instructions);
     r.set(kPlaceholder, text(kInstructionsPlaceholder));
     QString value = c.shipInfo.isNull() ? QStringLiteral("") : c.shipInfo;
     if (c.in.order)

@@ -15,7 +15,7 @@ QString carrierLabel(const Ctx &c)
 TableRow carrierRow(const Ctx &c)
 {
     TableRow r;
-    r.cellIdentifier = QStringLiteral("_carrier");
+    r.cellIdentifier = OrderCellId::name(OrderCellId::Carrier);
     r.set(kBackground, kWhite);
     if (c.multipleCarriers) {
         r.set(kGroundButton, text(kRvxGround));
@@ -46,16 +46,16 @@ TableRow notificationRow(const Ctx &c, int row)
     noHighlight(r);
     const int targets = c.shownTargets();
     if (row == 1) {
-        r.cellIdentifier = QStringLiteral("_shipping_notification");
+        r.cellIdentifier = OrderCellId::name(OrderCellId::ShippingNotification);
         r.set(kNotificationLabel, text(kShippingNotification));
         r.set(kNotificationToggle, c.screen().isShippingNotificationEnabled ? kToggleOn : kToggleOff);
         r.enabled.insert(kNotificationToggle, !c.locked());
     } else if (row == targets + 2 && c.addTargetShown()) {
-        r.cellIdentifier = QStringLiteral("NewTargetTableViewCell");
+        r.cellIdentifier = OrderCellId::name(OrderCellId::NewTarget);
         r.set(kAddNewTargetLabel, text(kAddTarget));
         r.set(kTakesTouches, !c.preventEdit);
     } else if (row >= 2 && row - 2 < targets) {
-        r.cellIdentifier = QStringLiteral("TargetTableViewCell");
+        r.cellIdentifier = OrderCellId::name(OrderCellId::Target);
         const int tag = kTargetTagBase + row;
         r.set(kFieldTag, tag);
         r.set(tag, c.screen().targetNotificationList.at(row - 2));
@@ -68,7 +68,7 @@ TableRow notificationRow(const Ctx &c, int row)
 TableRow repeatRow(const Ctx &c)
 {
     TableRow r;
-    r.cellIdentifier = QStringLiteral("_repeat_order");
+    r.cellIdentifier = OrderCellId::name(OrderCellId::RepeatOrder);
     r.set(kBackground, kWhite);
     noHighlight(r);
     r.set(kIntervalButton, QString::number(c.screen().selectedMonths));

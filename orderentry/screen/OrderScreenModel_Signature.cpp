@@ -8,7 +8,7 @@ namespace OrderScreenModel::Rows {
 TableRow requestSwitchRow(const Ctx &c)
 {
     TableRow r;
-    r.cellIdentifier = QStringLiteral("_signature_request_header");
+    r.cellIdentifier = OrderCellId::name(OrderCellId::SignatureRequestHeader);
     r.set(kBackground, kWhite);
     noHighlight(r);
     r.set(kRequestLabel, text(kSignatureRequest));
@@ -22,7 +22,7 @@ TableRow requestFormRow(const Ctx &c)
     const OrderScreenState &s = c.screen();
     const bool accepted = s.signatureAccepted();
     TableRow r;
-    r.cellIdentifier = QStringLiteral("_signature_request");
+    r.cellIdentifier = OrderCellId::name(OrderCellId::SignatureRequest);
     r.set(kBackground, kWhite);
     noHighlight(r);
     r.hidden.insert(kRequestCancel, accepted);
@@ -46,7 +46,7 @@ TableRow requestFormRow(const Ctx &c)
 TableRow padRow(const Ctx &c)
 {
     TableRow r;
-    r.cellIdentifier = QStringLiteral("_signature");
+    r.cellIdentifier = OrderCellId::name(OrderCellId::Signature);
     r.set(kBackground, kWhite);
     r.set(kPromptLabel, text(kTapToSign));
     r.hidden.insert(kPromptLabel, false);

@@ -16,13 +16,13 @@
 namespace ShippingNotifications {
 
 // The carrier and notification section, and the repeat section with its one row.
-constexpr int kSection = 4;
-constexpr int kRepeatSection = 5;
+constexpr int kSection = OrderSection::Carrier;
+constexpr int kRepeatSection = OrderSection::Repeat;
 // Target row r (r >= 2) shows entry r - 2; its field is tagged 700 + r.
 constexpr int kFirstTargetRow = 2;
 
 // The notification toggle: on, the targets are rebuilt from the HCP's e-mail text (key "email")
-// split at ",", the first three of them (as the screen's load takes them); off keeps them. Then section 4 is reloaded
+// split at ",", the first three of them (as the screen's load takes them); off keeps them. Then kSection is reloaded
 // and the table scrolls to its end.
 void enableShippingNotification(OrderScreenState &screen, const QVariantMap &hcpDictionary,
                                 const OrderScreenActions &actions);
@@ -31,7 +31,7 @@ QStringList targetsOfHcp(const QVariantMap &hcpDictionary);
 
 // Appends an empty target unless three are there already; false when nothing was added.
 bool addNewNotificationTarget(OrderScreenState &screen, const OrderScreenActions &actions);
-// The swipe deletion of target row `row` of section 4: every target but the first. False (and
+// The swipe deletion of target row `row` of kSection: every target but the first. False (and
 // nothing changes) for the first target, the switch, the add row or a row past the list.
 bool removeNotificationTarget(OrderScreenState &screen, int row, const OrderScreenActions &actions);
 // An edit of the target field with this tag (702 on): the entry and `shippingNotificationEmail`

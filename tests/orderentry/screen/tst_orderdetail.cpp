@@ -7,6 +7,7 @@
 #include "app/net/CheckingInternet.h"
 #include "orderentry/OrderInProgress.h"
 #include "orderentry/OrderStart.h"
+#include "orderentry/screen/OrderCellId.h"
 #include "orderentry/screen/OrderDetailViewController_iPad.h"
 #include "orderentry/screen/OrderScreenSession.h"
 #include "orderentry/screen/QuantityEntry.h"
@@ -19,14 +20,40 @@
 #include "platform/ui/RecordingPresenter.h"
 #include "platform/ui/TableModel.h"
 #include "tests/support/AppRig.h"
+#include "tests/support/ScreenView.h"
 
+#include <QJSValue>
+#include <QQmlComponent>
+#include <QQmlExtensionPlugin>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
+Q_IMPORT_QML_PLUGIN(Pillbay_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Pillbay_OrderEntryPlugin)
+
 namespace {
+
+// The cell faults reported while a test runs (in place of the development build's stop).
+QStringList g_cellProblems;
+void recordCellProblem(const QString &problem)
+{
+    g_cellProblems.append(problem);
+}
+
+struct CellProblemRecorder
+{
+    OrderCellId::FailureHandler before = OrderCellId::setFailureHandler(recordCellProblem);
+    CellProblemRecorder() { g_cellProblems.clear(); }
+    ~CellProblemRecorder() { OrderCellId::setFailureHandler(before); }
+};
+
+QVariantMap mapOf(const QVariant &value)
+{
+    return value.canConvert<QJSValue>() ? value.value<QJSValue>().toVariant().toMap() : value.toMap();
+}
 
 struct Rig : AppRig
 {
@@ -92,7 +119,7 @@ struct Rig : AppRig
     }
     QString shown(int row) const
     {
-        return screen->table()->row(2, row).values.value(OrderScreenModel::kDetailLabel).toString();
+        return screen->table()->row(OrderSection::Lines, row).values.value(OrderScreenModel::kDetailLabel).toString();
     }
 
     // A signature of ten points drawn on the pad and accepted, as the rep does it.
@@ -192,8 +219,8 @@ private slots:
         rig.screen->loadViewIfNeeded();
         QCOMPARE(rig.screen->title(), QStringLiteral("Disbursement Details"));
         // Neither instructions nor carrier.
-        QCOMPARE(rig.screen->table()->rowCount(3), 0);
-        QCOMPARE(rig.screen->table()->rowCount(4), 0);
+        QCOMPARE(rig.screen->table()->rowCount(OrderSection::Instructions), 0);
+        QCOMPARE(rig.screen->table()->rowCount(OrderSection::Carrier), 0);
         QVERIFY(!rig.screen->saveDraftShown());
     }
 
@@ -255,11 +282,11 @@ private slots:
         rig.chooseHcp();
         rig.defaults->setString(OrderInProgress::KTR_territoryid, QStringLiteral("13"));
         OrderDetailViewController_iPad *screen = rig.open(QStringLiteral("DRAFT"));
-        QCOMPARE(screen->table()->rowCount(2), 3); // two lines and the add-product row
+        QCOMPARE(screen->table()->rowCount(OrderSection::Lines), 3); // two lines and the add-product row
         QCOMPARE(rig.shown(0), QStringLiteral("12"));
 
         QSignalSpy resets(screen->table(), &QAbstractItemModel::modelReset);
-        screen->tableView_didSelectRowAtIndexPath(2, 0);
+        screen->tableView_didSelectRowAtIndexPath(OrderSection::Lines, 0);
         QVERIFY(screen->keyboardShown());
         QCOMPARE(screen->keyboardObservable(), 0);
         // The first digit replaces the quantity, the next ones are appended.
@@ -276,7 +303,7 @@ private slots:
         QCOMPARE(rig.stored(QStringLiteral("Beta")), 0);
 
         // Selecting another line sends the keys there.
-        screen->tableView_didSelectRowAtIndexPath(2, 1);
+        screen->tableView_didSelectRowAtIndexPath(OrderSection::Lines, 1);
         screen->hiddenTextFieldKey(QStringLiteral("7"));
         QCOMPARE(rig.shown(1), QStringLiteral("7"));
         QCOMPARE(rig.stored(QStringLiteral("Beta")), 7);
@@ -292,7 +319,7 @@ private slots:
         QVERIFY(rig.context().save());
         rig.chooseHcp();
         OrderDetailViewController_iPad *screen = rig.open(QStringLiteral("DRAFT"));
-        screen->tableView_didSelectRowAtIndexPath(2, 0);
+        screen->tableView_didSelectRowAtIndexPath(OrderSection::Lines, 0);
         screen->hiddenTextFieldKey(QStringLiteral("7"));
         QCOMPARE(rig.shown(0), QStringLiteral("5"));
         QCOMPARE(rig.stored(QStringLiteral("Alpha")), 5);
@@ -313,11 +340,11 @@ private slots:
         screen->hiddenTextFieldKey(QStringLiteral("3"));
         QCOMPARE(rig.stored(QStringLiteral("Alpha")), 12);
         // The add-product row shows no quantity: its keys go nowhere.
-        screen->tableView_didSelectRowAtIndexPath(2, 1);
+        screen->tableView_didSelectRowAtIndexPath(OrderSection::Lines, 1);
         screen->hiddenTextFieldKey(QStringLiteral("3"));
         QCOMPARE(rig.stored(QStringLiteral("Alpha")), 12);
 
-        screen->tableView_didSelectRowAtIndexPath(2, 0);
+        screen->tableView_didSelectRowAtIndexPath(OrderSection::Lines, 0);
         screen->preventUserEdit(true);
         screen->hiddenTextFieldKey(QStringLiteral("3"));
         QCOMPARE(rig.stored(QStringLiteral("Alpha")), 12);
@@ -347,11 +374,11 @@ private slots:
         rig.screen = std::make_unique<OrderDetailViewController_iPad>(rig.app.get(), &rig.session, options);
         rig.screen->setMoDATA(order);
         rig.screen->loadViewIfNeeded();
-        QCOMPARE(rig.screen->table()->rowCount(2), 1);
+        QCOMPARE(rig.screen->table()->rowCount(OrderSection::Lines), 1);
         QCOMPARE(rig.shown(0), QStringLiteral("4"));
-        rig.screen->tableView_didSelectRowAtIndexPath(2, 0);
+        rig.screen->tableView_didSelectRowAtIndexPath(OrderSection::Lines, 0);
         QVERIFY(!rig.screen->keyboardShown());
-        QVERIFY(!rig.screen->tableView_canEditRowAtIndexPath(2, 0));
+        QVERIFY(!rig.screen->tableView_canEditRowAtIndexPath(OrderSection::Lines, 0));
         // No picker from a read-only order.
         QVERIFY(
             !rig.screen->shouldPerformSegueWithIdentifier(OrderDetailViewController_iPad::kChooseHcpSegue, nullptr));
@@ -389,7 +416,10 @@ private slots:
         QCOMPARE(rig.app->globalShipInfo(), QString(25, QLatin1Char('x')));
         // A rebuilt table shows what the record holds.
         screen->reloadData();
-        QCOMPARE(screen->table()->row(3, 0).values.value(OrderDetailViewController_iPad::kInstructionsTag).toString(),
+        QCOMPARE(screen->table()
+                     ->row(OrderSection::Instructions, 0)
+                     .values.value(OrderDetailViewController_iPad::kInstructionsTag)
+                     .toString(),
                  QString(25, QLatin1Char('x')));
     }
 
@@ -402,7 +432,7 @@ private slots:
         QVERIFY(rig.context().save());
         rig.chooseHcp(QStringLiteral("a@x,b@y"));
         OrderDetailViewController_iPad *screen = rig.open(QStringLiteral("DRAFT"));
-        QCOMPARE(screen->table()->rowCount(4), 5);
+        QCOMPARE(screen->table()->rowCount(OrderSection::Carrier), 5);
         screen->textField_shouldChangeCharactersInRange_replacementString(703, QStringLiteral("b@y"), 3, 0,
                                                                           QStringLiteral(".ca"));
         QCOMPARE(screen->screenState().targetNotificationList, (QStringList{"a@x", "b@y.ca"}));
@@ -410,12 +440,12 @@ private slots:
         screen->textFieldDidEndEditing(709, QStringLiteral("z@z"));
         QCOMPARE(screen->screenState().targetNotificationList, (QStringList{"a@x", "b@y.ca"}));
         // Only the second target may be swiped away.
-        QVERIFY(!screen->tableView_canEditRowAtIndexPath(4, 2));
-        QVERIFY(screen->tableView_canEditRowAtIndexPath(4, 3));
-        QVERIFY(!screen->tableView_canEditRowAtIndexPath(4, 4));
-        screen->tableView_commitEditingStyle_forRowAtIndexPath(4, 3);
+        QVERIFY(!screen->tableView_canEditRowAtIndexPath(OrderSection::Carrier, 2));
+        QVERIFY(screen->tableView_canEditRowAtIndexPath(OrderSection::Carrier, 3));
+        QVERIFY(!screen->tableView_canEditRowAtIndexPath(OrderSection::Carrier, 4));
+        screen->tableView_commitEditingStyle_forRowAtIndexPath(OrderSection::Carrier, 3);
         QCOMPARE(screen->screenState().targetNotificationList, QStringList{"a@x"});
-        QCOMPARE(screen->table()->rowCount(4), 4);
+        QCOMPARE(screen->table()->rowCount(OrderSection::Carrier), 4);
     }
 
     void deletingALineRemovesItsStagingRow()
@@ -427,18 +457,18 @@ private slots:
         rig.chooseHcp();
         OrderDetailViewController_iPad *screen = rig.open(QStringLiteral("DRAFT"));
         // The add-product row cannot be deleted.
-        QVERIFY(!screen->tableView_canEditRowAtIndexPath(2, 2));
-        screen->tableView_commitEditingStyle_forRowAtIndexPath(2, 2);
-        QCOMPARE(screen->table()->rowCount(2), 3);
-        QVERIFY(screen->tableView_canEditRowAtIndexPath(2, 0));
-        screen->tableView_commitEditingStyle_forRowAtIndexPath(2, 0);
+        QVERIFY(!screen->tableView_canEditRowAtIndexPath(OrderSection::Lines, 2));
+        screen->tableView_commitEditingStyle_forRowAtIndexPath(OrderSection::Lines, 2);
+        QCOMPARE(screen->table()->rowCount(OrderSection::Lines), 3);
+        QVERIFY(screen->tableView_canEditRowAtIndexPath(OrderSection::Lines, 0));
+        screen->tableView_commitEditingStyle_forRowAtIndexPath(OrderSection::Lines, 0);
         QCOMPARE(rig.stored(QStringLiteral("Alpha")), -1);
-        QCOMPARE(screen->table()->rowCount(2), 2);
-        QCOMPARE(screen->table()->row(2, 0).values.value(OrderScreenModel::kTextLabel).toString(),
+        QCOMPARE(screen->table()->rowCount(OrderSection::Lines), 2);
+        QCOMPARE(screen->table()->row(OrderSection::Lines, 0).values.value(OrderScreenModel::kTextLabel).toString(),
                  QStringLiteral("Beta About Beta"));
         // Not while locked.
         screen->preventUserEdit(true);
-        QVERIFY(!screen->tableView_canEditRowAtIndexPath(2, 0));
+        QVERIFY(!screen->tableView_canEditRowAtIndexPath(OrderSection::Lines, 0));
     }
 
     void aLineAddedElsewhereRebuildsTheTable()
@@ -448,10 +478,10 @@ private slots:
         QVERIFY(rig.context().save());
         rig.chooseHcp();
         OrderDetailViewController_iPad *screen = rig.open(QStringLiteral("DRAFT"));
-        QCOMPARE(screen->table()->rowCount(2), 2);
+        QCOMPARE(screen->table()->rowCount(OrderSection::Lines), 2);
         rig.line(QStringLiteral("Beta"), 2);
         QVERIFY(rig.context().save());
-        QTRY_COMPARE(screen->table()->rowCount(2), 3);
+        QTRY_COMPARE(screen->table()->rowCount(OrderSection::Lines), 3);
     }
 
     void gateOfThePickers()
@@ -465,7 +495,7 @@ private slots:
         screen->preventUserEdit(false);
         // The ship-to row's control starts the HCP picker through the gate.
         const int before = int(rig.presenter.segues().size());
-        screen->viewActivated(1, 0, OrderDetailViewController_iPad::kShipToControlTag);
+        screen->viewActivated(OrderSection::ShipTo, 0, OrderDetailViewController_iPad::kShipToControlTag);
         QCOMPARE(int(rig.presenter.segues().size()), before + 1);
         QCOMPARE(rig.presenter.segues().last().identifier, OrderDetailViewController_iPad::kChooseHcpSegue);
     }
@@ -515,23 +545,23 @@ private slots:
         rig.chooseHcp();
         OrderDetailViewController_iPad *screen = rig.open(entered == QLatin1String("draft") ? "DRAFT" : "");
         if (entered.startsWith(QLatin1String("quantity"))) {
-            screen->tableView_didSelectRowAtIndexPath(2, 0);
+            screen->tableView_didSelectRowAtIndexPath(OrderSection::Lines, 0);
             screen->hiddenTextFieldKey(QStringLiteral("3"));
             QCOMPARE(rig.stored(QStringLiteral("Alpha")), 3);
             if (entered.endsWith(QLatin1String("fresh screen")))
                 screen = rig.open();
         } else if (entered == QLatin1String("repeat")) {
-            screen->viewActivated(5, 0, OrderDetailViewController_iPad::kMonthButtonTag);
+            screen->viewActivated(OrderSection::Repeat, 0, OrderDetailViewController_iPad::kMonthButtonTag);
             QVERIFY(rig.presenter.press(QStringLiteral("3 months")));
         } else if (entered == QLatin1String("notifications")) {
-            screen->viewActivated(4, 1, OrderDetailViewController_iPad::kNotificationSwitchTag);
+            screen->viewActivated(OrderSection::Carrier, 1, OrderDetailViewController_iPad::kNotificationSwitchTag);
         } else if (entered == QLatin1String("target")) {
             screen->textField_shouldChangeCharactersInRange_replacementString(702, QStringLiteral("ann@clinic.ca"), 0,
                                                                               0, QStringLiteral("x"));
         } else if (entered == QLatin1String("signature")) {
             rig.session.appendSignatureCoordinate(QStringLiteral("{1, 2}"));
         } else if (entered == QLatin1String("request")) {
-            screen->viewActivated(6, 0, OrderDetailViewController_iPad::kRequestSwitchTag);
+            screen->viewActivated(OrderSection::Signature, 0, OrderDetailViewController_iPad::kRequestSwitchTag);
             QVERIFY(screen->screenState().isSignatureRequestEnabled);
         }
         const qsizetype alertsBefore = rig.presenter.alerts().size();
@@ -571,7 +601,7 @@ private slots:
         rig.defaults->setString(OrderInProgress::KTR_territoryid, QStringLiteral("13"));
         OrderDetailViewController_iPad *screen = rig.open();
         // Every 2 months for 6: each sheet checks the current choice.
-        screen->viewActivated(5, 0, OrderDetailViewController_iPad::kMonthButtonTag);
+        screen->viewActivated(OrderSection::Repeat, 0, OrderDetailViewController_iPad::kMonthButtonTag);
         const auto checkedOf = [&rig] {
             QStringList checked;
             for (const Presenter::Action &action : rig.presenter.alerts().last().actions)
@@ -581,11 +611,11 @@ private slots:
         };
         QCOMPARE(checkedOf(), QStringList{"0 month"});
         QVERIFY(rig.presenter.press(QStringLiteral("2 months")));
-        screen->viewActivated(5, 0, OrderDetailViewController_iPad::kTimesButtonTag);
+        screen->viewActivated(OrderSection::Repeat, 0, OrderDetailViewController_iPad::kTimesButtonTag);
         QCOMPARE(checkedOf(), QStringList{"2 months"});
         QVERIFY(rig.presenter.press(QStringLiteral("6 months")));
-        screen->viewActivated(4, 1, OrderDetailViewController_iPad::kNotificationSwitchTag);
-        screen->viewActivated(4, 3, OrderDetailViewController_iPad::kAddTargetButtonTag);
+        screen->viewActivated(OrderSection::Carrier, 1, OrderDetailViewController_iPad::kNotificationSwitchTag);
+        screen->viewActivated(OrderSection::Carrier, 3, OrderDetailViewController_iPad::kAddTargetButtonTag);
         screen->textField_shouldChangeCharactersInRange_replacementString(703, QString(), 0, 0,
                                                                           QStringLiteral("bob@clinic.ca"));
         const auto sameOrder = [](const OrderScreenState &state) {
@@ -599,8 +629,8 @@ private slots:
         screen = rig.open();
         sameOrder(screen->screenState());
         QVERIFY(!QTest::currentTestFailed());
-        QCOMPARE(screen->table()->rowCount(4), 5);
-        screen->viewActivated(5, 0, OrderDetailViewController_iPad::kTimesButtonTag);
+        QCOMPARE(screen->table()->rowCount(OrderSection::Carrier), 5);
+        screen->viewActivated(OrderSection::Repeat, 0, OrderDetailViewController_iPad::kTimesButtonTag);
         QCOMPARE(checkedOf(), QStringList{"6 months"});
         rig.presenter.press(QStringLiteral("6 months"));
         sameOrder(screen->submitInputs(QStringLiteral("ID")).screen);
@@ -709,8 +739,8 @@ private slots:
         QVERIFY(screen->doneEnabled());
         QCOMPARE(screen->barColour(), QStringLiteral("signature-accepted"));
         QCOMPARE(screen->title(), title);
-        QVERIFY(!screen->table()->row(signature, pad).values.value(554).toString().isEmpty());
-        QVERIFY(!screen->table()->row(signature, pad).hidden.value(554));
+        QVERIFY(!screen->table()->row(signature, pad).values.value(OrderViewTag::SignedLabel).toString().isEmpty());
+        QVERIFY(!screen->table()->row(signature, pad).hidden.value(OrderViewTag::SignedLabel));
 
         screen->done();
         QTRY_VERIFY(!rig.presenter.segues().isEmpty()
@@ -798,21 +828,22 @@ private slots:
         QVERIFY(rig.context().save());
         rig.chooseHcp(QStringLiteral("a@x,b@y"));
         OrderDetailViewController_iPad *screen = rig.open(QStringLiteral("DRAFT"));
-        QCOMPARE(screen->table()->rowCount(4), 2);
-        screen->viewActivated(4, 1, OrderDetailViewController_iPad::kNotificationSwitchTag);
+        QCOMPARE(screen->table()->rowCount(OrderSection::Carrier), 2);
+        screen->viewActivated(OrderSection::Carrier, 1, OrderDetailViewController_iPad::kNotificationSwitchTag);
         QVERIFY(screen->screenState().isShippingNotificationEnabled);
-        QCOMPARE(screen->table()->rowCount(4), 5);
-        QCOMPARE(screen->table()->row(4, 2).values.value(OrderScreenModel::kFieldTag).toInt(), 702);
+        QCOMPARE(screen->table()->rowCount(OrderSection::Carrier), 5);
+        QCOMPARE(screen->table()->row(OrderSection::Carrier, 2).values.value(OrderScreenModel::kFieldTag).toInt(),
+                 OrderViewTag::FirstTargetField);
         // The add row takes a third target and then goes: no fourth.
-        screen->viewActivated(4, 4, OrderDetailViewController_iPad::kAddTargetButtonTag);
-        QCOMPARE(screen->table()->rowCount(4), 5);
-        QCOMPARE(screen->table()->row(4, 4).cellIdentifier, QStringLiteral("TargetTableViewCell"));
-        screen->viewActivated(4, 4, OrderDetailViewController_iPad::kAddTargetButtonTag);
+        screen->viewActivated(OrderSection::Carrier, 4, OrderDetailViewController_iPad::kAddTargetButtonTag);
+        QCOMPARE(screen->table()->rowCount(OrderSection::Carrier), 5);
+        QCOMPARE(screen->table()->row(OrderSection::Carrier, 4).cellIdentifier, OrderCellId::name(OrderCellId::Target));
+        screen->viewActivated(OrderSection::Carrier, 4, OrderDetailViewController_iPad::kAddTargetButtonTag);
         QCOMPARE(screen->screenState().targetNotificationList.size(), 3);
-        QCOMPARE(screen->table()->rowCount(4), 5);
-        screen->viewActivated(4, 1, OrderDetailViewController_iPad::kNotificationSwitchTag);
+        QCOMPARE(screen->table()->rowCount(OrderSection::Carrier), 5);
+        screen->viewActivated(OrderSection::Carrier, 1, OrderDetailViewController_iPad::kNotificationSwitchTag);
         QVERIFY(!screen->screenState().isShippingNotificationEnabled);
-        QCOMPARE(screen->table()->rowCount(4), 2);
+        QCOMPARE(screen->table()->rowCount(OrderSection::Carrier), 2);
     }
 
     void steadySignatureScrollsToTheBottom()
@@ -832,6 +863,116 @@ private slots:
         NotificationCenter::defaultCenter().post(QStringLiteral("SteadySignature"));
         QCOMPARE(scrolls.count(), 1);
         QCOMPARE(rig.session.activeSignature(), QString(""));
+    }
+
+    // ---- the view's cell prototypes
+
+    void everyCellIdHasAPrototype_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("notifications");
+        QTest::newRow("new order") << QString() << false;
+        QTest::newRow("draft with notification targets") << QStringLiteral("DRAFT") << true;
+        QTest::newRow("template") << QStringLiteral("TEMPLATE") << false;
+    }
+    void everyCellIdHasAPrototype()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, notifications);
+        const CellProblemRecorder recorder;
+        Rig rig;
+        rig.app->setClientOptionShipAcknowlegement(QStringLiteral("YES"));
+        rig.chooseHcp(QStringLiteral("a@x.ca,b@x.ca"));
+        rig.line(QStringLiteral("Alpha"), 2);
+        OrderDetailViewController_iPad *screen = rig.open(mode);
+        if (notifications)
+            screen->viewActivated(OrderSection::Carrier, 1, OrderDetailViewController_iPad::kNotificationSwitchTag);
+        testsupport::ScreenView view(QUrl(QStringLiteral("qrc:/Pillbay/OrderEntry/OrderDetailView.qml")), screen);
+        QVERIFY2(view.view, qPrintable(view.error));
+        auto *table = view.find<QQuickItem>("orderTable");
+        QVERIFY(table);
+
+        // One prototype for every id of the table, under the identifier the rows carry.
+        const QVariantMap cells = mapOf(table->property("cells"));
+        QCOMPARE(cells.size(), OrderCellId::kCount);
+        for (int id = 0; id < OrderCellId::kCount; ++id) {
+            const QString name = OrderCellId::name(OrderCellId::Id(id));
+            QVERIFY2(qobject_cast<QQmlComponent *>(cells.value(name).value<QObject *>()), qPrintable(name));
+        }
+        // Every row the screen shows has an identifier of the table.
+        const TableModel *model = screen->table();
+        QVERIFY(model->sectionCount() > OrderSection::Carrier);
+        for (int section = 0; section < model->sectionCount(); ++section) {
+            for (int row = 0; row < model->rowCount(section); ++row) {
+                const QString identifier = model->row(section, row).cellIdentifier;
+                QVERIFY2(OrderCellId::fromName(identifier), qPrintable(identifier));
+            }
+        }
+        QCOMPARE(g_cellProblems, QStringList());
+    }
+
+    void prototypeProblems_data()
+    {
+        QTest::addColumn<QList<int>>("missing");
+        QTest::addColumn<QStringList>("extraKeys");
+        QTest::addColumn<QStringList>("problems");
+        const QString header = OrderCellId::name(OrderCellId::Header);
+        QTest::newRow("complete") << QList<int>{} << QStringList{} << QStringList{};
+        QTest::newRow("no pad") << QList<int>{OrderCellId::Signature} << QStringList{}
+                                << QStringList{QStringLiteral("no prototype for ")
+                                               + OrderCellId::name(OrderCellId::Signature)};
+        QTest::newRow("first and last missing")
+            << QList<int>{OrderCellId::Header, OrderCellId::SignatureRequest} << QStringList{}
+            << QStringList{QStringLiteral("no prototype for ") + header,
+                           QStringLiteral("no prototype for ") + OrderCellId::name(OrderCellId::SignatureRequest)};
+        QTest::newRow("an id past the table") << QList<int>{} << QStringList{QString::number(OrderCellId::kCount)}
+                                              << QStringList{QStringLiteral("no cell id %1").arg(OrderCellId::kCount)};
+        QTest::newRow("a name for a key")
+            << QList<int>{} << QStringList{header} << QStringList{QStringLiteral("no cell id ") + header};
+        QTest::newRow("below zero") << QList<int>{} << QStringList{QStringLiteral("-1")}
+                                    << QStringList{QStringLiteral("no cell id -1")};
+    }
+    void prototypeProblems()
+    {
+        QFETCH(QList<int>, missing);
+        QFETCH(QStringList, extraKeys);
+        QFETCH(QStringList, problems);
+        QObject prototype;
+        QVariantMap byId;
+        for (int id = 0; id < OrderCellId::kCount; ++id) {
+            if (!missing.contains(id))
+                byId.insert(QString::number(id), QVariant::fromValue(&prototype));
+        }
+        for (const QString &key : extraKeys)
+            byId.insert(key, QVariant::fromValue(&prototype));
+        QCOMPARE(OrderCellId::prototypeProblems(byId), problems);
+
+        // The view's map keeps the prototypes of the known ids only, each under its identifier.
+        const CellProblemRecorder recorder;
+        const QVariantMap byName = OrderCells().prototypes(byId);
+        QCOMPARE(g_cellProblems, problems);
+        QCOMPARE(byName.size(), OrderCellId::kCount - missing.size());
+        for (auto it = byName.cbegin(); it != byName.cend(); ++it)
+            QVERIFY2(OrderCellId::fromName(it.key()), qPrintable(it.key()));
+    }
+
+    void unknownCellIdIsReportedAndDrawnWithTheDefaultCell()
+    {
+        const CellProblemRecorder recorder;
+        Rig rig;
+        OrderDetailViewController_iPad *screen = rig.open();
+        testsupport::ScreenView view(QUrl(QStringLiteral("qrc:/Pillbay/OrderEntry/OrderDetailView.qml")), screen);
+        QVERIFY2(view.view, qPrintable(view.error));
+        QCOMPARE(g_cellProblems, QStringList());
+
+        TableRow header = screen->table()->row(OrderSection::Header, 0);
+        header.cellIdentifier = QStringLiteral("_noSuchCell");
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("no prototype.*_noSuchCell")));
+        QVERIFY(screen->table()->setRow(OrderSection::Header, 0, header));
+        QTRY_COMPARE(g_cellProblems.size(), 1);
+        QVERIFY2(g_cellProblems.first().contains(QLatin1String("\"_noSuchCell\"")), qPrintable(g_cellProblems.first()));
+        // The row is still drawn, with the default cell.
+        QTRY_VERIFY(!view.all("cell__noSuchCell").isEmpty());
     }
 };
 

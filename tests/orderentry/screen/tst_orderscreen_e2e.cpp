@@ -13,6 +13,7 @@
 #include "orderentry/OrderInProgress.h"
 #include "orderentry/OrderStart.h"
 #include "orderentry/pickers/ProductChoice.h"
+#include "orderentry/screen/OrderCellId.h"
 #include "orderentry/screen/OrderDetailViewController_iPad.h"
 #include "orderentry/screen/OrderScreenModel.h"
 #include "orderentry/screen/OrderScreenSession.h"
@@ -72,7 +73,11 @@ private:
     }
     QString shownQuantity(int row) const
     {
-        return orderScreen()->table()->row(2, row).values.value(OrderScreenModel::kDetailLabel).toString();
+        return orderScreen()
+            ->table()
+            ->row(OrderSection::Lines, row)
+            .values.value(OrderScreenModel::kDetailLabel)
+            .toString();
     }
     int countOrders(const QString &projectcode) const
     {
@@ -407,8 +412,9 @@ private:
     {
         const TableModel *table = orderScreen()->table();
         int targets = 0;
-        for (int row = 0; row < table->rowCount(4); ++row)
-            targets += table->row(4, row).cellIdentifier == QLatin1String("TargetTableViewCell") ? 1 : 0;
+        for (int row = 0; row < table->rowCount(OrderSection::Carrier); ++row)
+            targets +=
+                table->row(OrderSection::Carrier, row).cellIdentifier == OrderCellId::name(OrderCellId::Target) ? 1 : 0;
         return targets;
     }
     // Opens the first stored order of that status read-only.
@@ -1120,7 +1126,7 @@ private slots:
             QCOMPARE(table->property("contentY").toDouble(), place);
         }
         QTRY_VERIFY(!m_ui.topItem(QStringLiteral("addNewTargetButton")));
-        QCOMPARE(orderScreen()->table()->rowCount(4), 5);
+        QCOMPARE(orderScreen()->table()->rowCount(OrderSection::Carrier), 5);
 
         // The third target swiped away.
         QQuickItem *third = m_ui.topItem(QStringLiteral("field_704"));
@@ -1315,7 +1321,8 @@ private slots:
         OrderDetailViewController_iPad *screen = orderScreen();
         const int lines = int(screen->lines().size());
         // The add-product row's button, as its tap reports it.
-        screen->table()->activateView(screen->table()->flatIndex(2, lines), 2);
+        screen->table()->activateView(screen->table()->flatIndex(OrderSection::Lines, lines),
+                                      OrderViewTag::AddProductControl);
         ProductChoice *picker = nullptr;
         QTRY_VERIFY((picker = m_session.visible<ProductChoice>()));
         QTRY_VERIFY(m_ui.topItem(QStringLiteral("pickerTable")));

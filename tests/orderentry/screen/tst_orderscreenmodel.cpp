@@ -1,5 +1,6 @@
 #include "../OrderEntryFixture.h"
 
+#include "orderentry/screen/OrderCellId.h"
 #include "orderentry/screen/OrderScreenModel.h"
 #include "orderentry/screen/OrderScreenSession.h"
 #include "orderentry/screen/QuantityEntry.h"
@@ -171,15 +172,15 @@ private slots:
         QCOMPARE(hasRepeatSection(in), signature == 6);
         const QList<TableSection> built = OrderScreenModel::sections(in);
         QCOMPARE(built.size(), sections);
-        QCOMPARE(numberOfRows(in, 0), 1);
-        QCOMPARE(numberOfRows(in, 1), 2);
+        QCOMPARE(numberOfRows(in, OrderSection::Header), 1);
+        QCOMPARE(numberOfRows(in, OrderSection::ShipTo), 2);
         // Sections the table does not have hold no rows.
         QCOMPARE(numberOfRows(in, sections), 0);
         QCOMPARE(numberOfRows(in, -1), 0);
-        if (sections == 2)
-            QCOMPARE(numberOfRows(in, 2), 0);
+        if (sections == OrderSection::kChoosingCount)
+            QCOMPARE(numberOfRows(in, OrderSection::Lines), 0);
         else
-            QVERIFY(built.last().rows.first().cellIdentifier.startsWith(QLatin1String("_signature")));
+            QVERIFY(built.last().rows.first().cellIdentifier.startsWith(OrderCellId::name(OrderCellId::Signature)));
     }
 
     void section4Rows_data()
@@ -194,23 +195,27 @@ private slots:
 
         const QStringList two{"a@x", "b@y"};
         QTest::newRow("view with everything on")
-            << "VIEW" << false << kYes << true << two << 1 << QStringList{"_carrier"};
+            << "VIEW" << false << kYes << true << two << 1 << QStringList{OrderCellId::name(OrderCellId::Carrier)};
         QTest::newRow("acknowledgement off")
-            << QString() << false << kNo << false << two << 1 << QStringList{"_carrier"};
-        QTest::newRow("acknowledgement on")
-            << QString() << false << kYes << false << two << 2 << QStringList{"_carrier", "_shipping_notification"};
+            << QString() << false << kNo << false << two << 1 << QStringList{OrderCellId::name(OrderCellId::Carrier)};
+        QTest::newRow("acknowledgement on") << QString() << false << kYes << false << two << 2
+                                            << QStringList{OrderCellId::name(OrderCellId::Carrier),
+                                                           OrderCellId::name(OrderCellId::ShippingNotification)};
         QTest::newRow("notifications, two targets")
             << "DRAFT" << false << kYes << true << two << 5
-            << QStringList{"_carrier", "_shipping_notification", "TargetTableViewCell", "TargetTableViewCell",
-                           "NewTargetTableViewCell"};
-        QTest::newRow("notifications, no target")
-            << QString() << false << kYes << true << QStringList() << 3
-            << QStringList{"_carrier", "_shipping_notification", "NewTargetTableViewCell"};
+            << QStringList{OrderCellId::name(OrderCellId::Carrier),
+                           OrderCellId::name(OrderCellId::ShippingNotification), OrderCellId::name(OrderCellId::Target),
+                           OrderCellId::name(OrderCellId::Target), OrderCellId::name(OrderCellId::NewTarget)};
+        QTest::newRow("notifications, no target") << QString() << false << kYes << true << QStringList() << 3
+                                                  << QStringList{OrderCellId::name(OrderCellId::Carrier),
+                                                                 OrderCellId::name(OrderCellId::ShippingNotification),
+                                                                 OrderCellId::name(OrderCellId::NewTarget)};
         // At three targets the row that adds one goes.
         QTest::newRow("notifications, five targets shown as three")
             << QString() << false << kYes << true << QStringList{"a", "b", "c", "d", "e"} << 5
-            << QStringList{"_carrier", "_shipping_notification", "TargetTableViewCell", "TargetTableViewCell",
-                           "TargetTableViewCell"};
+            << QStringList{OrderCellId::name(OrderCellId::Carrier),
+                           OrderCellId::name(OrderCellId::ShippingNotification), OrderCellId::name(OrderCellId::Target),
+                           OrderCellId::name(OrderCellId::Target), OrderCellId::name(OrderCellId::Target)};
         QTest::newRow("disbursement") << "DISBURSEMENT" << false << kYes << true << two << 0 << QStringList();
         QTest::newRow("stored disbursement") << "VIEW" << true << kYes << false << two << 0 << QStringList();
     }
@@ -233,18 +238,18 @@ private slots:
         rig.screen.targetNotificationList = targets;
         const OrderScreenInputs in = rig.inputs();
 
-        QCOMPARE(numberOfRows(in, 4), rows);
+        QCOMPARE(numberOfRows(in, OrderSection::Carrier), rows);
         QStringList built;
         int highestTag = 0;
         for (int r = 0; r < rows; ++r) {
-            const TableRow row = OrderScreenModel::row(in, 4, r);
-            QCOMPARE(row.cellIdentifier, cellIdentifier(in, 4, r));
+            const TableRow row = OrderScreenModel::row(in, OrderSection::Carrier, r);
+            QCOMPARE(row.cellIdentifier, cellIdentifier(in, OrderSection::Carrier, r));
             built << row.cellIdentifier;
             highestTag = std::max(highestTag, row.values.value(kFieldTag).toInt());
         }
         QCOMPARE(built, identifiers);
-        QVERIFY(highestTag <= 710);
-        QVERIFY(OrderScreenModel::row(in, 4, rows).cellIdentifier.isEmpty());
+        QVERIFY(highestTag <= OrderViewTag::TargetTagBase + 10);
+        QVERIFY(OrderScreenModel::row(in, OrderSection::Carrier, rows).cellIdentifier.isEmpty());
     }
 
     void instructionsRows_data()
@@ -272,8 +277,8 @@ private slots:
         rig.state().setGlobalClientOptionMaskShipIns(mask);
         rig.disbursementView = disbursementView;
         const OrderScreenInputs in = rig.inputs();
-        QCOMPARE(numberOfRows(in, 3), rows);
-        QCOMPARE(titleForHeader(in, 3).isEmpty(), rows == 0);
+        QCOMPARE(numberOfRows(in, OrderSection::Instructions), rows);
+        QCOMPARE(titleForHeader(in, OrderSection::Instructions).isEmpty(), rows == 0);
     }
 
     void signatureSectionRows_data()
@@ -286,15 +291,21 @@ private slots:
         QTest::addColumn<QStringList>("identifiers");
 
         QTest::newRow("new, SMS option, scheduling")
-            << QString() << kYes << kYes << false << 6 << QStringList{"_signature_request_header", "_signature"};
+            << QString() << kYes << kYes << false << 6
+            << QStringList{OrderCellId::name(OrderCellId::SignatureRequestHeader),
+                           OrderCellId::name(OrderCellId::Signature)};
         QTest::newRow("new, request on") << QString() << kYes << kNo << true << 5
-                                         << QStringList{"_signature_request_header", "_signature_request"};
-        QTest::newRow("draft, request on")
-            << "DRAFT" << kYes << kYes << true << 6 << QStringList{"_signature_request_header", "_signature_request"};
-        QTest::newRow("new, no SMS option") << QString() << kNo << kYes << true << 6 << QStringList{"_signature"};
+                                         << QStringList{OrderCellId::name(OrderCellId::SignatureRequestHeader),
+                                                        OrderCellId::name(OrderCellId::SignatureRequest)};
+        QTest::newRow("draft, request on") << "DRAFT" << kYes << kYes << true << 6
+                                           << QStringList{OrderCellId::name(OrderCellId::SignatureRequestHeader),
+                                                          OrderCellId::name(OrderCellId::SignatureRequest)};
+        QTest::newRow("new, no SMS option")
+            << QString() << kNo << kYes << true << 6 << QStringList{OrderCellId::name(OrderCellId::Signature)};
         QTest::newRow("disbursement, SMS option")
-            << "DISBURSEMENT" << kYes << kYes << true << 5 << QStringList{"_signature"};
-        QTest::newRow("view, SMS option") << "VIEW" << kYes << kYes << true << 6 << QStringList{"_signature"};
+            << "DISBURSEMENT" << kYes << kYes << true << 5 << QStringList{OrderCellId::name(OrderCellId::Signature)};
+        QTest::newRow("view, SMS option")
+            << "VIEW" << kYes << kYes << true << 6 << QStringList{OrderCellId::name(OrderCellId::Signature)};
     }
 
     void signatureSectionRows()
@@ -328,11 +339,11 @@ private slots:
         rig.state().setGlobalProductChosen(QStringLiteral("NEW"));
         rig.state().setClientOptionShowPhoneToSendSMS(kYes);
         const TableRow pad = OrderScreenModel::row(rig.inputs(), 5, 0);
-        QCOMPARE(pad.cellIdentifier, QStringLiteral("_signature"));
-        QCOMPARE(pad.values.value(555).toString(), QStringLiteral("Tap To Enter Signature"));
-        QCOMPARE(pad.hidden.value(555), false);
-        QCOMPARE(pad.hidden.value(552), true);
-        QCOMPARE(pad.hidden.value(553), true);
+        QCOMPARE(pad.cellIdentifier, OrderCellId::name(OrderCellId::Signature));
+        QCOMPARE(pad.values.value(OrderViewTag::PromptLabel).toString(), QStringLiteral("Tap To Enter Signature"));
+        QCOMPARE(pad.hidden.value(OrderViewTag::PromptLabel), false);
+        QCOMPARE(pad.hidden.value(OrderViewTag::ClearButton), true);
+        QCOMPARE(pad.hidden.value(OrderViewTag::AcceptButton), true);
         QCOMPARE(pad.height, 250.0);
     }
 
@@ -561,13 +572,13 @@ private slots:
         rig.state().setGlobalHcpChosen(QStringLiteral("NEW"));
         rig.ship(dictionary(facility, suite));
         const OrderScreenInputs in = rig.inputs();
-        const TableRow name = OrderScreenModel::row(in, 1, 0);
-        QCOMPARE(name.cellIdentifier, QStringLiteral("_shipTo"));
-        QCOMPARE(name.values.value(1).toString(), QStringLiteral("Smith, Ann"));
-        const TableRow block = OrderScreenModel::row(in, 1, 1);
-        QCOMPARE(block.cellIdentifier, QStringLiteral("_address"));
+        const TableRow name = OrderScreenModel::row(in, OrderSection::ShipTo, 0);
+        QCOMPARE(name.cellIdentifier, OrderCellId::name(OrderCellId::ShipTo));
+        QCOMPARE(name.values.value(OrderViewTag::ShipToName).toString(), QStringLiteral("Smith, Ann"));
+        const TableRow block = OrderScreenModel::row(in, OrderSection::ShipTo, 1);
+        QCOMPARE(block.cellIdentifier, OrderCellId::name(OrderCellId::Address));
         QCOMPARE(block.values.value(kTextLabel).toString(), address);
-        QCOMPARE(block.values.value(1).toString(), QStringLiteral(" "));
+        QCOMPARE(block.values.value(OrderViewTag::ShipToName).toString(), QStringLiteral(" "));
     }
 
     void shipToWithMissingValues_data()
@@ -602,8 +613,9 @@ private slots:
         rig.state().setGlobalProductChosen(QStringLiteral("NEW"));
         rig.ship(hcp);
         const OrderScreenInputs in = rig.inputs();
-        QCOMPARE(OrderScreenModel::row(in, 1, 0).values.value(1).toString(), name);
-        const QString block = OrderScreenModel::row(in, 1, 1).values.value(kTextLabel).toString();
+        QCOMPARE(OrderScreenModel::row(in, OrderSection::ShipTo, 0).values.value(OrderViewTag::ShipToName).toString(),
+                 name);
+        const QString block = OrderScreenModel::row(in, OrderSection::ShipTo, 1).values.value(kTextLabel).toString();
         QCOMPARE(block, address);
         QVERIFY(!block.contains(QLatin1String(",,")));
     }
@@ -613,8 +625,9 @@ private slots:
         Rig rig;
         rig.ship(dictionary(QStringLiteral("ABC"), QString()));
         const OrderScreenInputs in = rig.inputs();
-        QCOMPARE(OrderScreenModel::row(in, 1, 0).values.value(1).toString(), QStringLiteral(" "));
-        QCOMPARE(OrderScreenModel::row(in, 1, 1).values.value(kTextLabel).toString(), QString(""));
+        QCOMPARE(OrderScreenModel::row(in, OrderSection::ShipTo, 0).values.value(OrderViewTag::ShipToName).toString(),
+                 QStringLiteral(" "));
+        QCOMPARE(OrderScreenModel::row(in, OrderSection::ShipTo, 1).values.value(kTextLabel).toString(), QString(""));
     }
 
     void viewAddress_data()
@@ -666,11 +679,11 @@ private slots:
                          {"ship_acknowledgement_type", acknowledgement},
                          {"signature_request_type", request}});
         const OrderScreenInputs in = rig.inputs();
-        const TableRow name = OrderScreenModel::row(in, 1, 0);
-        QCOMPARE(name.cellIdentifier, QStringLiteral("_shipToView"));
-        QCOMPARE(name.values.value(1).toString(), QStringLiteral("Smith, Ann"));
-        QCOMPARE(name.hidden.value(2), true);
-        QCOMPARE(OrderScreenModel::row(in, 1, 1).values.value(kTextLabel).toString(), text);
+        const TableRow name = OrderScreenModel::row(in, OrderSection::ShipTo, 0);
+        QCOMPARE(name.cellIdentifier, OrderCellId::name(OrderCellId::ShipToView));
+        QCOMPARE(name.values.value(OrderViewTag::ShipToName).toString(), QStringLiteral("Smith, Ann"));
+        QCOMPARE(name.hidden.value(OrderViewTag::ShipToView), true);
+        QCOMPARE(OrderScreenModel::row(in, OrderSection::ShipTo, 1).values.value(kTextLabel).toString(), text);
     }
 
     void viewHeader_data()
@@ -733,26 +746,26 @@ private slots:
                          {"datecreated", QDateTime(QDate(2024, 3, 2), QTime(2, 0), Qt::UTC)},
                          {"datesigned", QDateTime(QDate(2024, 3, 2), QTime(15, 0), Qt::UTC)}});
         const TableRow header = OrderScreenModel::row(rig.inputs(), 0, 0);
-        QCOMPARE(header.cellIdentifier, QStringLiteral("_header"));
+        QCOMPARE(header.cellIdentifier, OrderCellId::name(OrderCellId::Header));
         QCOMPARE(header.height, 100.0);
-        QCOMPARE(header.values.value(1).toString(), QStringLiteral("R-100"));
-        QCOMPARE(header.values.value(5).toString(), status);
-        QCOMPARE(header.values.value(2).toString(), date2);
-        QCOMPARE(header.values.value(4).toString(), QString("")); // not shipped yet: no date
-        QCOMPARE(header.values.value(111).toString(), caption111);
-        QCOMPARE(header.hidden.value(112), releasedHidden);
-        QCOMPARE(header.hidden.value(113), releasedHidden);
-        QCOMPARE(header.hidden.value(8), caption8.isNull());
+        QCOMPARE(header.values.value(OrderViewTag::Reference).toString(), QStringLiteral("R-100"));
+        QCOMPARE(header.values.value(OrderViewTag::Status).toString(), status);
+        QCOMPARE(header.values.value(OrderViewTag::DateCreated).toString(), date2);
+        QCOMPARE(header.values.value(OrderViewTag::DateShipped).toString(), QString("")); // not shipped yet: no date
+        QCOMPARE(header.values.value(OrderViewTag::DateCreatedCaption).toString(), caption111);
+        QCOMPARE(header.hidden.value(OrderViewTag::DateReleasedCaption), releasedHidden);
+        QCOMPARE(header.hidden.value(OrderViewTag::DateShippedCaption), releasedHidden);
+        QCOMPARE(header.hidden.value(OrderViewTag::DetailCaption), caption8.isNull());
         if (!caption8.isNull())
-            QCOMPARE(header.values.value(8).toString(), caption8);
-        QCOMPARE(header.hidden.value(11), button11.isNull());
+            QCOMPARE(header.values.value(OrderViewTag::DetailCaption).toString(), caption8);
+        QCOMPARE(header.hidden.value(OrderViewTag::TrackingButton), button11.isNull());
         if (!button11.isNull()) {
-            QCOMPARE(header.values.value(11).toString(), button11);
+            QCOMPARE(header.values.value(OrderViewTag::TrackingButton).toString(), button11);
             QCOMPARE(header.values.value(kTrackingKey).toString(), button11);
         }
-        QCOMPARE(header.hidden.value(9), label9.isEmpty());
+        QCOMPARE(header.hidden.value(OrderViewTag::DetailValue), label9.isEmpty());
         if (!label9.isEmpty())
-            QCOMPARE(header.values.value(9).toString(), label9);
+            QCOMPARE(header.values.value(OrderViewTag::DetailValue).toString(), label9);
     }
 
     void newHeader_data()
@@ -771,15 +784,15 @@ private slots:
         Rig rig;
         rig.state().setGlobalMode(mode);
         const TableRow header = OrderScreenModel::row(rig.inputs(), 0, 0);
-        QCOMPARE(header.values.value(5).toString(), QStringLiteral("New"));
-        QCOMPARE(header.values.value(2).toString(), QStringLiteral("05-03-2024"));
-        QCOMPARE(header.values.value(1).toString(), QString(""));
-        QCOMPARE(header.values.value(101).toString(), QStringLiteral("Ref.#"));
-        QCOMPARE(header.values.value(102).toString(), QStringLiteral("Status"));
-        QCOMPARE(header.values.value(112).toString(), QStringLiteral("Date Released"));
-        QCOMPARE(header.values.value(113).toString(), QStringLiteral("Date Shipped"));
-        QCOMPARE(header.hidden.value(112), releasedHidden);
-        QCOMPARE(header.hidden.value(11), true);
+        QCOMPARE(header.values.value(OrderViewTag::Status).toString(), QStringLiteral("New"));
+        QCOMPARE(header.values.value(OrderViewTag::DateCreated).toString(), QStringLiteral("05-03-2024"));
+        QCOMPARE(header.values.value(OrderViewTag::Reference).toString(), QString(""));
+        QCOMPARE(header.values.value(OrderViewTag::ReferenceCaption).toString(), QStringLiteral("Ref.#"));
+        QCOMPARE(header.values.value(OrderViewTag::StatusCaption).toString(), QStringLiteral("Status"));
+        QCOMPARE(header.values.value(OrderViewTag::DateReleasedCaption).toString(), QStringLiteral("Date Released"));
+        QCOMPARE(header.values.value(OrderViewTag::DateShippedCaption).toString(), QStringLiteral("Date Shipped"));
+        QCOMPARE(header.hidden.value(OrderViewTag::DateReleasedCaption), releasedHidden);
+        QCOMPARE(header.hidden.value(OrderViewTag::TrackingButton), true);
     }
 
     void productText_data()
@@ -825,7 +838,7 @@ private slots:
             rig.line(name, description);
         const QString full = name + QLatin1Char(' ') + description + (withLot ? QStringLiteral(" LOT1") : QString());
         const TableRow row = OrderScreenModel::row(rig.inputs(), 2, 0);
-        QCOMPARE(row.cellIdentifier, QStringLiteral("_lineItem"));
+        QCOMPARE(row.cellIdentifier, OrderCellId::name(OrderCellId::LineItem));
         QCOMPARE(row.values.value(kTextLabel).toString(), full.left(shown));
     }
 
@@ -847,14 +860,15 @@ private slots:
         rig.item(QStringLiteral("Zeta"), QStringLiteral("z"), 4);
         rig.item(QStringLiteral("Alpha"), QStringLiteral("a"), 12);
         const OrderScreenInputs in = rig.inputs();
-        QCOMPARE(numberOfRows(in, 2), 2);
-        const TableRow first = OrderScreenModel::row(in, 2, 0);
+        QCOMPARE(numberOfRows(in, OrderSection::Lines), 2);
+        const TableRow first = OrderScreenModel::row(in, OrderSection::Lines, 0);
         QCOMPARE(first.values.value(kTextLabel).toString(), QStringLiteral("Alpha a"));
         QCOMPARE(first.values.value(kDetailLabel).toString(), QStringLiteral("12"));
-        QCOMPARE(OrderScreenModel::row(in, 2, 1).values.value(kTextLabel).toString(), QStringLiteral("Zeta z"));
+        QCOMPARE(OrderScreenModel::row(in, OrderSection::Lines, 1).values.value(kTextLabel).toString(),
+                 QStringLiteral("Zeta z"));
         // No add-product row and nothing deletable in a stored order.
-        QCOMPARE(cellIdentifier(in, 2, 1), QStringLiteral("_lineItem"));
-        QVERIFY(!canEditRow(in, 2, 0));
+        QCOMPARE(cellIdentifier(in, OrderSection::Lines, 1), OrderCellId::name(OrderCellId::LineItem));
+        QVERIFY(!canEditRow(in, OrderSection::Lines, 0));
         QVERIFY(OrderScreenModel::lineWriteBacks(in).isEmpty());
     }
 
@@ -923,14 +937,14 @@ private slots:
         rig.session.setPreventEdit(preventEdit);
         rig.screen.isSignatureAcepted = accepted;
         const OrderScreenInputs in = rig.inputs();
-        QCOMPARE(numberOfRows(in, 2), 2);
-        const TableRow add = OrderScreenModel::row(in, 2, 1);
-        QCOMPARE(add.cellIdentifier, QStringLiteral("_newLineItem"));
-        QCOMPARE(add.values.value(1).toString(), QStringLiteral("New Product"));
-        QCOMPARE(add.enabled.value(2, true), enabled);
+        QCOMPARE(numberOfRows(in, OrderSection::Lines), 2);
+        const TableRow add = OrderScreenModel::row(in, OrderSection::Lines, 1);
+        QCOMPARE(add.cellIdentifier, OrderCellId::name(OrderCellId::NewLineItem));
+        QCOMPARE(add.values.value(OrderViewTag::AddProductTitle).toString(), QStringLiteral("New Product"));
+        QCOMPARE(add.enabled.value(OrderViewTag::AddProductControl, true), enabled);
         QCOMPARE(add.values.contains(kTextLabel), mode == QLatin1String("TEMPLATE"));
-        QVERIFY(!canEditRow(in, 2, 1));
-        QCOMPARE(canEditRow(in, 2, 0), preventEdit != kYes);
+        QVERIFY(!canEditRow(in, OrderSection::Lines, 1));
+        QCOMPARE(canEditRow(in, OrderSection::Lines, 0), preventEdit != kYes);
     }
 
     void lineDeletion_data()
@@ -970,38 +984,41 @@ private slots:
         rig.screen.isShippingNotificationEnabled = true;
         rig.screen.targetNotificationList = QString("a@x,b@y").split(QLatin1Char(','));
         const OrderScreenInputs in = rig.inputs();
-        QCOMPARE(numberOfRows(in, 4), 5);
+        QCOMPARE(numberOfRows(in, OrderSection::Carrier), 5);
 
-        const TableRow first = OrderScreenModel::row(in, 4, 2);
-        QCOMPARE(first.values.value(kFieldTag).toInt(), 702);
-        QCOMPARE(first.values.value(702).toString(), QStringLiteral("a@x"));
+        const TableRow first = OrderScreenModel::row(in, OrderSection::Carrier, 2);
+        QCOMPARE(first.values.value(kFieldTag).toInt(), OrderViewTag::FirstTargetField);
+        QCOMPARE(first.values.value(OrderViewTag::FirstTargetField).toString(), QStringLiteral("a@x"));
         QCOMPARE(first.values.value(kLeftIcon).toString(), QStringLiteral("email-icon"));
         QCOMPARE(first.values.value(kTakesTouches).toBool(), true);
         QCOMPARE(first.values.value(kSelectionHighlight).toBool(), false);
-        const TableRow second = OrderScreenModel::row(in, 4, 3);
-        QCOMPARE(second.values.value(kFieldTag).toInt(), 703);
-        QCOMPARE(second.values.value(703).toString(), QStringLiteral("b@y"));
-        const TableRow add = OrderScreenModel::row(in, 4, 4);
+        const TableRow second = OrderScreenModel::row(in, OrderSection::Carrier, 3);
+        QCOMPARE(second.values.value(kFieldTag).toInt(), OrderViewTag::FirstTargetField + 1);
+        QCOMPARE(second.values.value(OrderViewTag::FirstTargetField + 1).toString(), QStringLiteral("b@y"));
+        const TableRow add = OrderScreenModel::row(in, OrderSection::Carrier, 4);
         QCOMPARE(add.values.value(kAddNewTargetLabel).toString(),
                  QStringLiteral("Add new notification email (up to 3)"));
 
         QList<bool> deletable;
         for (int r = 0; r < 6; ++r)
-            deletable << canEditRow(in, 4, r);
+            deletable << canEditRow(in, OrderSection::Carrier, r);
         QCOMPARE(deletable, (QList<bool>{false, false, false, true, false, false}));
 
-        const TableRow toggle = OrderScreenModel::row(in, 4, 1);
-        QCOMPARE(toggle.values.value(400).toString(), QStringLiteral("Shipping notification"));
-        QCOMPARE(toggle.values.value(401).toString(), QStringLiteral("toggle-on"));
-        QCOMPARE(toggle.enabled.value(401, true), true);
+        const TableRow toggle = OrderScreenModel::row(in, OrderSection::Carrier, 1);
+        QCOMPARE(toggle.values.value(OrderViewTag::NotificationLabel).toString(),
+                 QStringLiteral("Shipping notification"));
+        QCOMPARE(toggle.values.value(OrderViewTag::NotificationToggle).toString(), QStringLiteral("toggle-on"));
+        QCOMPARE(toggle.enabled.value(OrderViewTag::NotificationToggle, true), true);
 
         // Locked: the target cells take no touches and nothing is swiped away.
         rig.session.setPreventEdit(kYes);
         const OrderScreenInputs locked = rig.inputs();
-        QCOMPARE(OrderScreenModel::row(locked, 4, 2).values.value(kTakesTouches).toBool(), false);
-        QCOMPARE(OrderScreenModel::row(locked, 4, 4).values.value(kTakesTouches).toBool(), false);
-        QCOMPARE(OrderScreenModel::row(locked, 4, 1).enabled.value(401, true), false);
-        QVERIFY(!canEditRow(locked, 4, 3));
+        QCOMPARE(OrderScreenModel::row(locked, OrderSection::Carrier, 2).values.value(kTakesTouches).toBool(), false);
+        QCOMPARE(OrderScreenModel::row(locked, OrderSection::Carrier, 4).values.value(kTakesTouches).toBool(), false);
+        QCOMPARE(OrderScreenModel::row(locked, OrderSection::Carrier, 1)
+                     .enabled.value(OrderViewTag::NotificationToggle, true),
+                 false);
+        QVERIFY(!canEditRow(locked, OrderSection::Carrier, 3));
     }
 
     void targetsNeverPastTheList_data()
@@ -1025,7 +1042,7 @@ private slots:
         const int shown = int(std::min<qsizetype>(list.size(), kMaxNotificationTargets));
         // The carrier, the switch, the targets, and the add row while fewer than three.
         const int rows = shown + 2 + (shown < kMaxNotificationTargets ? 1 : 0);
-        QCOMPARE(numberOfRows(in, 4), rows);
+        QCOMPARE(numberOfRows(in, OrderSection::Carrier), rows);
         QList<int> tags;
         const QList<TableSection> sections = OrderScreenModel::sections(in);
         for (const TableRow &row : sections.at(4).rows)
@@ -1037,8 +1054,8 @@ private slots:
         QCOMPARE(tags, expected);
         // Rows past the table build nothing.
         for (int r = rows; r < 20; ++r) {
-            QVERIFY(OrderScreenModel::row(in, 4, r).cellIdentifier.isEmpty());
-            QVERIFY(!canEditRow(in, 4, r));
+            QVERIFY(OrderScreenModel::row(in, OrderSection::Carrier, r).cellIdentifier.isEmpty());
+            QVERIFY(!canEditRow(in, OrderSection::Carrier, r));
         }
     }
 
@@ -1076,18 +1093,19 @@ private slots:
         if (storedType.isValid())
             rig.storedOrder({{"shipping_type", storedType}});
         const TableRow row = OrderScreenModel::row(rig.inputs(), 4, 0);
-        QCOMPARE(row.cellIdentifier, QStringLiteral("_carrier"));
-        QCOMPARE(row.values.value(33).toString(), label);
-        QCOMPARE(row.values.value(333).toString(), QStringLiteral(" 3 day(s)"));
-        QCOMPARE(row.values.value(334).toString(), QStringLiteral("Estimated days until delivery"));
-        QCOMPARE(row.hidden.value(231), buttonsHidden);
-        QCOMPARE(row.hidden.value(232), buttonsHidden);
-        QCOMPARE(row.hidden.value(333), estimateHidden);
-        QCOMPARE(row.hidden.value(334), estimateHidden);
-        QCOMPARE(row.enabled.value(33, true), mode != QLatin1String("VIEW"));
+        QCOMPARE(row.cellIdentifier, OrderCellId::name(OrderCellId::Carrier));
+        QCOMPARE(row.values.value(OrderViewTag::CarrierLabel).toString(), label);
+        QCOMPARE(row.values.value(OrderViewTag::EstimateLabel).toString(), QStringLiteral(" 3 day(s)"));
+        QCOMPARE(row.values.value(OrderViewTag::EstimateCaptionLabel).toString(),
+                 QStringLiteral("Estimated days until delivery"));
+        QCOMPARE(row.hidden.value(OrderViewTag::GroundButton), buttonsHidden);
+        QCOMPARE(row.hidden.value(OrderViewTag::AirButton), buttonsHidden);
+        QCOMPARE(row.hidden.value(OrderViewTag::EstimateLabel), estimateHidden);
+        QCOMPARE(row.hidden.value(OrderViewTag::EstimateCaptionLabel), estimateHidden);
+        QCOMPARE(row.enabled.value(OrderViewTag::CarrierLabel, true), mode != QLatin1String("VIEW"));
         if (!buttonsHidden) {
-            QCOMPARE(row.values.value(231).toString(), QStringLiteral("RVX Ground"));
-            QCOMPARE(row.values.value(232).toString(), QStringLiteral("RVX Air"));
+            QCOMPARE(row.values.value(OrderViewTag::GroundButton).toString(), QStringLiteral("RVX Ground"));
+            QCOMPARE(row.values.value(OrderViewTag::AirButton).toString(), QStringLiteral("RVX Air"));
         }
         // Pure: the record keeps its label until the explicit step runs.
         QCOMPARE(rig.state().globalShipTypeSelected(), QStringLiteral("Air"));
@@ -1119,10 +1137,10 @@ private slots:
         if (withOrder)
             rig.storedOrder({{"shipping_instructions", "Back door"}, {"status", "Shipped"}});
         const TableRow row = OrderScreenModel::row(rig.inputs(), 3, 0);
-        QCOMPARE(row.cellIdentifier, QStringLiteral("_instructions"));
-        QCOMPARE(row.values.value(1002).toString(), text);
+        QCOMPARE(row.cellIdentifier, OrderCellId::name(OrderCellId::Instructions));
+        QCOMPARE(row.values.value(OrderViewTag::InstructionsField).toString(), text);
         QCOMPARE(row.values.value(kPlaceholder).toString(), QStringLiteral("Shipping Instructions"));
-        QCOMPARE(row.enabled.value(1002, true), enabled);
+        QCOMPARE(row.enabled.value(OrderViewTag::InstructionsField, true), enabled);
     }
 
     void repeatRow_data()
@@ -1161,19 +1179,20 @@ private slots:
         rig.screen.selectedMonths = 2;
         rig.screen.timesToRepeat = 6;
         const OrderScreenInputs in = rig.inputs();
-        QCOMPARE(titleForHeader(in, 5),
+        QCOMPARE(titleForHeader(in, OrderSection::Repeat),
                  mode.isNull() ? QStringLiteral("Repeat order options") : QStringLiteral("Related orders"));
-        const TableRow row = OrderScreenModel::row(in, 5, 0);
-        QCOMPARE(row.cellIdentifier, QStringLiteral("_repeat_order"));
-        QCOMPARE(row.values.value(601).toString(), QStringLiteral("2"));
-        QCOMPARE(row.values.value(604).toString(), QStringLiteral("6"));
-        for (int tag = 600; tag <= 605; ++tag)
+        const TableRow row = OrderScreenModel::row(in, OrderSection::Repeat, 0);
+        QCOMPARE(row.cellIdentifier, OrderCellId::name(OrderCellId::RepeatOrder));
+        QCOMPARE(row.values.value(OrderViewTag::IntervalButton).toString(), QStringLiteral("2"));
+        QCOMPARE(row.values.value(OrderViewTag::HorizonButton).toString(), QStringLiteral("6"));
+        for (int tag = OrderViewTag::RepeatLabel; tag <= OrderViewTag::MonthsLabel; ++tag)
             QCOMPARE(row.hidden.value(tag), !mode.isNull());
         if (mode.isNull()) {
             QVERIFY(!row.values.contains(kReadOnlyText));
-            QCOMPARE(row.values.value(600).toString(), QStringLiteral("Repeat: additional orders every"));
-            QCOMPARE(row.values.value(602).toString(), QStringLiteral("months for the next"));
-            QCOMPARE(row.values.value(605).toString(), QStringLiteral("months"));
+            QCOMPARE(row.values.value(OrderViewTag::RepeatLabel).toString(),
+                     QStringLiteral("Repeat: additional orders every"));
+            QCOMPARE(row.values.value(OrderViewTag::HorizonLabel).toString(), QStringLiteral("months for the next"));
+            QCOMPARE(row.values.value(OrderViewTag::MonthsLabel).toString(), QStringLiteral("months"));
         } else {
             QCOMPARE(row.values.value(kReadOnlyText).toString(), text);
             QCOMPARE(row.values.value(kReadOnlyTextColour).value<QColor>(), colour);
@@ -1186,9 +1205,9 @@ private slots:
         QTest::addColumn<bool>("bySms");
         QTest::addColumn<bool>("byFax");
         QTest::addColumn<bool>("accepted");
-        QTest::addColumn<QList<bool>>("enabled"); // 503, 505, 507
+        QTest::addColumn<QList<bool>>("enabled"); // the e-mail, SMS and fax fields
         QTest::addColumn<QStringList>("images");  // 502, 504, 506
-        QTest::addColumn<QStringList>("texts");   // 503, 505, 507
+        QTest::addColumn<QStringList>("texts");   // the e-mail, SMS and fax fields
 
         QTest::newRow("nothing chosen") << false << false << false << false << QList<bool>{false, false, false}
                                         << QStringList{"check-off", "check-off", "check-off"}
@@ -1227,18 +1246,22 @@ private slots:
         rig.screen.signatureRequestSms = QStringLiteral("4165550100");
         rig.screen.signatureRequestFax = QStringLiteral("4165550199");
         const OrderScreenInputs in = rig.inputs();
-        const TableRow form = OrderScreenModel::row(in, 5, 1);
-        QCOMPARE(form.cellIdentifier, QStringLiteral("_signature_request"));
-        QCOMPARE(
-            (QList<bool>{form.enabled.value(503, true), form.enabled.value(505, true), form.enabled.value(507, true)}),
-            enabled);
-        QCOMPARE((QStringList{form.values.value(502).toString(), form.values.value(504).toString(),
-                              form.values.value(506).toString()}),
+        const TableRow form = OrderScreenModel::row(in, OrderSection::SignatureWithoutRepeat, 1);
+        QCOMPARE(form.cellIdentifier, OrderCellId::name(OrderCellId::SignatureRequest));
+        QCOMPARE((QList<bool>{form.enabled.value(OrderViewTag::EmailField, true),
+                              form.enabled.value(OrderViewTag::SmsField, true),
+                              form.enabled.value(OrderViewTag::FaxField, true)}),
+                 enabled);
+        QCOMPARE((QStringList{form.values.value(OrderViewTag::EmailCheck).toString(),
+                              form.values.value(OrderViewTag::SmsCheck).toString(),
+                              form.values.value(OrderViewTag::FaxCheck).toString()}),
                  images);
-        QCOMPARE((QStringList{form.values.value(503).toString(), form.values.value(505).toString(),
-                              form.values.value(507).toString()}),
+        QCOMPARE((QStringList{form.values.value(OrderViewTag::EmailField).toString(),
+                              form.values.value(OrderViewTag::SmsField).toString(),
+                              form.values.value(OrderViewTag::FaxField).toString()}),
                  texts);
-        for (int tag : {502, 504, 506, 562, 563})
+        for (int tag : {OrderViewTag::EmailCheck, OrderViewTag::SmsCheck, OrderViewTag::FaxCheck,
+                        OrderViewTag::RequestCancel, OrderViewTag::RequestAccept})
             QCOMPARE(form.hidden.value(tag), accepted);
         QCOMPARE(form.values.value(kSelectionHighlight).toBool(), false);
 
@@ -1288,10 +1311,10 @@ private slots:
         rig.screen.isSignatureRequestEnabled = request;
         rig.screen.isSignatureAcepted = accepted;
         const TableRow row = OrderScreenModel::row(rig.inputs(), 5, 0);
-        QCOMPARE(row.cellIdentifier, QStringLiteral("_signature_request_header"));
-        QCOMPARE(row.values.value(500).toString(), QStringLiteral("Signature request"));
-        QCOMPARE(row.values.value(501).toString(), image);
-        QCOMPARE(row.hidden.value(501), hidden);
+        QCOMPARE(row.cellIdentifier, OrderCellId::name(OrderCellId::SignatureRequestHeader));
+        QCOMPARE(row.values.value(OrderViewTag::RequestLabel).toString(), QStringLiteral("Signature request"));
+        QCOMPARE(row.values.value(OrderViewTag::RequestToggle).toString(), image);
+        QCOMPARE(row.hidden.value(OrderViewTag::RequestToggle), hidden);
     }
 
     void viewPad_data()
@@ -1331,15 +1354,15 @@ private slots:
         if (signedAt.isValid())
             rig.order->setValue(QStringLiteral("datesigned"), signedAt);
         const OrderScreenInputs in = rig.inputs();
-        const TableRow pad = OrderScreenModel::row(in, 5, 0);
-        QCOMPARE(pad.cellIdentifier, QStringLiteral("_signature"));
-        QCOMPARE(pad.values.value(554).toString(), label);
-        QCOMPARE(pad.hidden.value(554), labelHidden);
-        QCOMPARE(pad.hidden.value(555), true);
-        QCOMPARE(pad.hidden.value(552), true);
-        QCOMPARE(pad.hidden.value(553), true);
-        QCOMPARE(pad.hidden.value(322), false);
-        QCOMPARE(pad.values.value(322).value<QColor>(), QColor(0xD1, 0xD1, 0xD6));
+        const TableRow pad = OrderScreenModel::row(in, OrderSection::SignatureWithoutRepeat, 0);
+        QCOMPARE(pad.cellIdentifier, OrderCellId::name(OrderCellId::Signature));
+        QCOMPARE(pad.values.value(OrderViewTag::SignedLabel).toString(), label);
+        QCOMPARE(pad.hidden.value(OrderViewTag::SignedLabel), labelHidden);
+        QCOMPARE(pad.hidden.value(OrderViewTag::PromptLabel), true);
+        QCOMPARE(pad.hidden.value(OrderViewTag::ClearButton), true);
+        QCOMPARE(pad.hidden.value(OrderViewTag::AcceptButton), true);
+        QCOMPARE(pad.hidden.value(OrderViewTag::PadArea), false);
+        QCOMPARE(pad.values.value(OrderViewTag::PadArea).value<QColor>(), QColor(0xD1, 0xD1, 0xD6));
         QVERIFY(!pad.values.contains(kSignatureImage));
 
         rig.session.setGlobsig(QStringLiteral(""));
@@ -1356,8 +1379,8 @@ private slots:
         rig.state().setGlobalMode(QStringLiteral("VIEW"));
         rig.storedOrder({{"status", "Shipped"}, {"signature", pngSignature()}});
         const OrderScreenInputs in = rig.inputs();
-        const TableRow pad = OrderScreenModel::row(in, 5, 0);
-        QCOMPARE(pad.hidden.value(322), true);
+        const TableRow pad = OrderScreenModel::row(in, OrderSection::SignatureWithoutRepeat, 0);
+        QCOMPARE(pad.hidden.value(OrderViewTag::PadArea), true);
         const QImage image = pad.values.value(kSignatureImage).value<QImage>();
         QCOMPARE(image.size(), QSize(8, 8));
         padBuilt(rig.session, in);
@@ -1386,12 +1409,12 @@ private slots:
         rig.session.setPreventEdit(preventEdit);
         rig.screen.isSignatureAcepted = accepted;
         const OrderScreenInputs in = rig.inputs();
-        const TableRow pad = OrderScreenModel::row(in, 5, 0);
-        QCOMPARE(pad.values.value(555).toString(), QStringLiteral("Tap To Enter Signature"));
-        QCOMPARE(pad.hidden.value(555), promptHidden);
-        QCOMPARE(pad.hidden.value(552), entryButtonsHidden);
-        QCOMPARE(pad.hidden.value(553), entryButtonsHidden);
-        QCOMPARE(pad.values.value(322).value<QColor>(), QColor(Qt::white));
+        const TableRow pad = OrderScreenModel::row(in, OrderSection::SignatureWithoutRepeat, 0);
+        QCOMPARE(pad.values.value(OrderViewTag::PromptLabel).toString(), QStringLiteral("Tap To Enter Signature"));
+        QCOMPARE(pad.hidden.value(OrderViewTag::PromptLabel), promptHidden);
+        QCOMPARE(pad.hidden.value(OrderViewTag::ClearButton), entryButtonsHidden);
+        QCOMPARE(pad.hidden.value(OrderViewTag::AcceptButton), entryButtonsHidden);
+        QCOMPARE(pad.values.value(OrderViewTag::PadArea).value<QColor>(), QColor(Qt::white));
         padBuilt(rig.session, in); // only a stored order replays a signature
         QCOMPARE(rig.session.globsig(), QString(""));
     }
@@ -1427,32 +1450,40 @@ private slots:
         const QList<ViewChange> changes = editLockChanges(lock, in);
         const bool editable = !lock;
 
-        QVERIFY(hasChange(changes, 1, 0, 22, P::Enabled, editable));
-        QVERIFY(hasChange(changes, 1, 0, 22, P::Hidden, lock));
-        QVERIFY(hasChange(changes, 2, 2, 2, P::Enabled, editable));
-        QVERIFY(hasChange(changes, 3, 0, 1002, P::Enabled, editable));
-        QVERIFY(hasChange(changes, 4, 0, 231, P::Enabled, editable));
-        QVERIFY(hasChange(changes, 4, 0, 232, P::Enabled, editable));
-        QVERIFY(hasChange(changes, 4, 0, 0, P::ReloadSection, true));
-        QVERIFY(hasChange(changes, 5, 0, 601, P::Enabled, editable));
-        QVERIFY(hasChange(changes, 5, 0, 604, P::Enabled, editable));
-        QVERIFY(hasChange(changes, 6, 0, 501, P::Hidden, lock));
-        QVERIFY(hasChange(changes, 6, 1, 562, P::Hidden, lock && accepted));
-        QVERIFY(hasChange(changes, 6, 1, 563, P::Hidden, lock && accepted));
-        for (int section : {1, 2, 3, 4})
-            QVERIFY(hasChange(changes, section, section == 2 ? 2 : 0, 0, P::SelectionHighlight, false));
+        QVERIFY(hasChange(changes, OrderSection::ShipTo, 0, OrderViewTag::ShipToControl, P::Enabled, editable));
+        QVERIFY(hasChange(changes, OrderSection::ShipTo, 0, OrderViewTag::ShipToControl, P::Hidden, lock));
+        QVERIFY(hasChange(changes, OrderSection::Lines, 2, OrderViewTag::AddProductControl, P::Enabled, editable));
+        QVERIFY(
+            hasChange(changes, OrderSection::Instructions, 0, OrderViewTag::InstructionsField, P::Enabled, editable));
+        QVERIFY(hasChange(changes, OrderSection::Carrier, 0, OrderViewTag::GroundButton, P::Enabled, editable));
+        QVERIFY(hasChange(changes, OrderSection::Carrier, 0, OrderViewTag::AirButton, P::Enabled, editable));
+        QVERIFY(hasChange(changes, OrderSection::Carrier, 0, 0, P::ReloadSection, true));
+        QVERIFY(hasChange(changes, OrderSection::Repeat, 0, OrderViewTag::IntervalButton, P::Enabled, editable));
+        QVERIFY(hasChange(changes, OrderSection::Repeat, 0, OrderViewTag::HorizonButton, P::Enabled, editable));
+        QVERIFY(hasChange(changes, OrderSection::Signature, 0, OrderViewTag::RequestToggle, P::Hidden, lock));
+        QVERIFY(
+            hasChange(changes, OrderSection::Signature, 1, OrderViewTag::RequestCancel, P::Hidden, lock && accepted));
+        QVERIFY(
+            hasChange(changes, OrderSection::Signature, 1, OrderViewTag::RequestAccept, P::Hidden, lock && accepted));
+        using OrderSection::Lines;
+        for (int section : {OrderSection::ShipTo, Lines, OrderSection::Instructions, OrderSection::Carrier})
+            QVERIFY(hasChange(changes, section, section == Lines ? 2 : 0, 0, P::SelectionHighlight, false));
         // Only the add-product row of the lines changes.
         for (const ViewChange &c : changes)
-            if (c.section == 2)
+            if (c.section == Lines)
                 QCOMPARE(c.row, 2);
 
         // A row built under the same lock agrees with the change.
-        const TableRow shipTo = OrderScreenModel::row(in, 1, 0);
-        QCOMPARE(shipTo.enabled.value(22, true), editable);
-        QCOMPARE(shipTo.hidden.value(22, false), lock);
-        QCOMPARE(OrderScreenModel::row(in, 3, 0).enabled.value(1002, true), editable);
-        QCOMPARE(OrderScreenModel::row(in, 4, 0).enabled.value(231, true), editable && !accepted);
-        QCOMPARE(OrderScreenModel::row(in, 5, 0).enabled.value(601, true), editable);
+        const TableRow shipTo = OrderScreenModel::row(in, OrderSection::ShipTo, 0);
+        QCOMPARE(shipTo.enabled.value(OrderViewTag::ShipToControl, true), editable);
+        QCOMPARE(shipTo.hidden.value(OrderViewTag::ShipToControl, false), lock);
+        QCOMPARE(OrderScreenModel::row(in, OrderSection::Instructions, 0)
+                     .enabled.value(OrderViewTag::InstructionsField, true),
+                 editable);
+        QCOMPARE(OrderScreenModel::row(in, OrderSection::Carrier, 0).enabled.value(OrderViewTag::GroundButton, true),
+                 editable && !accepted);
+        QCOMPARE(OrderScreenModel::row(in, OrderSection::Repeat, 0).enabled.value(OrderViewTag::IntervalButton, true),
+                 editable);
     }
 
     void editLockOnADisbursement()
@@ -1464,8 +1495,10 @@ private slots:
         rig.line(QStringLiteral("A"), QStringLiteral("a"), 1);
         rig.session.setPreventEdit(kYes);
         const QList<ViewChange> changes = editLockChanges(true, rig.inputs());
-        QVERIFY(hasChange(changes, 1, 0, 22, ViewChange::Property::Enabled, false));
-        QVERIFY(hasChange(changes, 2, 1, 2, ViewChange::Property::Enabled, false));
+        QVERIFY(hasChange(changes, OrderSection::ShipTo, 0, OrderViewTag::ShipToControl, ViewChange::Property::Enabled,
+                          false));
+        QVERIFY(hasChange(changes, OrderSection::Lines, 1, OrderViewTag::AddProductControl,
+                          ViewChange::Property::Enabled, false));
         // No instructions, no carrier, no repeat row, no request switch in a disbursement.
         QVERIFY(!touches(changes, 3));
         QVERIFY(!touches(changes, 4));
@@ -1642,7 +1675,7 @@ private slots:
         const QList<TableSection> bare = OrderScreenModel::sections(in);
         QCOMPARE(bare.size(), 2);
         QCOMPARE(bare.at(1).rows.at(1).values.value(kTextLabel).toString(), QString(""));
-        QVERIFY(!canEditRow(in, 2, 0));
+        QVERIFY(!canEditRow(in, OrderSection::Lines, 0));
     }
 
     void viewWithoutAnOrder()
@@ -1650,11 +1683,11 @@ private slots:
         Rig rig;
         rig.state().setGlobalMode(QStringLiteral("VIEW"));
         const OrderScreenInputs in = rig.inputs();
-        QCOMPARE(numberOfRows(in, 2), 0);
+        QCOMPARE(numberOfRows(in, OrderSection::Lines), 0);
         const QList<TableSection> built = OrderScreenModel::sections(in);
         QCOMPARE(built.size(), 6);
-        QCOMPARE(built.at(1).rows.at(0).values.value(1).toString(), QStringLiteral(" "));
-        QCOMPARE(built.at(5).rows.at(0).hidden.value(554), true);
+        QCOMPARE(built.at(1).rows.at(0).values.value(OrderViewTag::ShipToName).toString(), QStringLiteral(" "));
+        QCOMPARE(built.at(5).rows.at(0).hidden.value(OrderViewTag::SignedLabel), true);
     }
 };
 
