@@ -29,10 +29,14 @@ template<typename Screen> std::unique_ptr<Screen> makeScreen(ReportsRig &rig)
     return screen;
 }
 
-// The tag of an allocation row's column.
+// The tags of an allocation row's column and of the header's.
 int allocation(int column)
 {
     return ReportsViewTag::AllocationRowBase + column;
+}
+int allocationHeader(int column)
+{
+    return ReportsViewTag::AllocationHeaderBase + column;
 }
 
 // Per section: its title, then per row the values of the given tags joined by "|".
@@ -205,15 +209,9 @@ private slots:
                            allocation(ReportsViewTag::PercentageColumn), allocation(ReportsViewTag::StockColumn)}),
                  QStringList({"# BETA", "|||||", "Alpha||13||130|NO", "zeta|40|10|30|25|YES", "# ABLE", "|||||",
                               "Mid|5|0|5|0|YES"}));
-        QCOMPARE(screen->table()
-                     ->row(0, 0)
-                     .values.value(ReportsViewTag::AllocationHeaderBase + ReportsViewTag::ProductColumn)
-                     .toString(),
+        QCOMPARE(screen->table()->row(0, 0).values.value(allocationHeader(ReportsViewTag::ProductColumn)).toString(),
                  QStringLiteral("Product"));
-        QCOMPARE(screen->table()
-                     ->row(0, 0)
-                     .values.value(ReportsViewTag::AllocationHeaderBase + ReportsViewTag::PercentageColumn)
-                     .toString(),
+        QCOMPARE(screen->table()->row(0, 0).values.value(allocationHeader(ReportsViewTag::PercentageColumn)).toString(),
                  QStringLiteral("% Used"));
         QCOMPARE(screen->arraySectionCount(), QStringList({"Beta", "Able"}));
         QVERIFY(!rig.overlayTexts().contains(QStringLiteral("Updating allocation, please wait")));
