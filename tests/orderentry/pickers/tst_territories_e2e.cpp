@@ -14,6 +14,7 @@
 #include "orderentry/pickers/HcpChoice.h"
 #include "orderentry/pickers/ProductChoice.h"
 #include "orderentry/screen/OrderDetailViewController_iPad.h"
+#include "orderentry/screen/OrderViewTag.h"
 #include "orderentry/screen/ShippingNotifications.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -295,7 +296,8 @@ private slots:
         m_ui.tap(add);
         QTRY_COMPARE(orderScreen()->screenState().targetNotificationList.size(), 2);
         // The second target's text as its field's key filter takes it.
-        orderScreen()->textField_shouldChangeCharactersInRange_replacementString(703, QString(), 0, 0, kTypedTarget);
+        orderScreen()->textField_shouldChangeCharactersInRange_replacementString(OrderViewTag::FirstTargetField + 1,
+                                                                                 QString(), 0, 0, kTypedTarget);
         expectTheOrderOptions({emailOf(QStringLiteral("Okafor")), kTypedTarget});
         QVERIFY(!QTest::currentTestFailed());
 
