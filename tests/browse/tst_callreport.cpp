@@ -6,6 +6,7 @@
 #include "tests/support/ScreenView.h"
 #include "tests/support/WindowDriver.h"
 
+#include "browse/BrowseViewTag.h"
 #include "browse/CallReportHcpChoice.h"
 #include "browse/CallReportRows.h"
 #include "browse/CallReportViewController.h"
@@ -145,9 +146,9 @@ private slots:
         QCOMPARE(rig.screen->totalOrdersCount(), QStringLiteral("0"));
         const TableRow header = rig.screen->table()->row(0, 0);
         QCOMPARE(header.cellIdentifier, QStringLiteral("_topHeader"));
-        QCOMPARE(header.values.value(600).toString(), QStringLiteral("01/06/2026 [SR10]"));
-        QCOMPARE(header.values.value(601).toString(), QStringLiteral("Ann, Lee"));
-        QCOMPARE(header.values.value(701).toString(), QStringLiteral("Disbursement"));
+        QCOMPARE(header.values.value(BrowseViewTag::DateAndReference).toString(), QStringLiteral("01/06/2026 [SR10]"));
+        QCOMPARE(header.values.value(BrowseViewTag::ShipToName).toString(), QStringLiteral("Ann, Lee"));
+        QCOMPARE(header.values.value(BrowseViewTag::OrderStatus).toString(), QStringLiteral("Disbursement"));
     }
 
     void search_data()
@@ -438,8 +439,8 @@ private slots:
         auto texts = [&](int section) {
             QStringList out;
             for (const TableRow &row : screen.table()->sections().value(section).rows)
-                out << row.cellIdentifier + QLatin1Char(':') + row.values.value(601).toString() + QLatin1Char('/')
-                           + row.values.value(602).toString();
+                out << row.cellIdentifier + QLatin1Char(':') + row.values.value(BrowseViewTag::AttachedTitle).toString()
+                           + QLatin1Char('/') + row.values.value(BrowseViewTag::AttachedDetail).toString();
             return out;
         };
         QCOMPARE(screen.table()->sectionTitle(0), QStringLiteral("Orders attached on this device"));

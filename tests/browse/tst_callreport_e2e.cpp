@@ -10,6 +10,7 @@
 // pictures the French screens).
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
+#include "app/TabTag.h"
 #include "browse/CallReportHcpChoice.h"
 #include "browse/CallReportViewController.h"
 #include "browse/OrderListRows.h"
@@ -237,7 +238,7 @@ private slots:
     void viewDetailsOpensTheCallReport()
     {
         QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
-        m_ui.tap(m_ui.topItem(QStringLiteral("tab2")));
+        m_ui.tap(m_ui.topItem(testsupport::tabButton(TabTag::Orders)));
         auto *orders = qobject_cast<OrderViewController *>(tabs()->visibleViewController());
         QVERIFY(orders);
         // The device's row of the twin stays, its downloaded copy went.

@@ -2,6 +2,8 @@
 // service behind the overlay (an answer, an empty answer, a page that is not JSON, a drop), the
 // rows an answer gives, the draft guard and the request-type sheet before an order from the HCP,
 // the Sync badge of the pending orders; and the additional details' rows.
+#include "app/TabTag.h"
+#include "browse/BrowseViewTag.h"
 #include "tests/browse/HcpRig.h"
 #include "tests/support/DevService.h"
 
@@ -188,7 +190,8 @@ private slots:
         QCOMPARE(rig.screen->table()->rowCount(1), 3);
         QCOMPARE(rig.cells(2), QStringList({"_typeC"}));
         QCOMPARE(rig.cells(3), QStringList({"_typeD"}));
-        QCOMPARE(rig.screen->table()->row(3, 0).values.value(111).toString(), QStringLiteral("Show Previous Orders"));
+        QCOMPARE(rig.screen->table()->row(3, 0).values.value(BrowseViewTag::OrderHistoryText).toString(),
+                 QStringLiteral("Show Previous Orders"));
         QCOMPARE(rig.screen->navBarColor(), QColor::fromRgbF(0.0f, 0.25f, 0.31f));
     }
 
@@ -243,16 +246,22 @@ private slots:
         QCOMPARE(rows->at(3), QStringList({"TYPE1", "", "4702", "", "05-31-2026", "10"}));
         const TableRow header = HcpHistory::tableRow(Kind::Orders, rows->at(0));
         QCOMPARE(header.cellIdentifier, QStringLiteral("_showOrdHeader"));
-        QCOMPARE(header.values.value(102).toString(), QStringLiteral("SR4711"));
-        QCOMPARE(header.values.value(104).toString(), QStringLiteral("1"));
-        QCOMPARE(header.values.value(105).toString(), QStringLiteral("Days Ago"));
+        QCOMPARE(header.values.value(BrowseViewTag::OrderHistoryBase + BrowseViewTag::HistoryNumber).toString(),
+                 QStringLiteral("SR4711"));
+        QCOMPARE(header.values.value(BrowseViewTag::OrderHistoryBase + BrowseViewTag::HistoryDays).toString(),
+                 QStringLiteral("1"));
+        QCOMPARE(header.values.value(BrowseViewTag::OrderHistoryBase + BrowseViewTag::HistoryDaysCaption).toString(),
+                 QStringLiteral("Days Ago"));
         const TableRow online = HcpHistory::tableRow(Kind::OnlineOrders, rows->at(3));
         QCOMPARE(online.cellIdentifier, QStringLiteral("_showPolOrdHeader"));
-        QCOMPARE(online.values.value(132).toString(), QStringLiteral("4702"));
+        QCOMPARE(online.values.value(BrowseViewTag::OnlineHistoryBase + BrowseViewTag::HistoryNumber).toString(),
+                 QStringLiteral("4702"));
         const TableRow line = HcpHistory::tableRow(Kind::OnlineOrders, rows->at(1));
         QCOMPARE(line.cellIdentifier, QStringLiteral("_showPolOrdDetail"));
-        QCOMPARE(line.values.value(231).toString(), QStringLiteral("Zentra 10 mg"));
-        QCOMPARE(line.values.value(232).toString(), QStringLiteral("4"));
+        QCOMPARE(line.values.value(BrowseViewTag::OnlineHistoryLineBase + BrowseViewTag::HistoryProduct).toString(),
+                 QStringLiteral("Zentra 10 mg"));
+        QCOMPARE(line.values.value(BrowseViewTag::OnlineHistoryLineBase + BrowseViewTag::HistoryQuantity).toString(),
+                 QStringLiteral("4"));
     }
 
     void days_data()
@@ -599,7 +608,7 @@ private slots:
             rig.insert("Order", {{"projectcode", QString::fromLatin1(code)}});
         QVERIFY(rig.save());
         HcpRig::show(*rig.screen);
-        QCOMPARE(rig.presenter.badge(4), QStringLiteral("3"));
+        QCOMPARE(rig.presenter.badge(TabTag::Sync), QStringLiteral("3"));
     }
 
     // The additional details: every label with its item of the array.

@@ -4,6 +4,7 @@
 #include "tests/browse/HcpRig.h"
 #include "tests/support/ScreenView.h"
 
+#include "browse/BrowseViewTag.h"
 #include "browse/HcpDetailController.h"
 #include "browse/HcpListViewController.h"
 #include "browse/HcpRows.h"
@@ -226,8 +227,8 @@ private slots:
         HcpRig::show(*rig.screen);
         const TableRow row = rig.screen->table()->row(0, 0);
         QCOMPARE(row.cellIdentifier, QStringLiteral("_hcplist"));
-        QCOMPARE(row.values.value(601).toString(), QStringLiteral("LEE, SAM"));
-        QCOMPARE(row.values.value(602).toString(), detail);
+        QCOMPARE(row.values.value(BrowseViewTag::HcpName).toString(), QStringLiteral("LEE, SAM"));
+        QCOMPARE(row.values.value(BrowseViewTag::HcpAddress).toString(), detail);
         QCOMPARE(row.height, qreal(height));
     }
 

@@ -6,8 +6,10 @@
 // the order screen. Pictures go to <build>/screenshots/hcps/.
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
+#include "app/TabTag.h"
 #include "app/net/ServiceRequest.h"
 #include "app/store/HealthCareProfessional.h"
+#include "browse/BrowseViewTag.h"
 #include "browse/HcpAdditionalDetails.h"
 #include "browse/HcpDetailController.h"
 #include "browse/HcpListViewController.h"
@@ -43,7 +45,7 @@ private:
     QmlPresenter &presenter() const { return m_session.presenter(); }
     TabBarController *tabs() const { return m_session.tabs(); }
     ManagedObjectContext &context() const { return *app().managedObjectContext(); }
-    HcpListViewController *hcps() const { return m_session.tabScreen<HcpListViewController>(3); }
+    HcpListViewController *hcps() const { return m_session.tabScreen<HcpListViewController>(TabTag::Hcps); }
     static QString detailTitle() { return QCoreApplication::translate("HcpDetailController", "HCP Details"); }
     template<typename T> T *visible() const { return qobject_cast<T *>(tabs()->visibleViewController()); }
 
@@ -127,7 +129,7 @@ private slots:
         m_session.signIn();
         QVERIFY(!QTest::currentTestFailed());
         // The HCPs tab is opened before the first sync: it lists what the sync brings later.
-        m_ui.tap(m_ui.item(QStringLiteral("tab3")));
+        m_ui.tap(m_ui.item(testsupport::tabButton(TabTag::Hcps)));
         QTRY_COMPARE(tabs()->visibleViewController(), hcps());
         QCOMPARE(hcps()->table()->sectionCount(), 0);
         m_ui.closeAlerts();
@@ -173,7 +175,7 @@ private slots:
     void hcpsTabShowsTheLetters()
     {
         QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
-        m_ui.tap(m_ui.item(QStringLiteral("tab3")));
+        m_ui.tap(m_ui.item(testsupport::tabButton(TabTag::Hcps)));
         QTRY_COMPARE(tabs()->visibleViewController(), hcps());
         QVERIFY(hcps()->isViewLoaded());
         QSet<QString> letters;
@@ -183,7 +185,7 @@ private slots:
         QCOMPARE(hcps()->table()->sectionCount(), letters.size());
         QCOMPARE(listed().size(), all.size());
         QVERIFY(letters.size() > 1);
-        QTRY_VERIFY(m_ui.drawn(hcps()->table()->row(0, 0).values.value(601).toString()));
+        QTRY_VERIFY(m_ui.drawn(hcps()->table()->row(0, 0).values.value(BrowseViewTag::HcpName).toString()));
         QVERIFY(m_ui.drawn(hcps()->table()->sectionTitle(0)));
         QVERIFY(m_ui.drawn(QCoreApplication::translate("HcpListViewController", "Healthcare Professionals")));
         QVERIFY(rowsFitTheirCells());

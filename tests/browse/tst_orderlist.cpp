@@ -2,6 +2,7 @@
 // the fetch order, the duplicates rule and the texts of the rows.
 #include "tests/browse/BrowseRig.h"
 
+#include "browse/BrowseViewTag.h"
 #include "browse/OrderDuplicates.h"
 #include "browse/OrderListFetch.h"
 #include "browse/OrderListRows.h"
@@ -468,13 +469,15 @@ void tst_OrderList::sectionRows()
     for (const TableRow &row : full.rows) {
         kinds << row.cellIdentifier;
         if (row.cellIdentifier == QLatin1String("_lineItem"))
-            products << row.values.value(602).toString() + QLatin1Char('=') + row.values.value(603).toString();
+            products << row.values.value(BrowseViewTag::ProductText).toString() + QLatin1Char('=')
+                            + row.values.value(BrowseViewTag::Quantity).toString();
     }
     QCOMPARE(kinds, QStringList({"_topHeader", "_lineItem", "_lineItem", "_lineItem", "_summary"}));
     // Product names in code-point order, as stored.
     QCOMPARE(products, QStringList({"Beta=3", "Zeta=1", "alpha=2"}));
-    QCOMPARE(full.rows.last().values.value(606).toString(), QStringLiteral("View Details"));
-    QCOMPARE(full.rows.first().values.value(601).toString(), QStringLiteral("Ann, Lee-2"));
+    QCOMPARE(full.rows.last().values.value(BrowseViewTag::ViewDetailsButton).toString(),
+             QStringLiteral("View Details"));
+    QCOMPARE(full.rows.first().values.value(BrowseViewTag::ShipToName).toString(), QStringLiteral("Ann, Lee-2"));
 }
 
 QTEST_MAIN(tst_OrderList)

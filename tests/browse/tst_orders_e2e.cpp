@@ -5,6 +5,8 @@
 // <build>/screenshots/orders/ (the French build of this test pictures the French screens).
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
+#include "app/TabTag.h"
+#include "browse/BrowseViewTag.h"
 #include "browse/CustomBadge.h"
 #include "browse/NvSegmentedControl.h"
 #include "browse/OrderViewController.h"
@@ -34,7 +36,7 @@ private:
     QmlPresenter &presenter() const { return m_session.presenter(); }
     TabBarController *tabs() const { return app().tabBarController(); }
     ManagedObjectContext &context() const { return *app().managedObjectContext(); }
-    OrderViewController *orders() const { return m_session.tabScreen<OrderViewController>(2); }
+    OrderViewController *orders() const { return m_session.tabScreen<OrderViewController>(TabTag::Orders); }
 
     int countOrders(const Predicate &predicate) const
     {
@@ -87,7 +89,7 @@ private slots:
     void ordersTabListsTheOrders()
     {
         QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
-        m_ui.tap(m_ui.item(QStringLiteral("tab2")));
+        m_ui.tap(m_ui.item(testsupport::tabButton(TabTag::Orders)));
         QCOMPARE(tabs()->visibleViewController(), orders());
         QVERIFY(orders()->isViewLoaded());
         // The downloaded copy went on appearance; the device's own row stays.
@@ -98,10 +100,15 @@ private slots:
         const int notDrafts = countOrders(Predicate::noneIn(QStringLiteral("status"), {QStringLiteral("DRAFT")}));
         QVERIFY(notDrafts > 5);
         QCOMPARE(orders()->table()->sectionCount(), notDrafts);
-        const QString firstHeader = orders()->table()->row(0, 0).values.value(600).toString();
+        const QString firstHeader =
+            orders()->table()->row(0, 0).values.value(BrowseViewTag::DateAndReference).toString();
         QTRY_VERIFY(m_ui.drawn(firstHeader));
-        const QString lastLine =
-            orders()->table()->row(0, orders()->table()->rowCount(0) - 1).values.value(604).toString().trimmed();
+        const QString lastLine = orders()
+                                     ->table()
+                                     ->row(0, orders()->table()->rowCount(0) - 1)
+                                     .values.value(BrowseViewTag::StatusText)
+                                     .toString()
+                                     .trimmed();
         QTRY_VERIFY(m_ui.drawn(lastLine));
         QVERIFY(!m_ui.items(QStringLiteral("viewDetailsButton")).isEmpty());
         m_ui.shoot(QStringLiteral("01-orders"));
@@ -128,7 +135,7 @@ private slots:
             QVERIFY2(o->value(QStringLiteral("reference")).toString().contains(word)
                          || o->value(QStringLiteral("shipping_postalcode")).toString().contains(word),
                      qPrintable(o->value(QStringLiteral("reference")).toString()));
-        QTRY_VERIFY(m_ui.drawn(orders()->table()->row(0, 0).values.value(600).toString()));
+        QTRY_VERIFY(m_ui.drawn(orders()->table()->row(0, 0).values.value(BrowseViewTag::DateAndReference).toString()));
         m_ui.shoot(QStringLiteral("03-search-typed"));
 
         // Two words in two fields: the number and the ship-to's last name.
@@ -172,7 +179,7 @@ private slots:
         QCOMPARE(orders()->table()->sectionCount(), shipped);
         for (const ManagedObjectPtr &o : orders()->orders())
             QCOMPARE(o->value(QStringLiteral("status")).toString(), QStringLiteral("Shipped"));
-        QTRY_VERIFY(m_ui.drawn(orders()->table()->row(0, 0).values.value(600).toString()));
+        QTRY_VERIFY(m_ui.drawn(orders()->table()->row(0, 0).values.value(BrowseViewTag::DateAndReference).toString()));
         m_ui.shoot(QStringLiteral("05-scope-shipped"));
     }
 

@@ -1,6 +1,8 @@
 // The order list's controller without a service: load and appearance, the scope control's badges,
 // the search bar, the table following the store, opening an order from its own row, the
 // request-type sheet and the order start before each transition; and its view loaded in QML.
+#include "app/TabTag.h"
+#include "browse/BrowseViewTag.h"
 #include "tests/browse/BrowseRig.h"
 #include "tests/support/ScreenView.h"
 
@@ -26,7 +28,7 @@ QStringList headerReferences(const TableModel &table)
 {
     QStringList references;
     for (int s = 0; s < table.sectionCount(); ++s) {
-        const QString header = table.row(s, 0).values.value(600).toString();
+        const QString header = table.row(s, 0).values.value(BrowseViewTag::DateAndReference).toString();
         const qsizetype open = header.indexOf(QLatin1Char('['));
         references << (open < 0 ? header : header.mid(open + 3, header.size() - open - 4));
     }
@@ -191,13 +193,13 @@ void tst_OrderViewController::appearanceRemovesDuplicatesAndBadgesTheSyncTab()
     QCOMPARE(rig.listed(), QStringList({"ERROR", "999999999", "1234"}));
     QVERIFY(!rig.screen->orderAtSection(2)->value(QStringLiteral("unique_reference")).isNull());
     // The two pending orders on the Sync tab.
-    QCOMPARE(rig.presenter.badge(4), QStringLiteral("2"));
+    QCOMPARE(rig.presenter.badge(TabTag::Sync), QStringLiteral("2"));
 
     rig.hide();
     rig.context().deleteAll(QStringLiteral("Order"));
     QVERIFY(rig.save());
     rig.show();
-    QVERIFY(rig.presenter.badge(4).isEmpty());
+    QVERIFY(rig.presenter.badge(TabTag::Sync).isEmpty());
     QCOMPARE(rig.screen->table()->sectionCount(), 0);
 }
 
@@ -221,7 +223,8 @@ void tst_OrderViewController::storeChangesRedrawTheWholeTable()
     // A changed order is redrawn in its own section; one that leaves the scope goes.
     a->setValue(QStringLiteral("shipping_firstname"), QStringLiteral("Zoe"));
     QVERIFY(rig.save());
-    QCOMPARE(rig.screen->table()->row(2, 0).values.value(601).toString(), QStringLiteral("Zoe, Lee-10"));
+    QCOMPARE(rig.screen->table()->row(2, 0).values.value(BrowseViewTag::ShipToName).toString(),
+             QStringLiteral("Zoe, Lee-10"));
     a->setValue(QStringLiteral("status"), QStringLiteral("DRAFT"));
     QVERIFY(rig.save());
     QCOMPARE(headerReferences(*rig.screen->table()), QStringList({"20", "15"}));
@@ -242,7 +245,7 @@ void tst_OrderViewController::hiddenListWaitsForItsNextAppearance()
     QCOMPARE(table.sectionCount(), 50);
     // Counted, not all made: only what is read is made.
     QCOMPARE(table.rowCount(49), 4);
-    QCOMPARE(table.row(0, 1).values.value(602).toString(), QStringLiteral("Abex"));
+    QCOMPARE(table.row(0, 1).values.value(BrowseViewTag::ProductText).toString(), QStringLiteral("Abex"));
     QVERIFY(!table.isSectionMade(49));
 
     // While another tab shows, a change does nothing to the list.
@@ -263,7 +266,7 @@ void tst_OrderViewController::hiddenListWaitsForItsNextAppearance()
     QCOMPARE(inserted.first().at(1).toInt(), 0);
     QCOMPARE(table.sectionCount(), 51);
     QCOMPARE(headerReferences(table).first(), QStringLiteral("99"));
-    QCOMPARE(table.row(50, 0).values.value(601).toString(), QStringLiteral("Zoe, Lee-10"));
+    QCOMPARE(table.row(50, 0).values.value(BrowseViewTag::ShipToName).toString(), QStringLiteral("Zoe, Lee-10"));
 
     // Shown again with nothing changed: nothing is built again.
     rig.hide();
@@ -383,7 +386,7 @@ void tst_OrderViewController::rowTapsOpenNothingButTheSummary()
         table->activate(table->flatIndex(section, 1));
     }
     // A view of a row other than "View Details" opens nothing either.
-    table->activateView(table->flatIndex(1, 2), 604);
+    table->activateView(table->flatIndex(1, 2), BrowseViewTag::StatusText);
     QVERIFY(rig.presenter.segues().isEmpty());
     QVERIFY(!rig.screen->orderContext());
     // The summary row itself opens its own order.

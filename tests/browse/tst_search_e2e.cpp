@@ -6,6 +6,7 @@
 // <build>/screenshots/search/ (the French build of this test pictures the French screens).
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
+#include "app/TabTag.h"
 #include "browse/CallReportHcpChoice.h"
 #include "browse/CallReportViewController.h"
 #include "browse/HcpListViewController.h"
@@ -76,8 +77,8 @@ private:
     QmlPresenter &presenter() const { return m_session.presenter(); }
     TabBarController *tabs() const { return m_session.tabs(); }
     ManagedObjectContext &context() const { return *app().managedObjectContext(); }
-    OrderViewController *orders() const { return m_session.tabScreen<OrderViewController>(2); }
-    HcpListViewController *hcps() const { return m_session.tabScreen<HcpListViewController>(3); }
+    OrderViewController *orders() const { return m_session.tabScreen<OrderViewController>(TabTag::Orders); }
+    HcpListViewController *hcps() const { return m_session.tabScreen<HcpListViewController>(TabTag::Hcps); }
     template<typename Screen> Screen *visible() const { return m_session.visible<Screen>(); }
     OrderDetailViewController_iPad *orderScreen() const { return visible<OrderDetailViewController_iPad>(); }
 
@@ -167,7 +168,7 @@ private slots:
     // alone does; the long text finds none.
     void ordersTab()
     {
-        m_ui.tap(m_ui.topItem(QStringLiteral("tab2")));
+        m_ui.tap(m_ui.topItem(testsupport::tabButton(TabTag::Orders)));
         QTRY_COMPARE(tabs()->visibleViewController(), orders());
         QTRY_VERIFY(!orders()->orders().isEmpty());
         const qsizetype everyone = orders()->orders().size();
@@ -192,7 +193,7 @@ private slots:
     // The whole text is one search: neither text is in any HCP.
     void hcpsTab()
     {
-        m_ui.tap(m_ui.topItem(QStringLiteral("tab3")));
+        m_ui.tap(m_ui.topItem(testsupport::tabButton(TabTag::Hcps)));
         QTRY_VERIFY(hcps() && tabs()->visibleViewController() == hcps());
         QTRY_VERIFY(rowCount(hcps()->table()) > 0);
         const int everyone = rowCount(hcps()->table());
@@ -203,7 +204,7 @@ private slots:
         QTRY_COMPARE(rowCount(hcps()->table()), 0);
         tapCancel(QStringLiteral("hcpSearchCancelButton"));
         QTRY_COMPARE(rowCount(hcps()->table()), everyone);
-        m_ui.tap(m_ui.topItem(QStringLiteral("tab2")));
+        m_ui.tap(m_ui.topItem(testsupport::tabButton(TabTag::Orders)));
         QTRY_COMPARE(tabs()->visibleViewController(), orders());
     }
 

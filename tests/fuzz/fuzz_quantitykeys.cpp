@@ -5,6 +5,7 @@
 
 #include "FuzzSupport.h"
 
+#include "orderentry/screen/OrderViewTag.h"
 #include "orderentry/screen/QuantityEntry.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -136,8 +137,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         observable = in.ConsumeBool() ? 0 : k.keyboardObservable; // a fresh selection now and then
     }
 
-    // The other fields behind the same filter.
-    static const int tags[] = {0, 403, 503, 505, 507, 700, 705, 710, 711, 1002};
+    // The other fields behind the same filter: 403 is the prototype cell's own field, which has no
+    // name; the notification targets' tags run from their base to ten past it, eleven past is none.
+    static const int tags[] = {OrderViewTag::HiddenTextField,    403,
+                               OrderViewTag::EmailField,         OrderViewTag::SmsField,
+                               OrderViewTag::FaxField,           OrderViewTag::TargetTagBase,
+                               OrderViewTag::TargetTagBase + 5,  OrderViewTag::TargetTagBase + 10,
+                               OrderViewTag::TargetTagBase + 11, OrderViewTag::InstructionsField};
     const int tag = in.ConsumeBool() ? tags[in.ConsumeIntegralInRange<int>(0, 9)] : in.ConsumeIntegral<int>();
     Change change;
     change.current = text(in, 40);
@@ -159,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                .arg(change.length)
                                .arg(change.replacement);
     if (answer.text) {
-        FUZZ_CHECK(tag == 1002 && !answer.accept, detail);
+        FUZZ_CHECK(tag == OrderViewTag::InstructionsField && !answer.accept, detail);
         FUZZ_CHECK(answer.text->size() <= kInstructionsLength, detail + QStringLiteral(" -> ") + *answer.text);
         const qsizetype start = std::clamp<qsizetype>(change.start, 0, change.current.size());
         FUZZ_CHECK(answer.text->startsWith(change.current.left(start)), detail);
@@ -169,7 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(answer.quantity->text == QString::number(answer.quantity->stored), detail);
         FUZZ_CHECK(answer.quantity->stored >= 0 && answer.quantity->stored <= kMaximumQuantity, detail);
     }
-    if (tag == 1002 && answer.accept && change.current.size() <= kInstructionsLength) {
+    if (tag == OrderViewTag::InstructionsField && answer.accept && change.current.size() <= kInstructionsLength) {
         const qsizetype start = std::clamp<qsizetype>(change.start, 0, change.current.size());
         const qsizetype length = std::clamp<qsizetype>(change.length, 0, change.current.size() - start);
         FUZZ_CHECK(change.current.size() - length + change.replacement.size() <= kInstructionsLength, detail);

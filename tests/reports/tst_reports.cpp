@@ -10,6 +10,7 @@
 #include "platform/ui/TableModel.h"
 #include "reports/NvMenuViewController.h"
 #include "reports/ReportScreens.h"
+#include "reports/ReportsViewTag.h"
 
 #include <QFontMetricsF>
 #include <QJsonDocument>
@@ -26,6 +27,16 @@ template<typename Screen> std::unique_ptr<Screen> makeScreen(ReportsRig &rig)
     auto screen = std::make_unique<Screen>(rig.app.get(), options);
     screen->loadViewIfNeeded();
     return screen;
+}
+
+// The tags of an allocation row's column and of the header's.
+int allocation(int column)
+{
+    return ReportsViewTag::AllocationRowBase + column;
+}
+int allocationHeader(int column)
+{
+    return ReportsViewTag::AllocationHeaderBase + column;
 }
 
 // Per section: its title, then per row the values of the given tags joined by "|".
@@ -192,11 +203,16 @@ private slots:
         QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"), ReportsRig::answer(kAllocationAnswer)));
         QVERIFY(!screen->isLoading());
         QCOMPARE(rig.allocationRows(), 3);
-        QCOMPARE(describe(*screen->table(), {101, 102, 103, 107, 104, 105}),
+        QCOMPARE(describe(*screen->table(),
+                          {allocation(ReportsViewTag::ProductColumn), allocation(ReportsViewTag::TotalColumn),
+                           allocation(ReportsViewTag::UsedColumn), allocation(ReportsViewTag::RemainingColumn),
+                           allocation(ReportsViewTag::PercentageColumn), allocation(ReportsViewTag::StockColumn)}),
                  QStringList({"# BETA", "|||||", "Alpha||13||130|NO", "zeta|40|10|30|25|YES", "# ABLE", "|||||",
                               "Mid|5|0|5|0|YES"}));
-        QCOMPARE(screen->table()->row(0, 0).values.value(201).toString(), QStringLiteral("Product"));
-        QCOMPARE(screen->table()->row(0, 0).values.value(204).toString(), QStringLiteral("% Used"));
+        QCOMPARE(screen->table()->row(0, 0).values.value(allocationHeader(ReportsViewTag::ProductColumn)).toString(),
+                 QStringLiteral("Product"));
+        QCOMPARE(screen->table()->row(0, 0).values.value(allocationHeader(ReportsViewTag::PercentageColumn)).toString(),
+                 QStringLiteral("% Used"));
         QCOMPARE(screen->arraySectionCount(), QStringList({"Beta", "Able"}));
         QVERIFY(!rig.overlayTexts().contains(QStringLiteral("Updating allocation, please wait")));
         QVERIFY(rig.overlayTexts().contains(QStringLiteral("Loading Complete!")));
@@ -257,7 +273,7 @@ private slots:
         rig.setOnline(false);
         auto screen = makeScreen<myAllocationViewController>(rig);
         QTRY_VERIFY(screen->showsNoCloud());
-        QCOMPARE(describe(*screen->table(), {101}),
+        QCOMPARE(describe(*screen->table(), {allocation(ReportsViewTag::ProductColumn)}),
                  QStringList({"# BETA", "", "B1", "b2", "# ABLE", "", "a1", "# ", "", "loose"}));
         QCOMPARE(screen->arraySectionCount(), QStringList({"Beta", "Able", ""}));
     }
@@ -328,8 +344,9 @@ private slots:
              "MonthUsage":[{"MonthName":"March","MonthUsage":1},{"MonthName":"January","MonthUsage":2},
                            {"MonthName":"February","MonthUsage":3}]},
             {"ProductName":"Alpha","CurrentAllocationName":"Q2","CurrentAllocationUsage":null}])")));
-        QCOMPARE(describe(*screen->table(), {1, 2}), QStringList({"# ALPHA", "YTD|", "Q2|", "# BETA", "YTD|12", "Q2|4",
-                                                                  "March|1", "January|2", "February|3"}));
+        QCOMPARE(
+            describe(*screen->table(), {ReportsViewTag::LevelText, ReportsViewTag::LevelDetail}),
+            QStringList({"# ALPHA", "YTD|", "Q2|", "# BETA", "YTD|12", "Q2|4", "March|1", "January|2", "February|3"}));
         QVERIFY(rig.overlayTexts().contains(QStringLiteral("Completing Process...")));
         QCOMPARE(rig.overlayTexts().last(), QStringLiteral("Loading Complete!"));
     }
@@ -409,7 +426,7 @@ private slots:
             {"TerritoryName":"North","Members":[{"Name":"bob","Phone":"555-2"},{"Name":"Alice","Phone":"555-9"},
                                                 {"Name":"Alice","Phone":"555-1"},{"Name":"Zed"}]},
             {"TerritoryName":"Empty","Members":[]}])")));
-        QCOMPARE(describe(*screen->table(), {1, 2}),
+        QCOMPARE(describe(*screen->table(), {ReportsViewTag::LevelText, ReportsViewTag::LevelDetail}),
                  QStringList({"# NORTH", "ALICE|555-1", "ALICE|555-9", "ZED|", "BOB|555-2", "# EMPTY"}));
         QCOMPARE(screen->storeRcdsJSON().first().value(QStringLiteral("Fax")).toString(), QString());
     }

@@ -5,6 +5,7 @@
 // offline. Pictures go to <build>/screenshots/reports/ (the French build pictures the French screens).
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
+#include "app/TabTag.h"
 #include "browse/OrderStatusGroups.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -14,6 +15,7 @@
 #include "reports/HomeViewController.h"
 #include "reports/NvMenuViewController.h"
 #include "reports/ReportScreens.h"
+#include "reports/ReportsViewTag.h"
 #include "shell/Application.h"
 #include "tests/support/AppSession.h"
 #include "tests/support/FingerReach.h"
@@ -101,7 +103,7 @@ private:
     QmlPresenter &presenter() const { return m_session.presenter(); }
     TabBarController *tabs() const { return m_session.tabs(); }
     ManagedObjectContext &context() const { return *app().managedObjectContext(); }
-    HomeViewController *home() const { return m_session.tabScreen<HomeViewController>(1); }
+    HomeViewController *home() const { return m_session.tabScreen<HomeViewController>(TabTag::Home); }
     int storedInGroup(int group) const
     {
         FetchRequest request(QStringLiteral("Order"));
@@ -131,7 +133,7 @@ private:
     void openReport(int row, ReportScreen *&opened)
     {
         opened = nullptr;
-        m_ui.tap(m_ui.topItem(QStringLiteral("tab5")));
+        m_ui.tap(m_ui.topItem(testsupport::tabButton(TabTag::Reports)));
         QTRY_VERIFY_WITH_TIMEOUT(m_ui.topItem(QStringLiteral("menuRow%1").arg(row)), 5000);
         // The menu proves the connectivity each time it appears.
         settle();
@@ -190,7 +192,7 @@ private slots:
 
     void homeShowsTheRingsAndTheLiveTable()
     {
-        m_ui.tap(m_ui.topItem(QStringLiteral("tab1")));
+        m_ui.tap(m_ui.topItem(testsupport::tabButton(TabTag::Home)));
         QTRY_COMPARE(tabs()->visibleViewController(), home());
         settle();
         const int total = storedInGroup(OrderStatusGroups::kAll);
@@ -205,7 +207,7 @@ private slots:
         QTRY_VERIFY(!home()->ringAnimationRunning());
         QTRY_VERIFY_WITH_TIMEOUT(home()->table()->count() > 1, 10000);
         QCOMPARE(home()->productsSegment(), 0);
-        const QString firstProduct = home()->table()->row(0, 1).values.value(1).toString();
+        const QString firstProduct = home()->table()->row(0, 1).values.value(ReportsViewTag::NameLabel).toString();
         QVERIFY(!firstProduct.isEmpty());
         QTRY_VERIFY(m_ui.drawn(firstProduct));
         m_ui.shoot(QStringLiteral("01-home"));
@@ -238,7 +240,7 @@ private slots:
 
     void everyReportOpensOnline()
     {
-        m_ui.tap(m_ui.topItem(QStringLiteral("tab5")));
+        m_ui.tap(m_ui.topItem(testsupport::tabButton(TabTag::Reports)));
         QTRY_VERIFY(qobject_cast<NvMenuViewController *>(tabs()->visibleViewController()));
         QTRY_VERIFY(m_ui.topItem(QStringLiteral("menuRow3")));
         settle();
@@ -273,7 +275,7 @@ private slots:
     // stays until the rep tries again.
     void homeSaysWhenTheServiceFails()
     {
-        m_ui.tap(m_ui.topItem(QStringLiteral("tab2")));
+        m_ui.tap(m_ui.topItem(testsupport::tabButton(TabTag::Orders)));
         settle();
         const int rows = home()->table()->count();
         QVERIFY(rows > 0);
@@ -281,7 +283,7 @@ private slots:
             QCoreApplication::translate("SharedUi", "Server could not be contacted in this moment. Please try later");
         m_session.server()->setFault(QStringLiteral("Services/GetAllocationByRepId"),
                                      refservice::Fault::withStatus(500));
-        m_ui.tap(m_ui.topItem(QStringLiteral("tab1")));
+        m_ui.tap(m_ui.topItem(testsupport::tabButton(TabTag::Home)));
         QTRY_VERIFY_WITH_TIMEOUT(m_ui.topItem(QStringLiteral("reportFailure")), 20000);
         QVERIFY(m_ui.drawn(failed));
         QTest::qWait(2500);
@@ -306,7 +308,7 @@ private slots:
     // the tab bar, and its answer, come after the rep has left, changes nothing on the dashboard.
     void everyTabAnswersWhileHomeLoads()
     {
-        m_ui.tap(m_ui.topItem(QStringLiteral("tab2")));
+        m_ui.tap(m_ui.topItem(testsupport::tabButton(TabTag::Orders)));
         settle();
         const int rows = home()->table()->count();
         QVERIFY(rows > 0);
@@ -318,7 +320,7 @@ private slots:
             if (!presenter().progressEnding().isEmpty())
                 endings.append(presenter().progressStatus());
         });
-        m_ui.tap(m_ui.topItem(QStringLiteral("tab1")));
+        m_ui.tap(m_ui.topItem(testsupport::tabButton(TabTag::Home)));
         QTRY_VERIFY_WITH_TIMEOUT(m_ui.topItem(QStringLiteral("homeLoading")), 5000);
         QVERIFY(m_ui.drawn(QCoreApplication::translate("HomeViewController", "Loading Products...")));
         // (The network check's own overlay may come and go first.)
@@ -327,8 +329,8 @@ private slots:
         m_ui.shoot(QStringLiteral("03-home-loading"));
         QElapsedTimer away;
         away.start();
-        m_ui.tap(m_ui.topItem(QStringLiteral("tab2")));
-        QTRY_VERIFY(tabs()->itemAt(tabs()->selectedIndex()) == tabs()->itemWithTag(2));
+        m_ui.tap(m_ui.topItem(testsupport::tabButton(TabTag::Orders)));
+        QTRY_VERIFY(tabs()->itemAt(tabs()->selectedIndex()) == tabs()->itemWithTag(TabTag::Orders));
         QVERIFY2(away.elapsed() < 3000, qPrintable(QString::number(away.elapsed())));
         QTRY_VERIFY_WITH_TIMEOUT(!home()->isLoading(), 15000);
         m_session.server()->clearFaults();
@@ -338,7 +340,7 @@ private slots:
         QVERIFY2(!endings.contains(QCoreApplication::translate("SharedUi", "No Orders Found!")),
                  qPrintable(endings.join(QLatin1String(" / "))));
         // Back on the dashboard, it asks afresh.
-        m_ui.tap(m_ui.topItem(QStringLiteral("tab1")));
+        m_ui.tap(m_ui.topItem(testsupport::tabButton(TabTag::Home)));
         QTRY_VERIFY_WITH_TIMEOUT(!home()->isLoading(), 20000);
         settle();
         QCOMPARE(home()->table()->count(), rows);
@@ -381,7 +383,7 @@ private slots:
         const QString failed =
             QCoreApplication::translate("SharedUi", "Server could not be contacted in this moment. Please try later");
         const QString none = QCoreApplication::translate("SharedUi", "No Records Found!");
-        m_ui.tap(m_ui.topItem(QStringLiteral("tab5")));
+        m_ui.tap(m_ui.topItem(testsupport::tabButton(TabTag::Reports)));
         QTRY_VERIFY_WITH_TIMEOUT(m_ui.topItem(QStringLiteral("menuRow%1").arg(row)), 5000);
         settle();
         m_session.server()->setFault(path, fault);
@@ -445,7 +447,7 @@ private slots:
     // The way back to the menu answers a touch while a report waits for a slow answer.
     void theWayBackWorksWhileAReportLoads()
     {
-        m_ui.tap(m_ui.topItem(QStringLiteral("tab5")));
+        m_ui.tap(m_ui.topItem(testsupport::tabButton(TabTag::Reports)));
         QTRY_VERIFY_WITH_TIMEOUT(m_ui.topItem(QStringLiteral("menuRow2")), 5000);
         settle();
         refservice::Fault slow = refservice::Fault::answering("[]");
@@ -488,7 +490,7 @@ private slots:
         if (facilityLines > 0)
             m_session.server()->setFault(QStringLiteral("Services/OrderDetailsByProductReport"),
                                          refservice::Fault::answering(::facilityLines(facilityLines)));
-        m_ui.tap(m_ui.topItem(QStringLiteral("tab5")));
+        m_ui.tap(m_ui.topItem(testsupport::tabButton(TabTag::Reports)));
         QTRY_VERIFY_WITH_TIMEOUT(m_ui.topItem(QStringLiteral("menuRow%1").arg(row)), 5000);
         settle();
         double opening = 0;
@@ -542,7 +544,7 @@ private slots:
         app().setOfflineModeAllowed(QStringLiteral("YES"));
         app().setWorkingInOfflineMode(true);
         // Offline the allocation report lists the stored rows, and no alert says otherwise.
-        m_ui.tap(m_ui.topItem(QStringLiteral("tab5")));
+        m_ui.tap(m_ui.topItem(testsupport::tabButton(TabTag::Reports)));
         QTRY_VERIFY_WITH_TIMEOUT(m_ui.topItem(QStringLiteral("menuRow1")), 5000);
         settle();
         m_ui.tap(m_ui.topItem(QStringLiteral("menuRow1")));
@@ -567,7 +569,7 @@ private slots:
         QCOMPARE(team->table()->sectionCount(), 0);
         m_ui.shoot(QStringLiteral("09-team-offline"));
         backToTheMenu();
-        m_ui.tap(m_ui.topItem(QStringLiteral("tab1")));
+        m_ui.tap(m_ui.topItem(testsupport::tabButton(TabTag::Home)));
         QTRY_VERIFY_WITH_TIMEOUT(home()->tableHidden(), 5000);
         QVERIFY(m_ui.topItem(QStringLiteral("homeToolbar")));
         m_ui.shoot(QStringLiteral("10-home-offline"));

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
+#include "app/TabTag.h"
 #include "browse/OrderViewController.h"
 #include "orderentry/pickers/HcpChoice.h"
 #include "orderentry/screen/OrderDetailViewController_iPad.h"
@@ -125,7 +126,7 @@ private slots:
     // the Report button behind it, and Space presses the alert's own button.
     void aKeyWhileAnAlertShowsFiresNothingBehind()
     {
-        m_ui.tap(m_ui.item(QStringLiteral("tab4")));
+        m_ui.tap(m_ui.item(testsupport::tabButton(TabTag::Sync)));
         QTRY_VERIFY(m_ui.topItem(QStringLiteral("syncItemArea")));
         QTRY_VERIFY_WITH_TIMEOUT(presenter().alerts()->rowCount() > 0, 10000);
         QTest::qWait(200);
@@ -209,7 +210,7 @@ private slots:
     void anOrderByKeyboardAndEscapeBack()
     {
         window()->resize(1024, 768);
-        m_ui.tap(m_ui.item(QStringLiteral("tab2")));
+        m_ui.tap(m_ui.item(testsupport::tabButton(TabTag::Orders)));
         settle();
         auto *orders = m_session.visible<OrderViewController>();
         QVERIFY(orders);

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
+#include "app/TabTag.h"
 #include "shell/Storyboard.h"
 #include "tests/support/LifecycleRecorder.h"
 #include "tests/support/TestDevice.h"
@@ -29,7 +30,7 @@ struct Board
 
     Board()
     {
-        storyboard.registerTab(2, [this](AppDelegate *app) {
+        storyboard.registerTab(TabTag::Orders, [this](AppDelegate *app) {
             return Storyboard::Screen{make(app, QStringLiteral("A%1").arg(++roots)), {}};
         });
         storyboard.registerSegue(QStringLiteral("_push"), Storyboard::Kind::Push, factory(QStringLiteral("B")));
@@ -69,19 +70,20 @@ private slots:
     void theRootHasEveryTab()
     {
         Board board;
-        board.storyboard.replaceRoot(QStringLiteral("tabCon"), 2);
+        board.storyboard.replaceRoot(QStringLiteral("tabCon"), TabTag::Orders);
         TabBarController *tabs = board.tabs();
         QVERIFY(tabs);
         QCOMPARE(tabs->rowCount(), 7);
-        for (int tag = 0; tag <= 6; ++tag)
+        for (int tag = TabTag::SignIn; tag <= TabTag::Help; ++tag)
             QCOMPARE(tabs->itemAt(tag)->tag(), tag);
-        QCOMPARE(tabs->selectedIndex(), 2);
-        QCOMPARE(tabs->itemAt(2)->controller(), board.screens.value(QStringLiteral("A1")).data());
-        QVERIFY(qobject_cast<PendingScreen *>(tabs->itemAt(0)->controller()));
-        QVERIFY(qobject_cast<PendingScreen *>(tabs->itemAt(6)->controller()));
+        // With the sign-in tab first, a tab's index is its tag.
+        QCOMPARE(tabs->selectedIndex(), int(TabTag::Orders));
+        QCOMPARE(tabs->itemAt(TabTag::Orders)->controller(), board.screens.value(QStringLiteral("A1")).data());
+        QVERIFY(qobject_cast<PendingScreen *>(tabs->itemAt(TabTag::SignIn)->controller()));
+        QVERIFY(qobject_cast<PendingScreen *>(tabs->itemAt(TabTag::Help)->controller()));
         QCOMPARE(board.log, words("A1.load A1.willAppear A1.didAppear"));
         // Placeholders load only when shown.
-        QVERIFY(!tabs->itemAt(0)->controller()->isViewLoaded());
+        QVERIFY(!tabs->itemAt(TabTag::SignIn)->controller()->isViewLoaded());
     }
 
     // A new root (an ended or idle session) takes the old one's place: the screen that showed
@@ -89,10 +91,10 @@ private slots:
     void aNewRootReplacesTheOld()
     {
         Board board;
-        board.storyboard.replaceRoot(QStringLiteral("tabCon"), 2);
+        board.storyboard.replaceRoot(QStringLiteral("tabCon"), TabTag::Orders);
         const QPointer<TabBarController> first = board.tabs();
         board.log.clear();
-        board.storyboard.replaceRoot(QStringLiteral("tabCon"), 2);
+        board.storyboard.replaceRoot(QStringLiteral("tabCon"), TabTag::Orders);
         QVERIFY(board.tabs() != first);
         QCOMPARE(board.log, words("A1.willDisappear A1.didDisappear A2.load A2.willAppear A2.didAppear"));
         QTRY_VERIFY(first.isNull());
@@ -135,7 +137,7 @@ private slots:
         QFETCH(QStringList, expected);
         QFETCH(QString, shown);
         Board board;
-        board.storyboard.replaceRoot(QStringLiteral("tabCon"), 2);
+        board.storyboard.replaceRoot(QStringLiteral("tabCon"), TabTag::Orders);
         for (const QString &step : setup)
             QVERIFY(board.segue(qPrintable(step)));
         board.log.clear();
@@ -157,7 +159,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no transition named.*_push"));
         QVERIFY(!board.storyboard.performSegue(QStringLiteral("_push"), nullptr)); // no root yet
 
-        board.storyboard.replaceRoot(QStringLiteral("tabCon"), 2);
+        board.storyboard.replaceRoot(QStringLiteral("tabCon"), TabTag::Orders);
         board.log.clear();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no transition named.*_unknown"));
         QVERIFY(!board.segue("_unknown"));

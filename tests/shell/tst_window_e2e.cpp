@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
+#include "app/TabTag.h"
 #include "app/ViewController.h"
 #include "app/store/PersistentStack.h"
 #include "platform/store/FetchRequest.h"
@@ -67,7 +68,7 @@ private:
     bool pressAlertButton(const QString &title) { return m_ui.pressSheetButton(title); }
     QString drawnBadge(int tag) const
     {
-        QQuickItem *tab = item(QStringLiteral("tab%1").arg(tag));
+        QQuickItem *tab = item(testsupport::tabButton(tag));
         return tab ? tab->property("badgeText").toString() : QStringLiteral("<no tab>");
     }
     // Two orders saved on the device while offline, as the order screen leaves them.
@@ -116,7 +117,7 @@ private slots:
 
         Application &application = m_session.compose();
         // Probe screens beside the application's own: the Reports tab and three transitions.
-        application.storyboard().registerTab(5, [this](AppDelegate *) {
+        application.storyboard().registerTab(TabTag::Reports, [this](AppDelegate *) {
             return Storyboard::Screen{probe(QStringLiteral("A")),
                                       QUrl(QStringLiteral("qrc:/Pillbay/App/PendingScreen.qml"))};
         });
@@ -150,10 +151,10 @@ private slots:
         QVERIFY2(!openAlertTitles().contains(QStringLiteral("Synchronization required")),
                  qPrintable(openAlertTitles().join(QLatin1String(", "))));
         // The Sync screen has not even loaded.
-        auto *sync = qobject_cast<SyncViewController_iPad *>(tabs()->itemWithTag(4)->controller());
+        auto *sync = qobject_cast<SyncViewController_iPad *>(tabs()->itemWithTag(TabTag::Sync)->controller());
         QVERIFY(sync);
         QVERIFY(!sync->isViewLoaded());
-        QCOMPARE(presenter().tabBadge(4), QStringLiteral("2"));
+        QCOMPARE(presenter().tabBadge(TabTag::Sync), QStringLiteral("2"));
     }
 
     void signInThroughTheScreen()
@@ -178,7 +179,7 @@ private slots:
         while (presenter().alerts()->rowCount() > 0)
             QVERIFY(pressAlertButton(QStringLiteral("OK")));
         QVERIFY(!openAlertTitles().contains(QStringLiteral("Synchronization required")));
-        QCOMPARE(drawnBadge(4), QStringLiteral("2"));
+        QCOMPARE(drawnBadge(TabTag::Sync), QStringLiteral("2"));
     }
 
     void lifecycleOrderOnTheRealWindow()
@@ -328,8 +329,8 @@ private slots:
         pending.setPredicate(
             Predicate::in(QStringLiteral("projectcode"), {QStringLiteral("OFFLINE"), QStringLiteral("ERROR")}));
         QTRY_COMPARE(context->count(pending), 0);
-        QTRY_VERIFY(presenter().tabBadge(4).isEmpty());
-        QTRY_COMPARE(drawnBadge(4), QString());
+        QTRY_VERIFY(presenter().tabBadge(TabTag::Sync).isEmpty());
+        QTRY_COMPARE(drawnBadge(TabTag::Sync), QString());
         QTest::qWait(500);
         shoot(QStringLiteral("06-sync-done"));
         while (presenter().alerts()->rowCount() > 0) {

@@ -5,6 +5,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
+#include "app/TabTag.h"
 #include "app/security/KTRCrypter.h"
 #include "app/security/KeychainItemWrapper.h"
 #include "platform/keychain/SecretStore.h"
@@ -108,8 +109,8 @@ struct LoginRig : TestDevice
         }
         login->setBundleKeys(client, environment);
         login->setPreferredLanguages({QStringLiteral("en-CA")});
-        tabs->addTab(new TabItem(0, login, QUrl()));
-        for (int tag = 1; tag <= 6; ++tag)
+        tabs->addTab(new TabItem(TabTag::SignIn, login, QUrl()));
+        for (int tag = TabTag::Home; tag <= TabTag::Help; ++tag)
             tabs->addTab(new TabItem(tag, nullptr, QUrl()));
     }
 

@@ -1,7 +1,9 @@
 #include "LoginRig.h"
 
+#include "app/TabTag.h"
 #include "platform/settings/PreferredLanguages.h"
 #include "signin/CredentialItem.h"
+#include "signin/LoginViewTag.h"
 #include "signin/NewUserWipe.h"
 
 #include <QDir>
@@ -61,11 +63,11 @@ private slots:
         QCOMPARE(rig.defaults->stringForKey(LoginViewController::kBaseUrlKey), baseUrl);
         QCOMPARE(rig.login->globalBaseUrl(), baseUrl);
         QCOMPARE(rig.app->globalClientName(), QStringLiteral("Brenmoor"));
-        QCOMPARE(rig.tabs->itemWithTag(1)->title(), QStringLiteral("Home"));
-        QCOMPARE(rig.tabs->itemWithTag(6)->title(), QStringLiteral("Help"));
+        QCOMPARE(rig.tabs->itemWithTag(TabTag::Home)->title(), QStringLiteral("Home"));
+        QCOMPARE(rig.tabs->itemWithTag(TabTag::Help)->title(), QStringLiteral("Help"));
         for (int tag = 1; tag <= 6; ++tag)
             QVERIFY(!rig.tabs->itemWithTag(tag)->enabled());
-        QCOMPARE(rig.presenter.badge(4), QStringLiteral("3"));
+        QCOMPARE(rig.presenter.badge(TabTag::Sync), QStringLiteral("3"));
         QVERIFY(rig.tabs->tabBarHidden());
         QVERIFY(rig.tabs->translucent());
         QCOMPARE(rig.login->logoImage(), QStringLiteral("logo_demo.png"));
@@ -243,7 +245,7 @@ private slots:
         rig.login->setPassword(QStringLiteral("pw"));
         QSignalSpy ended(rig.login, &LoginViewController::signInEnded);
         rig.login->LoginButton();
-        rig.login->textFieldShouldReturn(12);
+        rig.login->textFieldShouldReturn(LoginViewTag::PasswordField);
         QVERIFY(ended.wait(5000));
         QTest::qWait(20);
         QCOMPARE(rig.net->paths().count(QStringLiteral("/Account/SignIn")), 1);
@@ -286,7 +288,7 @@ private slots:
     void signInTabIsRemovedByIdentity()
     {
         LoginRig rig;
-        // Another tab before the sign-in's own.
+        // Another tab before the sign-in's own, with a tag (7) no tab of the app has.
         rig.fresh(QStringLiteral("demo"), QStringLiteral("qa"), 7);
         TabItem *start = rig.tabs->itemAt(0);
         TabItem *own = rig.tabs->itemAt(1);
@@ -834,9 +836,9 @@ private slots:
         rig.login->keyboardSizeChanged(0, 351);
         QCOMPARE(rig.login->loginViewVerticalConstant(), -100);
         QCOMPARE(rig.login->logotypeVerticalTrailingConstant(), 0);
-        rig.login->textFieldDidBeginEditing(11);
+        rig.login->textFieldDidBeginEditing(LoginViewTag::UserNameField);
         QCOMPARE(rig.login->userPlaceholder(), QString());
-        rig.login->textFieldDidEndEditing(11);
+        rig.login->textFieldDidEndEditing(LoginViewTag::UserNameField);
         QCOMPARE(rig.login->userPlaceholder(), QStringLiteral("user name"));
     }
 

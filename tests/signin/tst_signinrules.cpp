@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "signin/ClientTable.h"
 #include "signin/LoginScreenRules.h"
+#include "signin/LoginViewTag.h"
 #include "signin/SignInRules.h"
 
 #include <QtTest>
@@ -218,9 +219,13 @@ private slots:
 
     void placeholderAfterEditing()
     {
-        QCOMPARE(LoginScreenRules::placeholderAfterEditing(11, false), QStringLiteral("user name"));
-        QCOMPARE(LoginScreenRules::placeholderAfterEditing(12, false), QStringLiteral("password"));
-        QCOMPARE(LoginScreenRules::placeholderAfterEditing(12, true), QStringLiteral("*************"));
+        QCOMPARE(LoginScreenRules::placeholderAfterEditing(LoginViewTag::UserNameField, false),
+                 QStringLiteral("user name"));
+        QCOMPARE(LoginScreenRules::placeholderAfterEditing(LoginViewTag::PasswordField, false),
+                 QStringLiteral("password"));
+        QCOMPARE(LoginScreenRules::placeholderAfterEditing(LoginViewTag::PasswordField, true),
+                 QStringLiteral("*************"));
+        // 13: a tag of neither field.
         QVERIFY(LoginScreenRules::placeholderAfterEditing(13, false).isNull());
     }
 

@@ -9,6 +9,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
+#include "app/TabTag.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/ui/AlertStack.h"
 #include "platform/ui/QmlPresenter.h"
@@ -28,6 +29,12 @@
 #include <memory>
 
 namespace testsupport {
+
+// The name of the tab bar's button for the tab with this tag (TabBarItems.qml: "tab" + the tag).
+inline QString tabButton(int tag)
+{
+    return QStringLiteral("tab%1").arg(tag);
+}
 
 // The French table of a test's French twin (built with PILLBAY_FRENCH_QM), or none.
 #ifdef PILLBAY_FRENCH_QM
@@ -138,7 +145,7 @@ public:
         m_ui.type(password);
         m_ui.tap(m_ui.topItem(QStringLiteral("UserLoginBtn")));
         QTRY_COMPARE_WITH_TIMEOUT(tabs()->rowCount(), 6, 20000);
-        QTRY_VERIFY(m_ui.topItem(QStringLiteral("tab4")));
+        QTRY_VERIFY(m_ui.topItem(tabButton(TabTag::Sync)));
         // The dashboard fills its product table behind the overlay, which takes every touch.
         QTest::qWait(500);
         QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 20000);
@@ -148,10 +155,10 @@ public:
     // A sync as the rep starts it on the Sync tab: by the prompt that held orders bring when
     // `prompted`, else by the sync row. Waits for its end, closes its messages and goes to the tab
     // `backTo` (the Orders tab by default).
-    void syncFromTheSyncTab(bool prompted = false, int backTo = 2)
+    void syncFromTheSyncTab(bool prompted = false, int backTo = TabTag::Orders)
     {
         QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
-        m_ui.tap(m_ui.topItem(QStringLiteral("tab4")));
+        m_ui.tap(m_ui.topItem(tabButton(TabTag::Sync)));
         QTRY_VERIFY(m_ui.topItem(QStringLiteral("syncItemArea")));
         QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
         // The screen's first visit says that no data is loaded yet, or asks for the sync that held
@@ -174,7 +181,7 @@ public:
         QTest::qWait(300);
         m_ui.closeAlerts();
         QTRY_VERIFY_WITH_TIMEOUT(!presenter().progressVisible(), 10000);
-        m_ui.tap(m_ui.topItem(QStringLiteral("tab%1").arg(backTo)));
+        m_ui.tap(m_ui.topItem(tabButton(backTo)));
         QTRY_VERIFY(tabs()->itemAt(tabs()->selectedIndex()) == tabs()->itemWithTag(backTo));
     }
 

@@ -2,6 +2,7 @@
 #include "app/AppLifecycle.h"
 #include "app/NotificationCenter.h"
 #include "app/TabBarController.h"
+#include "app/TabTag.h"
 #include "platform/settings/UserDefaults.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/RecordingPresenter.h"
@@ -241,13 +242,13 @@ private slots:
         Q_UNUSED(downloaded);
         QVERIFY(context->save());
         TabBarController tabs(f->app.get());
-        for (int tag = 0; tag <= 6; ++tag)
+        for (int tag = TabTag::SignIn; tag <= TabTag::Help; ++tag)
             tabs.addTab(new TabItem(tag, nullptr, {}));
         tabs.viewDidLoad();
         // The badge shown is the presenter's, for the Sync tab only.
-        QCOMPARE(f->presenter.badge(4), QStringLiteral("3"));
+        QCOMPARE(f->presenter.badge(TabTag::Sync), QStringLiteral("3"));
         QCOMPARE(f->app->numberOfflineRecords(), 3u);
-        QVERIFY(!f->presenter.hasBadge(3));
+        QVERIFY(!f->presenter.hasBadge(TabTag::Hcps));
     }
 
     void aStoreNotYetMadeCountsNoOrdersAndIsNotMade()
@@ -255,12 +256,12 @@ private slots:
         auto f = makeApp();
         const QString store = QDir(f->documentsDirectory()).filePath(QStringLiteral("Pillbay_iOS.sqlite"));
         TabBarController tabs(f->app.get());
-        for (int tag = 0; tag <= 6; ++tag)
+        for (int tag = TabTag::SignIn; tag <= TabTag::Help; ++tag)
             tabs.addTab(new TabItem(tag, nullptr, {}));
         f->app->setNumberOfflineRecords(2);
         tabs.viewDidLoad();
         QCOMPARE(f->app->numberOfflineRecords(), 0u);
-        QVERIFY(!f->presenter.hasBadge(4) || f->presenter.badge(4).isEmpty());
+        QVERIFY(!f->presenter.hasBadge(TabTag::Sync) || f->presenter.badge(TabTag::Sync).isEmpty());
         QVERIFY(!QFileInfo::exists(store));
 
         // Once made, the store is counted as always.
@@ -308,10 +309,10 @@ private slots:
         QCOMPARE(app.pendingOrderCount(), -1);
         app.setNumberOfflineRecords(2);
         TabBarController tabs(&app);
-        tabs.addTab(new TabItem(4, nullptr, {}));
-        presenter.setTabBadge(4, QStringLiteral("2"));
+        tabs.addTab(new TabItem(TabTag::Sync, nullptr, {}));
+        presenter.setTabBadge(TabTag::Sync, QStringLiteral("2"));
         tabs.updateInterfaceWithReachability();
-        QCOMPARE(presenter.badge(4), QStringLiteral("2"));
+        QCOMPARE(presenter.badge(TabTag::Sync), QStringLiteral("2"));
         QCOMPARE(app.numberOfflineRecords(), 2u);
     }
 
@@ -319,15 +320,15 @@ private slots:
     {
         auto f = makeApp();
         TabBarController tabs(f->app.get());
-        auto *signIn = new TabItem(0, nullptr, {});
+        auto *signIn = new TabItem(TabTag::SignIn, nullptr, {});
         tabs.addTab(signIn);
-        for (int tag = 1; tag <= 6; ++tag)
+        for (int tag = TabTag::Home; tag <= TabTag::Help; ++tag)
             tabs.addTab(new TabItem(tag, nullptr, {}));
-        tabs.setSelectedIndex(0);
+        tabs.setSelectedIndex(0); // the sign-in tab, first
         tabs.removeTab(signIn);
         QCOMPARE(tabs.rowCount(), 6);
-        QVERIFY(!tabs.itemWithTag(0));
-        QCOMPARE(tabs.itemAt(0)->tag(), 1);
+        QVERIFY(!tabs.itemWithTag(TabTag::SignIn));
+        QCOMPARE(tabs.itemAt(0)->tag(), int(TabTag::Home));
         tabs.removeTab(signIn); // already gone: nothing else is removed
         QCOMPARE(tabs.rowCount(), 6);
     }

@@ -5,6 +5,7 @@
 // template. Pictures go to <build>/screenshots/pickers/.
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
+#include "app/TabTag.h"
 #include "app/store/HealthCareProfessional.h"
 #include "browse/OrderViewController.h"
 #include "orderentry/OrderInProgress.h"
@@ -36,7 +37,7 @@ private:
     QmlPresenter &presenter() const { return m_session.presenter(); }
     TabBarController *tabs() const { return m_session.tabs(); }
     ManagedObjectContext &context() const { return *app().managedObjectContext(); }
-    OrderViewController *orders() const { return m_session.tabScreen<OrderViewController>(2); }
+    OrderViewController *orders() const { return m_session.tabScreen<OrderViewController>(TabTag::Orders); }
     template<typename Screen> Screen *visible() const { return m_session.visible<Screen>(); }
     OrderDetailViewController_iPad *orderScreen() const { return visible<OrderDetailViewController_iPad>(); }
     int draftsFor(const QString &shipTo) const

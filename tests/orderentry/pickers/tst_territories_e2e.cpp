@@ -8,11 +8,13 @@
 // French screens).
 #include "app/AppDelegate.h"
 #include "app/TabBarController.h"
+#include "app/TabTag.h"
 #include "browse/OrderViewController.h"
 #include "orderentry/OrderInProgress.h"
 #include "orderentry/pickers/HcpChoice.h"
 #include "orderentry/pickers/ProductChoice.h"
 #include "orderentry/screen/OrderDetailViewController_iPad.h"
+#include "orderentry/screen/OrderViewTag.h"
 #include "orderentry/screen/ShippingNotifications.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -58,7 +60,7 @@ private:
     QmlPresenter &presenter() const { return m_session.presenter(); }
     TabBarController *tabs() const { return m_session.tabs(); }
     ManagedObjectContext &context() const { return *app().managedObjectContext(); }
-    OrderViewController *orders() const { return m_session.tabScreen<OrderViewController>(2); }
+    OrderViewController *orders() const { return m_session.tabScreen<OrderViewController>(TabTag::Orders); }
     template<typename Screen> Screen *visible() const { return m_session.visible<Screen>(); }
     OrderDetailViewController_iPad *orderScreen() const { return visible<OrderDetailViewController_iPad>(); }
 
@@ -294,7 +296,8 @@ private slots:
         m_ui.tap(add);
         QTRY_COMPARE(orderScreen()->screenState().targetNotificationList.size(), 2);
         // The second target's text as its field's key filter takes it.
-        orderScreen()->textField_shouldChangeCharactersInRange_replacementString(703, QString(), 0, 0, kTypedTarget);
+        orderScreen()->textField_shouldChangeCharactersInRange_replacementString(OrderViewTag::FirstTargetField + 1,
+                                                                                 QString(), 0, 0, kTypedTarget);
         expectTheOrderOptions({emailOf(QStringLiteral("Okafor")), kTypedTarget});
         QVERIFY(!QTest::currentTestFailed());
 

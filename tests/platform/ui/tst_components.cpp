@@ -715,13 +715,14 @@ Item {
 void TestPlatformUi::tableViewChoosesCellsByIdentifier()
 {
     TableModel model;
+    // The custom cell's views are its own: 601 its text, 605 its button, as a screen would tag them.
     TableRow custom;
     custom.cellIdentifier = "_custom";
     custom.set(601, "A");
     custom.height = 80;
     TableRow plain;
     plain.cellIdentifier = "_plain";
-    plain.set(601, "Plain row").set(602, "detail");
+    plain.set(TableModel::DefaultTitleTag, "Plain row").set(TableModel::DefaultDetailTag, "detail");
     model.setSections({{"First", {custom}}, {"Second", {plain}}});
 
     Scene scene;

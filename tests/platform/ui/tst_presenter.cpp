@@ -290,6 +290,7 @@ void TestPlatformUi::tabBadges()
 {
     QmlPresenter p;
     QSignalSpy changed(&p, &QmlPresenter::tabBadgeChanged);
+    // Any tab's tag: the presenter keeps a badge per tag and knows no tab.
     p.setTabBadge(4, "12");
     p.setTabBadge(4, "12");
     QCOMPARE(changed.count(), 1);

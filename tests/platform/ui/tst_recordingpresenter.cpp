@@ -71,7 +71,7 @@ void TestPlatformUi::recordsEveryKindOfCall()
     p.dismissProgress();
     p.showSyncOverlay("Syncing", "Orders", 0.25);
     p.hideSyncOverlay();
-    p.setTabBadge(4, "3");
+    p.setTabBadge(4, "3"); // any tab's tag: the presenter knows no tab
     p.setTabBadge(4, "");
     p.performSegue("_viewOrderDetails", &source);
     p.setOpenUrlResult(false);

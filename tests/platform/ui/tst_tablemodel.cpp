@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+// The model keeps whatever tags a screen gives its views, so the numbers here are any cell's tags
+// (601 a title, 602 a detail, 699 one no row has); the roles hand them to QML as strings.
 namespace {
 TableRow cell(const QString &identifier, const QString &title, qreal height = 44)
 {

@@ -1,6 +1,8 @@
 // The sync screen's controller without a service: appearing, the automatic-sync prompt, the Sync
 // button's branches, the pending-orders table, the profile overlay, the sync report and the badge;
 // and its view loaded in QML.
+#include "app/TabTag.h"
+#include "sync/screen/SyncViewTag.h"
 #include "tests/support/ScreenView.h"
 #include "tests/sync/upload/SyncRig.h"
 
@@ -415,14 +417,14 @@ void tst_SyncScreen::pendingTableFollowsTheStore()
     // Sorted by reference: "100" first.
     QCOMPARE(table->rowCount(0), 4);
     QCOMPARE(table->row(0, 0).cellIdentifier, SyncScreenRules::headerCell);
-    QCOMPARE(table->row(0, 1).values.value(601).toString(), QString("Alpha [2]"));
-    QCOMPARE(table->row(0, 2).values.value(601).toString(), QString("Gamma [1]"));
-    QCOMPARE(table->row(0, 3).values.value(601).toString(), QString("Disbursement"));
+    QCOMPARE(table->row(0, 1).values.value(SyncViewTag::Text).toString(), QString("Alpha [2]"));
+    QCOMPARE(table->row(0, 2).values.value(SyncViewTag::Text).toString(), QString("Gamma [1]"));
+    QCOMPARE(table->row(0, 3).values.value(SyncViewTag::Text).toString(), QString("Disbursement"));
     QCOMPARE(table->rowCount(1), 3);
-    QCOMPARE(table->row(1, 0).values.value(601).toString(), QString("Jun 09, 2024 16:00"));
-    QCOMPARE(table->row(1, 0).values.value(602).toString(), QString("ANN-200, ZED"));
-    QCOMPARE(table->row(1, 2).values.value(601).toString(), QString("Error"));
-    QCOMPARE(table->row(1, 2).values.value(602).toString(), QString("2 DAYS OUTSTANDING"));
+    QCOMPARE(table->row(1, 0).values.value(SyncViewTag::Text).toString(), QString("Jun 09, 2024 16:00"));
+    QCOMPARE(table->row(1, 0).values.value(SyncViewTag::Detail).toString(), QString("ANN-200, ZED"));
+    QCOMPARE(table->row(1, 2).values.value(SyncViewTag::Text).toString(), QString("Error"));
+    QCOMPARE(table->row(1, 2).values.value(SyncViewTag::Detail).toString(), QString("2 DAYS OUTSTANDING"));
 
     // The list is live: a new pending order and a removed one show at the next save.
     QSignalSpy changed(rig.screen.get(), &SyncViewController_iPad::pendingOrdersChanged);
@@ -549,16 +551,16 @@ void tst_SyncScreen::badgeCountsPendingOrders()
     SyncRig rig;
     rig.screen->updateSyncBadge();
     QTest::qWait(20);
-    QVERIFY(rig.presenter.badge(4).isEmpty());
+    QVERIFY(rig.presenter.badge(TabTag::Sync).isEmpty());
     for (const QString code : {"OFFLINE", "ERROR", "DRAFT", "TEMP"})
         rig.addOrder(code, code, "New", "40001", {});
     rig.screen->updateSyncBadge();
-    QVERIFY(rig.presenter.badge(4).isEmpty()); // queued: not yet
-    QTRY_COMPARE(rig.presenter.badge(4), QString("2"));
+    QVERIFY(rig.presenter.badge(TabTag::Sync).isEmpty()); // queued: not yet
+    QTRY_COMPARE(rig.presenter.badge(TabTag::Sync), QString("2"));
     // The screen's one-button alert refreshes the badge first.
     rig.addOrder("x", "OFFLINE", "New", "40001", {});
     rig.screen->basicMessage("T", "M", "OK");
-    QTRY_COMPARE(rig.presenter.badge(4), QString("3"));
+    QTRY_COMPARE(rig.presenter.badge(TabTag::Sync), QString("3"));
 }
 
 void tst_SyncScreen::rotation()

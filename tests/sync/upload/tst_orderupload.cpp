@@ -3,6 +3,7 @@
 #include "SyncRig.h"
 #include "tests/support/MemorySecretBackend.h"
 
+#include "app/TabTag.h"
 #include "app/security/KeychainItemWrapper.h"
 #include "refservice/DemoData.h"
 #include "refservice/Server.h"
@@ -397,7 +398,7 @@ void tst_OrderUpload::threeOrdersSecondRefused()
     QVERIFY(rig.app->isInSyncingProcess().isNull());
     QVERIFY(!rig.app->defaults().stringForKey("KTR_Last_Sync_Date").isEmpty());
     QCOMPARE(rig.screen->hcpStamp(), rig.app->defaults().stringForKey("KTR_Last_Sync_Date"));
-    QTRY_COMPARE(rig.presenter.badge(4), QString("1"));
+    QTRY_COMPARE(rig.presenter.badge(TabTag::Sync), QString("1"));
 }
 
 void tst_OrderUpload::disbursementGoesToCreateDisbursement()
@@ -620,7 +621,7 @@ void tst_OrderUpload::pendingWhileOfflineReachServiceOnNextSync()
     QCOMPARE(rig.screen->pendingOrders()->sectionCount(), 0);
     for (const QString name : {"Ann-H1", "Ann-H2"})
         QCOMPARE(rig.orders(Predicate::equals("shipping_firstname", name)).size(), 1);
-    QTRY_VERIFY(!rig.presenter.hasBadge(4) || rig.presenter.badge(4).isEmpty());
+    QTRY_VERIFY(!rig.presenter.hasBadge(TabTag::Sync) || rig.presenter.badge(TabTag::Sync).isEmpty());
 }
 
 void tst_OrderUpload::endedSessionKeepsOrdersPending()
