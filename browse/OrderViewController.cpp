@@ -162,8 +162,11 @@ void OrderViewController::rebuildResults()
 
 void OrderViewController::storeChanged(const StoreChanges &changes)
 {
-    if (!changes.touches(QStringLiteral("Order")) && !changes.touches(QStringLiteral("OrderLineItem")))
+    const bool lines = changes.touches(QStringLiteral("OrderLineItem"));
+    if (!changes.touches(QStringLiteral("Order")) && !lines)
         return;
+    if (lines)
+        m_storedLineCounts.reset();
     if (!m_showing) {
         // Nothing is held or built for a list nobody sees; its next appearance reads it again.
         m_needsReload = true;
@@ -185,8 +188,20 @@ void OrderViewController::reloadData()
     QList<int> lineCounts;
     if (m_managedObjectContext && !m_orderIds.isEmpty()) {
         if (m_orders.isEmpty() || !m_orders.first()) {
-            const QHash<qint64, int> stored =
-                m_managedObjectContext->storedRelatedCounts(QStringLiteral("Order"), QStringLiteral("toOrderDetails"));
+            // Read again only when lines changed: a search, a scope or an appearance with the
+            // lines as they were counts from the last reading.
+            QHash<qint64, int> stored;
+            if (m_storedLineCounts) {
+                stored = *m_storedLineCounts;
+            } else {
+                QString error;
+                stored = m_managedObjectContext->storedRelatedCounts(QStringLiteral("Order"),
+                                                                     QStringLiteral("toOrderDetails"), &error);
+                // A failed reading is not kept.
+                if (error.isEmpty())
+                    m_storedLineCounts = stored;
+            }
+            lineCounts.reserve(m_orderIds.size());
             for (qint64 id : std::as_const(m_orderIds))
                 lineCounts.append(stored.value(id));
         } else {

@@ -6,6 +6,7 @@
 #include "platform/store/ManagedObject.h"
 #include "platform/ui/TableModel.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -130,6 +131,8 @@ private:
     QList<QVariant> m_keys;
     mutable QList<ManagedObjectPtr> m_orders;
     bool m_fetched = false;
+    // The stored lines of every stored order by its store id, as last read; none once lines change.
+    std::optional<QHash<qint64, int>> m_storedLineCounts;
 
     RequestTypeSheet *m_requestTypeSheet = nullptr;
     QList<uint> m_segmentBadgeNumbers;

@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -42,6 +43,11 @@ Q_IMPORT_QML_PLUGIN(Pillbay_OrderEntryPlugin)
 Q_IMPORT_QML_PLUGIN(Pillbay_AppPlugin)
 
 namespace {
+
+// The longest UI-thread gap a step may hold: two frames at 60 Hz; a tab's first open, which
+// makes its screen, a little more.
+constexpr double kGapMs = 33;
+constexpr double kFirstOpenGapMs = 50;
 
 long peakRssMb()
 {
@@ -75,41 +81,74 @@ QString residentNow()
     return parts.join(QLatin1String(", "));
 }
 
-// The UI thread's gaps (a 5 ms timer) and the highest resident memory seen at its ticks.
+// The UI thread's gaps, seen by a 5 ms timer, and the highest resident memory seen at its ticks.
+// The benchmark's own work on the UI thread (its done-conditions, which walk the window's items,
+// and the item look-ups of its taps) runs inside `excluding`, whose time is taken out of the gap
+// it falls in: a gap is the app's time between two ticks, and idle time, only. The timer runs
+// for the whole benchmark and runs its checks at each tick; it records gaps between start and stop.
 class Probe
 {
 public:
+    Probe()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+        m_clock.start();
+        m_timer.start();
+    }
+
     void start()
     {
         m_gaps.clear();
         m_highestRss = currentRssMb();
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(5);
-        QObject::disconnect(&m_timer, nullptr, nullptr, nullptr);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            if (m_gaps.empty() || now - m_last > *std::max_element(m_gaps.begin(), m_gaps.end())) {
-                m_longestEndMs = double(now) / 1e6;
-                m_longestWhile = m_where ? m_where() : QString();
-            }
-            m_gaps.push_back(now - m_last);
-            m_last = now;
-            if (m_gaps.size() % 8 == 0)
-                m_highestRss = std::max(m_highestRss, currentRssMb());
-        });
-        m_clock.start();
-        m_last = 0;
-        m_timer.start();
+        m_longestWhile.clear();
+        m_longestEndMs = 0;
+        m_stepStart = m_clock.nsecsElapsed();
+        m_last = m_stepStart;
+        m_excluded = 0;
+        m_recording = true;
     }
     void stop()
     {
-        m_timer.stop();
-        m_gaps.push_back(m_clock.nsecsElapsed() - m_last);
+        record(m_clock.nsecsElapsed());
         m_highestRss = std::max(m_highestRss, currentRssMb());
+        m_recording = false;
     }
+
+    // Runs the benchmark's own `work`; its time is no part of any gap.
+    template<typename Work> auto excluding(Work &&work)
+    {
+        struct Scope
+        {
+            Probe &probe;
+            qint64 from;
+            explicit Scope(Probe &p) : probe(p), from(p.m_depth++ == 0 ? p.m_clock.nsecsElapsed() : -1) {}
+            ~Scope()
+            {
+                if (--probe.m_depth == 0)
+                    probe.m_excluded += probe.m_clock.nsecsElapsed() - from;
+            }
+        } scope(*this);
+        return work();
+    }
+
+    // What each tick runs (inside `excluding`) until it is set again; empty for nothing.
+    void setCheck(std::function<void()> check) { m_check = std::move(check); }
+
     double longestMs() const
     {
         return m_gaps.empty() ? 0 : double(*std::max_element(m_gaps.begin(), m_gaps.end())) / 1e6;
+    }
+    // The gap that 99 % of the gaps do not exceed.
+    double percentileMs(double fraction) const
+    {
+        if (m_gaps.empty())
+            return 0;
+        std::vector<qint64> sorted = m_gaps;
+        std::sort(sorted.begin(), sorted.end());
+        const auto rank = size_t(std::ceil(fraction * double(sorted.size())));
+        return double(sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1]) / 1e6;
     }
     long highestRssMb() const { return m_highestRss; }
     // What the window showed when the longest gap ended, and when (ms into the step).
@@ -118,11 +157,41 @@ public:
     double longestEndMs() const { return m_longestEndMs; }
 
 private:
+    void record(qint64 now)
+    {
+        const qint64 gap = std::max<qint64>(0, now - m_last - m_excluded);
+        m_last = now;
+        m_excluded = 0;
+        if (!m_recording)
+            return;
+        if (m_gaps.empty() || gap > *std::max_element(m_gaps.begin(), m_gaps.end())) {
+            m_longestEndMs = double(now - m_stepStart) / 1e6;
+            m_longestWhile = m_where ? excluding(m_where) : QString();
+        }
+        m_gaps.push_back(gap);
+        if (m_gaps.size() % 8 == 0)
+            m_highestRss = std::max(m_highestRss, excluding(currentRssMb));
+    }
+    void tick()
+    {
+        record(m_clock.nsecsElapsed());
+        if (m_check) {
+            // A check may set the next one (or none): it runs on a copy.
+            const std::function<void()> check = m_check;
+            excluding(check);
+        }
+    }
+
     QTimer m_timer;
     QElapsedTimer m_clock;
+    qint64 m_stepStart = 0;
     qint64 m_last = 0;
+    qint64 m_excluded = 0;
+    int m_depth = 0;
+    bool m_recording = false;
     std::vector<qint64> m_gaps;
     long m_highestRss = 0;
+    std::function<void()> m_check;
     std::function<QString()> m_where;
     QString m_longestWhile;
     double m_longestEndMs = 0;
@@ -141,6 +210,13 @@ struct Figures
                     ok ? "" : "  OVER");
         std::fflush(stdout);
     }
+    // A step's longest UI-thread gap against its target, the 99th percentile of its gaps beside it.
+    template<typename Step> void printGaps(const Step &step, double target)
+    {
+        print("  longest UI-thread gap", step.gapMs, "ms", target);
+        std::printf("    99th percentile of the gaps                %8.1f ms\n", step.gap99Ms);
+        std::fflush(stdout);
+    }
 };
 
 class Bench
@@ -148,15 +224,22 @@ class Bench
 public:
     Bench(Application &application) : m_application(application), m_window(application.window()) {}
 
-    QQuickItem *item(const QString &name) const
+    QQuickItem *item(const QString &name)
     {
-        QQuickItem *found = nullptr;
-        collect(m_window->contentItem(), name, &found);
-        return found;
+        return m_probe.excluding([&] {
+            QQuickItem *found = nullptr;
+            collect(m_window->contentItem(), name, &found);
+            return found;
+        });
     }
 
     // The first item of that name under the (last) item `parent`, drawn inside the window.
-    QQuickItem *itemInside(const QString &parent, const QString &name) const
+    QQuickItem *itemInside(const QString &parent, const QString &name)
+    {
+        return m_probe.excluding([&] { return itemInsideOf(parent, name); });
+    }
+
+    QQuickItem *itemInsideOf(const QString &parent, const QString &name)
     {
         QQuickItem *from = item(parent);
         QList<QQuickItem *> found;
@@ -169,12 +252,13 @@ public:
         return nullptr;
     }
 
-    void tap(QQuickItem *target) const
+    void tap(QQuickItem *target)
     {
         if (!target)
             return;
-        QTest::mouseClick(m_window, Qt::LeftButton, {},
-                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+        const QPoint centre = m_probe.excluding(
+            [&] { return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint(); });
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre);
     }
 
     void type(const QString &text) const
@@ -184,38 +268,50 @@ public:
     }
 
     // Runs the event loop until the condition holds and a frame has been drawn after it; false at
-    // the time-out.
+    // the time-out. The condition is asked at the probe's ticks, its time no part of the gaps.
     bool waitDrawn(const std::function<bool()> &condition, int timeoutMs = 30000)
     {
         QElapsedTimer clock;
         clock.start();
-        while (!condition()) {
-            if (clock.elapsed() > timeoutMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
+        QEventLoop loop;
+        bool held = m_probe.excluding(condition);
         bool swapped = false;
-        const auto connection = QObject::connect(m_window, &QQuickWindow::frameSwapped, [&swapped] { swapped = true; });
+        const auto connection = QObject::connect(m_window, &QQuickWindow::frameSwapped, [&] {
+            if (held) {
+                swapped = true;
+                loop.quit();
+            }
+        });
         // A scene with nothing to redraw may let one request go without a frame: asked again
         // every 100 ms until one is drawn.
         QElapsedTimer sinceRequest;
-        while (!swapped && clock.elapsed() <= timeoutMs) {
+        const auto askFrame = [&] {
             if (!sinceRequest.isValid() || sinceRequest.elapsed() > 100) {
                 m_window->update();
                 sinceRequest.start();
             }
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
+        };
+        if (held)
+            askFrame();
+        m_probe.setCheck([&] {
+            if (!held && condition())
+                held = true;
+            if (held)
+                askFrame();
+            if (clock.elapsed() > timeoutMs)
+                loop.quit();
+        });
+        loop.exec();
+        m_probe.setCheck({});
         QObject::disconnect(connection);
         return swapped;
     }
 
     void settle(int ms)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QEventLoop loop;
+        QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
     }
 
     void closeAlerts()
@@ -260,12 +356,13 @@ public:
         bool ok = false;
         double ms = 0;
         double gapMs = 0;
+        double gap99Ms = 0;
         QString gapWhile;
     };
     Timed timed(const std::function<void()> &action, const std::function<bool()> &done, int settleMs = 300,
                 int timeoutMs = 30000)
     {
-        Probe probe;
+        Probe &probe = m_probe;
         probe.setWhere([this] {
             return presenter().syncOverlayVisible()
                        ? presenter().syncTitle() + QLatin1String(" / ") + presenter().syncDetail()
@@ -281,6 +378,7 @@ public:
         settle(settleMs);
         probe.stop();
         t.gapMs = probe.longestMs();
+        t.gap99Ms = probe.percentileMs(0.99);
         t.gapWhile = QStringLiteral("ended %1 ms into the step (%2)")
                          .arg(probe.longestEndMs(), 0, 'f', 0)
                          .arg(probe.longestWhile());
@@ -319,6 +417,7 @@ public:
         // A tap that met an alert or an overlay still going away starts nothing: tapped again
         // until the sync has started, so the figure is the sync's and not a lost tap's.
         bool started = false;
+        QObject retaps;
         QElapsedTimer sinceTap;
         const auto tapSync = [this, &sinceTap] {
             tap(item(QStringLiteral("syncItemArea")));
@@ -326,12 +425,16 @@ public:
         };
         Timed t = timed(
             tapSync,
-            [this, &started, &sinceTap, &tapSync] {
+            [this, &started, &sinceTap, &tapSync, &retaps] {
                 if (app().isInSyncingProcess() == QLatin1String("YES"))
                     started = true;
                 if (!started && sinceTap.elapsed() > 3000) {
-                    closeAlerts();
-                    tapSync();
+                    // Tapped after the check, so the tap's work is the app's figure.
+                    sinceTap.start();
+                    QTimer::singleShot(0, &retaps, [this, &tapSync] {
+                        closeAlerts();
+                        tapSync();
+                    });
                 }
                 return started && app().isInSyncingProcess().isNull();
             },
@@ -365,6 +468,7 @@ private:
 
     Application &m_application;
     QQuickWindow *m_window;
+    Probe m_probe;
     long m_lastHighestRss = 0;
 };
 
@@ -446,7 +550,7 @@ int main(int argc, char **argv)
     }
     std::printf("\nfirst sync                                     %8.1f ms\n", first.ms);
     std::printf("  resident after it: %s\n", qPrintable(residentNow()));
-    figures.print("  longest UI-thread gap", first.gapMs, "ms", 50);
+    figures.printGaps(first, kGapMs);
     figures.print("  peak resident memory", double(peakRssMb()), "MB", 300);
 
     QObject *orders = bench.tabController(2);
@@ -456,7 +560,7 @@ int main(int argc, char **argv)
     const Bench::Timed ordersFirst = bench.timed([&] { bench.tap(bench.item(QStringLiteral("tab2"))); }, ordersDrawn);
     std::printf("\nOrders tab, first open: %d rows, drawn in    %8.1f ms%s\n", tableRows(orders), ordersFirst.ms,
                 ordersFirst.ok ? "" : " (not drawn)");
-    figures.print("  longest UI-thread gap", ordersFirst.gapMs, "ms", 100);
+    figures.printGaps(ordersFirst, kFirstOpenGapMs);
     figures.print("  peak resident memory", double(peakRssMb()), "MB", 300);
 
     auto *home = qobject_cast<HomeViewController *>(bench.tabController(1));
@@ -469,12 +573,12 @@ int main(int argc, char **argv)
         [&] { return bench.tabShows(1) && home && !home->ringAnimationRunning(); }, 500);
     std::printf("\nHome, rings until they stand                   %8.1f ms\n", rings.ms);
     figures.print("  rings standing after", rings.ms, "ms", 1500);
-    figures.print("  longest UI-thread gap", rings.gapMs, "ms", 50);
+    figures.printGaps(rings, kGapMs);
     figures.print("  peak resident memory", double(peakRssMb()), "MB", 300);
 
     const Bench::Timed ordersAgain = bench.timed([&] { bench.tap(bench.item(QStringLiteral("tab2"))); }, ordersDrawn);
     std::printf("\nOrders tab, re-open                            %8.1f ms\n", ordersAgain.ms);
-    figures.print("  longest UI-thread gap", ordersAgain.gapMs, "ms", 50);
+    figures.printGaps(ordersAgain, kGapMs);
     figures.print("  peak resident memory", double(peakRssMb()), "MB", 300);
 
     const int allRows = tableRows(orders);
@@ -485,7 +589,7 @@ int main(int argc, char **argv)
                                             [&] { return tableRows(orders) != allRows; });
     std::printf("\nOrders search \"an\": %d of %d rows, drawn in   %8.1f ms%s\n", tableRows(orders), allRows, search.ms,
                 search.ok ? "" : " (no change)");
-    figures.print("  longest UI-thread gap", search.gapMs, "ms", 50);
+    figures.printGaps(search, kGapMs);
     figures.print("  peak resident memory", double(peakRssMb()), "MB", 300);
     bench.tap(bench.item(QStringLiteral("searchCancelButton")));
     bench.waitDrawn([&] { return tableRows(orders) == allRows; });
@@ -495,7 +599,7 @@ int main(int argc, char **argv)
     const Bench::Timed hcpFirst = bench.timed([&] { bench.tap(bench.item(QStringLiteral("tab3"))); },
                                               [&] { return bench.tabShows(3) && tableRows(hcps) > 0; });
     std::printf("\nHCPs tab, first open: %d rows, drawn in      %8.1f ms\n", tableRows(hcps), hcpFirst.ms);
-    figures.print("  longest UI-thread gap", hcpFirst.gapMs, "ms", 100);
+    figures.printGaps(hcpFirst, kFirstOpenGapMs);
     figures.print("  peak resident memory", double(peakRssMb()), "MB", 300);
 
     long syncPeaks[2] = {0, 0};
@@ -507,7 +611,7 @@ int main(int argc, char **argv)
 
         std::printf("\n%s sync, the Orders list loaded               %8.1f ms%s\n", i == 0 ? "second" : "third",
                     again.ms, again.ok ? "" : " (did not end)");
-        figures.print("  longest UI-thread gap", again.gapMs, "ms", 50);
+        figures.printGaps(again, kGapMs);
         figures.print("  peak resident memory", double(peakRssMb()), "MB", 300);
         std::printf("  highest resident memory during the sync      %8ld MB\n", syncPeaks[i]);
         std::printf("  resident after it: %s\n", qPrintable(residentNow()));
@@ -521,24 +625,38 @@ int main(int argc, char **argv)
 
     const Bench::Timed ordersAfter = bench.timed([&] { bench.tap(bench.item(QStringLiteral("tab2"))); }, ordersDrawn);
     std::printf("\nOrders tab after the syncs                     %8.1f ms\n", ordersAfter.ms);
-    figures.print("  longest UI-thread gap", ordersAfter.gapMs, "ms", 50);
+    figures.printGaps(ordersAfter, kGapMs);
 
-    // A new delivery request for an HCP: the order screen with a line per allocated product.
+    // A new delivery request for an HCP: the order screen with a line per allocated product. Its
+    // time runs from the sheet's "Delivery" to the first frame of the order screen; the allocation
+    // refresh's overlay goes 0.4 s after the refresh, over the screen drawn, within the step.
     QObject *opener = nullptr;
+    QElapsedTimer sinceSheet;
+    double sheetShownMs = 0;
+    double overlayGoneMs = -1;
+    const auto overlayWatch = QObject::connect(&bench.presenter(), &QmlPresenter::progressChanged, [&] {
+        if (sheetShownMs > 0 && overlayGoneMs < 0 && !bench.presenter().progressVisible())
+            overlayGoneMs = double(sinceSheet.nsecsElapsed()) / 1e6 - sheetShownMs;
+    });
     const Bench::Timed start = bench.timed(
         [&] {
+            sinceSheet.start();
             bench.tap(bench.item(QStringLiteral("newOrderButton")));
             bench.waitDrawn([&] { return bench.presenter().alerts()->rowCount() > 0; });
+            sheetShownMs = double(sinceSheet.nsecsElapsed()) / 1e6;
             bench.pressSheetButton(QStringLiteral("Delivery"));
         },
         [&] {
             opener = bench.tabs()->visibleViewController();
-            return opener && opener != orders && bench.item(QStringLiteral("orderTable"))
-                   && !bench.presenter().progressVisible();
-        });
-    std::printf("\nnew delivery request, order screen drawn in    %8.1f ms%s\n", start.ms,
-                start.ok ? "" : " (not opened)");
-    figures.print("  longest UI-thread gap", start.gapMs, "ms", 50);
+            return opener && opener != orders && tableRows(opener) > 0 && bench.item(QStringLiteral("orderTable"));
+        },
+        800);
+    QObject::disconnect(overlayWatch);
+    bench.waitDrawn([&] { return !bench.presenter().progressVisible(); });
+    std::printf("\nnew delivery request (the sheet's \"Delivery\" tapped), its overlay gone after %.0f ms%s\n",
+                overlayGoneMs, start.ok ? "" : " (not opened)");
+    figures.print("  order screen drawn after", start.ms - sheetShownMs, "ms", 150);
+    figures.printGaps(start, kGapMs);
     bench.tap(bench.item(QStringLiteral("button_22")));
     bench.waitDrawn(
         [&] { return bench.item(QStringLiteral("pickerTable")) && bench.item(QStringLiteral("cell__hcplist")); });
@@ -558,7 +676,7 @@ int main(int argc, char **argv)
                                            500);
     std::printf("\nHCP chosen, order screen with %d rows, drawn in %8.1f ms%s\n",
                 tableRows(bench.tabs()->visibleViewController()), lines.ms, lines.ok ? "" : " (not opened)");
-    figures.print("  longest UI-thread gap", lines.gapMs, "ms", 50);
+    figures.printGaps(lines, kGapMs);
     figures.print("  peak resident memory", double(peakRssMb()), "MB", 300);
 
     std::printf("\n%d of %d figures within target\n", figures.within, figures.total);

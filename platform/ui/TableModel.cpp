@@ -162,27 +162,40 @@ void TableModel::setSections(const QList<SectionShape> &shapes, SectionBuilder b
         newRows += shapes[s].rows;
 
     m_builder = std::move(build);
-    if (oldRows > 0) {
+    // The lists are put together in one pass each: sections inserted or removed one by one moved
+    // the rest of a long list every time.
+    const qsizetype removed = old.size() - tail - head;
+    const auto withoutMiddle = [&](auto &list) {
+        std::remove_reference_t<decltype(list)> kept;
+        kept.reserve(head + tail);
+        kept.append(list.mid(0, head));
+        kept.append(list.mid(head + removed));
+        list = std::move(kept);
+    };
+    if (oldRows > 0)
         beginRemoveRows({}, firstFlat, firstFlat + oldRows - 1);
-        m_sections.remove(head, old.size() - tail - head);
-        m_pending.remove(head, old.size() - tail - head);
-        m_shapes.remove(head, old.size() - tail - head);
+    withoutMiddle(m_sections);
+    withoutMiddle(m_pending);
+    withoutMiddle(m_shapes);
+    if (oldRows > 0) {
         rebuildIndex();
         endRemoveRows();
-    } else {
-        m_sections.remove(head, old.size() - tail - head);
-        m_pending.remove(head, old.size() - tail - head);
-        m_shapes.remove(head, old.size() - tail - head);
     }
-    QList<TableSection> inserted;
-    for (qsizetype s = head; s < shapes.size() - tail; ++s)
-        inserted.append(TableSection());
     if (newRows > 0)
         beginInsertRows({}, firstFlat, firstFlat + newRows - 1);
-    for (qsizetype i = 0; i < inserted.size(); ++i) {
-        m_sections.insert(head + i, inserted[i]);
-        m_pending.insert(head + i, true);
-    }
+    const qsizetype added = shapes.size() - tail - head;
+    QList<TableSection> sections;
+    sections.reserve(shapes.size());
+    sections.append(m_sections.mid(0, head));
+    sections.resize(head + added);
+    sections.append(m_sections.mid(head));
+    m_sections = std::move(sections);
+    QList<bool> pending;
+    pending.reserve(shapes.size());
+    pending.append(m_pending.mid(0, head));
+    pending.resize(head + added, true);
+    pending.append(m_pending.mid(head));
+    m_pending = std::move(pending);
     m_shapes = shapes;
     rebuildIndex();
     if (newRows > 0)

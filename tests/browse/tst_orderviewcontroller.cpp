@@ -77,6 +77,7 @@ private slots:
     void appearanceRemovesDuplicatesAndBadgesTheSyncTab();
     void storeChangesRedrawTheWholeTable();
     void hiddenListWaitsForItsNextAppearance();
+    void lineChangesCountTheLinesAgain();
     void searchTakesEffectOnTheSearchKey();
     void scopeChangesAndCancel();
     void viewDetailsOpensItsOwnOrder_data();
@@ -274,6 +275,46 @@ void tst_OrderViewController::hiddenListWaitsForItsNextAppearance()
     rig.show();
     QCOMPARE(rows.count(), changesBefore);
     QCOMPARE(reset.count(), 0);
+}
+
+// A search or an appearance with the lines as they were counts from the last reading; a line added
+// or removed, shown or away, is counted.
+void tst_OrderViewController::lineChangesCountTheLinesAgain()
+{
+    BrowseRig rig;
+    ManagedObjectPtr order = rig.order(QStringLiteral("1"), QStringLiteral("New"), QString(), QString(),
+                                       {{QStringLiteral("Abex"), 1, {}, {}}});
+    rig.order(QStringLiteral("2"), QStringLiteral("New"))
+        ->setValue(QStringLiteral("shipping_lastname"), QStringLiteral("Smith"));
+    QVERIFY(rig.save());
+    rig.show();
+    TableModel &table = *rig.screen->table();
+    QCOMPARE(rig.listed(), QStringList({"2", "1"}));
+    QCOMPARE(table.rowCount(1), 3);
+
+    // A line added while the list shows.
+    rig.insert(QStringLiteral("OrderLineItem"), {{QStringLiteral("stored_product_name"), QStringLiteral("Zolex")}})
+        ->setObject(QStringLiteral("toOrderHeader"), order);
+    QVERIFY(rig.save());
+    QCOMPARE(table.rowCount(1), 4);
+    QCOMPARE(table.row(1, 2).values.value(602).toString(), QStringLiteral("Zolex"));
+
+    // A line removed while another tab shows, then a search and its cancel.
+    rig.hide();
+    const QList<ManagedObjectPtr> lines = order->objects(QStringLiteral("toOrderDetails"));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(rig.context().deleteObject(lines.first()));
+    QVERIFY(rig.save());
+    rig.show();
+    QCOMPARE(table.rowCount(1), 3);
+    rig.screen->setSearchText(QStringLiteral("smith"));
+    rig.screen->searchBarSearchButtonClicked();
+    QCOMPARE(rig.listed(), QStringList{"2"});
+    QCOMPARE(table.rowCount(0), 2);
+    rig.screen->searchBarCancelButtonClicked();
+    QCOMPARE(rig.listed(), QStringList({"2", "1"}));
+    QCOMPARE(table.rowCount(1), 3);
+    QCOMPARE(table.row(1, table.rowCount(1) - 1).cellIdentifier, QStringLiteral("_summary"));
 }
 
 void tst_OrderViewController::searchTakesEffectOnTheSearchKey()

@@ -353,6 +353,9 @@ void TestPlatformUi::tableKeepsTheSectionsAlikeAtBothEnds_data()
     QTest::newRow("one gone in the middle")
         << QStringList{"a", "bb", "c"} << QStringList{"a", "c"} << 2 << 3 << -1 << 0;
     QTest::newRow("one grown") << QStringList{"a", "b", "c"} << QStringList{"a", "bbb", "c"} << 2 << 2 << 2 << 4;
+    QTest::newRow("several in the middle replaced by fewer")
+        << QStringList{"a", "bb", "c", "dd", "e"} << QStringList{"a", "x", "yy", "e"} << 2 << 8 << 2 << 5;
+    QTest::newRow("all replaced") << QStringList{"a", "b"} << QStringList{"x", "yy", "z"} << 0 << 4 << 0 << 7;
 }
 
 void TestPlatformUi::tableKeepsTheSectionsAlikeAtBothEnds()
