@@ -233,6 +233,9 @@ void DataImport::work(Run &run)
     // it the journal up to there). So the import's commits need not wait for the disk each: a power
     // cut may take back its last saves, as a kill midway would, and nothing else.
     coordinator.setDurability(PersistentStoreCoordinator::Durability::Normal);
+    // Its saves follow one another: the journal is copied into the store file once, at the end,
+    // instead of at every few megabytes (each copy syncing the file).
+    coordinator.setAutomaticCheckpoints(false);
     if (!run.storePath.isEmpty())
         coordinator.addStore(run.storePath);
     ManagedObjectContext context(&coordinator);
@@ -263,6 +266,8 @@ void DataImport::work(Run &run)
             run.files.remove(kind);
     }
     run.files.clear();
+    if (coordinator.isOpen())
+        coordinator.checkpointJournal();
     // What was received is not on the device unless every save went through.
     run.storeFailed = !coordinator.isOpen() || context.failedSaves() > 0;
     // A data file read here derived its keys on this thread: OpenSSL's state for it goes now, not
