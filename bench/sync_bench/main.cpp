@@ -153,7 +153,8 @@ qint64 bareFetch(const QString &baseUrl, const QString &cookie, const QByteArray
     return clock.nsecsElapsed();
 }
 
-// The key derivations one run makes: two per file written, two per file read.
+// The key derivations the run made, counted by the data files' code: two per file whose keys were
+// not known yet (the import reads the files back with the keys the download derived for them).
 qint64 pbkdf2Floor(int derivations)
 {
     QElapsedTimer clock;
@@ -409,9 +410,8 @@ int main(int argc, char **argv)
     // The floor, in the same process.
     QHash<QString, QByteArray> bodies;
     const qint64 fetchNs = bareFetch(run.globalBaseUrl, cookie, clientBody, &bodies);
-    const int files = int(downloadList(true).size()) - 1;
     const qint64 parseNs = parseFloor(bodies);
-    const qint64 pbkdf2Ns = pbkdf2Floor(2 * files * 2);
+    const qint64 pbkdf2Ns = pbkdf2Floor(runDerivations);
     int rows = 0;
     const qint64 insertNs = bareInsert(dir.filePath(QStringLiteral("bare.sqlite")), rowsOf(bodies), &rows);
     const qint64 floorNs = fetchNs + pbkdf2Ns + insertNs;
@@ -433,33 +433,38 @@ int main(int argc, char **argv)
     std::printf("  import (files read, store)%8.3f s\n", seconds(totalNs - downloadEnd));
     std::printf("  total                     %8.3f s\n", seconds(totalNs));
     std::printf("  app side (all but network)%8.3f s\n", seconds(appSideNs));
-    // The floor counts the format's derivations without reuse; the run reads back the files it has
-    // just written with the keys it derived for them.
-    std::printf("  key derivations made      %8d (the floor counts %d)\n", runDerivations, 2 * files * 2);
+    std::printf("  key derivations made      %8d (the floor counts as many)\n", runDerivations);
     std::printf("\nfloor (same process)\n");
     std::printf("  bare client loop, before  %8.3f s  (%.1f MB/s)\n", seconds(fetchBeforeNs),
                 double(answerBytes) / 1e6 / seconds(fetchBeforeNs));
     std::printf("  bare client loop, after   %8.3f s  (%.1f MB/s)\n", seconds(fetchNs),
                 double(answerBytes) / 1e6 / seconds(fetchNs));
     std::printf("  QJsonDocument parse       %8.3f s\n", seconds(parseNs));
-    std::printf("  PBKDF2 (%d derivations)   %8.3f s\n", 2 * files * 2, seconds(pbkdf2Ns));
+    std::printf("  PBKDF2 (%d derivations)   %8.3f s\n", runDerivations, seconds(pbkdf2Ns));
     std::printf("  bare prepared inserts     %8.3f s\n", seconds(insertNs));
     std::printf("  floor (loop, PBKDF2, inserts)%5.3f s\n", seconds(floorNs));
     std::printf("  local floor (parse, PBKDF2, inserts)%6.3f s\n", seconds(localFloorNs));
+    // Every figure printed with a target counts in the last line.
+    int figures = 0;
+    int withinTarget = 0;
+    const auto target = [&](bool met) {
+        ++figures;
+        withinTarget += met ? 1 : 0;
+        return met ? "" : "  OVER TARGET";
+    };
     std::printf("\nratio total / floor         %8.2f\n", double(totalNs) / double(floorNs));
-    std::printf("ratio network / bare client before the run %.2f (target <= 1.30)\n",
-                double(networkNs) / double(fetchBeforeNs));
+    const double networkRatio = double(networkNs) / double(fetchBeforeNs);
+    std::printf("ratio network / bare client before the run %.2f (target <= 1.30)%s\n", networkRatio,
+                target(networkRatio <= 1.30));
     std::printf("ratio network / bare client after the run  %.2f\n", double(networkNs) / double(fetchNs));
-    std::printf("ratio app side / local floor%8.2f (target <= 2.00)\n", double(appSideNs) / double(localFloorNs));
-    const double ownFloorNs =
-        double(parseNs + insertNs) + double(pbkdf2Ns) * double(runDerivations) / double(2 * files * 2);
-    std::printf("  the same with only the run's own %d derivations in the floor: %.2f\n", runDerivations,
-                double(appSideNs) / ownFloorNs);
-    std::printf("peak resident memory (run)  %8ld MB (%ld MB before the run; target <= 150)\n", runPeakRssMb,
-                startRssMb);
+    const double appRatio = double(appSideNs) / double(localFloorNs);
+    std::printf("ratio app side / local floor%8.2f (target <= 1.50)%s\n", appRatio, target(appRatio <= 1.50));
+    std::printf("peak resident memory (run)  %8ld MB (%ld MB before the run; target <= 150)%s\n", runPeakRssMb,
+                startRssMb, target(runPeakRssMb <= 150));
     std::printf("UI thread, 5 ms timer       longest gap %.1f ms, 99th percentile %.1f ms over %zu ticks (target "
-                "longest <= 50)\n",
-                ui.longestMs(), ui.percentileMs(0.99), ui.ticks());
+                "longest <= 50)%s\n",
+                ui.longestMs(), ui.percentileMs(0.99), ui.ticks(), target(ui.longestMs() <= 50));
+    std::printf("\n%d of %d figures within target\n", withinTarget, figures);
     close(stop[1]);
     waitpid(service, nullptr, 0);
     return 0;

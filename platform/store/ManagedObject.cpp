@@ -73,6 +73,27 @@ void ManagedObject::setValue(int attributeIndex, const QVariant &value)
         qCWarning(lcStore).noquote() << "a value of the wrong type for"
                                      << m_entity->name() + QLatin1Char('.') + attr.name << "is stored as null";
     }
+    assign(attributeIndex, std::move(converted));
+}
+
+void ManagedObject::setValue(int attributeIndex, QVariant &&value)
+{
+    // A text or a whole number of the attribute's type is what coerce() would give back as it is.
+    const auto ownType = [&] {
+        const AttributeType type = m_entity->attributes()[attributeIndex].type;
+        if (type == AttributeType::Text)
+            return value.typeId() == QMetaType::QString && !static_cast<const QString *>(value.constData())->isNull();
+        return type == AttributeType::Integer && value.typeId() == QMetaType::LongLong;
+    };
+    if (attributeIndex < 0 || attributeIndex >= m_values.size() || isDeleted() || !ownType()) {
+        setValue(attributeIndex, std::as_const(value));
+        return;
+    }
+    assign(attributeIndex, std::move(value));
+}
+
+void ManagedObject::assign(int attributeIndex, QVariant &&converted)
+{
     const QVariant &current = m_values.at(attributeIndex);
     if (current.isValid() == converted.isValid() && (!current.isValid() || current == converted))
         return;

@@ -41,6 +41,8 @@ public:
     void setValue(const QString &key, const QVariant &value);
     QVariant value(int attributeIndex) const { return m_values.value(attributeIndex); }
     void setValue(int attributeIndex, const QVariant &value);
+    // The same, taking the value over where it already has the attribute's type (no copy).
+    void setValue(int attributeIndex, QVariant &&value);
 
     ManagedObjectPtr object(const QString &relationship) const;
     // Sets a to-one relationship; the inverse side follows.
@@ -69,6 +71,7 @@ private:
 
     int relationshipOrWarn(const QString &name, bool toMany) const;
     void willChange();
+    void assign(int attributeIndex, QVariant &&converted); // a value of the attribute's type
     ManagedObjectPtr toOneAt(int relationship) const;
     void setToOneAt(int relationship, const ManagedObjectPtr &object, bool updateInverse);
 

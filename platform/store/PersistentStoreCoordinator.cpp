@@ -169,6 +169,8 @@ bool PersistentStoreCoordinator::addStore(const QString &filePath)
         m_db->exec("PRAGMA secure_delete = ON");
         // FULL unless told otherwise: a committed save survives a power cut, not only a crash.
         m_db->exec(m_durability == Durability::Full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
+        if (!m_automaticCheckpoints)
+            m_db->exec("PRAGMA wal_autocheckpoint = 0");
     } catch (const std::exception &e) {
         return fail(failureText(e));
     }
@@ -194,6 +196,29 @@ void PersistentStoreCoordinator::setDurability(Durability durability)
     } catch (const std::exception &e) {
         qCWarning(lcStore).noquote() << "the store's durability cannot be set:" << e.what();
     }
+}
+
+void PersistentStoreCoordinator::setAutomaticCheckpoints(bool automatic)
+{
+    m_automaticCheckpoints = automatic;
+    if (!m_db)
+        return;
+    // SQLite's own default: a checkpoint once the journal holds 1000 pages.
+    if (sqlite3_wal_autocheckpoint(m_db->getHandle(), automatic ? 1000 : 0) != SQLITE_OK)
+        qCWarning(lcStore).noquote() << "the store's checkpoints cannot be set:" << failureText();
+}
+
+bool PersistentStoreCoordinator::checkpointJournal()
+{
+    if (!m_db)
+        return false;
+    const int rc = sqlite3_wal_checkpoint_v2(m_db->getHandle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        noteErrorCode(rc);
+        qCWarning(lcStore).noquote() << "the store's journal could not be copied into it:" << sqlite3_errstr(rc);
+        return false;
+    }
+    return true;
 }
 
 bool PersistentStoreCoordinator::checkpointAndTruncateJournal()

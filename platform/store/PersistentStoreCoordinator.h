@@ -54,6 +54,15 @@ public:
     enum class Durability { Full, Normal };
     void setDurability(Durability durability);
 
+    // Whether this connection's commits copy the write-ahead journal into the store file whenever it
+    // has grown past about 4 MB (the default), or leave that to checkpointJournal(). A writer of a
+    // long run of saves turns them off and checkpoints once at its end: the pages are copied once
+    // and the file synced once, instead of at every few megabytes.
+    void setAutomaticCheckpoints(bool automatic);
+    // Copies what no reader still needs of the write-ahead journal into the store file, without
+    // waiting for anyone; false with a warning when the store is not open or the copy failed.
+    bool checkpointJournal();
+
     // Copies the write-ahead journal into the store file and empties it, so that what was deleted
     // (and zeroed: deleted content is overwritten on this store) is in no file any more. False with
     // a warning when another connection's reading kept part of the journal.
@@ -80,4 +89,5 @@ private:
     std::function<void()> m_damageObserver;
     int m_busyTimeout = 5000;
     Durability m_durability = Durability::Full;
+    bool m_automaticCheckpoints = true;
 };

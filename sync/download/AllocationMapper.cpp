@@ -34,9 +34,9 @@ bool isNegative(const QVariant &n)
     return n.isValid() && n.toDouble() < 0;
 }
 
-void add(ImportRow &row, const char *attribute, const QVariant &value)
+void add(ImportRow &row, const char *attribute, QVariant value)
 {
-    row.append({QLatin1String(attribute), value});
+    row.emplaceBack(QLatin1String(attribute), std::move(value));
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <future>
+#include <map>
 #include <system_error>
 
 namespace {
@@ -36,6 +37,13 @@ QString syncText(const char *text)
 }
 
 } // namespace
+
+// The envelope material of one kind's file and the derivation of its keys, started with the run.
+struct DataDownload::FileKeys
+{
+    std::optional<EncryptedDataFile::Material> material;
+    std::future<void> derived;
+};
 
 QList<DataKind> downloadList(bool canDisburse)
 {
@@ -198,10 +206,30 @@ void DataDownload::grabDataFileSemaphore()
     const QString cookie = m_hooks.sessionCookie ? m_hooks.sessionCookie() : QString();
     const bool canDisburse = StateFlag::isOn(StateFlag::Rule::Yes, m_settings.globalClientOptionCanDisburse);
     bool importNext = false;
+    const QList<DataKind> kinds = downloadList(canDisburse);
+    // A file's keys do not depend on its answer: every file's are derived side by side as the run
+    // starts, while the first answers are on their way, so that a small answer finds its keys made.
+    // (Without a thread for it, the write derives them.) A run that stops early waits for them here.
+    std::map<QString, FileKeys> keys;
+    for (const DataKind &entry : kinds) {
+        if (entry.kind == kPseudoKind)
+            continue;
+        FileKeys &file = keys[entry.kind];
+        file.material = EncryptedDataFile::freshMaterial();
+        if (!file.material)
+            continue;
+        try {
+            file.derived = std::async(std::launch::async, [pass = m_settings.storagePivot, m = *file.material] {
+                EncryptedDataFile::prepareKeys(pass, m);
+                Crypto::releaseThreadState();
+            });
+        } catch (const std::system_error &) {
+        }
+    }
     {
         // One manager for the run's requests: its connection and TLS session serve them all.
         HttpSession session;
-        for (const DataKind &entry : downloadList(canDisburse)) {
+        for (const DataKind &entry : kinds) {
             if (!m_gotInternet.load())
                 setStop(&m_stopProcessMotion);
             if (stop_process_motion() == kStop)
@@ -213,9 +241,10 @@ void DataDownload::grabDataFileSemaphore()
                 importNext = true;
                 break;
             }
-            dataKindDownloadTask(entry, cookie, &session);
+            dataKindDownloadTask(entry, cookie, &session, keys[entry.kind]);
         }
     }
+    keys.clear();
     // The answers are in their files and the connection is closed: what they took goes back to the
     // system before the import parses the files again, or it stays in the allocator on top of the
     // import's own peak.
@@ -230,7 +259,8 @@ void DataDownload::grabDataFileSemaphore()
         this, [this] { dataDownloadSummary(); }, Qt::QueuedConnection);
 }
 
-void DataDownload::dataKindDownloadTask(const DataKind &entry, const QString &cookie, HttpSession *session)
+void DataDownload::dataKindDownloadTask(const DataKind &entry, const QString &cookie, HttpSession *session,
+                                        FileKeys &keys)
 {
     DownloadRequest request;
     request.session = session;
@@ -248,22 +278,10 @@ void DataDownload::dataKindDownloadTask(const DataKind &entry, const QString &co
         m_requested.append(entry.kind);
     }
 
-    // The file's keys do not depend on the answer: they are derived while it is on its way (and
-    // simply not used when it does not come). Without a thread for it the write derives them.
-    const auto material = EncryptedDataFile::freshMaterial();
-    std::future<void> keys;
-    if (material) {
-        try {
-            keys = std::async(std::launch::async, [pass = m_settings.storagePivot, m = *material] {
-                EncryptedDataFile::prepareKeys(pass, m);
-                Crypto::releaseThreadState();
-            });
-        } catch (const std::system_error &) {
-        }
-    }
+    const std::optional<EncryptedDataFile::Material> &material = keys.material;
     const DownloadReply reply = m_transport(request);
-    if (keys.valid())
-        keys.wait();
+    if (keys.derived.valid())
+        keys.derived.wait();
     if (reply.transportError || reply.statusCode != 200) {
         qCInfo(lcSyncDownload) << "download of" << entry.kind << "failed:"
                                << (reply.transportError ? QStringLiteral("transport error")

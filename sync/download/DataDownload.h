@@ -80,7 +80,8 @@ private:
     bool begin(const DownloadSettings &settings, Trigger trigger);
     void startWorker();
     void grabDataFileSemaphore();
-    void dataKindDownloadTask(const DataKind &entry, const QString &cookie, HttpSession *session);
+    struct FileKeys;
+    void dataKindDownloadTask(const DataKind &entry, const QString &cookie, HttpSession *session, FileKeys &keys);
     void populate();
     void dataDownloadSummary();
     void showInterruptedConnectionAlert();

@@ -150,8 +150,7 @@ DataImport::~DataImport()
 {
     if (m_worker) {
         m_stop.store(true);
-        m_worker->wait();
-        delete m_worker;
+        reapWorker();
     }
 }
 
@@ -179,13 +178,17 @@ void DataImport::start(ImportFileReader reader, bool canDisburse, const ImportCo
 
 void DataImport::launch(std::shared_ptr<Run> run)
 {
+    reapWorker();
     ManagedObjectContext *ui = m_services.context;
+    const int generation = ++m_generation;
+    m_ended = false;
     if (!ui) {
         // No store: nothing can be imported; the run still ends as usual.
         m_worker = QThread::create([] {});
-        connect(m_worker, &QThread::finished, this, [this] {
-            m_worker->deleteLater();
-            m_worker = nullptr;
+        connect(m_worker, &QThread::finished, this, [this, generation] {
+            if (generation != m_generation)
+                return;
+            reapWorker();
             emit finished();
         });
         m_worker->start();
@@ -201,22 +204,34 @@ void DataImport::launch(std::shared_ptr<Run> run)
     m_storeFailed = false;
     m_counters = run->counters;
     m_worker = QThread::create([this, run] {
-        work(*run);
+        work(run);
         // Handed back to the system once the import is done, off the UI thread.
         FreedMemory::release();
     });
     m_worker->setObjectName(QStringLiteral("Data Import"));
-    // Queued behind everything the worker has handed to the UI thread.
-    connect(m_worker, &QThread::finished, this, [this, run] {
-        m_worker->wait();
-        m_worker->deleteLater();
-        m_worker = nullptr;
-        m_loadErrorMsg = run->messages;
-        m_counters = run->counters;
-        m_storeFailed = run->storeFailed;
-        emit finished();
+    connect(m_worker, &QThread::finished, this, [this, generation] {
+        if (generation == m_generation && m_ended)
+            reapWorker();
     });
     m_worker->start();
+}
+
+void DataImport::end(const Run &run)
+{
+    m_ended = true;
+    m_loadErrorMsg = run.messages;
+    m_counters = run.counters;
+    m_storeFailed = run.storeFailed;
+    emit finished();
+}
+
+void DataImport::reapWorker()
+{
+    if (!m_worker)
+        return;
+    m_worker->wait();
+    delete m_worker;
+    m_worker = nullptr;
 }
 
 void DataImport::onUiThread(std::function<void()> work)
@@ -224,8 +239,9 @@ void DataImport::onUiThread(std::function<void()> work)
     QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
 }
 
-void DataImport::work(Run &run)
+void DataImport::work(const std::shared_ptr<Run> &shared)
 {
+    Run &run = *shared;
     // A connection of the worker's own: WAL lets the UI thread read while the worker writes.
     PersistentStoreCoordinator coordinator(*run.model);
     // The import writes only reference data, which the next sync brings again; the orders waiting
@@ -233,6 +249,9 @@ void DataImport::work(Run &run)
     // it the journal up to there). So the import's commits need not wait for the disk each: a power
     // cut may take back its last saves, as a kill midway would, and nothing else.
     coordinator.setDurability(PersistentStoreCoordinator::Durability::Normal);
+    // Its saves follow one another: the journal is copied into the store file once, at the end,
+    // instead of at every few megabytes (each copy syncing the file).
+    coordinator.setAutomaticCheckpoints(false);
     if (!run.storePath.isEmpty())
         coordinator.addStore(run.storePath);
     ManagedObjectContext context(&coordinator);
@@ -265,6 +284,11 @@ void DataImport::work(Run &run)
     run.files.clear();
     // What was received is not on the device unless every save went through.
     run.storeFailed = !coordinator.isOpen() || context.failedSaves() > 0;
+    // Told behind everything the worker has handed to the UI thread; the run is not touched here
+    // after this.
+    onUiThread([this, shared] { end(*shared); });
+    if (coordinator.isOpen())
+        coordinator.checkpointJournal();
     // A data file read here derived its keys on this thread: OpenSSL's state for it goes now, not
     // after the owner's wait has returned (see Crypto::releaseThreadState).
     Crypto::releaseThreadState();

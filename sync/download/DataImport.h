@@ -45,6 +45,10 @@ ImportFileReader importFileReader(const QString &documentsDirectory, const QStri
 //
 // Destroying the import mid-run stops the worker before its next chunk of rows: what was saved
 // stays, the rest of the run is not written.
+//
+// finished() comes once the last step has saved; the worker's housekeeping (copying the store's
+// journal into its file, handing freed memory back to the system) follows on its thread, and a
+// new start waits for it.
 class DataImport : public QObject
 {
     Q_OBJECT
@@ -57,7 +61,7 @@ public:
     void start(const ImportFiles &files, bool canDisburse, const ImportCounters &counters);
     // The same, opening each kind's file with `reader` when its turn comes.
     void start(ImportFileReader reader, bool canDisburse, const ImportCounters &counters);
-    bool isRunning() const { return m_worker != nullptr; }
+    bool isRunning() const { return m_worker != nullptr && !m_ended; }
 
     const QStringList &loadErrorMsg() const { return m_loadErrorMsg; }
     const ImportCounters &counters() const { return m_counters; }
@@ -70,11 +74,15 @@ signals:
 private:
     struct Run;
     void launch(std::shared_ptr<Run> run);
-    void work(Run &run); // on the worker thread
+    void work(const std::shared_ptr<Run> &run); // on the worker thread
+    void end(const Run &run);
+    void reapWorker();
     void onUiThread(std::function<void()> work);
 
     ImportServices m_services;
     QThread *m_worker = nullptr;
+    bool m_ended = false; // the worker told the end and is doing its housekeeping
+    int m_generation = 0; // of the worker, so that a late end of an earlier one is ignored
     std::atomic<bool> m_stop{false};
     QStringList m_loadErrorMsg;
     ImportCounters m_counters;

@@ -260,10 +260,10 @@ int step(const ImportServices &s, const QJsonArray &hcps, int next, int count)
 {
     const int end = int(qMin<qsizetype>(hcps.size(), qsizetype(next) + count));
     for (int i = next; i < end; ++i) {
-        const auto row = ImportMapping::hcpRow(hcps.at(i).toObject());
+        auto row = ImportMapping::hcpRow(hcps.at(i).toObject());
         if (!row)
             continue;
-        ImportStore::insert(*s.context, QStringLiteral("HealthCareProfessional"), *row);
+        ImportStore::insert(*s.context, QStringLiteral("HealthCareProfessional"), std::move(*row));
         // Saving every thousandth row keeps the pending set small; saved rows leave memory.
         if (i % 1000 == 0)
             ImportStore::save(*s.context, "HCP batch");

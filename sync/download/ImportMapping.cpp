@@ -50,9 +50,9 @@ QString joinedChildren(const QJsonObject &object)
     return children.join(QStringLiteral(", "));
 }
 
-void add(ImportRow &row, const QString &attribute, const QVariant &value)
+void add(ImportRow &row, const QString &attribute, QVariant value)
 {
-    row.append({attribute, value});
+    row.emplaceBack(attribute, std::move(value));
 }
 
 void addText(ImportRow &row, const QString &attribute, const QJsonObject &object, const char *key)

@@ -32,11 +32,33 @@ void applyRow(const ManagedObjectPtr &object, const ImportRow &row)
             object->setValue(attribute, value);
 }
 
+void applyRow(const ManagedObjectPtr &object, ImportRow &&row)
+{
+    const EntityDescription &entity = object->entity();
+    for (auto &[attribute, value] : row) {
+        if (!value.isValid())
+            continue;
+        const int index = entity.attributeIndex(attribute);
+        if (index >= 0)
+            object->setValue(index, std::move(value));
+        else
+            object->setValue(attribute, value); // a relationship, or a key told as unknown
+    }
+}
+
 ManagedObjectPtr insert(ManagedObjectContext &context, const QString &entity, const ImportRow &row)
 {
     ManagedObjectPtr object = context.insertObject(entity);
     if (object)
         applyRow(object, row);
+    return object;
+}
+
+ManagedObjectPtr insert(ManagedObjectContext &context, const QString &entity, ImportRow &&row)
+{
+    ManagedObjectPtr object = context.insertObject(entity);
+    if (object)
+        applyRow(object, std::move(row));
     return object;
 }
 

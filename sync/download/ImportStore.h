@@ -15,7 +15,10 @@ namespace ImportStore {
 // when the store could not be written (counted as a failed save).
 int deleteAll(ManagedObjectContext &context, const QString &entity, const Predicate &predicate = {});
 ManagedObjectPtr insert(ManagedObjectContext &context, const QString &entity, const ImportRow &row);
+// The same, the row's values taken over by the object instead of copied.
+ManagedObjectPtr insert(ManagedObjectContext &context, const QString &entity, ImportRow &&row);
 void applyRow(const ManagedObjectPtr &object, const ImportRow &row);
+void applyRow(const ManagedObjectPtr &object, ImportRow &&row);
 bool save(ManagedObjectContext &context, const char *step);
 
 } // namespace ImportStore

@@ -6,6 +6,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -181,6 +182,46 @@ private slots:
         // Another connection keeps its own setting.
         OpenStore other(dir.filePath("store.sqlite"));
         QCOMPARE(other.coordinator->database()->execAndGet("PRAGMA synchronous").getInt(), 2);
+    }
+
+    void checkpointsWaitForTheWriterWhenTurnedOff_data()
+    {
+        QTest::addColumn<int>("setting"); // -1 none, 0 off before opening, 1 off after opening
+        QTest::newRow("default") << -1;
+        QTest::newRow("off before opening") << 0;
+        QTest::newRow("off after opening") << 1;
+    }
+
+    void checkpointsWaitForTheWriterWhenTurnedOff()
+    {
+        QFETCH(int, setting);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("store.sqlite");
+        auto model = makeTestModel();
+        PersistentStoreCoordinator coordinator(*model);
+        if (setting == 0)
+            coordinator.setAutomaticCheckpoints(false);
+        QVERIFY(coordinator.addStore(path));
+        if (setting == 1)
+            coordinator.setAutomaticCheckpoints(false);
+        ManagedObjectContext context(&coordinator);
+        const qint64 emptySize = QFileInfo(path).size();
+        // Some 6 MB in saves of their own: past the 4 MB at which the journal is copied by default.
+        const QString notes(2000, QLatin1Char('x'));
+        for (int save = 0; save < 30; ++save) {
+            for (int i = 0; i < 100; ++i)
+                context.insertObject("Person")->setValue("city", notes);
+            QVERIFY(context.save());
+        }
+        const qint64 written = QFileInfo(path).size();
+        if (setting < 0) {
+            QVERIFY2(written > emptySize + 2'000'000, qPrintable(QString::number(written)));
+            return;
+        }
+        QCOMPARE(written, emptySize); // everything still in the journal
+        QCOMPARE(context.count(FetchRequest("Person")), 3000);
+        QVERIFY(coordinator.checkpointJournal());
+        QVERIFY2(QFileInfo(path).size() > emptySize + 6'000'000, qPrintable(QString::number(QFileInfo(path).size())));
     }
 };
 

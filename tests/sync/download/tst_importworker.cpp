@@ -124,6 +124,24 @@ private slots:
         QCOMPARE(f.count("HealthCareProfessional"), 6000);
         QCOMPARE(again.counters().tot_hcp, 6000);
     }
+
+    // The worker tidies up after it has told the end; a run started at once is not refused.
+    void aRunStartedRightAfterTheLastOneRuns()
+    {
+        ImportFixture f;
+        f.writeFile("HCP", hcps(3000));
+        DataImport import(f.services());
+        QSignalSpy done(&import, &DataImport::finished);
+        import.start(importFileReader(f.documents(), kFixturePass), false, ImportCounters());
+        QVERIFY(done.wait(20000));
+        QVERIFY(!import.isRunning());
+        import.start(importFileReader(f.documents(), kFixturePass), false, ImportCounters());
+        QVERIFY(import.isRunning());
+        QVERIFY(done.wait(20000));
+        QCOMPARE(done.size(), 2);
+        QCOMPARE(f.count("HealthCareProfessional"), 3000);
+        QCOMPARE(import.counters().tot_hcp, 3000);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestImportWorker)
