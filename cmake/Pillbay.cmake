@@ -31,7 +31,7 @@ endfunction()
 
 # What an end-to-end test of the real window links: the app's composition with every QML module of
 # its screens, and the shared fixtures (the reference service, tests/support/AppSession.h).
-set(PILLBAY_E2E_LIBS app_shell app_shellplugin platform_uiplugin app_sessionplugin syncplugin browseplugin
+set(PILLBAY_E2E_LIBS shell shellplugin platform_uiplugin signinplugin sync_screenplugin browseplugin
     orderentry_screenplugin orderentry_pickersplugin pillbay_test_support Qt6::Quick Qt6::Qml)
 
 # pillbay_add_test(<name> SOURCES ... [LIBS ...] [TIMEOUT s] [LABELS ...])

@@ -94,7 +94,7 @@ bool Application::launch()
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(m_app.get())},
                                     {QStringLiteral("presenter"), QVariant::fromValue(m_presenter.get())}});
-    m_engine->load(QUrl(QStringLiteral("qrc:/Pillbay/App/Main.qml")));
+    m_engine->load(QUrl(QStringLiteral("qrc:/Pillbay/Shell/Main.qml")));
     const auto roots = m_engine->rootObjects();
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
     if (!m_window)

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
 import Pillbay.Ui
-import Pillbay.App
+import Pillbay.Shell
 
 // The window: the root "tabCon" in the tab shell, the presenter's layer over it and the privacy cover.
 ApplicationWindow {

@@ -1,5 +1,5 @@
 import QtQuick
-import Pillbay.App
+import Pillbay.Shell
 
 // One navigation stack: the top screen shows. A screen's view is made the first time it shows (a
 // tab the rep has not opened yet costs nothing at start) and then stays loaded.

@@ -1,6 +1,6 @@
 import QtQuick
 import Pillbay.Ui
-import Pillbay.App
+import Pillbay.Shell
 
 // A tab whose screen this version does not have.
 Rectangle {

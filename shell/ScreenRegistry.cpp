@@ -40,7 +40,7 @@ template<typename Controller> Storyboard::ScreenFactory screen(const char *view)
 
 void registerScreens(Storyboard &storyboard)
 {
-    const QUrl loginView(QStringLiteral("qrc:/Pillbay/Session/LoginView.qml"));
+    const QUrl loginView(QStringLiteral("qrc:/Pillbay/SignIn/LoginView.qml"));
     storyboard.registerTab(TabTag::SignIn, [loginView](AppDelegate *app) {
         auto *login = new LoginViewController(app);
         // Each sign-in screen takes the application's one keyboard handler as its delegate.
@@ -52,9 +52,9 @@ void registerScreens(Storyboard &storyboard)
     storyboard.registerTab(TabTag::Hcps, screen<HcpListViewController>("qrc:/Pillbay/Browse/HcpListView.qml"));
     storyboard.registerTab(TabTag::Sync, screen<SyncViewController_iPad>("qrc:/Pillbay/Sync/SyncView.qml"));
     storyboard.registerTab(TabTag::Reports, screen<NvMenuViewController>("qrc:/Pillbay/Reports/ReportsMenuView.qml"));
-    storyboard.registerTab(TabTag::Help, screen<HelpViewController>("qrc:/Pillbay/Session/HelpView.qml"));
+    storyboard.registerTab(TabTag::Help, screen<HelpViewController>("qrc:/Pillbay/SignIn/HelpView.qml"));
     storyboard.registerSegue(LoginViewController::kRecoverySegue, Storyboard::Kind::Modal,
-                             screen<RecoveryViewController>("qrc:/Pillbay/Session/RecoveryView.qml"));
+                             screen<RecoveryViewController>("qrc:/Pillbay/SignIn/RecoveryView.qml"));
 
     // Every order screen shares one session: the edit lock, the signature being entered and the
     // signature pad's points outlive the instance that set them.

@@ -35,7 +35,7 @@ TabBarController *Storyboard::instantiateTabCon()
             screen = factory(m_app);
         if (!screen.controller) {
             screen.controller = new PendingScreen(m_app, tag);
-            screen.view = QUrl(QStringLiteral("qrc:/Pillbay/App/PendingScreen.qml"));
+            screen.view = QUrl(QStringLiteral("qrc:/Pillbay/Shell/PendingScreen.qml"));
         }
         tabs->addTab(new TabItem(tag, screen.controller, screen.view));
     }

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Pillbay.Ui
-import Pillbay.App
+import Pillbay.Shell
 
 // The items of the tab bar, one per tab but the sign-in's, of equal widths whatever the title and
 // its weight: a tap selects its tab.

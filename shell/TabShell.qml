@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Pillbay.Ui
-import Pillbay.App
+import Pillbay.Shell
 
 // The tab bar controller's view: each tab's navigation stack (its top screen shows), the bar of
 // items, and the screens presented over everything. It only draws what the controller holds: the

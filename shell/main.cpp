@@ -22,11 +22,11 @@
 #include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(Pillbay_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_SessionPlugin)
+Q_IMPORT_QML_PLUGIN(Pillbay_SignInPlugin)
 Q_IMPORT_QML_PLUGIN(Pillbay_SyncPlugin)
 Q_IMPORT_QML_PLUGIN(Pillbay_BrowsePlugin)
 Q_IMPORT_QML_PLUGIN(Pillbay_OrderEntryPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Pillbay_ShellPlugin)
 
 namespace {
 // English is the source; French when it is the first preferred language, the same rule the screens

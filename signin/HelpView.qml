@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Pillbay.Ui
-import Pillbay.Session
+import Pillbay.SignIn
 
 // The Help tab: the page as rich text (links open in the system browser), the two site buttons and
 // the offline toolbar.

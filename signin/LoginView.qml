@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Pillbay.Ui
-import Pillbay.Session
+import Pillbay.SignIn
 
 // The sign-in screen: logo, the two fields, the remember switch, Sign In, Forgot password, the
 // privacy links and the version. Everything it shows comes from the controller.

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Pillbay.Ui
-import Pillbay.Session
+import Pillbay.SignIn
 
 // The password-recovery form over the sign-in screen.
 SignInFrame {

@@ -36,11 +36,11 @@
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(Pillbay_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_SessionPlugin)
+Q_IMPORT_QML_PLUGIN(Pillbay_SignInPlugin)
 Q_IMPORT_QML_PLUGIN(Pillbay_SyncPlugin)
 Q_IMPORT_QML_PLUGIN(Pillbay_BrowsePlugin)
 Q_IMPORT_QML_PLUGIN(Pillbay_OrderEntryPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Pillbay_ShellPlugin)
 
 namespace {
 

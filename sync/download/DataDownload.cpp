@@ -11,7 +11,7 @@
 #include "sync/download/DataImport.h"
 #include "sync/download/FreedMemory.h"
 #include "sync/download/JsonCheck.h"
-#include "sync/screen/SyncScreenRules.h"
+#include "sync/texts/SyncTexts.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -33,7 +33,7 @@ const QString kPseudoKind = QStringLiteral("Populating Client");
 
 QString syncText(const char *text)
 {
-    return SyncScreenRules::text(text);
+    return SyncTexts::text(text);
 }
 
 } // namespace
@@ -235,7 +235,7 @@ void DataDownload::grabDataFileSemaphore()
             if (stop_process_motion() == kStop)
                 break;
             QMetaObject::invokeMethod(
-                this, [this, kind = entry.kind] { progress(syncText("Loading"), SyncScreenRules::downloadName(kind)); },
+                this, [this, kind = entry.kind] { progress(syncText("Loading"), SyncTexts::downloadName(kind)); },
                 Qt::QueuedConnection);
             if (entry.kind == kPseudoKind) {
                 importNext = true;
@@ -309,7 +309,7 @@ void DataDownload::dataKindDownloadTask(const DataKind &entry, const QString &co
 
 void DataDownload::populate()
 {
-    progress(syncText("Downloading info"), SyncScreenRules::downloadName(kPseudoKind));
+    progress(syncText("Downloading info"), SyncTexts::downloadName(kPseudoKind));
     if (!m_services.context) {
         dataDownloadSummary();
         return;

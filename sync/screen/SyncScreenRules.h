@@ -2,6 +2,7 @@
 
 #include "platform/ui/TableModel.h"
 #include "sync/screen/SyncViewTag.h"
+#include "sync/texts/SyncTexts.h"
 
 #include <QDateTime>
 #include <QList>
@@ -16,14 +17,11 @@
 // and the sync report. Texts go through the screen's translation context.
 namespace SyncScreenRules {
 
-// The translation context of every text the sync screen, its download and its upload show.
-inline constexpr char translationContext[] = "SyncViewController_iPad";
-
-// The text the rep sees for one of the English sources of `texts()`. A source missing from that
-// list would never reach the French table: it is translated all the same and logged as a warning.
-QString text(const char *english);
-// The English sources of the sync texts, as the translation tables take them.
-QStringList texts();
+// The sync's texts and their translation context (sync/texts), by the names the screen uses.
+using SyncTexts::downloadName;
+using SyncTexts::text;
+using SyncTexts::texts;
+using SyncTexts::translationContext;
 
 struct Message
 {
@@ -71,8 +69,6 @@ inline const QString summaryCell = QStringLiteral("_orderListSUM");
 qint64 daysOutstanding(const QDateTime &created, const QDateTime &now);
 // One section per order: the header, one row per line, the summary.
 QList<TableSection> pendingSections(const QList<PendingRow> &orders, const QDateTime &now);
-// What the sync overlay calls a download kind ("USER" is "user"), in the rep's language.
-QString downloadName(const QString &kind);
 // Whether an upload's reply is the service's sign-in page (the session has ended) rather than
 // its own words.
 bool isSignInPage(const QString &reply);

@@ -1,6 +1,6 @@
 #include "sync/upload/OrderUpload.h"
 
-#include "sync/screen/SyncScreenRules.h"
+#include "sync/texts/SyncTexts.h"
 #include "sync/upload/OrderReply.h"
 
 #include <QLoggingCategory>
@@ -124,7 +124,7 @@ bool OrderUpload::start(const QList<PendingOrder> &orders, const std::optional<Q
         m_lastValuePairs.clear();
     }
     if (m_hooks.overlay)
-        m_hooks.overlay(SyncScreenRules::text("Connecting"), QString(), -1);
+        m_hooks.overlay(SyncTexts::text("Connecting"), QString(), -1);
     m_thread.reset(QThread::create([this] { run(); }));
     m_thread->setObjectName(QStringLiteral("OrderUpload"));
     m_thread->start();
@@ -253,14 +253,14 @@ void OrderUpload::run()
 
     for (int i = 0; i < total && !m_abort; ++i) {
         sendOrdertoPB(i);
-        overlay(SyncScreenRules::text("Sending Order"), QStringLiteral("%1 of %2").arg(i + 1).arg(total), -1);
+        overlay(SyncTexts::text("Sending Order"), QStringLiteral("%1 of %2").arg(i + 1).arg(total), -1);
     }
 
     for (int step = 1; step <= kProgressSteps && !m_abort; ++step) {
-        overlay(SyncScreenRules::text("Updating Data..."), QString(), step / double(kProgressSteps));
+        overlay(SyncTexts::text("Updating Data..."), QString(), step / double(kProgressSteps));
         pause(m_timing.progressStepMs);
     }
-    overlay(SyncScreenRules::text("Syncing New Data..."), QString(), -1);
+    overlay(SyncTexts::text("Syncing New Data..."), QString(), -1);
     if (m_abort)
         return;
 

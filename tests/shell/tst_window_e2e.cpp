@@ -119,9 +119,9 @@ private slots:
         // Probe screens beside the application's own: the Reports tab and three transitions.
         application.storyboard().registerTab(TabTag::Reports, [this](AppDelegate *) {
             return Storyboard::Screen{probe(QStringLiteral("A")),
-                                      QUrl(QStringLiteral("qrc:/Pillbay/App/PendingScreen.qml"))};
+                                      QUrl(QStringLiteral("qrc:/Pillbay/Shell/PendingScreen.qml"))};
         });
-        const QUrl probeView(QStringLiteral("qrc:/Pillbay/App/PendingScreen.qml"));
+        const QUrl probeView(QStringLiteral("qrc:/Pillbay/Shell/PendingScreen.qml"));
         application.storyboard().registerSegue(QStringLiteral("_probePush"), Storyboard::Kind::Push,
                                                [this, probeView](AppDelegate *) {
                                                    return Storyboard::Screen{probe(QStringLiteral("B")), probeView};

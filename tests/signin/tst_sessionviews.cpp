@@ -18,7 +18,7 @@
 #include <algorithm>
 
 Q_IMPORT_QML_PLUGIN(Pillbay_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Pillbay_SessionPlugin)
+Q_IMPORT_QML_PLUGIN(Pillbay_SignInPlugin)
 
 // The three views load and forward to their controllers.
 class tst_sessionviews : public QObject
@@ -29,7 +29,7 @@ class tst_sessionviews : public QObject
 
     std::unique_ptr<QObject> load(const char *view, QObject *controller)
     {
-        QQmlComponent component(&m_engine, QUrl(QStringLiteral("qrc:/Pillbay/Session/") + QLatin1String(view)));
+        QQmlComponent component(&m_engine, QUrl(QStringLiteral("qrc:/Pillbay/SignIn/") + QLatin1String(view)));
         std::unique_ptr<QObject> root(
             component.createWithInitialProperties({{"controller", QVariant::fromValue(controller)}}));
         if (!root)
