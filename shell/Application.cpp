@@ -133,13 +133,16 @@ void Application::afterFirstFrame(QObject *context, std::function<void()> work)
 
 void Application::wireWindow()
 {
-    // The icon (the application's and the window's) is made once the first frame is up: QIcon
-    // decodes its six pictures as they are added, on the UI thread, which held the frame up.
+    // Once the first frame is up: the icon (the application's and the window's), as QIcon decodes
+    // its six pictures as they are added, on the UI thread, which held the frame up; and what the
+    // window's first screen does not show (Main.qml).
     afterFirstFrame(this, [this] {
+        if (!m_window)
+            return;
         const QIcon icon = windowIcon();
         QGuiApplication::setWindowIcon(icon);
-        if (m_window)
-            m_window->setIcon(icon);
+        m_window->setIcon(icon);
+        m_window->setProperty("firstFrameDrawn", true);
     });
 
     auto orientation = [this] {
