@@ -18,13 +18,17 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <utility>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
 namespace {
-// The longest the reachability watch waits for the window's first frame.
-constexpr int kReachabilityStartLimitMs = 500;
+// The work left for after the first frame waits this long for a window that is not exposed (hidden
+// at start, so drawing nothing), and at most the longer time for one whose frame is on the way.
+constexpr int kUndrawnWindowLimitMs = 500;
+constexpr int kFirstFrameLimitMs = 3000;
 // A screen taken off a stack is deleted by then at the latest, drawn or not.
 constexpr int kScreenReleaseLimitMs = 1000;
 
@@ -111,9 +115,35 @@ QIcon Application::windowIcon()
     return icon;
 }
 
+void Application::afterFirstFrame(QObject *context, std::function<void()> work)
+{
+    auto pending = std::make_shared<std::function<void()>>(std::move(work));
+    auto runOnce = [pending] {
+        if (const std::function<void()> run = std::exchange(*pending, {}))
+            run();
+    };
+    connect(m_window, &QQuickWindow::frameSwapped, context, runOnce,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QTimer::singleShot(kUndrawnWindowLimitMs, context, [this, runOnce] {
+        if (!m_window || !m_window->isExposed())
+            runOnce();
+    });
+    QTimer::singleShot(kFirstFrameLimitMs, context, runOnce);
+}
+
 void Application::wireWindow()
 {
-    m_window->setIcon(windowIcon());
+    // Once the first frame is up: the icon (the application's and the window's), as QIcon decodes
+    // its six pictures as they are added, on the UI thread, which held the frame up; and what the
+    // window's first screen does not show (Main.qml).
+    afterFirstFrame(this, [this] {
+        if (!m_window)
+            return;
+        const QIcon icon = windowIcon();
+        QGuiApplication::setWindowIcon(icon);
+        m_window->setIcon(icon);
+        m_window->setProperty("firstFrameDrawn", true);
+    });
 
     auto orientation = [this] {
         return m_window->width() >= m_window->height() ? int(Qt::LandscapeOrientation) : int(Qt::PortraitOrientation);
@@ -153,13 +183,9 @@ void Application::wireWindow()
             handler->keyboardWillHide(handler->frame());
     });
 
-    // The reachability watch starts once the first frame is up, or after a short while if the
-    // window is not drawn (hidden at start). Queued: loading the network backends is no part of
-    // delivering the frame.
-    connect(
-        m_window, &QQuickWindow::frameSwapped, m_app.get(), [this] { m_app->startWatchingReachability(); },
-        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-    QTimer::singleShot(kReachabilityStartLimitMs, m_app.get(), [this] { m_app->startWatchingReachability(); });
+    // The reachability watch starts once the first frame is up: loading the network backends is
+    // no part of delivering the frame.
+    afterFirstFrame(m_app.get(), [this] { m_app->startWatchingReachability(); });
 
     // A screen taken off a stack goes once the window has drawn what shows in its place: a picker
     // of ten thousand HCPs takes tens of milliseconds to delete, which would otherwise add to the

@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class AppLifecycle;
@@ -52,6 +53,9 @@ public:
 
 private:
     void wireWindow();
+    // Runs `work` once, queued after the window's first frame, or after a short while when the
+    // window is not exposed (hidden at start); nothing once `context` is gone.
+    void afterFirstFrame(QObject *context, std::function<void()> work);
     void releaseWindowItems();
 
     std::unique_ptr<QmlPresenter> m_presenter;

@@ -17,6 +17,9 @@ ApplicationWindow {
     height: portraitScreen ? Theme.defaultWidth : Theme.defaultHeight
     visible: true
     title: qsTr("Pillbay")
+    // Set by the application once the first frame is up: what the first screen does not show
+    // waits for it.
+    property bool firstFrameDrawn: false
 
     TabShell {
         id: shell
@@ -25,6 +28,7 @@ ApplicationWindow {
         tabs: root.app.tabBarController
         presenter: root.presenter
         barColor: Theme.colorAsset(root.app.barColor)
+        barItemsWanted: root.firstFrameDrawn
     }
 
     PresenterLayer {

@@ -13,6 +13,9 @@ Item {
     required property TabBarController tabs
     required property QmlPresenter presenter
     property color barColor: Theme.barColor
+    // Whether the bar's items may be made while the bar is hidden: the window holds them back
+    // until its first frame is up.
+    property bool barItemsWanted: true
 
     // Anchors rather than layouts: the first screen needs no layout module.
     Item {
@@ -50,12 +53,14 @@ Item {
         visible: root.tabs && !root.tabs.tabBarHidden
         color: root.barColor
 
-        // The bar's items are made while the first screen is already up: at sign-in the bar is
-        // hidden, and their text costs the start nothing.
-        Loader {
+        // The bar's items are made once the first screen is up, or when the bar shows: at sign-in
+        // the bar is hidden. Their types load on the same thread as the first screen's, which
+        // would otherwise wait for them.
+        KeptLoader {
             anchors.fill: parent
+            wanted: root.barItemsWanted || bar.visible
             asynchronous: true
-            source: "TabBarItems.qml"
+            source: Qt.resolvedUrl("TabBarItems.qml")
             onLoaded: {
                 item.tabs = Qt.binding(() => root.tabs)
                 item.presenter = Qt.binding(() => root.presenter)

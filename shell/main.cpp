@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QQuickWindow>
 #include <QThreadPool>
 #include <QTimer>
@@ -117,7 +116,6 @@ int main(int argc, char *argv[])
     qtApplication.setApplicationVersion(QString::fromUtf8(BuildInfo::shortVersion));
     // The installed desktop entry's name: the desktop matches the window to its entry and icon.
     QGuiApplication::setDesktopFileName(QString::fromUtf8(BuildInfo::bundleIdentifier));
-    qtApplication.setWindowIcon(Application::windowIcon());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

@@ -181,11 +181,19 @@ int main(int argc, char **argv)
     const double bi = median(bareInsert);
     const double cs = median(ctxSearch);
     const double bs = median(bareSearch);
+    // The context's insert against the bare statement, and the folded search against the bare scan.
+    constexpr double kInsertTarget = 1.50;
+    constexpr double kSearchTarget = 3.00;
+    const double insertRatio = ci / bi;
+    const double searchRatio = cs / bs;
+    const int within = (insertRatio <= kInsertTarget ? 1 : 0) + (searchRatio <= kSearchTarget ? 1 : 0);
     std::printf("store_bench: %d HealthCareProfessional rows, median of %d runs\n", kRows, kRuns);
     std::printf("insert  context + one save   %8.1f ms\n", ci);
-    std::printf("insert  bare prepared stmt   %8.1f ms   ratio %.2f (target <= 1.50)\n", bi, ci / bi);
+    std::printf("insert  bare prepared stmt   %8.1f ms   ratio %.2f (target <= %.2f)%s\n", bi, insertRatio,
+                kInsertTarget, insertRatio <= kInsertTarget ? "" : "  OVER");
     std::printf("search  contains[cd] \"TREMB\" %8.1f ms   %d rows\n", cs, ctxFound);
-    std::printf("search  bare instr() \"Tremb\" %8.1f ms   %d rows   ratio %.2f (target <= 3.00)\n", bs, bareFound,
-                cs / bs);
+    std::printf("search  bare instr() \"Tremb\" %8.1f ms   %d rows   ratio %.2f (target <= %.2f)%s\n", bs, bareFound,
+                searchRatio, kSearchTarget, searchRatio <= kSearchTarget ? "" : "  OVER");
+    std::printf("\n%d of 2 figures within target\n", within);
     return 0;
 }
