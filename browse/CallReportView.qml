@@ -25,7 +25,11 @@ Rectangle {
             color: Theme.barColor
 
             RowLayout {
-                anchors { fill: parent; leftMargin: 8; rightMargin: 8 }
+                anchors {
+                    fill: parent
+                    leftMargin: 8
+                    rightMargin: 8
+                }
                 spacing: 4
                 TouchButton {
                     id: back
@@ -46,7 +50,9 @@ Rectangle {
                     font.bold: true
                 }
                 // As wide as the back button, so the title stays centred.
-                Item { Layout.preferredWidth: back.width }
+                Item {
+                    Layout.preferredWidth: back.width
+                }
             }
         }
 
@@ -58,8 +64,13 @@ Rectangle {
 
             Flow {
                 id: actions
-                anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter
-                          leftMargin: Theme.spacing; rightMargin: Theme.spacing }
+                anchors {
+                    left: parent.left
+                    right: parent.right
+                    verticalCenter: parent.verticalCenter
+                    leftMargin: Theme.spacing
+                    rightMargin: Theme.spacing
+                }
                 spacing: Theme.spacing
                 Text {
                     objectName: "callReportExplanation"
@@ -95,10 +106,10 @@ Rectangle {
             Layout.fillHeight: true
             tableModel: root.controller ? root.controller.table : null
             cells: ({
-                "_crOrder": attachedCell,
-                "_crHcp": attachedHcpCell,
-                "_crEmpty": emptyCell
-            })
+                    "_crOrder": attachedCell,
+                    "_crHcp": attachedHcpCell,
+                    "_crEmpty": emptyCell
+                })
         }
     }
 
@@ -107,7 +118,11 @@ Rectangle {
         BrowseCell {
             id: cell
             RowLayout {
-                anchors { fill: parent; leftMargin: 15; rightMargin: 15 }
+                anchors {
+                    fill: parent
+                    leftMargin: 15
+                    rightMargin: 15
+                }
                 spacing: Theme.spacing
                 Text {
                     objectName: "callReportRowTitle"
@@ -135,7 +150,11 @@ Rectangle {
         BrowseCell {
             id: hcpCell
             RowLayout {
-                anchors { fill: parent; leftMargin: 15; rightMargin: 8 }
+                anchors {
+                    fill: parent
+                    leftMargin: 15
+                    rightMargin: 8
+                }
                 spacing: Theme.spacing
                 Text {
                     objectName: "callReportRowTitle"
@@ -162,7 +181,11 @@ Rectangle {
             id: empty
             Text {
                 objectName: "callReportEmptyRow"
-                anchors { left: parent.left; leftMargin: 15; verticalCenter: parent.verticalCenter }
+                anchors {
+                    left: parent.left
+                    leftMargin: 15
+                    verticalCenter: parent.verticalCenter
+                }
                 text: empty.value(BrowseViewTag.AttachedTitle)
                 textFormat: Text.PlainText
                 font.pixelSize: Theme.fontSize

@@ -31,13 +31,14 @@ Rectangle {
             headerColor: Theme.colorAsset("custom-tavola-blackberry")
             tableModel: root.controller ? root.controller.table : null
             cells: ({
-                "_typeA": labelCell
-            })
+                    "_typeA": labelCell
+                })
         }
     }
 
     Component {
         id: labelCell
-        HcpLabelCell {}
+        HcpLabelCell {
+        }
     }
 }

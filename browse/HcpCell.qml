@@ -8,7 +8,13 @@ BrowseCell {
 
     Column {
         objectName: "hcpCellText"
-        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 15; rightMargin: 15 }
+        anchors {
+            left: parent.left
+            right: parent.right
+            verticalCenter: parent.verticalCenter
+            leftMargin: 15
+            rightMargin: 15
+        }
         Text {
             width: parent.width
             text: root.value(BrowseViewTag.HcpName)

@@ -26,7 +26,11 @@ Rectangle {
             TouchButton {
                 id: backButton
                 objectName: "hcpsBackButton"
-                anchors { left: parent.left; leftMargin: Theme.spacing; verticalCenter: parent.verticalCenter }
+                anchors {
+                    left: parent.left
+                    leftMargin: Theme.spacing
+                    verticalCenter: parent.verticalCenter
+                }
                 text: root.controller ? "‹ " + root.controller.backTitle : ""
                 textColor: Theme.whiteUniversal
                 onClicked: root.controller.dismissViewController()
@@ -54,7 +58,11 @@ Rectangle {
             }
             Row {
                 id: buttonRow
-                anchors { right: parent.right; rightMargin: Theme.spacing; verticalCenter: parent.verticalCenter }
+                anchors {
+                    right: parent.right
+                    rightMargin: Theme.spacing
+                    verticalCenter: parent.verticalCenter
+                }
                 spacing: 4
                 TouchButton {
                     objectName: "additionalDetailsButton"
@@ -78,21 +86,22 @@ Rectangle {
             headerColor: Theme.colorAsset("custom-tavola-blackberry")
             tableModel: root.controller ? root.controller.table : null
             cells: ({
-                "_typeA": labelCell,
-                "_typeC": labelCell,
-                "_typeD": orderPlaceholder,
-                "_typeE": onlinePlaceholder,
-                "_showOrdHeader": orderHeader,
-                "_showPolOrdHeader": onlineHeader,
-                "_showOrdDetail": orderLine,
-                "_showPolOrdDetail": onlineLine
-            })
+                    "_typeA": labelCell,
+                    "_typeC": labelCell,
+                    "_typeD": orderPlaceholder,
+                    "_typeE": onlinePlaceholder,
+                    "_showOrdHeader": orderHeader,
+                    "_showPolOrdHeader": onlineHeader,
+                    "_showOrdDetail": orderLine,
+                    "_showPolOrdDetail": onlineLine
+                })
         }
     }
 
     Component {
         id: labelCell
-        HcpLabelCell {}
+        HcpLabelCell {
+        }
     }
     Component {
         id: orderPlaceholder
@@ -110,18 +119,26 @@ Rectangle {
     }
     Component {
         id: orderHeader
-        HcpHistoryHeaderCell { base: BrowseViewTag.OrderHistoryBase }
+        HcpHistoryHeaderCell {
+            base: BrowseViewTag.OrderHistoryBase
+        }
     }
     Component {
         id: onlineHeader
-        HcpHistoryHeaderCell { base: BrowseViewTag.OnlineHistoryBase }
+        HcpHistoryHeaderCell {
+            base: BrowseViewTag.OnlineHistoryBase
+        }
     }
     Component {
         id: orderLine
-        HcpHistoryLineCell { base: BrowseViewTag.OrderHistoryLineBase }
+        HcpHistoryLineCell {
+            base: BrowseViewTag.OrderHistoryLineBase
+        }
     }
     Component {
         id: onlineLine
-        HcpHistoryLineCell { base: BrowseViewTag.OnlineHistoryLineBase }
+        HcpHistoryLineCell {
+            base: BrowseViewTag.OnlineHistoryLineBase
+        }
     }
 }

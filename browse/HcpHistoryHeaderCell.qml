@@ -10,7 +10,11 @@ BrowseCell {
     property int base: BrowseViewTag.OrderHistoryBase
 
     Row {
-        anchors { left: parent.left; leftMargin: 15; verticalCenter: parent.verticalCenter }
+        anchors {
+            left: parent.left
+            leftMargin: 15
+            verticalCenter: parent.verticalCenter
+        }
         spacing: 16
         Text {
             text: root.value(root.base + BrowseViewTag.HistoryDate)
@@ -33,7 +37,11 @@ BrowseCell {
         }
     }
     Row {
-        anchors { right: parent.right; rightMargin: 15; verticalCenter: parent.verticalCenter }
+        anchors {
+            right: parent.right
+            rightMargin: 15
+            verticalCenter: parent.verticalCenter
+        }
         spacing: 4
         Text {
             id: days

@@ -10,14 +10,24 @@ BrowseCell {
     property int base: BrowseViewTag.OrderHistoryLineBase
 
     CellText {
-        anchors { left: parent.left; leftMargin: 30; right: quantity.left; rightMargin: 10; verticalCenter: parent.verticalCenter }
+        anchors {
+            left: parent.left
+            leftMargin: 30
+            right: quantity.left
+            rightMargin: 10
+            verticalCenter: parent.verticalCenter
+        }
         text: root.value(root.base + BrowseViewTag.HistoryProduct)
         font.pixelSize: Theme.smallFontSize
         elide: Text.ElideRight
     }
     CellText {
         id: quantity
-        anchors { right: parent.right; rightMargin: 15; verticalCenter: parent.verticalCenter }
+        anchors {
+            right: parent.right
+            rightMargin: 15
+            verticalCenter: parent.verticalCenter
+        }
         text: root.value(root.base + BrowseViewTag.HistoryQuantity)
         font.pixelSize: Theme.smallFontSize
     }

@@ -8,7 +8,11 @@ BrowseCell {
 
     Text {
         id: label
-        anchors { left: parent.left; leftMargin: 15; verticalCenter: parent.verticalCenter }
+        anchors {
+            left: parent.left
+            leftMargin: 15
+            verticalCenter: parent.verticalCenter
+        }
         width: Math.min(implicitWidth, parent.width - 30)
         text: root.value(BrowseViewTag.Label)
         textFormat: Text.PlainText
@@ -17,7 +21,13 @@ BrowseCell {
         elide: Text.ElideRight
     }
     Text {
-        anchors { left: label.right; leftMargin: 12; right: parent.right; rightMargin: 15; verticalCenter: parent.verticalCenter }
+        anchors {
+            left: label.right
+            leftMargin: 12
+            right: parent.right
+            rightMargin: 15
+            verticalCenter: parent.verticalCenter
+        }
         horizontalAlignment: Text.AlignRight
         text: root.value(BrowseViewTag.Value)
         textFormat: Text.PlainText

@@ -45,26 +45,34 @@ Rectangle {
             TableModelView {
                 id: list
                 objectName: "hcpTableView"
-                anchors { left: parent.left; right: sectionIndex.left; top: parent.top; bottom: parent.bottom }
+                anchors {
+                    left: parent.left
+                    right: sectionIndex.left
+                    top: parent.top
+                    bottom: parent.bottom
+                }
                 bottomMargin: 25
                 headerColor: Theme.colorAsset("custom-tavola-blackberry")
                 tableModel: root.controller ? root.controller.table : null
                 cells: ({
-                    "_hcplist": hcpCell
-                })
+                        "_hcplist": hcpCell
+                    })
             }
 
             HcpSectionIndex {
                 id: sectionIndex
                 objectName: "hcpSectionIndex"
-                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                anchors {
+                    right: parent.right
+                    verticalCenter: parent.verticalCenter
+                }
                 titles: root.controller ? root.controller.sectionIndexTitles : []
                 onTitleTouched: index => {
-                    const section = root.controller.sectionForSectionIndexTitle(index)
+                    const section = root.controller.sectionForSectionIndexTitle(index);
                     if (section < 0)
-                        list.contentY = list.originY
+                        list.contentY = list.originY;
                     else
-                        list.positionViewAtIndex(root.controller.table.flatIndex(section, 0), ListView.Beginning)
+                        list.positionViewAtIndex(root.controller.table.flatIndex(section, 0), ListView.Beginning);
                 }
             }
         }
@@ -78,6 +86,7 @@ Rectangle {
 
     Component {
         id: hcpCell
-        HcpCell {}
+        HcpCell {
+        }
     }
 }

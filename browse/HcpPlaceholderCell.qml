@@ -14,7 +14,11 @@ BrowseCell {
     BusyIndicator {
         id: spinner
         objectName: "historyLoading"
-        anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter }
+        anchors {
+            left: parent.left
+            leftMargin: 10
+            verticalCenter: parent.verticalCenter
+        }
         height: parent.height - 8
         width: height
         visible: root.value(root.waitingTag) === true

@@ -8,6 +8,12 @@ BrowseCell {
 
     OrderHeaderText {
         cell: root
-        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 15; rightMargin: 15 }
+        anchors {
+            left: parent.left
+            right: parent.right
+            verticalCenter: parent.verticalCenter
+            leftMargin: 15
+            rightMargin: 15
+        }
     }
 }

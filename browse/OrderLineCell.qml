@@ -7,14 +7,26 @@ BrowseCell {
     id: root
 
     CellText {
-        anchors { top: parent.top; topMargin: 8; left: parent.left; leftMargin: 15; right: quantity.left; rightMargin: 10 }
+        anchors {
+            top: parent.top
+            topMargin: 8
+            left: parent.left
+            leftMargin: 15
+            right: quantity.left
+            rightMargin: 10
+        }
         text: root.value(BrowseViewTag.ProductText)
         font.pixelSize: Theme.smallFontSize
         elide: Text.ElideRight
     }
     CellText {
         id: quantity
-        anchors { top: parent.top; topMargin: 8; right: parent.right; rightMargin: 15 }
+        anchors {
+            top: parent.top
+            topMargin: 8
+            right: parent.right
+            rightMargin: 15
+        }
         width: 20
         horizontalAlignment: Text.AlignRight
         text: root.value(BrowseViewTag.Quantity)

@@ -10,13 +10,23 @@ BrowseCell {
     OrderHeaderText {
         cell: root
         detail: root.value(BrowseViewTag.ShipToName) + "   " + root.value(BrowseViewTag.OrderStatus)
-        anchors { left: parent.left; right: mark.left; verticalCenter: parent.verticalCenter; leftMargin: 15; rightMargin: 10 }
+        anchors {
+            left: parent.left
+            right: mark.left
+            verticalCenter: parent.verticalCenter
+            leftMargin: 15
+            rightMargin: 10
+        }
     }
     Text {
         id: mark
         textFormat: Text.PlainText
         objectName: "orderSelectCheckmark"
-        anchors { right: parent.right; rightMargin: 15; verticalCenter: parent.verticalCenter }
+        anchors {
+            right: parent.right
+            rightMargin: 15
+            verticalCenter: parent.verticalCenter
+        }
         visible: root.value(BrowseViewTag.CheckMark) === true
         text: "✓"
         font.pixelSize: Theme.fontSize

@@ -22,14 +22,22 @@ Rectangle {
             Text {
                 textFormat: Text.PlainText
                 objectName: "lbl_total_orders_count"
-                anchors { left: parent.left; leftMargin: Theme.spacing; verticalCenter: parent.verticalCenter }
+                anchors {
+                    left: parent.left
+                    leftMargin: Theme.spacing
+                    verticalCenter: parent.verticalCenter
+                }
                 text: root.controller ? root.controller.totalOrdersCount : ""
                 color: Theme.whiteUniversal
                 font.pixelSize: Theme.fontSize
             }
             TouchButton {
                 objectName: "orderSelectDoneButton"
-                anchors { right: parent.right; rightMargin: Theme.spacing; verticalCenter: parent.verticalCenter }
+                anchors {
+                    right: parent.right
+                    rightMargin: Theme.spacing
+                    verticalCenter: parent.verticalCenter
+                }
                 text: root.controller ? root.controller.doneTitle : ""
                 textColor: Theme.whiteUniversal
                 font.bold: true
@@ -44,27 +52,35 @@ Rectangle {
             TouchTextField {
                 id: searchField
                 objectName: "orderSelectSearchField"
-                anchors { left: parent.left; right: cancel.visible ? cancel.left : parent.right; margins: 8;
-                          verticalCenter: parent.verticalCenter }
+                anchors {
+                    left: parent.left
+                    right: cancel.visible ? cancel.left : parent.right
+                    margins: 8
+                    verticalCenter: parent.verticalCenter
+                }
                 text: root.controller ? root.controller.searchText : ""
                 inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                 onTextEdited: root.controller.searchText = text
                 onAccepted: root.controller.searchBarSearchButtonClicked()
                 onActiveFocusChanged: {
                     if (activeFocus)
-                        root.controller.searchBarShouldBeginEditing()
+                        root.controller.searchBarShouldBeginEditing();
                 }
             }
             TouchButton {
                 id: cancel
                 objectName: "orderSelectCancelButton"
-                anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                anchors {
+                    right: parent.right
+                    rightMargin: 8
+                    verticalCenter: parent.verticalCenter
+                }
                 visible: root.controller ? root.controller.showsCancelButton : false
                 focusPolicy: Qt.NoFocus
                 text: qsTr("Cancel")
                 onClicked: {
-                    root.controller.searchBarCancelButtonClicked()
-                    searchField.focus = false
+                    root.controller.searchBarCancelButtonClicked();
+                    searchField.focus = false;
                 }
             }
         }
@@ -75,18 +91,20 @@ Rectangle {
             Layout.fillHeight: true
             tableModel: root.controller ? root.controller.table : null
             cells: ({
-                "_topHeader": headerCell,
-                "_lineItem": lineCell
-            })
+                    "_topHeader": headerCell,
+                    "_lineItem": lineCell
+                })
         }
     }
 
     Component {
         id: headerCell
-        OrderSelectHeaderCell {}
+        OrderSelectHeaderCell {
+        }
     }
     Component {
         id: lineCell
-        OrderLineCell {}
+        OrderLineCell {
+        }
     }
 }

@@ -9,7 +9,13 @@ TableCell {
     keyTag: root.isHidden(BrowseViewTag.ViewDetailsButton) ? null : BrowseViewTag.ViewDetailsButton
 
     Text {
-        anchors { left: parent.left; leftMargin: 15; right: details.left; rightMargin: 10; verticalCenter: parent.verticalCenter }
+        anchors {
+            left: parent.left
+            leftMargin: 15
+            right: details.left
+            rightMargin: 10
+            verticalCenter: parent.verticalCenter
+        }
         text: root.value(BrowseViewTag.StatusText)
         textFormat: Text.PlainText
         font.pixelSize: Theme.smallFontSize
@@ -19,7 +25,11 @@ TableCell {
     TouchButton {
         id: details
         objectName: "viewDetailsButton"
-        anchors { right: parent.right; rightMargin: 15; verticalCenter: parent.verticalCenter }
+        anchors {
+            right: parent.right
+            rightMargin: 15
+            verticalCenter: parent.verticalCenter
+        }
         visible: !root.isHidden(BrowseViewTag.ViewDetailsButton)
         // A touch here leaves the search field as it is; by keyboard, Enter on the row presses it.
         focusPolicy: Qt.NoFocus

@@ -27,7 +27,11 @@ Rectangle {
                 objectName: "newOrderButton"
                 // The new-request bar button of the interface description.
                 property int tag: BrowseViewTag.NewRequestButton
-                anchors { right: parent.right; rightMargin: Theme.spacing; verticalCenter: parent.verticalCenter }
+                anchors {
+                    right: parent.right
+                    rightMargin: Theme.spacing
+                    verticalCenter: parent.verticalCenter
+                }
                 text: "+"
                 Accessible.name: qsTr("New Request")
                 // A touch here leaves the search field as it is.
@@ -65,10 +69,10 @@ Rectangle {
             bottomMargin: 25
             tableModel: root.controller ? root.controller.table : null
             cells: ({
-                "_topHeader": headerCell,
-                "_lineItem": lineCell,
-                "_summary": summaryCell
-            })
+                    "_topHeader": headerCell,
+                    "_lineItem": lineCell,
+                    "_summary": summaryCell
+                })
         }
 
         OfflineToolbar {
@@ -80,14 +84,17 @@ Rectangle {
 
     Component {
         id: headerCell
-        OrderHeaderCell {}
+        OrderHeaderCell {
+        }
     }
     Component {
         id: lineCell
-        OrderLineCell {}
+        OrderLineCell {
+        }
     }
     Component {
         id: summaryCell
-        OrderSummaryCell {}
+        OrderSummaryCell {
+        }
     }
 }

@@ -24,13 +24,22 @@ Rectangle {
 
     Item {
         id: searchRow
-        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 8 }
+        anchors {
+            left: parent.left
+            right: parent.right
+            top: parent.top
+            margins: 8
+        }
         height: Theme.touchSize
 
         TouchTextField {
             id: searchField
-            anchors { left: parent.left; right: cancelButton.visible ? cancelButton.left : parent.right;
-                      rightMargin: cancelButton.visible ? 8 : 0; verticalCenter: parent.verticalCenter }
+            anchors {
+                left: parent.left
+                right: cancelButton.visible ? cancelButton.left : parent.right
+                rightMargin: cancelButton.visible ? 8 : 0
+                verticalCenter: parent.verticalCenter
+            }
             color: Theme.blackUniversal
             placeholderTextColor: Theme.grayUniversal
             placeholderText: root.controller ? root.controller.searchPlaceholder : ""
@@ -42,24 +51,27 @@ Rectangle {
             Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Escape && cancelButton.visible
             Keys.onEscapePressed: event => {
                 if (!cancelButton.visible) {
-                    event.accepted = false
-                    return
+                    event.accepted = false;
+                    return;
                 }
-                root.controller.searchBarCancelButtonClicked()
-                searchField.focus = false
+                root.controller.searchBarCancelButtonClicked();
+                searchField.focus = false;
             }
             onActiveFocusChanged: {
                 if (activeFocus) {
-                    root.controller.searchBarShouldBeginEditing()
+                    root.controller.searchBarShouldBeginEditing();
                 } else {
-                    root.controller.searchBarShouldEndEditing()
-                    root.controller.searchBarTextDidEndEditing()
+                    root.controller.searchBarShouldEndEditing();
+                    root.controller.searchBarTextDidEndEditing();
                 }
             }
         }
         TouchButton {
             id: cancelButton
-            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+            anchors {
+                right: parent.right
+                verticalCenter: parent.verticalCenter
+            }
             visible: root.controller ? root.controller.showsCancelButton : false
             // Keeps the field's focus until the touch is done.
             // Shown while the field has the keyboard: Escape in the field stands for it.
@@ -67,8 +79,8 @@ Rectangle {
             text: root.controller ? root.controller.cancelTitle : ""
             textColor: Theme.whiteUniversal
             onClicked: {
-                root.controller.searchBarCancelButtonClicked()
-                searchField.focus = false
+                root.controller.searchBarCancelButtonClicked();
+                searchField.focus = false;
             }
         }
     }

@@ -11,12 +11,14 @@ ReportTablePage {
     // every cell's bindings they made the report's opening stall.
     readonly property int rowBase: ReportsViewTag.AllocationRowBase
     readonly property int headerBase: ReportsViewTag.AllocationHeaderBase
-    readonly property var columnTags: [ReportsViewTag.ProductColumn, ReportsViewTag.TotalColumn,
-        ReportsViewTag.UsedColumn, ReportsViewTag.RemainingColumn, ReportsViewTag.PercentageColumn,
-        ReportsViewTag.StockColumn]
+    readonly property var columnTags: [ReportsViewTag.ProductColumn, ReportsViewTag.TotalColumn, ReportsViewTag.UsedColumn, ReportsViewTag.RemainingColumn, ReportsViewTag.PercentageColumn, ReportsViewTag.StockColumn]
 
     cellOwner: report
-    cells: ({ "_AllocationHeader": headerCell, "_Allocation": productCell, "_sectionTitle": emptyCell })
+    cells: ({
+            "_AllocationHeader": headerCell,
+            "_Allocation": productCell,
+            "_sectionTitle": emptyCell
+        })
 
     component ColumnText: Text {
         property bool strong: false
@@ -35,16 +37,23 @@ ReportTablePage {
         readonly property int base: owner ? (bold ? owner.headerBase : owner.rowBase) : 0
         // Product, total, used, remaining, percentage, stock.
         function column(index: int): var {
-            return cell.owner ? cell.value(cell.base + cell.owner.columnTags[index]) : ""
+            return cell.owner ? cell.value(cell.base + cell.owner.columnTags[index]) : "";
         }
         readonly property real valueWidth: 110
         // Opaque over the table's background, its separator line left in sight.
         Rectangle {
-            anchors { fill: parent; bottomMargin: 1 }
+            anchors {
+                fill: parent
+                bottomMargin: 1
+            }
             color: Theme.surface
         }
         Row {
-            anchors { fill: parent; leftMargin: 18; rightMargin: 18 }
+            anchors {
+                fill: parent
+                leftMargin: 18
+                rightMargin: 18
+            }
             ColumnText {
                 strong: cell.bold
                 width: parent.width - 5 * cell.valueWidth
@@ -52,11 +61,36 @@ ReportTablePage {
                 horizontalAlignment: Text.AlignLeft
                 text: cell.column(0)
             }
-            ColumnText { strong: cell.bold; width: cell.valueWidth; height: cell.height; text: cell.column(1) }
-            ColumnText { strong: cell.bold; width: cell.valueWidth; height: cell.height; text: cell.column(2) }
-            ColumnText { strong: cell.bold; width: cell.valueWidth; height: cell.height; text: cell.column(3) }
-            ColumnText { strong: cell.bold; width: cell.valueWidth; height: cell.height; text: cell.column(4) }
-            ColumnText { strong: cell.bold; width: cell.valueWidth; height: cell.height; text: cell.column(5) }
+            ColumnText {
+                strong: cell.bold
+                width: cell.valueWidth
+                height: cell.height
+                text: cell.column(1)
+            }
+            ColumnText {
+                strong: cell.bold
+                width: cell.valueWidth
+                height: cell.height
+                text: cell.column(2)
+            }
+            ColumnText {
+                strong: cell.bold
+                width: cell.valueWidth
+                height: cell.height
+                text: cell.column(3)
+            }
+            ColumnText {
+                strong: cell.bold
+                width: cell.valueWidth
+                height: cell.height
+                text: cell.column(4)
+            }
+            ColumnText {
+                strong: cell.bold
+                width: cell.valueWidth
+                height: cell.height
+                text: cell.column(5)
+            }
         }
     }
 
@@ -68,10 +102,12 @@ ReportTablePage {
     }
     Component {
         id: productCell
-        Columns {}
+        Columns {
+        }
     }
     Component {
         id: emptyCell
-        TableCell {}
+        TableCell {
+        }
     }
 }

@@ -16,7 +16,7 @@ Item {
     readonly property real rowHeight: 40
 
     function widthOf(column: int): real {
-        return column >= 0 && column < columns.length ? columns[column].width : 0
+        return column >= 0 && column < columns.length ? columns[column].width : 0;
     }
 
     ReportPage {
@@ -59,7 +59,11 @@ Item {
         TableView {
             id: facilityColumn
             objectName: "facilityColumn"
-            anchors { left: parent.left; top: grid.top; bottom: grid.bottom }
+            anchors {
+                left: parent.left
+                top: grid.top
+                bottom: grid.bottom
+            }
             width: root.widthOf(0)
             clip: true
             interactive: false
@@ -83,7 +87,11 @@ Item {
         TableView {
             id: titleRow
             objectName: "titleRow"
-            anchors { left: parent.left; right: parent.right; top: parent.top }
+            anchors {
+                left: parent.left
+                right: parent.right
+                top: parent.top
+            }
             height: root.rowHeight
             clip: true
             interactive: false
@@ -102,7 +110,10 @@ Item {
         // The corner, above the title row and the facility column.
         GridCell {
             objectName: "titleCell0"
-            anchors { left: parent.left; top: parent.top }
+            anchors {
+                left: parent.left
+                top: parent.top
+            }
             width: root.widthOf(0)
             text: root.columns.length > 0 ? root.columns[0].title : ""
             title: true
@@ -112,9 +123,9 @@ Item {
             target: root.controller
             // New widths come with new records: the tables lay their columns out again.
             function onGridChanged() {
-                grid.forceLayout()
-                facilityColumn.forceLayout()
-                titleRow.forceLayout()
+                grid.forceLayout();
+                facilityColumn.forceLayout();
+                titleRow.forceLayout();
             }
         }
     }
@@ -142,12 +153,20 @@ Item {
             color: Theme.blackUniversal
         }
         Rectangle {
-            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+            anchors {
+                left: parent.left
+                right: parent.right
+                bottom: parent.bottom
+            }
             height: 1
             color: cell.title ? Qt.rgba(0.11, 0.27, 0.53, 1) : Qt.rgba(0.58, 0.77, 0.49, 1)
         }
         Rectangle {
-            anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
+            anchors {
+                top: parent.top
+                bottom: parent.bottom
+                right: parent.right
+            }
             width: 3
             visible: cell.rightLine
             color: Qt.rgba(0.11, 0.27, 0.53, 1)

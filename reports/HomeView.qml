@@ -30,13 +30,21 @@ Rectangle {
 
             Image {
                 objectName: "logo_hdr"
-                anchors { left: parent.left; leftMargin: 20; verticalCenter: parent.verticalCenter }
+                anchors {
+                    left: parent.left
+                    leftMargin: 20
+                    verticalCenter: parent.verticalCenter
+                }
                 height: 50
                 fillMode: Image.PreserveAspectFit
                 source: Theme.image(root.controller ? root.controller.logoImage : "")
             }
             Row {
-                anchors { right: parent.right; rightMargin: 20; verticalCenter: parent.verticalCenter }
+                anchors {
+                    right: parent.right
+                    rightMargin: 20
+                    verticalCenter: parent.verticalCenter
+                }
                 spacing: 8
                 visible: root.controller ? root.controller.offlineControlsVisible : false
                 Image {
@@ -105,8 +113,14 @@ Rectangle {
             Layout.alignment: Qt.AlignHCenter
             Layout.bottomMargin: 8
             visible: root.controller ? root.controller.segmentVisible : false
-            Segment { index: 0; controller: root.controller }
-            Segment { index: 1; controller: root.controller }
+            Segment {
+                index: 0
+                controller: root.controller
+            }
+            Segment {
+                index: 1
+                controller: root.controller
+            }
         }
 
         Rectangle {
@@ -130,7 +144,11 @@ Rectangle {
                     required property var modelData
                     textFormat: Text.PlainText
                     // 100 wide about the centre a 70-wide title at its margin would have.
-                    anchors { right: parent.right; rightMargin: modelData.rightMargin - 15; verticalCenter: parent.verticalCenter }
+                    anchors {
+                        right: parent.right
+                        rightMargin: modelData.rightMargin - 15
+                        verticalCenter: parent.verticalCenter
+                    }
                     width: 100
                     horizontalAlignment: Text.AlignHCenter
                     text: modelData.title
@@ -155,7 +173,9 @@ Rectangle {
             Layout.fillHeight: true
             visible: root.controller ? !root.controller.tableHidden : false
             tableModel: root.controller ? root.controller.table : null
-            cells: ({ "CellTableIdentifier": productCell })
+            cells: ({
+                    "CellTableIdentifier": productCell
+                })
 
             // The table's fill is told in the table's own place: the tabs and the rest of the
             // dashboard answer while it runs. It takes no touch.
@@ -184,7 +204,8 @@ Rectangle {
 
     Component {
         id: productCell
-        ProductCellView {}
+        ProductCellView {
+        }
     }
 
     component Segment: Rectangle {

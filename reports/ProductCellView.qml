@@ -12,8 +12,7 @@ TableCell {
 
     Rectangle {
         anchors.fill: parent
-        color: root.value(ReportsViewTag.Background) === "header" ? Qt.rgba(0.97, 0.98, 0.96, 1)
-                                                               : Theme.colorAsset(root.value(ReportsViewTag.Background))
+        color: root.value(ReportsViewTag.Background) === "header" ? Qt.rgba(0.97, 0.98, 0.96, 1) : Theme.colorAsset(root.value(ReportsViewTag.Background))
     }
     Text {
         textFormat: Text.PlainText
@@ -29,7 +28,11 @@ TableCell {
     Text {
         textFormat: Text.PlainText
         objectName: "maxOrderLabel"
-        anchors { right: parent.right; rightMargin: 230; verticalCenter: parent.verticalCenter }
+        anchors {
+            right: parent.right
+            rightMargin: 230
+            verticalCenter: parent.verticalCenter
+        }
         width: 60
         horizontalAlignment: Text.AlignHCenter
         visible: !root.isHidden(ReportsViewTag.MaxOrderLabel)
@@ -40,7 +43,11 @@ TableCell {
     Text {
         textFormat: Text.PlainText
         objectName: "allocationLabel"
-        anchors { right: parent.right; rightMargin: 140; verticalCenter: parent.verticalCenter }
+        anchors {
+            right: parent.right
+            rightMargin: 140
+            verticalCenter: parent.verticalCenter
+        }
         width: 60
         horizontalAlignment: Text.AlignHCenter
         visible: !root.isHidden(ReportsViewTag.AllocationLabel)
@@ -50,7 +57,11 @@ TableCell {
     }
     BatteryItem {
         objectName: "allocationImg"
-        anchors { right: parent.right; rightMargin: 190; verticalCenter: parent.verticalCenter }
+        anchors {
+            right: parent.right
+            rightMargin: 190
+            verticalCenter: parent.verticalCenter
+        }
         width: 36
         height: 36
         visible: !root.isHidden(ReportsViewTag.AllocationImg)
@@ -59,7 +70,11 @@ TableCell {
     Text {
         textFormat: Text.PlainText
         objectName: "inventoryLabel"
-        anchors { right: parent.right; rightMargin: 50; verticalCenter: parent.verticalCenter }
+        anchors {
+            right: parent.right
+            rightMargin: 50
+            verticalCenter: parent.verticalCenter
+        }
         width: 60
         horizontalAlignment: Text.AlignHCenter
         visible: !root.isHidden(ReportsViewTag.InventoryLabel)
@@ -69,7 +84,11 @@ TableCell {
     }
     BatteryItem {
         objectName: "inventoryImg"
-        anchors { right: parent.right; rightMargin: 100; verticalCenter: parent.verticalCenter }
+        anchors {
+            right: parent.right
+            rightMargin: 100
+            verticalCenter: parent.verticalCenter
+        }
         width: 36
         height: 36
         visible: !root.isHidden(ReportsViewTag.InventoryImg)
@@ -78,7 +97,11 @@ TableCell {
     Text {
         textFormat: Text.PlainText
         objectName: "lotcodeLabel"
-        anchors { right: parent.right; rightMargin: 150; verticalCenter: parent.verticalCenter }
+        anchors {
+            right: parent.right
+            rightMargin: 150
+            verticalCenter: parent.verticalCenter
+        }
         width: 120
         horizontalAlignment: Text.AlignHCenter
         visible: !root.isHidden(ReportsViewTag.LotcodeLabel)
@@ -90,7 +113,11 @@ TableCell {
     Text {
         textFormat: Text.PlainText
         objectName: "vInventoryLabel"
-        anchors { right: parent.right; rightMargin: 50; verticalCenter: parent.verticalCenter }
+        anchors {
+            right: parent.right
+            rightMargin: 50
+            verticalCenter: parent.verticalCenter
+        }
         width: 60
         horizontalAlignment: Text.AlignHCenter
         visible: !root.isHidden(ReportsViewTag.VInventoryLabel)

@@ -9,7 +9,7 @@ Rectangle {
 
     property string text
     property string retryTitle
-    signal retryClicked()
+    signal retryClicked
 
     objectName: "reportFailure"
     visible: text.length > 0
@@ -19,8 +19,13 @@ Rectangle {
 
     RowLayout {
         id: row
-        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter
-                  leftMargin: Theme.spacing; rightMargin: Theme.spacing }
+        anchors {
+            left: parent.left
+            right: parent.right
+            verticalCenter: parent.verticalCenter
+            leftMargin: Theme.spacing
+            rightMargin: Theme.spacing
+        }
         spacing: Theme.spacing
 
         Text {

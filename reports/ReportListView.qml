@@ -7,7 +7,10 @@ import Pillbay.Reports
 ReportTablePage {
     id: root
 
-    cells: ({ "_Level1": levelCell, "_sectionTitle": emptyCell })
+    cells: ({
+            "_Level1": levelCell,
+            "_sectionTitle": emptyCell
+        })
 
     Component {
         id: levelCell
@@ -15,18 +18,29 @@ ReportTablePage {
             id: cell
             // Opaque over the table's background, its separator line left in sight.
             Rectangle {
-                anchors { fill: parent; bottomMargin: 1 }
+                anchors {
+                    fill: parent
+                    bottomMargin: 1
+                }
                 color: Theme.surface
             }
             Text {
-                anchors { left: parent.left; leftMargin: 18; verticalCenter: parent.verticalCenter }
+                anchors {
+                    left: parent.left
+                    leftMargin: 18
+                    verticalCenter: parent.verticalCenter
+                }
                 text: cell.value(ReportsViewTag.LevelText)
                 textFormat: Text.PlainText
                 font.pixelSize: Theme.fontSize
                 color: Theme.textUniversal
             }
             Text {
-                anchors { right: parent.right; rightMargin: 18; verticalCenter: parent.verticalCenter }
+                anchors {
+                    right: parent.right
+                    rightMargin: 18
+                    verticalCenter: parent.verticalCenter
+                }
                 text: cell.value(ReportsViewTag.LevelDetail)
                 textFormat: Text.PlainText
                 font.pixelSize: Theme.fontSize
@@ -36,6 +50,7 @@ ReportTablePage {
     }
     Component {
         id: emptyCell
-        TableCell {}
+        TableCell {
+        }
     }
 }

@@ -16,8 +16,8 @@ ReportPage {
         objectName: "noCloud"
         anchors.horizontalCenter: parent.horizontalCenter
         y: {
-            const free = parent.height - reportTable.contentHeight
-            return free > height ? reportTable.contentHeight + (free - height) / 2 : (parent.height - height) / 2
+            const free = parent.height - reportTable.contentHeight;
+            return free > height ? reportTable.contentHeight + (free - height) / 2 : (parent.height - height) / 2;
         }
         opacity: 0.5
         visible: page.controller ? page.controller.showsNoCloud : false

@@ -42,7 +42,12 @@ Rectangle {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     tableModel: root.controller ? root.controller.table : null
-                    cells: ({ "_myusage": menuCell, "_myallocation": menuCell, "_myteam": menuCell, "_myfacility": menuCell })
+                    cells: ({
+                            "_myusage": menuCell,
+                            "_myallocation": menuCell,
+                            "_myteam": menuCell,
+                            "_myfacility": menuCell
+                        })
                 }
             }
 
@@ -54,8 +59,11 @@ Rectangle {
                 width: parent.width - x
                 height: parent.height
                 color: Theme.surface
-                Behavior on x {
-                    NumberAnimation { duration: 250; easing.type: Easing.OutCubic }
+                Behavior on x  {
+                    NumberAnimation {
+                        duration: 250
+                        easing.type: Easing.OutCubic
+                    }
                 }
                 // What lies under the top view is out of reach.
                 MouseArea {
@@ -64,16 +72,30 @@ Rectangle {
 
                 // Its edge over the menu.
                 Rectangle {
-                    anchors { right: parent.left; top: parent.top; bottom: parent.bottom }
+                    anchors {
+                        right: parent.left
+                        top: parent.top
+                        bottom: parent.bottom
+                    }
                     width: 6
                     gradient: Gradient {
                         orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: "transparent" }
-                        GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.18) }
+                        GradientStop {
+                            position: 0
+                            color: "transparent"
+                        }
+                        GradientStop {
+                            position: 1
+                            color: Qt.rgba(0, 0, 0, 0.18)
+                        }
                     }
                 }
                 Rectangle {
-                    anchors { left: parent.left; right: parent.right; top: parent.top }
+                    anchors {
+                        left: parent.left
+                        right: parent.right
+                        top: parent.top
+                    }
                     height: Theme.touchSize + 8
                     color: Theme.barColor
                 }
@@ -109,12 +131,22 @@ Rectangle {
             }
             Image {
                 id: icon
-                anchors { left: parent.left; leftMargin: 20; verticalCenter: parent.verticalCenter }
+                anchors {
+                    left: parent.left
+                    leftMargin: 20
+                    verticalCenter: parent.verticalCenter
+                }
                 sourceSize.height: 64
                 source: Theme.image(cell.value(ReportsViewTag.MenuImage))
             }
             Column {
-                anchors { left: icon.right; leftMargin: 16; right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+                anchors {
+                    left: icon.right
+                    leftMargin: 16
+                    right: parent.right
+                    rightMargin: 16
+                    verticalCenter: parent.verticalCenter
+                }
                 spacing: 6
                 Text {
                     textFormat: Text.PlainText
@@ -139,7 +171,11 @@ Rectangle {
                 }
             }
             Rectangle {
-                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                anchors {
+                    left: parent.left
+                    right: parent.right
+                    bottom: parent.bottom
+                }
                 height: 1
                 color: Theme.separator
             }

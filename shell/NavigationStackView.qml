@@ -12,11 +12,11 @@ Item {
     // The view of the screen on top, once made.
     function topView(): Item {
         for (let i = pages.count - 1; i >= 0; --i) {
-            const page = pages.itemAt(i)
+            const page = pages.itemAt(i);
             if (page && page.isTop)
-                return page.item
+                return page.item;
         }
-        return null
+        return null;
     }
 
     Repeater {
@@ -31,7 +31,9 @@ Item {
             visible: isTop
             function make() {
                 if (status === Loader.Null && visible)
-                    setSource(view, {controller: controller})
+                    setSource(view, {
+                            "controller": controller
+                        });
             }
             // Visible is the item's effective visibility: its tab's stack shows and it is on top.
             onVisibleChanged: make()

@@ -15,8 +15,14 @@ Row {
 
     Repeater {
         model: root.tabs
-        onItemAdded: (index, item) => { if (item.tag !== TabTag.SignIn) ++root.shown }
-        onItemRemoved: (index, item) => { if (item.tag !== TabTag.SignIn) --root.shown }
+        onItemAdded: (index, item) => {
+            if (item.tag !== TabTag.SignIn)
+                ++root.shown;
+        }
+        onItemRemoved: (index, item) => {
+            if (item.tag !== TabTag.SignIn)
+                --root.shown;
+        }
         delegate: TabButtonItem {
             required property int index
             required property int tag

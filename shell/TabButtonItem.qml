@@ -12,7 +12,7 @@ Item {
     property string badgeText: ""
     property bool selected: false
 
-    signal clicked()
+    signal clicked
 
     opacity: enabled ? 1.0 : 0.4
     implicitHeight: 56
@@ -59,8 +59,8 @@ Item {
         radius: 11
         color: Theme.destructive
         Text {
-            textFormat: Text.PlainText
             id: badgeLabel
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: root.badgeText
             color: "white"

@@ -62,8 +62,8 @@ Item {
             asynchronous: true
             source: Qt.resolvedUrl("TabBarItems.qml")
             onLoaded: {
-                item.tabs = Qt.binding(() => root.tabs)
-                item.presenter = Qt.binding(() => root.presenter)
+                item.tabs = Qt.binding(() => root.tabs);
+                item.presenter = Qt.binding(() => root.presenter);
             }
         }
     }
@@ -72,32 +72,31 @@ Item {
     // own button, so the screen's rules run as for a tap.
     function barOf(item): Item {
         if (!item || !item.visible)
-            return null
-        if ((item.cancelClicked !== undefined && item.cancelTitle !== undefined && item.cancelTitle.length > 0)
-                || (item.backClicked !== undefined && item.backTitle !== undefined && item.backTitle.length > 0))
-            return item
+            return null;
+        if ((item.cancelClicked !== undefined && item.cancelTitle !== undefined && item.cancelTitle.length > 0) || (item.backClicked !== undefined && item.backTitle !== undefined && item.backTitle.length > 0))
+            return item;
         for (let i = 0; i < item.children.length; ++i) {
-            const found = barOf(item.children[i])
+            const found = barOf(item.children[i]);
             if (found)
-                return found
+                return found;
         }
-        return null
+        return null;
     }
     function escapeScreen() {
-        let stack = presented.visible ? presented : null
+        let stack = presented.visible ? presented : null;
         if (!stack) {
-            const page = tabPages.itemAt(layout.currentIndex)
-            stack = page ? page.item : null
+            const page = tabPages.itemAt(layout.currentIndex);
+            stack = page ? page.item : null;
             if (!stack || stack.depth < 2)
-                return
+                return;
         }
-        const bar = barOf(stack.topView())
+        const bar = barOf(stack.topView());
         if (!bar)
-            return
+            return;
         if (bar.cancelClicked !== undefined)
-            bar.cancelClicked()
+            bar.cancelClicked();
         else
-            bar.backClicked()
+            bar.backClicked();
     }
     Shortcut {
         sequence: "Escape"

@@ -39,7 +39,9 @@ SignInFrame {
                 textColor: Theme.whiteUniversal
                 onClicked: root.controller.goBack_touchUpInside()
             }
-            Item { Layout.fillWidth: true }
+            Item {
+                Layout.fillWidth: true
+            }
             // The client's logo is its black version: it sits on a light plate, whole.
             Rectangle {
                 implicitWidth: logo.implicitWidth + 2 * Theme.spacing
@@ -68,8 +70,9 @@ SignInFrame {
                 wrapMode: Text.WordWrap
                 textFormat: Text.RichText
                 text: root.controller ? root.controller.html : ""
-                onTextChanged: if (root.controller) root.controller.webView_didFinishNavigation()
-                onLinkActivated: (link) => root.controller.linkActivated(link)
+                onTextChanged: if (root.controller)
+                    root.controller.webView_didFinishNavigation()
+                onLinkActivated: link => root.controller.linkActivated(link)
                 font.pixelSize: 16
             }
         }
@@ -98,7 +101,9 @@ SignInFrame {
                 font.underline: true
                 onClicked: root.controller.goPillbay()
             }
-            Item { Layout.fillWidth: true }
+            Item {
+                Layout.fillWidth: true
+            }
         }
 
         OfflineToolbar {

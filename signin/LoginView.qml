@@ -15,8 +15,8 @@ SignInFrame {
     // The keyboard starts in the user name; its editing begins (the placeholder goes) with the
     // first key or tap, as when the rep taps it.
     Component.onCompleted: {
-        userName.quiet = true
-        userName.forceActiveFocus()
+        userName.quiet = true;
+        userName.forceActiveFocus();
     }
 
     // Positioners rather than layouts: the first screen needs no layout module.
@@ -40,7 +40,12 @@ SignInFrame {
             }
         }
 
-        Label { textFormat: Text.PlainText; text: qsTr("User Name"); color: Theme.whiteUniversal; font.pixelSize: Theme.fontSize }
+        Label {
+            textFormat: Text.PlainText
+            text: qsTr("User Name")
+            color: Theme.whiteUniversal
+            font.pixelSize: Theme.fontSize
+        }
         TouchTextField {
             id: userName
             objectName: "txtUserName"
@@ -54,30 +59,35 @@ SignInFrame {
             property bool quiet: false
             function begin() {
                 if (!quiet)
-                    return
-                quiet = false
-                root.controller.textFieldDidBeginEditing(LoginViewTag.UserNameField)
+                    return;
+                quiet = false;
+                root.controller.textFieldDidBeginEditing(LoginViewTag.UserNameField);
             }
             onPressed: begin()
             onTextEdited: {
-                begin()
-                root.controller.userName = text
+                begin();
+                root.controller.userName = text;
             }
             // The keyboard given back by a closing alert keeps it quiet; Tab or a tap begins.
             onActiveFocusChanged: {
                 if (activeFocus && focusReason !== Qt.OtherFocusReason && focusReason !== Qt.ActiveWindowFocusReason)
-                    quiet = false
+                    quiet = false;
                 if (quiet)
-                    return
+                    return;
                 if (activeFocus)
-                    root.controller.textFieldDidBeginEditing(LoginViewTag.UserNameField)
+                    root.controller.textFieldDidBeginEditing(LoginViewTag.UserNameField);
                 else
-                    root.controller.textFieldDidEndEditing(LoginViewTag.UserNameField)
+                    root.controller.textFieldDidEndEditing(LoginViewTag.UserNameField);
             }
             onAccepted: root.controller.textFieldShouldReturn(LoginViewTag.UserNameField)
         }
 
-        Label { textFormat: Text.PlainText; text: qsTr("Password"); color: Theme.whiteUniversal; font.pixelSize: Theme.fontSize }
+        Label {
+            textFormat: Text.PlainText
+            text: qsTr("Password")
+            color: Theme.whiteUniversal
+            font.pixelSize: Theme.fontSize
+        }
         TouchTextField {
             id: password
             objectName: "txtPassword"
@@ -89,8 +99,7 @@ SignInFrame {
             placeholderText: root.controller ? root.controller.passwordPlaceholder : ""
             text: root.controller ? root.controller.password : ""
             onTextEdited: root.controller.password = text
-            onActiveFocusChanged: activeFocus ? root.controller.textFieldDidBeginEditing(LoginViewTag.PasswordField)
-                                              : root.controller.textFieldDidEndEditing(LoginViewTag.PasswordField)
+            onActiveFocusChanged: activeFocus ? root.controller.textFieldDidBeginEditing(LoginViewTag.PasswordField) : root.controller.textFieldDidEndEditing(LoginViewTag.PasswordField)
             onAccepted: root.controller.textFieldShouldReturn(LoginViewTag.PasswordField)
         }
 

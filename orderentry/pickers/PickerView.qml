@@ -18,8 +18,8 @@ Rectangle {
     // begins with the first key or tap (beginning it clears the marked row), and Enter before
     // that is Done.
     Component.onCompleted: {
-        searchField.quiet = true
-        searchField.forceActiveFocus()
+        searchField.quiet = true;
+        searchField.forceActiveFocus();
     }
 
     ColumnLayout {
@@ -53,7 +53,12 @@ Rectangle {
 
             Column {
                 id: searchColumn
-                anchors { left: parent.left; right: parent.right; top: parent.top; margins: 8 }
+                anchors {
+                    left: parent.left
+                    right: parent.right
+                    top: parent.top
+                    margins: 8
+                }
                 spacing: 8
 
                 RowLayout {
@@ -71,36 +76,35 @@ Rectangle {
                         property bool quiet: false
                         function begin() {
                             if (!quiet)
-                                return
-                            quiet = false
-                            root.controller.searchBarTextDidBeginEditing()
+                                return;
+                            quiet = false;
+                            root.controller.searchBarTextDidBeginEditing();
                         }
                         onPressed: begin()
                         onTextEdited: {
-                            begin()
-                            root.controller.searchBar_textDidChange(text)
+                            begin();
+                            root.controller.searchBar_textDidChange(text);
                         }
                         onAccepted: {
                             if (quiet) {
                                 if (root.controller.doneEnabled)
-                                    root.controller.done()
-                                return
+                                    root.controller.done();
+                                return;
                             }
-                            root.controller.searchBarSearchButtonClicked()
-                            focus = false
+                            root.controller.searchBarSearchButtonClicked();
+                            focus = false;
                         }
                         // The keyboard given back by a closing alert keeps it quiet; Tab or a
                         // tap begins.
                         onActiveFocusChanged: {
-                            if (activeFocus && focusReason !== Qt.OtherFocusReason
-                                    && focusReason !== Qt.ActiveWindowFocusReason)
-                                quiet = false
+                            if (activeFocus && focusReason !== Qt.OtherFocusReason && focusReason !== Qt.ActiveWindowFocusReason)
+                                quiet = false;
                             if (quiet)
-                                return
+                                return;
                             if (activeFocus)
-                                root.controller.searchBarTextDidBeginEditing()
+                                root.controller.searchBarTextDidBeginEditing();
                             else
-                                root.controller.searchBarTextDidEndEditing()
+                                root.controller.searchBarTextDidEndEditing();
                         }
                     }
                     TouchButton {
@@ -110,8 +114,8 @@ Rectangle {
                         text: root.controller.cancelTitle
                         textColor: Theme.whiteUniversal
                         onClicked: {
-                            root.controller.searchBarCancelButtonClicked()
-                            searchField.focus = false
+                            root.controller.searchBarCancelButtonClicked();
+                            searchField.focus = false;
                         }
                     }
                 }
@@ -141,10 +145,10 @@ Rectangle {
             tableModel: root.controller.table
             cellOwner: root.controller
             cells: ({
-                "_hcplist": pickerCell,
-                "_productlist": pickerCell,
-                "_templatelist": pickerCell
-            })
+                    "_hcplist": pickerCell,
+                    "_productlist": pickerCell,
+                    "_templatelist": pickerCell
+                })
         }
     }
 
@@ -157,8 +161,13 @@ Rectangle {
                 color: Theme.whiteUniversal
             }
             Column {
-                anchors { left: parent.left; right: check.left; verticalCenter: parent.verticalCenter
-                          leftMargin: Theme.spacing; rightMargin: Theme.spacing }
+                anchors {
+                    left: parent.left
+                    right: check.left
+                    verticalCenter: parent.verticalCenter
+                    leftMargin: Theme.spacing
+                    rightMargin: Theme.spacing
+                }
                 CellText {
                     objectName: "pickerRowTitle"
                     width: parent.width
@@ -180,13 +189,20 @@ Rectangle {
                 id: check
                 textFormat: Text.PlainText
                 objectName: "pickerCheckMark"
-                anchors { right: parent.right; rightMargin: Theme.spacing; verticalCenter: parent.verticalCenter }
+                anchors {
+                    right: parent.right
+                    rightMargin: Theme.spacing
+                    verticalCenter: parent.verticalCenter
+                }
                 text: "\u2713"
                 visible: cell.value(PickerList.CheckTag) === true
                 font.pixelSize: Theme.titleFontSize
                 color: Theme.accent
             }
-            SwipeToDelete { controller: cell.owner; cell: cell }
+            SwipeToDelete {
+                controller: cell.owner
+                cell: cell
+            }
         }
     }
 }

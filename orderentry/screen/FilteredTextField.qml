@@ -16,37 +16,41 @@ TouchTextField {
     objectName: "field_" + tag
     text: shownText
     leftPadding: leftIcon.length > 0 ? 30 : 8
-    onShownTextChanged: { text = shownText; lastText = shownText }
+    onShownTextChanged: {
+        text = shownText;
+        lastText = shownText;
+    }
     Component.onCompleted: lastText = text
 
     onTextEdited: {
-        const before = lastText
-        const after = text
+        const before = lastText;
+        const after = text;
         // The change as a range of the old text and its replacement.
-        let start = 0
+        let start = 0;
         while (start < before.length && start < after.length && before[start] === after[start])
-            ++start
-        let endBefore = before.length
-        let endAfter = after.length
+            ++start;
+        let endBefore = before.length;
+        let endAfter = after.length;
         while (endBefore > start && endAfter > start && before[endBefore - 1] === after[endAfter - 1]) {
-            --endBefore
-            --endAfter
+            --endBefore;
+            --endAfter;
         }
-        const answer = controller.textField_shouldChangeCharactersInRange_replacementString(
-                    tag, before, start, endBefore - start, after.substring(start, endAfter))
-        const kept = answer.text
+        const answer = controller.textField_shouldChangeCharactersInRange_replacementString(tag, before, start, endBefore - start, after.substring(start, endAfter));
+        const kept = answer.text;
         if (text !== kept) {
-            text = kept
-            cursorPosition = Math.min(start + (answer.accept ? endAfter - start : 0), kept.length)
+            text = kept;
+            cursorPosition = Math.min(start + (answer.accept ? endAfter - start : 0), kept.length);
         }
-        lastText = kept
+        lastText = kept;
     }
     onEditingFinished: controller.textFieldDidEndEditing(tag, text)
 
     Image {
         visible: field.leftIcon.length > 0
-        x: 5; y: 5 + (field.height - 30) / 2
-        width: 20; height: 20
+        x: 5
+        y: 5 + (field.height - 30) / 2
+        width: 20
+        height: 20
         source: Theme.image(field.leftIcon)
     }
 }

@@ -67,26 +67,28 @@ Rectangle {
             interactive: true
             boundsBehavior: root.controller.scrollEnabled ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
             headerColor: Theme.tavolaBlackberry
-            footer: Item { height: 40 }
+            footer: Item {
+                height: 40
+            }
             // The prototypes by OrderCellId; OrderCells gives them the identifiers the rows carry
             // and reports an id left without one.
             cells: OrderCells.prototypes({
-                [OrderCellId.Header]: headerRows.headerCell,
-                [OrderCellId.ShipTo]: headerRows.shipToCell,
-                [OrderCellId.ShipToView]: headerRows.shipToViewCell,
-                [OrderCellId.Address]: headerRows.addressCell,
-                [OrderCellId.LineItem]: lineRows.lineCell,
-                [OrderCellId.NewLineItem]: lineRows.newLineCell,
-                [OrderCellId.Instructions]: lowerRows.instructionsCell,
-                [OrderCellId.Carrier]: lowerRows.carrierCell,
-                [OrderCellId.ShippingNotification]: lowerRows.notificationSwitchCell,
-                [OrderCellId.Target]: lowerRows.targetCell,
-                [OrderCellId.NewTarget]: lowerRows.newTargetCell,
-                [OrderCellId.RepeatOrder]: lowerRows.repeatCell,
-                [OrderCellId.SignatureRequestHeader]: signatureRows.requestSwitchCell,
-                [OrderCellId.Signature]: signatureRows.signatureCell,
-                [OrderCellId.SignatureRequest]: signatureRows.requestFormCell
-            })
+                    [OrderCellId.Header]: headerRows.headerCell,
+                    [OrderCellId.ShipTo]: headerRows.shipToCell,
+                    [OrderCellId.ShipToView]: headerRows.shipToViewCell,
+                    [OrderCellId.Address]: headerRows.addressCell,
+                    [OrderCellId.LineItem]: lineRows.lineCell,
+                    [OrderCellId.NewLineItem]: lineRows.newLineCell,
+                    [OrderCellId.Instructions]: lowerRows.instructionsCell,
+                    [OrderCellId.Carrier]: lowerRows.carrierCell,
+                    [OrderCellId.ShippingNotification]: lowerRows.notificationSwitchCell,
+                    [OrderCellId.Target]: lowerRows.targetCell,
+                    [OrderCellId.NewTarget]: lowerRows.newTargetCell,
+                    [OrderCellId.RepeatOrder]: lowerRows.repeatCell,
+                    [OrderCellId.SignatureRequestHeader]: signatureRows.requestSwitchCell,
+                    [OrderCellId.Signature]: signatureRows.signatureCell,
+                    [OrderCellId.SignatureRequest]: signatureRows.requestFormCell
+                })
             // A row whose identifier has no prototype: drawn with the default cell, and reported
             // (a development build stops there).
             fallbackCell: Component {
@@ -98,10 +100,10 @@ Rectangle {
                         interval: 0
                         running: true
                         onTriggered: {
-                            const loader = unknownCell.parent
-                            const identifier = loader ? String(loader.objectName).replace(/^cell_/, "") : ""
-                            console.error("OrderDetailView: no prototype for the cell identifier", identifier)
-                            OrderCells.reportUnknown(identifier)
+                            const loader = unknownCell.parent;
+                            const identifier = loader ? String(loader.objectName).replace(/^cell_/, "") : "";
+                            console.error("OrderDetailView: no prototype for the cell identifier", identifier);
+                            OrderCells.reportUnknown(identifier);
                         }
                     }
                 }
@@ -109,7 +111,9 @@ Rectangle {
 
             Connections {
                 target: root.controller
-                function onScrollToBottomRequested() { table.positionViewAtEnd() }
+                function onScrollToBottomRequested() {
+                    table.positionViewAtEnd();
+                }
             }
         }
 
@@ -124,41 +128,51 @@ Rectangle {
     TextInput {
         id: hiddenTextField
         objectName: "hiddenTextField"
-        width: 1; height: 1
+        width: 1
+        height: 1
         opacity: 0
         // Nothing for a screen reader: the selected line it types into is read instead.
         Accessible.ignored: true
         inputMethodHints: Qt.ImhDigitsOnly
         focus: root.controller.keyboardShown
         onTextEdited: {
-            const typed = text
-            text = ""
-            root.controller.hiddenTextFieldKey(typed)
+            const typed = text;
+            text = "";
+            root.controller.hiddenTextFieldKey(typed);
         }
-        Keys.onPressed: (event) => {
+        Keys.onPressed: event => {
             if (event.key === Qt.Key_Backspace || event.key === Qt.Key_Delete) {
-                root.controller.hiddenTextFieldKey("")
-                event.accepted = true
+                root.controller.hiddenTextFieldKey("");
+                event.accepted = true;
             } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-                root.controller.hiddenTextFieldKey("\n")
-                event.accepted = true
+                root.controller.hiddenTextFieldKey("\n");
+                event.accepted = true;
             }
         }
-        onActiveFocusChanged: if (!activeFocus) root.controller.textFieldShouldEndEditing()
+        onActiveFocusChanged: if (!activeFocus)
+            root.controller.textFieldShouldEndEditing()
     }
     Connections {
         target: root.controller
         function onSelectionChanged() {
             if (root.controller.keyboardShown)
-                hiddenTextField.forceActiveFocus()
+                hiddenTextField.forceActiveFocus();
         }
     }
 
     // The prototypes by section of the screen; their views by OrderViewTag, the tags below zero
     // for the views without a tag of their own (the standard labels, a line's colours, the
     // placeholder, the read-only repeat text).
-    OrderHeaderPrototypes { id: headerRows }
-    OrderLinePrototypes { id: lineRows }
-    OrderLowerRowPrototypes { id: lowerRows }
-    OrderSignaturePrototypes { id: signatureRows }
+    OrderHeaderPrototypes {
+        id: headerRows
+    }
+    OrderLinePrototypes {
+        id: lineRows
+    }
+    OrderLowerRowPrototypes {
+        id: lowerRows
+    }
+    OrderSignaturePrototypes {
+        id: signatureRows
+    }
 }

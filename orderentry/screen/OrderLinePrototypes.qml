@@ -8,19 +8,26 @@ QtObject {
     readonly property Component lineCell: Component {
         TableCell {
             id: cell
-            readonly property bool selected: cell.owner.selectedFlatRow >= 0
-                                             && cell.owner.table.sectionOf(cell.owner.selectedFlatRow) === section
-                                             && cell.owner.table.rowOf(cell.owner.selectedFlatRow) === row
+            readonly property bool selected: cell.owner.selectedFlatRow >= 0 && cell.owner.table.sectionOf(cell.owner.selectedFlatRow) === section && cell.owner.table.rowOf(cell.owner.selectedFlatRow) === row
             readonly property color labelColour: cell.valueOr(OrderViewTag.TextColour, Theme.blackUniversal)
             Rectangle {
                 anchors.fill: parent
                 color: cell.selected ? Theme.lightGrayUniversal : cell.valueOr(OrderViewTag.Background, Theme.whiteUniversal)
             }
             SwipeToDelete {
-                controller: cell.owner; cell: cell
+                controller: cell.owner
+                cell: cell
                 TagLabel {
-                    cell: cell; tag: OrderViewTag.TextLabel
-                    anchors { left: parent.left; leftMargin: 10; top: parent.top; topMargin: 8; right: quantity.left; rightMargin: 10 }
+                    cell: cell
+                    tag: OrderViewTag.TextLabel
+                    anchors {
+                        left: parent.left
+                        leftMargin: 10
+                        top: parent.top
+                        topMargin: 8
+                        right: quantity.left
+                        rightMargin: 10
+                    }
                     maximumLineCount: 2
                     wrapMode: Text.Wrap
                     elide: Text.ElideRight
@@ -29,8 +36,14 @@ QtObject {
                 TagLabel {
                     id: quantity
                     objectName: "quantity"
-                    cell: cell; tag: OrderViewTag.DetailLabel
-                    anchors { right: parent.right; rightMargin: 15; top: parent.top; topMargin: 8 }
+                    cell: cell
+                    tag: OrderViewTag.DetailLabel
+                    anchors {
+                        right: parent.right
+                        rightMargin: 15
+                        top: parent.top
+                        topMargin: 8
+                    }
                     width: 80
                     horizontalAlignment: Text.AlignRight
                     color: cell.labelColour
@@ -42,10 +55,18 @@ QtObject {
     readonly property Component newLineCell: Component {
         TableCell {
             id: cell
-            Rectangle { anchors.fill: parent; color: Theme.whiteUniversal }
+            Rectangle {
+                anchors.fill: parent
+                color: Theme.whiteUniversal
+            }
             TagButton {
-                cell: cell; tag: OrderViewTag.AddProductControl
-                anchors { left: parent.left; leftMargin: 5; verticalCenter: parent.verticalCenter }
+                cell: cell
+                tag: OrderViewTag.AddProductControl
+                anchors {
+                    left: parent.left
+                    leftMargin: 5
+                    verticalCenter: parent.verticalCenter
+                }
                 text: "+  " + String(cell.value(OrderViewTag.AddProductTitle))
             }
         }

@@ -16,7 +16,9 @@ QtObject {
         readonly property string label: icon === "email-icon" ? qsTr("E-mail") : icon === "sms-icon" ? qsTr("SMS") : qsTr("Fax")
         spacing: 10
         TagButton {
-            cell: target.cell; tag: target.checkTag; image: String(target.cell.value(target.checkTag))
+            cell: target.cell
+            tag: target.checkTag
+            image: String(target.cell.value(target.checkTag))
             Accessible.name: target.label
         }
         FilteredTextField {
@@ -28,24 +30,38 @@ QtObject {
             shownText: String(target.cell.value(target.fieldTag))
             enabled: target.cell.isEnabled(target.fieldTag)
             color: Theme.blackUniversal
-            background: Rectangle { color: Theme.lightGrayUniversal; radius: 6 }
+            background: Rectangle {
+                color: Theme.lightGrayUniversal
+                radius: 6
+            }
         }
     }
 
     readonly property Component requestSwitchCell: Component {
-        TagSwitchCell { labelTag: OrderViewTag.RequestLabel; switchTag: OrderViewTag.RequestToggle }
+        TagSwitchCell {
+            labelTag: OrderViewTag.RequestLabel
+            switchTag: OrderViewTag.RequestToggle
+        }
     }
 
     readonly property Component signatureCell: Component {
         TableCell {
             id: cell
-            Rectangle { anchors.fill: parent; color: Theme.whiteUniversal }
+            Rectangle {
+                anchors.fill: parent
+                color: Theme.whiteUniversal
+            }
             Rectangle {
                 id: padArea
                 objectName: "signaturePad"
                 // The method buttons stand beside the pad, never over it.
-                anchors { left: parent.left; top: parent.top; bottom: parent.bottom; margins: 10
-                          right: methods.visibleChildren.length > 0 ? methods.left : parent.right }
+                anchors {
+                    left: parent.left
+                    top: parent.top
+                    bottom: parent.bottom
+                    margins: 10
+                    right: methods.visibleChildren.length > 0 ? methods.left : parent.right
+                }
                 visible: !cell.isHidden(OrderViewTag.PadArea)
                 color: cell.valueOr(OrderViewTag.PadArea, Theme.whiteUniversal)
                 border.color: Theme.lightGrayUniversal
@@ -60,14 +76,21 @@ QtObject {
             // A photographed signature, in place of the pad.
             SignaturePhotoView {
                 objectName: "photoSignature"
-                anchors { fill: padArea; margins: 10 }
+                anchors {
+                    fill: padArea
+                    margins: 10
+                }
                 visible: !empty && (cell.owner.signatureMethods.photo === true || cell.owner.readOnly)
                 image: cell.owner.photoSignature
             }
             Column {
                 id: methods
                 objectName: "signatureMethods"
-                anchors { right: parent.right; top: parent.top; margins: 10 }
+                anchors {
+                    right: parent.right
+                    top: parent.top
+                    margins: 10
+                }
                 width: visibleChildren.length > 0 ? 160 : 0
                 spacing: 4
                 TouchButton {
@@ -93,21 +116,39 @@ QtObject {
                 }
             }
             TagLabel {
-                cell: cell; tag: OrderViewTag.PromptLabel
+                cell: cell
+                tag: OrderViewTag.PromptLabel
                 anchors.centerIn: parent
                 color: Theme.grayUniversal
             }
             TagLabel {
-                cell: cell; tag: OrderViewTag.SignedLabel
+                cell: cell
+                tag: OrderViewTag.SignedLabel
                 z: 1
-                anchors { left: parent.left; bottom: parent.bottom; margins: 16 }
+                anchors {
+                    left: parent.left
+                    bottom: parent.bottom
+                    margins: 16
+                }
                 font.pixelSize: Theme.smallFontSize
             }
             Row {
-                anchors { right: parent.right; bottom: parent.bottom; margins: 16 }
+                anchors {
+                    right: parent.right
+                    bottom: parent.bottom
+                    margins: 16
+                }
                 spacing: 8
-                TagButton { cell: cell; tag: OrderViewTag.ClearButton; text: qsTr("Clear") }
-                TagButton { cell: cell; tag: OrderViewTag.AcceptButton; text: qsTr("Accept") }
+                TagButton {
+                    cell: cell
+                    tag: OrderViewTag.ClearButton
+                    text: qsTr("Clear")
+                }
+                TagButton {
+                    cell: cell
+                    tag: OrderViewTag.AcceptButton
+                    text: qsTr("Accept")
+                }
             }
         }
     }
@@ -115,18 +156,48 @@ QtObject {
     readonly property Component requestFormCell: Component {
         TableCell {
             id: cell
-            Rectangle { anchors.fill: parent; color: Theme.whiteUniversal }
+            Rectangle {
+                anchors.fill: parent
+                color: Theme.whiteUniversal
+            }
             Column {
-                anchors { top: parent.top; topMargin: 10; horizontalCenter: parent.horizontalCenter }
+                anchors {
+                    top: parent.top
+                    topMargin: 10
+                    horizontalCenter: parent.horizontalCenter
+                }
                 spacing: 10
-                RequestTarget { cell: cell; checkTag: OrderViewTag.EmailCheck; fieldTag: OrderViewTag.EmailField; icon: "email-icon" }
-                RequestTarget { cell: cell; checkTag: OrderViewTag.SmsCheck; fieldTag: OrderViewTag.SmsField; icon: "sms-icon" }
-                RequestTarget { cell: cell; checkTag: OrderViewTag.FaxCheck; fieldTag: OrderViewTag.FaxField; icon: "fax-icon" }
+                RequestTarget {
+                    cell: cell
+                    checkTag: OrderViewTag.EmailCheck
+                    fieldTag: OrderViewTag.EmailField
+                    icon: "email-icon"
+                }
+                RequestTarget {
+                    cell: cell
+                    checkTag: OrderViewTag.SmsCheck
+                    fieldTag: OrderViewTag.SmsField
+                    icon: "sms-icon"
+                }
+                RequestTarget {
+                    cell: cell
+                    checkTag: OrderViewTag.FaxCheck
+                    fieldTag: OrderViewTag.FaxField
+                    icon: "fax-icon"
+                }
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 20
-                    TagButton { cell: cell; tag: OrderViewTag.RequestCancel; text: qsTr("Cancel") }
-                    TagButton { cell: cell; tag: OrderViewTag.RequestAccept; text: qsTr("Accept") }
+                    TagButton {
+                        cell: cell
+                        tag: OrderViewTag.RequestCancel
+                        text: qsTr("Cancel")
+                    }
+                    TagButton {
+                        cell: cell
+                        tag: OrderViewTag.RequestAccept
+                        text: qsTr("Accept")
+                    }
                 }
             }
         }

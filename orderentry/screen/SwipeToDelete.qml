@@ -9,8 +9,7 @@ MouseArea {
 
     required property var controller
     required property TableCell cell
-    readonly property bool deletable: controller && cell.section >= 0
-                                      && controller.tableView_canEditRowAtIndexPath(cell.section, cell.row)
+    readonly property bool deletable: controller && cell.section >= 0 && controller.tableView_canEditRowAtIndexPath(cell.section, cell.row)
     property bool revealed: false
     property real pressX: 0
 
@@ -20,18 +19,22 @@ MouseArea {
     // Sees the presses of its content too (a field keeps its own), so a swipe that starts on a
     // field counts. No drag target: a drag target would keep the table from scrolling.
     drag.filterChildren: true
-    onPressed: (mouse) => pressX = mouse.x
-    onReleased: (mouse) => {
+    onPressed: mouse => pressX = mouse.x
+    onReleased: mouse => {
         if (root.deletable && Math.abs(mouse.x - pressX) > 40)
-            root.revealed = mouse.x < pressX
+            root.revealed = mouse.x < pressX;
     }
-    onClicked: (mouse) => mouse.accepted = false
+    onClicked: mouse => mouse.accepted = false
 
     Rectangle {
         objectName: "deleteButton"
         z: 10
         visible: root.revealed && root.deletable
-        anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
+        anchors {
+            right: parent.right
+            top: parent.top
+            bottom: parent.bottom
+        }
         width: 90
         color: Theme.destructive
         Text {
@@ -46,8 +49,8 @@ MouseArea {
             Accessible.role: Accessible.Button
             Accessible.name: qsTr("Delete")
             onClicked: {
-                root.revealed = false
-                root.controller.tableView_commitEditingStyle_forRowAtIndexPath(root.cell.section, root.cell.row)
+                root.revealed = false;
+                root.controller.tableView_commitEditingStyle_forRowAtIndexPath(root.cell.section, root.cell.row);
             }
         }
     }

@@ -6,7 +6,12 @@ TableCell {
     id: root
 
     Column {
-        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: Theme.spacing }
+        anchors {
+            left: parent.left
+            right: parent.right
+            verticalCenter: parent.verticalCenter
+            margins: Theme.spacing
+        }
         Text {
             textFormat: Text.PlainText
             width: parent.width

@@ -17,9 +17,9 @@ FileDialog {
 
     function follow() {
         if (presenter.imageChooserVisible)
-            open()
+            open();
         else
-            close()
+            close();
     }
 
     Component.onCompleted: follow()
@@ -27,7 +27,7 @@ FileDialog {
     property Connections watcher: Connections {
         target: chooser.presenter
         function onImageChooserChanged() {
-            chooser.follow()
+            chooser.follow();
         }
     }
 }

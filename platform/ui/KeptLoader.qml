@@ -7,6 +7,8 @@ Loader {
     property bool wanted: false
 
     active: false
-    onWantedChanged: if (wanted) active = true
-    Component.onCompleted: if (wanted) active = true
+    onWantedChanged: if (wanted)
+        active = true
+    Component.onCompleted: if (wanted)
+        active = true
 }

@@ -9,14 +9,19 @@ Rectangle {
     property string description
     property string type: "info"
 
-    signal tapped()
+    signal tapped
 
     implicitHeight: column.implicitHeight + 2 * Theme.spacing
     color: Theme.bannerColor(type)
 
     Column {
         id: column
-        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: Theme.spacing }
+        anchors {
+            left: parent.left
+            right: parent.right
+            verticalCenter: parent.verticalCenter
+            margins: Theme.spacing
+        }
         Text {
             textFormat: Text.PlainText
             width: parent.width

@@ -16,7 +16,7 @@ Rectangle {
     property bool showsSyncItem: false
     property string syncTitle: qsTr("Sync")
 
-    signal syncTriggered()
+    signal syncTriggered
 
     visible: !hidden
     implicitHeight: Theme.touchSize

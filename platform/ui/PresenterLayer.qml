@@ -18,74 +18,74 @@ Item {
     function within(item: Item, ancestor: Item): bool {
         for (let it = item; it; it = it.parent)
             if (it === ancestor)
-                return true
-        return false
+                return true;
+        return false;
     }
     // The modal that shows on top, if any: the newest alert or sheet, else the sync overlay, else
     // the progress overlay.
     function topModal(): Item {
         for (let i = alertEntries.count - 1; i >= 0; --i) {
-            const entry = alertEntries.itemAt(i)
+            const entry = alertEntries.itemAt(i);
             if (entry && entry.item)
-                return entry.item
+                return entry.item;
         }
         if (syncLoader.item && syncLoader.item.visible)
-            return syncLoader.item
+            return syncLoader.item;
         if (progressLoader.item && progressLoader.item.visible)
-            return progressLoader.item
-        return null
+            return progressLoader.item;
+        return null;
     }
     function noteFocus() {
-        const window = root.Window.window
-        const item = window ? window.activeFocusItem : null
+        const window = root.Window.window;
+        const item = window ? window.activeFocusItem : null;
         if (item && item !== window.contentItem && !within(item, root.Overlay.overlay))
-            root.lastFocus = root.lastFocus.filter(it => it && it !== item).concat([item]).slice(-5)
-        Qt.callLater(root.restoreFocus) // qmllint disable
+            root.lastFocus = root.lastFocus.filter(it => it && it !== item).concat([item]).slice(-5);
+        Qt.callLater(root.restoreFocus); // qmllint disable
     }
     // The top modal holds the keyboard; with none, the screen's control that had it takes it back
     // (unless another popup, such as the file dialog, has it).
     function restoreFocus() {
-        const window = root.Window.window
+        const window = root.Window.window;
         if (!window)
-            return
-        const item = window.activeFocusItem
-        const modal = topModal()
+            return;
+        const item = window.activeFocusItem;
+        const modal = topModal();
         if (modal) {
-            modal.takeFocus() // qmllint disable
-            return
+            modal.takeFocus(); // qmllint disable
+            return;
         }
         if (item && item !== window.contentItem && item !== root.Overlay.overlay)
-            return
+            return;
         for (let i = root.lastFocus.length - 1; i >= 0; --i) {
-            const last = root.lastFocus[i]
+            const last = root.lastFocus[i];
             if (last && last.visible && last.enabled) {
-                last.forceActiveFocus()
-                return
+                last.forceActiveFocus();
+                return;
             }
         }
     }
     function focusSoon() {
-        Qt.callLater(root.restoreFocus) // qmllint disable
+        Qt.callLater(root.restoreFocus); // qmllint disable
     }
     Connections {
         target: root.Window.window
         function onActiveFocusItemChanged() {
-            root.noteFocus()
+            root.noteFocus();
         }
     }
 
     // The sheet's anchor is found by objectName among the window's items.
     function findItem(item: Item, name: string): Item {
         if (!item || name.length === 0)
-            return null
+            return null;
         if (item.objectName === name)
-            return item
+            return item;
         for (let i = 0; i < item.children.length; ++i) {
-            const found = findItem(item.children[i], name)
+            const found = findItem(item.children[i], name);
             if (found)
-                return found
+                return found;
         }
-        return null
+        return null;
     }
 
     // The overlays and the banner are made the first time they show, then kept: a start that shows
@@ -97,11 +97,11 @@ Item {
         anchors.fill: parent
         source: Qt.resolvedUrl("SyncOverlay.qml")
         onLoaded: {
-            item.visible = Qt.binding(() => root.presenter.syncOverlayVisible)
-            item.visibleChanged.connect(() => root.focusSoon())
-            item.title = Qt.binding(() => root.presenter.syncTitle)
-            item.detail = Qt.binding(() => root.presenter.syncDetail)
-            item.progress = Qt.binding(() => root.presenter.syncProgress)
+            item.visible = Qt.binding(() => root.presenter.syncOverlayVisible);
+            item.visibleChanged.connect(() => root.focusSoon());
+            item.title = Qt.binding(() => root.presenter.syncTitle);
+            item.detail = Qt.binding(() => root.presenter.syncDetail);
+            item.progress = Qt.binding(() => root.presenter.syncProgress);
         }
     }
     KeptLoader {
@@ -112,10 +112,10 @@ Item {
         onLoaded: {
             // One box at a time: while the sync shows its progress, a check of the network (or
             // any other screen's work) waits under it instead of covering its texts.
-            item.visible = Qt.binding(() => root.presenter.progressVisible && !root.presenter.syncOverlayVisible)
-            item.visibleChanged.connect(() => root.focusSoon())
-            item.status = Qt.binding(() => root.presenter.progressStatus)
-            item.ending = Qt.binding(() => root.presenter.progressEnding)
+            item.visible = Qt.binding(() => root.presenter.progressVisible && !root.presenter.syncOverlayVisible);
+            item.visibleChanged.connect(() => root.focusSoon());
+            item.status = Qt.binding(() => root.presenter.progressStatus);
+            item.ending = Qt.binding(() => root.presenter.progressEnding);
         }
     }
 
@@ -126,8 +126,8 @@ Item {
         // right after it goes reaches the screen.
         onItemRemoved: (index, entry) => {
             if (entry.item)
-                entry.item.dismiss()
-            Qt.callLater(root.restoreFocus) // qmllint disable
+                entry.item.dismiss();
+            Qt.callLater(root.restoreFocus); // qmllint disable
         }
         delegate: Loader {
             id: entry
@@ -146,21 +146,20 @@ Item {
             // By file, not by a Component of this file: Qt 6.4 cannot load a bound one here.
             source: isSheet ? "ActionSheet.qml" : "AlertDialog.qml"
             onLoaded: {
-                Qt.callLater(root.restoreFocus) // qmllint disable
-                item.title = Qt.binding(() => entry.title)
-                item.message = Qt.binding(() => entry.message)
-                item.actions = Qt.binding(() => entry.actions)
-                item.triggered.connect(index => root.presenter.trigger(entry.alertId, index))
+                Qt.callLater(root.restoreFocus); // qmllint disable
+                item.title = Qt.binding(() => entry.title);
+                item.message = Qt.binding(() => entry.message);
+                item.actions = Qt.binding(() => entry.actions);
+                item.triggered.connect(index => root.presenter.trigger(entry.alertId, index));
                 if (entry.isSheet) {
-                    item.anchorItem = Qt.binding(() => root.findItem(root.Window.window ? root.Window.window.contentItem : null,
-                                                                     entry.anchor))
-                    item.cancelled.connect(() => root.presenter.cancel(entry.alertId))
+                    item.anchorItem = Qt.binding(() => root.findItem(root.Window.window ? root.Window.window.contentItem : null, entry.anchor));
+                    item.cancelled.connect(() => root.presenter.cancel(entry.alertId));
                 } else {
-                    item.dimmed = Qt.binding(() => entry.index === root.presenter.alerts.count - 1)
-                    item.textField = entry.textField
-                    item.placeholder = entry.placeholder
-                    item.maxLength = entry.maxLength
-                    item.textEdited.connect(text => root.presenter.setAlertText(entry.alertId, text))
+                    item.dimmed = Qt.binding(() => entry.index === root.presenter.alerts.count - 1);
+                    item.textField = entry.textField;
+                    item.placeholder = entry.placeholder;
+                    item.maxLength = entry.maxLength;
+                    item.textEdited.connect(text => root.presenter.setAlertText(entry.alertId, text));
                 }
             }
         }
@@ -174,7 +173,9 @@ Item {
         target: root.presenter
         function onImageChooserChanged() {
             if (root.presenter.imageChooserVisible && !imageChooser.item)
-                imageChooser.setSource("ImageChooser.qml", { presenter: root.presenter })
+                imageChooser.setSource("ImageChooser.qml", {
+                        "presenter": root.presenter
+                    });
         }
     }
 
@@ -190,16 +191,17 @@ Item {
         focus: false
         closePolicy: Popup.NoAutoClose
         visible: root.presenter.bannerVisible
-        background: Item {}
+        background: Item {
+        }
         contentItem: KeptLoader {
             wanted: root.presenter.bannerVisible
             source: Qt.resolvedUrl("MessageBanner.qml")
             onLoaded: {
-                item.visible = Qt.binding(() => root.presenter.bannerVisible)
-                item.title = Qt.binding(() => root.presenter.bannerTitle)
-                item.description = Qt.binding(() => root.presenter.bannerDescription)
-                item.type = Qt.binding(() => root.presenter.bannerType)
-                item.tapped.connect(() => root.presenter.hideBanner())
+                item.visible = Qt.binding(() => root.presenter.bannerVisible);
+                item.title = Qt.binding(() => root.presenter.bannerTitle);
+                item.description = Qt.binding(() => root.presenter.bannerDescription);
+                item.type = Qt.binding(() => root.presenter.bannerType);
+                item.tapped.connect(() => root.presenter.hideBanner());
             }
         }
     }

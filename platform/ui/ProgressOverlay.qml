@@ -11,7 +11,7 @@ Item {
     // What holds the keyboard while the overlay shows.
     readonly property Item keyScope: modal.contentItem
     function takeFocus() {
-        modal.takeFocus()
+        modal.takeFocus();
     }
 
     ModalOverlay {

@@ -12,13 +12,17 @@ Rectangle {
     property string titleObjectName: "title"
     default property alias buttons: row.data
 
-    signal cancelClicked()
+    signal cancelClicked
 
     implicitHeight: Theme.touchSize + 8
 
     RowLayout {
         id: row
-        anchors { fill: parent; leftMargin: 8; rightMargin: 8 }
+        anchors {
+            fill: parent
+            leftMargin: 8
+            rightMargin: 8
+        }
         spacing: 4
         TouchButton {
             objectName: bar.cancelObjectName

@@ -18,20 +18,20 @@ Item {
     signal viewActivated(int tag)
 
     function value(tag: int): var {
-        return values[tag] === undefined || values[tag] === null ? "" : values[tag]
+        return values[tag] === undefined || values[tag] === null ? "" : values[tag];
     }
     // The value of a tag, or the fallback when the row has none (or an empty one).
     function valueOr(tag: int, fallback: var): var {
-        return values[tag] === undefined || values[tag] === null || values[tag] === "" ? fallback : values[tag]
+        return values[tag] === undefined || values[tag] === null || values[tag] === "" ? fallback : values[tag];
     }
     function isEnabled(tag: int): bool {
-        return enabledTags[tag] !== false
+        return enabledTags[tag] !== false;
     }
     function isHidden(tag: int): bool {
-        return hiddenTags[tag] === true
+        return hiddenTags[tag] === true;
     }
     function activate(tag: int) {
         if (isEnabled(tag))
-            viewActivated(tag)
+            viewActivated(tag);
     }
 }

@@ -33,35 +33,34 @@ ListView {
 
     // The rows a page holds, by the height of the current one.
     function pageRows(): int {
-        const current = currentItem
-        return Math.max(1, Math.floor(height / Math.max(1, current ? current.height : Theme.touchSize)))
+        const current = currentItem;
+        return Math.max(1, Math.floor(height / Math.max(1, current ? current.height : Theme.touchSize)));
     }
     function movePage(by: int) {
         if (count === 0)
-            return
-        currentIndex = Math.max(0, Math.min(count - 1, Math.max(0, currentIndex) + by * pageRows()))
-        positionViewAtIndex(currentIndex, ListView.Contain)
+            return;
+        currentIndex = Math.max(0, Math.min(count - 1, Math.max(0, currentIndex) + by * pageRows()));
+        positionViewAtIndex(currentIndex, ListView.Contain);
     }
     Keys.onPressed: event => {
         if (event.key === Qt.Key_PageDown)
-            movePage(1)
+            movePage(1);
         else if (event.key === Qt.Key_PageUp)
-            movePage(-1)
+            movePage(-1);
         else if (event.key === Qt.Key_Home && count > 0)
-            currentIndex = 0
+            currentIndex = 0;
         else if (event.key === Qt.Key_End && count > 0)
-            currentIndex = count - 1
-        else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)
-                 && currentIndex >= 0)
-            activateByKey(currentIndex)
+            currentIndex = count - 1;
+        else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) && currentIndex >= 0)
+            activateByKey(currentIndex);
         else
-            return
-        event.accepted = true
+            return;
+        event.accepted = true;
     }
     // Only when Tab brings the keyboard to the list itself: a field tapped in a row keeps it.
     onActiveFocusChanged: {
         if (activeFocus && root.Window.activeFocusItem === root && currentIndex < 0 && count > 0)
-            currentIndex = Math.max(0, indexAt(0, contentY + 1))
+            currentIndex = Math.max(0, indexAt(0, contentY + 1));
     }
     // The current row is marked only while the list has the keyboard: a touch screen shows none.
     highlight: Rectangle {
@@ -76,28 +75,27 @@ ListView {
     // Enter on a row: the view its cell names as its keyboard action (keyTag, such as a row's only
     // button), else the row itself.
     function activateByKey(index: int) {
-        const current = itemAtIndex(index)
-        const cellItem = current ? current.cellItem : null // qmllint disable
+        const current = itemAtIndex(index);
+        const cellItem = current ? current.cellItem : null; // qmllint disable
         if (cellItem && cellItem.keyTag !== undefined && cellItem.keyTag !== null)
-            tableModel.activateView(index, cellItem.keyTag)
+            tableModel.activateView(index, cellItem.keyTag);
         else
-            tableModel.activate(index)
+            tableModel.activate(index);
     }
 
     // The visible texts of a cell, in the order they are laid out, for a screen reader.
     function spokenText(item): string {
         if (!item || !item.visible)
-            return ""
-        let parts = []
-        if (item.text !== undefined && typeof item.text === "string" && item.text.length > 0
-                && item.echoMode === undefined)
-            parts.push(item.text)
+            return "";
+        let parts = [];
+        if (item.text !== undefined && typeof item.text === "string" && item.text.length > 0 && item.echoMode === undefined)
+            parts.push(item.text);
         for (let i = 0; i < item.children.length; ++i) {
-            const part = spokenText(item.children[i])
+            const part = spokenText(item.children[i]);
             if (part.length > 0)
-                parts.push(part)
+                parts.push(part);
         }
-        return parts.join(", ")
+        return parts.join(", ");
     }
 
     delegate: Item {
@@ -116,9 +114,7 @@ ListView {
         required property bool lastInSection
 
         // A header height of its own wins; otherwise a title takes the standard height.
-        readonly property real headerSpace: rowInSection !== 0 ? 0
-                                            : sectionHeaderHeight >= 0 ? sectionHeaderHeight
-                                            : sectionTitle.length > 0 ? root.headerHeight : 0
+        readonly property real headerSpace: rowInSection !== 0 ? 0 : sectionHeaderHeight >= 0 ? sectionHeaderHeight : sectionTitle.length > 0 ? root.headerHeight : 0
 
         readonly property var cellItem: cell.item
         width: ListView.view.width
@@ -132,7 +128,11 @@ ListView {
             color: "transparent"
             Text {
                 objectName: "sectionHeader"
-                anchors { left: parent.left; leftMargin: Theme.spacing; verticalCenter: parent.verticalCenter }
+                anchors {
+                    left: parent.left
+                    leftMargin: Theme.spacing
+                    verticalCenter: parent.verticalCenter
+                }
                 text: row.rowInSection === 0 ? row.sectionTitle : ""
                 visible: text.length > 0
                 textFormat: Text.PlainText
@@ -149,18 +149,17 @@ ListView {
             y: row.headerSpace
             width: parent.width
             height: row.rowHeight
-            sourceComponent: root.cells[row.cellIdentifier] !== undefined ? root.cells[row.cellIdentifier]
-                                                                          : root.fallbackCell
+            sourceComponent: root.cells[row.cellIdentifier] !== undefined ? root.cells[row.cellIdentifier] : root.fallbackCell
 
             onLoaded: {
-                item.values = Qt.binding(() => row.values)
-                item.enabledTags = Qt.binding(() => row.enabledTags)
-                item.hiddenTags = Qt.binding(() => row.hiddenTags)
-                item.section = Qt.binding(() => row.section)
-                item.row = Qt.binding(() => row.rowInSection)
-                item.owner = Qt.binding(() => root.cellOwner)
-                item.viewActivated.connect(tag => root.tableModel.activateView(row.index, tag))
-                rowArea.speak()
+                item.values = Qt.binding(() => row.values);
+                item.enabledTags = Qt.binding(() => row.enabledTags);
+                item.hiddenTags = Qt.binding(() => row.hiddenTags);
+                item.section = Qt.binding(() => row.section);
+                item.row = Qt.binding(() => row.rowInSection);
+                item.owner = Qt.binding(() => root.cellOwner);
+                item.viewActivated.connect(tag => root.tableModel.activateView(row.index, tag));
+                rowArea.speak();
             }
 
             // Beneath the cell, so a cell's own buttons take their touches first.
@@ -173,17 +172,17 @@ ListView {
 
                 property string spoken
                 function speak() {
-                    spoken = root.spokenText(cell.item)
+                    spoken = root.spokenText(cell.item);
                     if (spoken.length > 0)
-                        return
+                        return;
                     // A row drawn without texts of its own (a spacer, a picture) is read by its values.
-                    let parts = []
+                    let parts = [];
                     for (const tag in row.values) {
-                        const value = row.values[tag]
+                        const value = row.values[tag];
                         if (typeof value === "string" && value.length > 0 && !row.hiddenTags[tag])
-                            parts.push(value)
+                            parts.push(value);
                     }
-                    spoken = parts.length > 0 ? parts.join(", ") : row.sectionTitle
+                    spoken = parts.length > 0 ? parts.join(", ") : row.sectionTitle;
                 }
                 Accessible.role: Accessible.ListItem
                 Accessible.name: spoken
@@ -193,15 +192,19 @@ ListView {
                 Connections {
                     target: row
                     function onValuesChanged() {
-                        Qt.callLater(rowArea.speak) // qmllint disable
+                        Qt.callLater(rowArea.speak); // qmllint disable
                     }
                     function onHiddenTagsChanged() {
-                        Qt.callLater(rowArea.speak) // qmllint disable
+                        Qt.callLater(rowArea.speak); // qmllint disable
                     }
                 }
             }
             Rectangle {
-                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                anchors {
+                    left: parent.left
+                    right: parent.right
+                    bottom: parent.bottom
+                }
                 height: 1
                 color: Theme.separator
             }
@@ -210,7 +213,12 @@ ListView {
         Text {
             id: footer
             objectName: "sectionFooter"
-            anchors { left: parent.left; right: parent.right; leftMargin: Theme.spacing; rightMargin: Theme.spacing }
+            anchors {
+                left: parent.left
+                right: parent.right
+                leftMargin: Theme.spacing
+                rightMargin: Theme.spacing
+            }
             y: row.headerSpace + row.rowHeight + 6
             visible: row.lastInSection && text.length > 0
             text: row.sectionFooter

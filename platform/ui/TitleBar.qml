@@ -12,7 +12,7 @@ Rectangle {
     property string backTitle
     property string backObjectName
 
-    signal backClicked()
+    signal backClicked
 
     // The width of the screen's column it heads.
     Layout.fillWidth: true
@@ -21,7 +21,11 @@ Rectangle {
 
     TouchButton {
         objectName: bar.backObjectName
-        anchors { left: parent.left; leftMargin: Theme.spacing; verticalCenter: parent.verticalCenter }
+        anchors {
+            left: parent.left
+            leftMargin: Theme.spacing
+            verticalCenter: parent.verticalCenter
+        }
         visible: bar.backTitle.length > 0
         text: bar.backTitle
         textColor: Theme.whiteUniversal

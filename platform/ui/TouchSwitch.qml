@@ -15,8 +15,8 @@ Switch {
     Keys.onEnterPressed: root.turnByKey()
     // As a tap does: the state turns, then the switch tells it.
     function turnByKey() {
-        root.toggle()
-        root.toggled()
+        root.toggle();
+        root.toggled();
     }
 
     Rectangle {

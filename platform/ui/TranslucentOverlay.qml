@@ -10,18 +10,18 @@ Rectangle {
 
     property string text
 
-    signal tapped()
+    signal tapped
 
     color: Qt.rgba(0.467, 0.533, 0.6, 0.9)
 
     Accessible.role: Accessible.Dialog
     Accessible.name: text
-    onVisibleChanged: if (visible) forceActiveFocus()
+    onVisibleChanged: if (visible)
+        forceActiveFocus()
     Keys.onPressed: event => {
-        if (event.key === Qt.Key_Escape || event.key === Qt.Key_Return || event.key === Qt.Key_Enter
-                || event.key === Qt.Key_Space)
-            root.tapped()
-        event.accepted = true
+        if (event.key === Qt.Key_Escape || event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)
+            root.tapped();
+        event.accepted = true;
     }
 
     Text {

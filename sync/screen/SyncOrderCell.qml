@@ -16,7 +16,10 @@ TableCell {
     Text {
         id: mainText
         textFormat: Text.PlainText
-        anchors { left: parent.left; leftMargin: Theme.spacing }
+        anchors {
+            left: parent.left
+            leftMargin: Theme.spacing
+        }
         y: root.reply.length > 0 ? Theme.spacing / 2 : (parent.height - height) / 2
         width: parent.width / 2 - Theme.spacing
         text: root.value(SyncViewTag.Text)
@@ -27,7 +30,10 @@ TableCell {
     }
     Text {
         textFormat: Text.PlainText
-        anchors { right: parent.right; rightMargin: Theme.spacing }
+        anchors {
+            right: parent.right
+            rightMargin: Theme.spacing
+        }
         y: mainText.y + (mainText.height - height) / 2
         width: parent.width / 2 - Theme.spacing
         horizontalAlignment: Text.AlignRight
@@ -39,7 +45,13 @@ TableCell {
     Text {
         objectName: "serviceReply"
         visible: root.reply.length > 0
-        anchors { left: parent.left; right: parent.right; margins: Theme.spacing; top: mainText.bottom; topMargin: 4 }
+        anchors {
+            left: parent.left
+            right: parent.right
+            margins: Theme.spacing
+            top: mainText.bottom
+            topMargin: 4
+        }
         text: root.reply
         textFormat: Text.PlainText
         font.pixelSize: Theme.smallFontSize

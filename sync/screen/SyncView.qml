@@ -24,7 +24,10 @@ Rectangle {
             color: Theme.tavolaMorningmist
 
             GridLayout {
-                anchors { fill: parent; margins: Theme.spacing }
+                anchors {
+                    fill: parent
+                    margins: Theme.spacing
+                }
                 columns: 2
                 rowSpacing: 4
 
@@ -90,10 +93,10 @@ Rectangle {
             Layout.fillHeight: true
             tableModel: root.controller ? root.controller.pendingOrders : null
             cells: ({
-                "_orderListHDR": headerCell,
-                "_orderListDTL": lineCell,
-                "_orderListSUM": summaryCell
-            })
+                    "_orderListHDR": headerCell,
+                    "_orderListDTL": lineCell,
+                    "_orderListSUM": summaryCell
+                })
         }
 
         OfflineToolbar {
