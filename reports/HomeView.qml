@@ -89,21 +89,24 @@ Rectangle {
             onHeightChanged: root.controller.setHeaderSize(width, height)
             Component.onCompleted: root.controller.setHeaderSize(width, height)
 
+            // The rings' items stay while the rings fill: a model of the rings themselves made the
+            // four items again at every step, and drew all four. Only a ring whose values moved
+            // draws again.
             Repeater {
-                model: root.controller ? root.controller.rings : []
+                model: root.controller ? root.controller.rings.length : 0
                 delegate: CircleGraph {
-                    required property var modelData
                     required property int index
+                    readonly property var ring: (root.controller ? root.controller.rings[index] : undefined) ?? ({})
                     objectName: "ring" + (index + 1)
                     anchors.fill: parent
-                    percent: modelData.percent
-                    completed: modelData.completed
-                    orders: modelData.orders
-                    totalOrders: modelData.totalOrders
-                    graphTitle: modelData.graphTitle
-                    color: Theme.colorAsset(modelData.color)
-                    xPosition: modelData.xPosition
-                    yPosition: modelData.yPosition
+                    percent: ring.percent ?? 0
+                    completed: ring.completed ?? 0
+                    orders: ring.orders ?? 0
+                    totalOrders: ring.totalOrders ?? 0
+                    graphTitle: ring.graphTitle ?? ""
+                    color: Theme.colorAsset(ring.color ?? "")
+                    xPosition: ring.xPosition ?? 0
+                    yPosition: ring.yPosition ?? 0
                 }
             }
         }

@@ -1,6 +1,7 @@
 #include "platform/settings/UserDefaults.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStandardPaths>
@@ -42,6 +43,28 @@ QString preparePrivateFile(const QString &fileName)
 }
 } // namespace
 
+// QSettings writes its changes at the next turn of the event loop of its thread, the UI thread's,
+// and the write's wait for the disk held that turn up: the turn hands the write to the writer.
+class UserDefaults::Settings : public QSettings
+{
+public:
+    Settings(const QString &fileName, UserDefaults *owner) : QSettings(fileName, QSettings::IniFormat), m_owner(owner)
+    {
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::UpdateRequest)
+            return QSettings::event(event);
+        m_owner->writeLater();
+        return true;
+    }
+
+private:
+    UserDefaults *m_owner;
+};
+
 UserDefaults &UserDefaults::standard()
 {
     static UserDefaults defaults(QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
@@ -50,14 +73,57 @@ UserDefaults &UserDefaults::standard()
 }
 
 UserDefaults::UserDefaults(const QString &fileName)
-    : m_settings(std::make_unique<QSettings>(preparePrivateFile(fileName), QSettings::IniFormat))
+    : m_settings(std::make_unique<Settings>(preparePrivateFile(fileName), this))
 {
+    // One write at a time, in the order they were asked for.
+    m_writer.setMaxThreadCount(1);
+    for (const QString &key : m_settings->allKeys())
+        m_values.insert(key, m_settings->value(key));
+}
+
+UserDefaults::~UserDefaults()
+{
+    // A write under way ends first; the settings' destructor writes what came after it.
+    m_writer.waitForDone();
+}
+
+void UserDefaults::writeLater()
+{
+    // Until it has run, QSettings asks for no other write: this one takes every change made meanwhile.
+    m_writer.start([this] {
+        QMutexLocker lock(&m_fileMutex);
+        m_settings->sync();
+        if (m_settings->status() != QSettings::NoError)
+            qCWarning(lcSettings).noquote() << "the settings could not be written:" << m_settings->fileName();
+    });
+}
+
+QVariant UserDefaults::value(const QString &key) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.value(key);
+}
+
+void UserDefaults::setValue(const QString &key, const QVariant &value)
+{
+    QMutexLocker file(&m_fileMutex);
+    m_settings->setValue(key, value);
+    QMutexLocker lock(&m_mutex);
+    m_values.insert(key, value);
+}
+
+void UserDefaults::removeLocked(const QString &key)
+{
+    m_settings->remove(key);
+    QMutexLocker lock(&m_mutex);
+    // As QSettings does: the key and the keys of its group.
+    const QString group = key + QLatin1Char('/');
+    m_values.removeIf([&](const auto &entry) { return entry.key() == key || entry.key().startsWith(group); });
 }
 
 QString UserDefaults::stringForKey(const QString &key) const
 {
-    QMutexLocker lock(&m_mutex);
-    const QVariant v = m_settings->value(key);
+    const QVariant v = value(key);
     if (!v.isValid())
         return {};
     return v.toString();
@@ -65,52 +131,46 @@ QString UserDefaults::stringForKey(const QString &key) const
 
 qint64 UserDefaults::integerForKey(const QString &key) const
 {
-    QMutexLocker lock(&m_mutex);
     bool ok = false;
-    const qint64 n = m_settings->value(key).toString().trimmed().toLongLong(&ok);
+    const qint64 n = value(key).toString().trimmed().toLongLong(&ok);
     return ok ? n : 0;
 }
 
 QDateTime UserDefaults::dateForKey(const QString &key) const
 {
-    QMutexLocker lock(&m_mutex);
-    return QDateTime::fromString(m_settings->value(key).toString(), kDateFormat);
+    return QDateTime::fromString(value(key).toString(), kDateFormat);
 }
 
 QVariant UserDefaults::objectForKey(const QString &key) const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_settings->value(key);
+    return value(key);
 }
 
 bool UserDefaults::contains(const QString &key) const
 {
     QMutexLocker lock(&m_mutex);
-    return m_settings->contains(key);
+    return m_values.contains(key);
 }
 
 void UserDefaults::setString(const QString &key, const QString &value)
 {
-    QMutexLocker lock(&m_mutex);
-    m_settings->setValue(key, value);
+    setValue(key, value);
 }
 
 void UserDefaults::setInteger(const QString &key, qint64 value)
 {
-    QMutexLocker lock(&m_mutex);
-    m_settings->setValue(key, QString::number(value));
+    setValue(key, QString::number(value));
 }
 
 void UserDefaults::setDate(const QString &key, const QDateTime &value)
 {
-    QMutexLocker lock(&m_mutex);
-    m_settings->setValue(key, value.toUTC().toString(kDateFormat));
+    setValue(key, value.toUTC().toString(kDateFormat));
 }
 
 void UserDefaults::removeObjectForKey(const QString &key)
 {
-    QMutexLocker lock(&m_mutex);
-    m_settings->remove(key);
+    QMutexLocker file(&m_fileMutex);
+    removeLocked(key);
 }
 
 QString UserDefaults::fold(const QString &text)
@@ -129,13 +189,13 @@ QString UserDefaults::fold(const QString &text)
 
 QStringList UserDefaults::removeKeysWithPrefix(const QString &prefix, const QStringList &keep)
 {
-    QMutexLocker lock(&m_mutex);
+    QMutexLocker file(&m_fileMutex);
     const QString folded = fold(prefix);
     QStringList removed;
     for (const QString &key : m_settings->allKeys()) {
         if (keep.contains(key) || !fold(key).startsWith(folded))
             continue;
-        m_settings->remove(key);
+        removeLocked(key);
         removed << key;
     }
     return removed;
@@ -143,7 +203,7 @@ QStringList UserDefaults::removeKeysWithPrefix(const QString &prefix, const QStr
 
 bool UserDefaults::synchronize()
 {
-    QMutexLocker lock(&m_mutex);
+    QMutexLocker file(&m_fileMutex);
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;
 }

@@ -6,6 +6,8 @@
 #include "platform/crypto/Crypto.h"
 #include "platform/net/HttpSession.h"
 #include "platform/settings/UserDefaults.h"
+#include "platform/store/ManagedObjectContext.h"
+#include "platform/store/PersistentStoreCoordinator.h"
 #include "platform/ui/Presenter.h"
 #include "sync/download/DataDownloadLog.h"
 #include "sync/download/DataImport.h"
@@ -14,6 +16,7 @@
 #include "sync/texts/SyncTexts.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
@@ -23,6 +26,9 @@
 #include <future>
 #include <map>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +81,10 @@ DataDownload::~DataDownload()
     if (m_worker) {
         m_worker->wait();
         delete m_worker;
+    }
+    if (m_journalFlush) {
+        m_journalFlush->wait();
+        delete m_journalFlush;
     }
     if (m_running.load())
         s_anyRunning.store(false);
@@ -316,25 +326,54 @@ void DataDownload::populate()
     }
     if (!m_import) {
         m_import = new DataImport(m_services, this);
-        connect(m_import, &DataImport::finished, this, [this] {
-            m_loadErrorMsg = m_import->loadErrorMsg();
-            m_counters = m_import->counters();
-            m_storeFailed = m_import->storeFailed();
-            if (m_storeFailed && m_services.presenter)
-                SharedUi::basicMessage(*m_services.presenter, syncText("Error"),
-                                       syncText("The data received could not be saved on this device. The last "
-                                                "sync date is left as it was: please sync again."),
-                                       QStringLiteral("OK"));
-            else if (!m_loadErrorMsg.isEmpty() && m_services.presenter)
-                m_services.presenter->presentAlert(
-                    syncText("Error"),
-                    QStringLiteral("An error has ocurred: %1").arg(m_loadErrorMsg.join(QLatin1Char('\n'))),
-                    {{QStringLiteral("OK"), Presenter::ActionStyle::Default, {}}});
-            dataDownloadSummary();
-        });
+        connect(m_import, &DataImport::finished, this, [this] { flushJournal([this] { importEnded(); }); });
     }
     m_import->start(importFileReader(m_settings.documentsDirectory, m_settings.storagePivot),
                     StateFlag::isOn(StateFlag::Rule::Yes, m_settings.globalClientOptionCanDisburse), m_counters);
+}
+
+void DataDownload::flushJournal(std::function<void()> then)
+{
+    const PersistentStoreCoordinator *coordinator =
+        m_services.context ? m_services.context->persistentStoreCoordinator() : nullptr;
+    if (m_journalFlush || !coordinator || !coordinator->isOpen() || coordinator->storePath().isEmpty()) {
+        then();
+        return;
+    }
+    const QByteArray journal = QFile::encodeName(coordinator->storePath() + QStringLiteral("-wal"));
+    m_journalFlush = QThread::create([journal] {
+        // The file's pages, whoever wrote them: a commit's own sync then has only its own to write.
+        const int fd = ::open(journal.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        ::fsync(fd);
+        ::close(fd);
+    });
+    m_journalFlush->setObjectName(QStringLiteral("Journal Flush"));
+    connect(m_journalFlush, &QThread::finished, this, [this, then = std::move(then)] {
+        m_journalFlush->wait();
+        delete m_journalFlush;
+        m_journalFlush = nullptr;
+        then();
+    });
+    m_journalFlush->start();
+}
+
+void DataDownload::importEnded()
+{
+    m_loadErrorMsg = m_import->loadErrorMsg();
+    m_counters = m_import->counters();
+    m_storeFailed = m_import->storeFailed();
+    if (m_storeFailed && m_services.presenter)
+        SharedUi::basicMessage(*m_services.presenter, syncText("Error"),
+                               syncText("The data received could not be saved on this device. The last "
+                                        "sync date is left as it was: please sync again."),
+                               QStringLiteral("OK"));
+    else if (!m_loadErrorMsg.isEmpty() && m_services.presenter)
+        m_services.presenter->presentAlert(
+            syncText("Error"), QStringLiteral("An error has ocurred: %1").arg(m_loadErrorMsg.join(QLatin1Char('\n'))),
+            {{QStringLiteral("OK"), Presenter::ActionStyle::Default, {}}});
+    dataDownloadSummary();
 }
 
 void DataDownload::dataDownloadSummary()

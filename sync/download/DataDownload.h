@@ -77,6 +77,11 @@ signals:
 
 private:
     enum class Trigger { ManualReload, ReloadButton, AfterUpload };
+    // The import's commits do not wait for the disk: its journal is flushed off the UI thread, then
+    // `then` runs there. Otherwise the UI thread's next commit (the last sync's record) waited for
+    // the disk to take everything the import wrote.
+    void flushJournal(std::function<void()> then);
+    void importEnded();
     bool begin(const DownloadSettings &settings, Trigger trigger);
     void startWorker();
     void grabDataFileSemaphore();
@@ -106,5 +111,6 @@ private:
     bool m_storeFailed = false;
     DownloadSummary m_summary;
     QThread *m_worker = nullptr;
+    QThread *m_journalFlush = nullptr;
     DataImport *m_import = nullptr;
 };

@@ -42,6 +42,44 @@ private slots:
         QCOMPARE(again.dateForKey("LAST_USED"), when);
     }
 
+    // A change reaches the file without synchronize(): written by the defaults' own thread after a
+    // turn of the event loop while they are in use, or by their destructor when no turn came.
+    void changesReachTheFileWithoutSynchronize_data()
+    {
+        QTest::addColumn<bool>("turnOfTheLoop");
+        QTest::newRow("after a turn of the event loop") << true;
+        QTest::newRow("at the destructor") << false;
+    }
+    void changesReachTheFileWithoutSynchronize()
+    {
+        QFETCH(bool, turnOfTheLoop);
+        const QString file = nextFile();
+        {
+            UserDefaults d(file);
+            d.setString("KTR_allocationid", "old");
+            d.setString("KTR_clientid", "c1");
+            QVERIFY(d.synchronize());
+        }
+        {
+            UserDefaults d(file);
+            d.setString("KTR_Last_Sync_Date", "2026-12-17 18:00:00");
+            d.setString("KTR_allocationid", "new");
+            d.removeObjectForKey("KTR_clientid");
+            // Read back at once, before any write.
+            QCOMPARE(d.stringForKey("KTR_allocationid"), QStringLiteral("new"));
+            QVERIFY(!d.contains("KTR_clientid"));
+            if (turnOfTheLoop) {
+                QTRY_COMPARE(QSettings(file, QSettings::IniFormat).value("KTR_Last_Sync_Date").toString(),
+                             QStringLiteral("2026-12-17 18:00:00"));
+                QTRY_VERIFY(!QSettings(file, QSettings::IniFormat).contains("KTR_clientid"));
+            }
+        }
+        const QSettings written(file, QSettings::IniFormat);
+        QCOMPARE(written.value("KTR_Last_Sync_Date").toString(), QStringLiteral("2026-12-17 18:00:00"));
+        QCOMPARE(written.value("KTR_allocationid").toString(), QStringLiteral("new"));
+        QVERIFY(!written.contains("KTR_clientid"));
+    }
+
     void missingValuesAreNil()
     {
         UserDefaults d(nextFile());
