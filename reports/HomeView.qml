@@ -96,7 +96,7 @@ Rectangle {
                 model: root.controller ? root.controller.rings.length : 0
                 delegate: CircleGraph {
                     required property int index
-                    readonly property var ring: (root.controller ? root.controller.rings[index] : undefined) ?? ({})
+                    readonly property var ring: (root.controller ? root.controller.rings[index] : undefined) ?? ({}) // qmllint disable unqualified
                     objectName: "ring" + (index + 1)
                     anchors.fill: parent
                     percent: ring.percent ?? 0
