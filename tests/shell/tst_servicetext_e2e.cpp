@@ -3,6 +3,7 @@
 // the host the markup points at).
 #include "refservice/Server.h"
 #include "tests/support/AppSession.h"
+#include "tests/support/ConnectionCounter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -53,20 +54,12 @@ class tst_servicetext_e2e : public QObject
     Q_OBJECT
 
     testsupport::AppSession m_session;
-    QTcpServer m_listener;
-    int m_connections = 0;
+    testsupport::ConnectionCounter m_listener;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_listener.listen(QHostAddress::LocalHost));
-        connect(&m_listener, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_listener.nextPendingConnection()) {
-                ++m_connections;
-                socket->close();
-                socket->deleteLater();
-            }
-        });
+        QVERIFY(m_listener.listenOnLoopback());
         QVERIFY(m_session.startService());
     }
 
@@ -110,7 +103,7 @@ private slots:
 
         // Nothing asked for the picture, by the text or by the engine.
         QTest::qWait(1000);
-        QCOMPARE(m_connections, 0);
+        QCOMPARE(m_listener.connections(), 0);
     }
 };
 

@@ -57,6 +57,8 @@ private:
     OrderDetailViewController_iPad *orderScreen() const { return m_session.visible<OrderDetailViewController_iPad>(); }
     // The screen's own texts as the installed table shows them (the English ones are its keys).
     static QString orderEntry(const char *text) { return QCoreApplication::translate("OrderDetail", text); }
+    // The shared alerts' words, marked in app/ui/Messages.cpp.
+    static QString shared(const char *text) { return QCoreApplication::translate("SharedUi", text); }
 
     // The drawn cell of a row of the order screen's table.
     QQuickItem *cellAt(int section, int row) const
@@ -1413,7 +1415,6 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(tabs()->visibleViewController(), orders(), 30000);
         service().clearFaults();
         QTRY_COMPARE(countOrders(QStringLiteral("ERROR")), held + 1);
-        const auto shared = [](const char *text) { return QCoreApplication::translate("SharedUi", text); };
         QTRY_VERIFY(
             m_ui.drawn(orderEntry("Order has been saved to Offline Mode and can be submitted at a later time")));
         QTRY_VERIFY(m_ui.drawn(shared("Session has expired")));

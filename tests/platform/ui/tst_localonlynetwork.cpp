@@ -1,6 +1,7 @@
 // The QML engine's network access: only the app's resources and local files load; a URL on the
 // network fails at once and nothing reaches its host.
 #include "platform/ui/LocalOnlyNetworkAccess.h"
+#include "tests/support/ConnectionCounter.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -16,8 +17,7 @@ class TestLocalOnlyNetwork : public QObject
     Q_OBJECT
 
     // Counts the connections a host on the network would see.
-    QTcpServer m_listener;
-    int m_connections = 0;
+    testsupport::ConnectionCounter m_listener;
 
     QString networkUrl(const QString &path) const
     {
@@ -35,18 +35,8 @@ class TestLocalOnlyNetwork : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_listener.listen(QHostAddress::LocalHost));
-        connect(&m_listener, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_listener.nextPendingConnection()) {
-                ++m_connections;
-                socket->close();
-                socket->deleteLater();
-            }
-        });
-    }
-    void init() { m_connections = 0; }
+    void initTestCase() { QVERIFY(m_listener.listenOnLoopback()); }
+    void init() { m_listener.reset(); }
 
     void allowed_data()
     {
@@ -80,7 +70,7 @@ private slots:
         QVERIFY(image);
         QTRY_COMPARE(image->property("status").toInt(), 3); // Image.Error
         QTest::qWait(200);
-        QCOMPARE(m_connections, 0);
+        QCOMPARE(m_listener.connections(), 0);
     }
 
     void networkRequestFromScriptIsRefused()
@@ -100,7 +90,7 @@ private slots:
         QTRY_VERIFY(object->property("done").toBool());
         QCOMPARE(object->property("status").toInt(), 0);
         QTest::qWait(200);
-        QCOMPARE(m_connections, 0);
+        QCOMPARE(m_listener.connections(), 0);
     }
 
     void localImagesStillLoad()
