@@ -22,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(back.has_value(), QString::fromUtf8(again));
         bool keysSurvive = true;
         for (auto it = item->cbegin(); it != item->cend(); ++it)
-            keysSurvive = keysSurvive && fuzz::survivesUtf8(it.key());
+            // Qt's JSON reader drops a byte-order mark that opens an unescaped key, so such a key
+            // reads back without it; the item's own keys never begin with one.
+            keysSurvive = keysSurvive && fuzz::survivesUtf8(it.key()) && !it.key().startsWith(QChar(0xFEFF));
         if (keysSurvive)
             FUZZ_CHECK(*back == *item, QString::fromUtf8(again));
     }
