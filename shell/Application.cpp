@@ -8,6 +8,7 @@
 #include "platform/ui/QmlPresenter.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/Storyboard.h"
+#include "sync/download/FreedMemory.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -20,10 +21,6 @@
 
 #include <utility>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace {
 // The work left for after the first frame waits this long for a window that is not exposed (hidden
 // at start, so drawing nothing), and at most the longer time for one whose frame is on the way.
@@ -32,19 +29,8 @@ constexpr int kFirstFrameLimitMs = 3000;
 // A screen taken off a stack is deleted by then at the latest, drawn or not.
 constexpr int kScreenReleaseLimitMs = 1000;
 
-// The C library gives each thread that meets another in malloc an arena of its own and keeps what
-// was freed there for that arena. A sync's download and import threads are new at every sync, so
-// each sync left tens of megabytes behind in arenas of their own. Two arenas keep the UI thread
-// apart from the workers and let one sync's freed memory serve the next. Set as the program
-// starts, before any thread of Qt's has made an arena.
-#ifdef __GLIBC__
-[[maybe_unused]] const int kMallocArenasLimited = mallopt(M_ARENA_MAX, 2);
-// Blocks of 256 KB and more (a sync's answers, their parsed documents, the lists' arrays) are
-// mapped on their own and go back to the system when freed. By default the C library raises that
-// bound to the largest block freed so far, so after the first sync such blocks came from the heap,
-// where they left holes: later syncs peaked 10 to 30 MB higher than the first, by chance of layout.
-[[maybe_unused]] const int kMallocLargeBlocksMapped = mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
+// Set as the program starts, before any thread of Qt's has made an arena.
+[[maybe_unused]] const bool kFreedMemoryConfigured = (FreedMemory::configure(), true);
 } // namespace
 
 Application::Application(const Options &options, QObject *parent)

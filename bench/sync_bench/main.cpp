@@ -1,8 +1,9 @@
-// The sync benchmark: one whole data download (requests, data files, import) against the reference
-// service's generated data, beside the floor measured in the same process: the same answers fetched
-// by a bare client loop, the same bytes parsed by QJsonDocument, the PBKDF2 cost of the files, and
-// the same rows inserted by a bare prepared statement in one transaction. The service runs in a
-// child process, so the memory and CPU figures are the client's alone.
+// The sync benchmark: whole data downloads (requests, data files, import) against the reference
+// service's generated data, each beside the floor measured in the same process: the same answers
+// fetched by a bare client loop, the same bytes parsed by QJsonDocument, the PBKDF2 cost of the
+// files, and the same rows inserted by a bare prepared statement in one transaction. Three runs
+// (SYNC_BENCH_RUNS), each into a new store; the figures are the median run's. The service runs in
+// a child process, so the memory and CPU figures are the client's alone.
 
 #include "app/AppState.h"
 #include "app/config/BuildSettings.h"
@@ -15,11 +16,13 @@
 #include "refservice/Server.h"
 #include "sync/download/AllocationMapper.h"
 #include "sync/download/DataDownload.h"
+#include "sync/download/FreedMemory.h"
 #include "sync/download/ImportMapping.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -78,7 +81,8 @@ qint64 parseFloor(const QHash<QString, QByteArray> &bodies)
         elements += doc.isArray() ? doc.array().size() : doc.object().size();
     }
     const qint64 ns = clock.nsecsElapsed();
-    std::printf("  (%lld top-level elements parsed)\n", static_cast<long long>(elements));
+    if (elements == 0)
+        std::printf("  (no element parsed)\n");
     return ns;
 }
 
@@ -258,6 +262,110 @@ qint64 bareInsert(const QString &path, const QList<BareTable> &tables, int *rowC
     return clock.nsecsElapsed();
 }
 
+// One download and the floor set beside it.
+struct Pass
+{
+    qint64 fetchBeforeNs = 0;
+    qint64 fetchAfterNs = 0;
+    qint64 totalNs = 0;
+    qint64 networkNs = 0;
+    qint64 downloadEndNs = 0;
+    int derivations = 0;
+    DownloadSummary summary;
+    qint64 parseNs = 0;
+    qint64 pbkdf2Ns = 0;
+    qint64 insertNs = 0;
+    int rows = 0;
+
+    qint64 appSideNs() const { return totalNs - networkNs; }
+    qint64 localFloorNs() const { return parseNs + pbkdf2Ns + insertNs; }
+    double appRatio() const { return double(appSideNs()) / double(qMax<qint64>(1, localFloorNs())); }
+};
+
+// The run, as the sync screen starts it, into a new store of its own (a first sync).
+bool runDownload(const QString &directory, const QString &baseUrl, const QString &cookie, const KTRCrypter &crypter,
+                 TickProbe *ui, Pass *pass)
+{
+    QDir().mkpath(directory);
+    PersistentStack stack(QDir(directory).filePath(QStringLiteral("store")));
+    AppState state;
+    UserDefaults defaults(QDir(directory).filePath(QStringLiteral("defaults.ini")));
+    ImportServices services;
+    services.context = stack.managedObjectContext();
+    services.state = &state;
+    services.defaults = &defaults;
+    services.encipher = [crypter](const QString &t) { return crypter.encipher(t); };
+    DataDownload::Hooks hooks;
+    hooks.deepCheck = [](std::function<void(bool)> done) { done(true); };
+    hooks.sessionCookie = [cookie] { return cookie; };
+    hooks.decipher = [crypter](const QString &t) { return crypter.decipher(t); };
+    DataDownload download(services, hooks);
+
+    std::atomic<qint64> networkNs{0};
+    download.setTransport([&networkNs](const DownloadRequest &request) {
+        QElapsedTimer t;
+        t.start();
+        DownloadReply reply = sendDownloadRequest(request);
+        networkNs += t.nsecsElapsed();
+        if (qEnvironmentVariableIsSet("SYNC_BENCH_EACH"))
+            std::printf("  %s %.3f s\n", qPrintable(request.url.path()), seconds(t.nsecsElapsed()));
+        return reply;
+    });
+    QElapsedTimer clock;
+    qint64 downloadEnd = 0;
+    QObject::connect(&download, &DataDownload::progressChanged, [&](const QString &label, const QString &) {
+        if (label == QLatin1String("Downloading info"))
+            downloadEnd = clock.nsecsElapsed();
+    });
+    DownloadSettings run;
+    run.globalBaseUrl = baseUrl;
+    run.globalClientId = kClientKey;
+    run.globalClientOptionCanDisburse = QStringLiteral("YES");
+    run.storagePivot = kPass;
+    run.documentsDirectory = directory;
+
+    QEventLoop loop;
+    QObject::connect(&download, &DataDownload::finished, &loop, &QEventLoop::quit);
+    const int derivationsBefore = EncryptedDataFile::keyDerivations();
+    if (ui)
+        ui->start();
+    clock.start();
+    download.manualReload(run);
+    loop.exec();
+    pass->totalNs = clock.nsecsElapsed();
+    if (ui)
+        ui->stop();
+    pass->networkNs = networkNs;
+    pass->downloadEndNs = downloadEnd;
+    pass->derivations = EncryptedDataFile::keyDerivations() - derivationsBefore;
+    pass->summary = download.lastSummary();
+    if (pass->summary.interrupted || !pass->summary.loadErrorMsg.isEmpty()) {
+        std::fprintf(stderr, "the run did not complete (%s)\n", qPrintable(pass->summary.loadErrorMsg.join(", ")));
+        return false;
+    }
+    return true;
+}
+
+// The key derivations a floor times; the run's own count scales it.
+constexpr int kFloorDerivations = 10;
+
+// A local floor: the answers parsed, the key derivations, the rows inserted bare into a new file.
+// A run's floor is the mean of one measured just before it and one just after it (the first run's:
+// after it only), so that a change of the machine's speed during the run moves the floor with it.
+void measureFloor(const QHash<QString, QByteArray> &bodies, const QString &barePath, Pass *floor)
+{
+    const QList<BareTable> rows = rowsOf(bodies);
+    const auto removeBare = [&barePath] {
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::remove(barePath + QLatin1String(suffix));
+    };
+    floor->parseNs = parseFloor(bodies);
+    floor->pbkdf2Ns = pbkdf2Floor(kFloorDerivations);
+    removeBare();
+    floor->insertNs = bareInsert(barePath, rows, &floor->rows);
+    removeBare();
+}
+
 // The child: the reference service with the benchmark's data; it writes its address and the rep's
 // session cookie to `ready` and serves until `stop` closes (the parent's exit).
 int serve(int argc, char **argv, int ready, int stop)
@@ -299,6 +407,8 @@ int serve(int argc, char **argv, int ready, int stop)
 
 int main(int argc, char **argv)
 {
+    // The app's own allocator settings, made as its start makes them.
+    FreedMemory::configure();
     if (!kSecrets.isValid() || kClientKey.isEmpty()) {
         std::fprintf(stderr, "no development secrets in %s\n", PILLBAY_SOURCE_ROOT "/config/secrets.dev.json");
         return 1;
@@ -342,81 +452,70 @@ int main(int argc, char **argv)
     const long startRssMb = peakRssMb();
 
     const KTRCrypter crypter(kSecrets.storagePassPhrase, kSecrets.cipherIV);
-
-    // The run, as the sync screen starts it.
-    PersistentStack stack(dir.filePath(QStringLiteral("store")));
-    AppState state;
-    UserDefaults defaults(dir.filePath(QStringLiteral("defaults.ini")));
-    ImportServices services;
-    services.context = stack.managedObjectContext();
-    services.state = &state;
-    services.defaults = &defaults;
-    services.encipher = [crypter](const QString &t) { return crypter.encipher(t); };
-    DataDownload::Hooks hooks;
-    hooks.deepCheck = [](std::function<void(bool)> done) { done(true); };
-    hooks.sessionCookie = [cookie] { return cookie; };
-    hooks.decipher = [crypter](const QString &t) { return crypter.decipher(t); };
-    DataDownload download(services, hooks);
-
-    std::atomic<qint64> networkNs{0};
-    download.setTransport([&networkNs](const DownloadRequest &request) {
-        QElapsedTimer t;
-        t.start();
-        DownloadReply reply = sendDownloadRequest(request);
-        networkNs += t.nsecsElapsed();
-        if (qEnvironmentVariableIsSet("SYNC_BENCH_EACH"))
-            std::printf("  %s %.3f s\n", qPrintable(request.url.path()), seconds(t.nsecsElapsed()));
-        return reply;
-    });
-    QElapsedTimer clock;
-    qint64 downloadEnd = 0;
-    QObject::connect(&download, &DataDownload::progressChanged, [&](const QString &label, const QString &) {
-        if (label == QLatin1String("Downloading info"))
-            downloadEnd = clock.nsecsElapsed();
-    });
-    DownloadSettings run;
-    run.globalBaseUrl = baseUrl;
-    run.globalClientId = kClientKey;
-    run.globalClientOptionCanDisburse = QStringLiteral("YES");
-    run.storagePivot = kPass;
-    run.documentsDirectory = dir.path();
-    // The bare loop once before the run (a service not yet warm, as the run meets it) and once after.
     const QByteArray clientBody =
         "{\"clientId\":\"" + crypter.decipher(kClientKey).value_or(QString()).toUtf8() + "\"}";
-    QHash<QString, QByteArray> bodiesBefore;
-    std::printf("the bare client loop before the run...\n");
-    const qint64 fetchBeforeNs = bareFetch(run.globalBaseUrl, cookie, clientBody, &bodiesBefore);
-    bodiesBefore.clear();
 
-    QEventLoop loop;
-    QObject::connect(&download, &DataDownload::finished, &loop, &QEventLoop::quit);
-    std::printf("running the download...\n");
-    TickProbe ui;
-    ui.start();
-    const int derivationsBefore = EncryptedDataFile::keyDerivations();
-    clock.start();
-    download.manualReload(run);
-    loop.exec();
-    const qint64 totalNs = clock.nsecsElapsed();
-    const int runDerivations = EncryptedDataFile::keyDerivations() - derivationsBefore;
-    ui.stop();
-    const long runPeakRssMb = peakRssMb();
-    const DownloadSummary summary = download.lastSummary();
-    if (summary.interrupted || !summary.loadErrorMsg.isEmpty()) {
-        std::fprintf(stderr, "the run did not complete (%s)\n", qPrintable(summary.loadErrorMsg.join(", ")));
-        return 1;
-    }
-
-    // The floor, in the same process.
+    // The machine's speed moves over seconds (other work, a shared host): each run is set beside a
+    // bare client loop just before it and local floors just before and after it, and the figures
+    // are the median run's.
+    const int runs = qMax(
+        1, qEnvironmentVariableIntValue("SYNC_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("SYNC_BENCH_RUNS") : 3);
+    // The answers the floors parse and insert, fetched after the first run (the first run meets the
+    // service as a rep's first sync does, and holds nothing of the benchmark's beside it).
     QHash<QString, QByteArray> bodies;
-    const qint64 fetchNs = bareFetch(run.globalBaseUrl, cookie, clientBody, &bodies);
-    const qint64 parseNs = parseFloor(bodies);
-    const qint64 pbkdf2Ns = pbkdf2Floor(runDerivations);
-    int rows = 0;
-    const qint64 insertNs = bareInsert(dir.filePath(QStringLiteral("bare.sqlite")), rowsOf(bodies), &rows);
-    const qint64 floorNs = fetchNs + pbkdf2Ns + insertNs;
-    const qint64 localFloorNs = parseNs + pbkdf2Ns + insertNs;
-    const qint64 appSideNs = totalNs - networkNs;
+    std::vector<Pass> passes;
+    TickProbe ui;
+    long runPeakRssMb = 0;
+    for (int r = 0; r < runs; ++r) {
+        Pass pass;
+        std::printf("run %d of %d...\n", r + 1, runs);
+        std::fflush(stdout);
+        const QString bare = dir.filePath(QStringLiteral("bare.sqlite"));
+        Pass before;
+        if (r > 0)
+            measureFloor(bodies, bare, &before);
+        QHash<QString, QByteArray> fetched;
+        pass.fetchBeforeNs = bareFetch(baseUrl, cookie, clientBody, &fetched);
+        fetched.clear();
+        if (!runDownload(dir.filePath(QStringLiteral("run%1").arg(r)), baseUrl, cookie, crypter, r == 0 ? &ui : nullptr,
+                         &pass))
+            return 1;
+        if (r == 0) {
+            runPeakRssMb = peakRssMb();
+            pass.fetchAfterNs = bareFetch(baseUrl, cookie, clientBody, &bodies);
+        }
+        Pass after;
+        measureFloor(bodies, bare, &after);
+        if (r == 0)
+            before = after;
+        pass.parseNs = (before.parseNs + after.parseNs) / 2;
+        pass.pbkdf2Ns = (before.pbkdf2Ns + after.pbkdf2Ns) / 2 * pass.derivations / kFloorDerivations;
+        pass.insertNs = (before.insertNs + after.insertNs) / 2;
+        pass.rows = after.rows;
+        std::printf("  app side %.3f s (import %.3f s), local floor %.3f s (parse %.3f, PBKDF2 %.3f, inserts %.3f): "
+                    "%.2f\n",
+                    seconds(pass.appSideNs()), seconds(pass.totalNs - pass.downloadEndNs), seconds(pass.localFloorNs()),
+                    seconds(pass.parseNs), seconds(pass.pbkdf2Ns), seconds(pass.insertNs), pass.appRatio());
+        passes.push_back(pass);
+    }
+    const Pass first = passes.front();
+    std::vector<Pass> byRatio = passes;
+    std::sort(byRatio.begin(), byRatio.end(), [](const Pass &a, const Pass &b) { return a.appRatio() < b.appRatio(); });
+    const Pass &median = byRatio.at(byRatio.size() / 2);
+    const qint64 totalNs = median.totalNs;
+    const qint64 networkNs = median.networkNs;
+    const qint64 downloadEnd = median.downloadEndNs;
+    const qint64 fetchBeforeNs = median.fetchBeforeNs;
+    const qint64 fetchNs = first.fetchAfterNs;
+    const qint64 parseNs = median.parseNs;
+    const qint64 pbkdf2Ns = median.pbkdf2Ns;
+    const qint64 insertNs = median.insertNs;
+    const int runDerivations = median.derivations;
+    const int rows = median.rows;
+    const qint64 floorNs = fetchBeforeNs + pbkdf2Ns + insertNs;
+    const qint64 localFloorNs = median.localFloorNs();
+    const qint64 appSideNs = median.appSideNs();
+    const DownloadSummary &summary = first.summary;
 
     qint64 answerBytes = 0;
     for (const QByteArray &b : bodies)
@@ -427,14 +526,14 @@ int main(int argc, char **argv)
         "%d lots; %.1f MB of answers; %d rows\n",
         c.tot_hcp, c.tot_orders, c.tot_disb, c.tot_prod, c.tot_terr, c.tot_alloc, c.tot_repinv,
         double(answerBytes) / 1e6, rows);
-    std::printf("\nrun (DataDownload)\n");
+    std::printf("\nthe median run of %d (DataDownload), beside its own floor\n", runs);
     std::printf("  requests (network)        %8.3f s\n", seconds(networkNs));
     std::printf("  checks, files written     %8.3f s\n", seconds(downloadEnd - networkNs));
     std::printf("  import (files read, store)%8.3f s\n", seconds(totalNs - downloadEnd));
     std::printf("  total                     %8.3f s\n", seconds(totalNs));
     std::printf("  app side (all but network)%8.3f s\n", seconds(appSideNs));
     std::printf("  key derivations made      %8d (the floor counts as many)\n", runDerivations);
-    std::printf("\nfloor (same process)\n");
+    std::printf("\nfloor (same process, beside the median run)\n");
     std::printf("  bare client loop, before  %8.3f s  (%.1f MB/s)\n", seconds(fetchBeforeNs),
                 double(answerBytes) / 1e6 / seconds(fetchBeforeNs));
     std::printf("  bare client loop, after   %8.3f s  (%.1f MB/s)\n", seconds(fetchNs),
@@ -453,15 +552,19 @@ int main(int argc, char **argv)
         return met ? "" : "  OVER TARGET";
     };
     std::printf("\nratio total / floor         %8.2f\n", double(totalNs) / double(floorNs));
+    std::printf("ratio app side / local floor, each run:");
+    for (const Pass &pass : passes)
+        std::printf(" %.2f", pass.appRatio());
+    std::printf("\n");
     const double networkRatio = double(networkNs) / double(fetchBeforeNs);
     std::printf("ratio network / bare client before the run %.2f (target <= 1.30)%s\n", networkRatio,
                 target(networkRatio <= 1.30));
-    std::printf("ratio network / bare client after the run  %.2f\n", double(networkNs) / double(fetchNs));
+    std::printf("ratio network / bare client after the first run %.2f\n", double(first.networkNs) / double(fetchNs));
     const double appRatio = double(appSideNs) / double(localFloorNs);
     std::printf("ratio app side / local floor%8.2f (target <= 1.50)%s\n", appRatio, target(appRatio <= 1.50));
-    std::printf("peak resident memory (run)  %8ld MB (%ld MB before the run; target <= 150)%s\n", runPeakRssMb,
+    std::printf("peak resident memory (first run) %3ld MB (%ld MB before the run; target <= 150)%s\n", runPeakRssMb,
                 startRssMb, target(runPeakRssMb <= 150));
-    std::printf("UI thread, 5 ms timer       longest gap %.1f ms, 99th percentile %.1f ms over %zu ticks (target "
+    std::printf("UI thread, 5 ms timer, first run: longest gap %.1f ms, 99th percentile %.1f ms over %zu ticks (target "
                 "longest <= 50)%s\n",
                 ui.longestMs(), ui.percentileMs(0.99), ui.ticks(), target(ui.longestMs() <= 50));
     std::printf("\n%d of %d figures within target\n", withinTarget, figures);

@@ -48,7 +48,9 @@ void insertOrder(const ImportServices &s, const QJsonObject &element, bool disbu
 
 int insertOrders(const ImportServices &s, const QJsonArray &elements, int next, int count, bool disbursement)
 {
-    const QDateTime now = s.now();
+    // The store keeps dates in UTC: converted once here, not for every line (a local time asks the
+    // C library for the zone at each conversion).
+    const QDateTime now = s.now().toUTC();
     const int end = int(qMin<qsizetype>(elements.size(), qsizetype(next) + count));
     for (int i = next; i < end; ++i)
         insertOrder(s, elements.at(i).toObject(), disbursement, now);
