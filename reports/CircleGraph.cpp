@@ -13,6 +13,8 @@ CircleGraph::CircleGraph(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
     connect(this, &CircleGraph::changed, this, [this] { update(); });
+    connect(this, &QQuickItem::xChanged, this, [this] { update(); });
+    connect(this, &QQuickItem::yChanged, this, [this] { update(); });
 }
 
 template<typename T> void CircleGraph::assign(T &field, const T &value)
@@ -77,7 +79,7 @@ QString CircleGraph::countText() const
 void CircleGraph::paint(QPainter *painter)
 {
     painter->setRenderHint(QPainter::Antialiasing);
-    const QPointF centre(m_x, m_y);
+    const QPointF centre = QPointF(m_x, m_y) - position();
     const QRectF ring(centre.x() - kRadius, centre.y() - kRadius, 2 * kRadius, 2 * kRadius);
 
     QPen track(QColor::fromRgbF(0.93f, 0.96f, 0.92f), kLineWidth);

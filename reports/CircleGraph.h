@@ -8,7 +8,8 @@
 
 // One order-status ring: a grey track, the coloured arc of percent / total_orders from the top
 // clockwise, a white disc, the group's title and "orders/total". Drawn about its centre
-// (xPosition, yPosition); the item is as large as the screen and clear elsewhere.
+// (xPosition, yPosition) in its parent's coordinates; the item need only cover the ring (extent
+// about the centre each way): every step of the rings' fill paints the item whole.
 class CircleGraph : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -21,11 +22,14 @@ class CircleGraph : public QQuickPaintedItem
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
     Q_PROPERTY(int xPosition READ xPosition WRITE setXPosition NOTIFY changed)
     Q_PROPERTY(int yPosition READ yPosition WRITE setYPosition NOTIFY changed)
+    Q_PROPERTY(double extent READ extent CONSTANT)
 
 public:
     static constexpr double kRadius = 60;
     static constexpr double kLineWidth = 15;
     static constexpr double kDiscRadius = 50;
+    // How far the ring reaches from its centre, its stroke and a pixel of antialiasing included.
+    static constexpr double kExtent = kRadius + kLineWidth / 2 + 1;
 
     explicit CircleGraph(QQuickItem *parent = nullptr);
     void paint(QPainter *painter) override;
@@ -38,6 +42,7 @@ public:
     QColor color() const { return m_color; }
     int xPosition() const { return m_x; }
     int yPosition() const { return m_y; }
+    double extent() const { return kExtent; }
     void setPercent(double v);
     void setCompleted(double v);
     void setOrders(int v);

@@ -98,7 +98,12 @@ Rectangle {
                     required property int index
                     readonly property var ring: (root.controller ? root.controller.rings[index] : undefined) ?? ({}) // qmllint disable unqualified
                     objectName: "ring" + (index + 1)
-                    anchors.fill: parent
+                    // The ring's own square: a screen-wide item per ring was painted whole at
+                    // every step of the fill and blended whole at every frame.
+                    x: xPosition - extent
+                    y: yPosition - extent
+                    width: 2 * extent
+                    height: 2 * extent
                     percent: ring.percent ?? 0
                     completed: ring.completed ?? 0
                     orders: ring.orders ?? 0

@@ -165,18 +165,23 @@ private slots:
         QVERIFY(std::abs(HomeRings::arcEndAngle(3, 12) - (HomeRings::kStartAngle + M_PI / 2)) < 1e-12);
     }
 
-    // What a ring paints around its centre at (100, 100): the arc covers a quarter turn from the
-    // top to the right for 3 of 12; the track shows elsewhere.
+    // What a ring paints around its centre at (100, 100) of its parent: the arc covers a quarter
+    // turn from the top to the right for 3 of 12; the track shows elsewhere. The item may cover its
+    // parent, or only the ring's own square (as Home places it): the ring is drawn in the same place.
     void ringDrawsItsShare_data()
     {
         QTest::addColumn<int>("percent");
         QTest::addColumn<int>("total");
         QTest::addColumn<bool>("upperRightColoured");
         QTest::addColumn<bool>("lowerLeftColoured");
-        QTest::newRow("a quarter") << 3 << 12 << true << false;
-        QTest::newRow("empty") << 0 << 12 << false << false;
-        QTest::newRow("full") << 12 << 12 << true << true;
-        QTest::newRow("no orders at all") << 0 << 0 << false << false;
+        QTest::addColumn<bool>("ownSquare");
+        for (const bool ownSquare : {false, true}) {
+            const char *where = ownSquare ? ", its own square" : ", over its parent";
+            QTest::addRow("a quarter%s", where) << 3 << 12 << true << false << ownSquare;
+            QTest::addRow("empty%s", where) << 0 << 12 << false << false << ownSquare;
+            QTest::addRow("full%s", where) << 12 << 12 << true << true << ownSquare;
+            QTest::addRow("no orders at all%s", where) << 0 << 0 << false << false << ownSquare;
+        }
     }
     void ringDrawsItsShare()
     {
@@ -184,8 +189,13 @@ private slots:
         QFETCH(int, total);
         QFETCH(bool, upperRightColoured);
         QFETCH(bool, lowerLeftColoured);
+        QFETCH(bool, ownSquare);
         CircleGraph ring;
-        ring.setSize(QSizeF(200, 200));
+        // The item's top left in its parent; the image is the item's own.
+        const double corner = ownSquare ? 100 - CircleGraph::kExtent : 0;
+        const int side = ownSquare ? int(std::ceil(2 * CircleGraph::kExtent)) : 200;
+        ring.setPosition(QPointF(corner, corner));
+        ring.setSize(QSizeF(side, side));
         ring.setXPosition(100);
         ring.setYPosition(100);
         ring.setColor(QColor(200, 0, 0));
@@ -193,23 +203,26 @@ private slots:
         ring.setTotalOrders(total);
         ring.setPercent(percent);
         ring.setGraphTitle(QStringLiteral("Shipped"));
-        QImage image(200, 200, QImage::Format_ARGB32);
+        QImage image(side, side, QImage::Format_ARGB32);
         image.fill(Qt::transparent);
         {
             QPainter painter(&image);
             ring.paint(&painter);
         }
+        // A point of the parent, read in the item's image.
+        const auto at = [&](double x, double y) { return image.pixelColor(int(x - corner), int(y - corner)); };
         const auto coloured = [&](double angle) {
             // On the ring's middle line, angle measured clockwise from the right on screen.
-            const QColor c = image.pixelColor(int(100 + 60 * std::cos(angle)), int(100 + 60 * std::sin(angle)));
+            const QColor c = at(100 + 60 * std::cos(angle), 100 + 60 * std::sin(angle));
             return c.red() > 150 && c.green() < 80;
         };
-        const QColor track = image.pixelColor(100, 160 - 1);
-        QVERIFY(track.alpha() > 0); // the track is drawn in any case
+        QVERIFY(at(100, 160 - 1).alpha() > 0); // the track is drawn in any case
+        // The stroke's outer edge lies inside the item's square.
+        QVERIFY(at(100 + 60 + CircleGraph::kLineWidth / 2 - 1, 100).alpha() > 0);
         QCOMPARE(coloured(-M_PI / 4), upperRightColoured);
         QCOMPARE(coloured(3 * M_PI / 4), lowerLeftColoured);
         // The disc is white in the middle, under the texts' gaps.
-        QCOMPARE(image.pixelColor(100 - 45, 100).rgb(), QColor(Qt::white).rgb());
+        QCOMPARE(at(100 - 45, 100).rgb(), QColor(Qt::white).rgb());
         QCOMPARE(ring.countText(), QStringLiteral("%1/%2").arg(percent).arg(total));
     }
 };

@@ -18,6 +18,7 @@
 #include "reports/ReportsViewTag.h"
 #include "shell/Application.h"
 #include "tests/support/AppSession.h"
+#include "tests/support/DrawnPixels.h"
 #include "tests/support/FingerReach.h"
 
 #include <QElapsedTimer>
@@ -205,6 +206,21 @@ private slots:
         }
         // It stops on the frame after its last step.
         QTRY_VERIFY(!home()->ringAnimationRunning());
+        // Each ring is drawn inside its own item: its arc in its colour where it has orders, its
+        // track everywhere.
+        {
+            testsupport::DrawnPixels drawn(m_ui.window());
+            for (int k = 1; k <= 4; ++k) {
+                const QRect area = drawn.areaOf(ring(k));
+                QVERIFY2(!area.isEmpty(), qPrintable(QStringLiteral("ring %1 is off the window").arg(k)));
+                const QColor arc = ringValue(k, "color").value<QColor>();
+                if (storedInGroup(k) > 0)
+                    QVERIFY2(drawn.share(area, arc) > 0.02,
+                             qPrintable(QStringLiteral("ring %1: %2").arg(k).arg(drawn.describe(ring(k)))));
+                QVERIFY2(drawn.share(area, QColor::fromRgbF(0.93f, 0.96f, 0.92f)) > 0.02 || storedInGroup(k) == total,
+                         qPrintable(QStringLiteral("ring %1 has no track: %2").arg(k).arg(drawn.describe(ring(k)))));
+            }
+        }
         QTRY_VERIFY_WITH_TIMEOUT(home()->table()->count() > 1, 10000);
         QCOMPARE(home()->productsSegment(), 0);
         const QString firstProduct = home()->table()->row(0, 1).values.value(ReportsViewTag::NameLabel).toString();
