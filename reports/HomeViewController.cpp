@@ -284,6 +284,7 @@ void HomeViewController::refillTable(int segment)
             HomeRows::sortInventoryRows(m_products);
         else
             HomeRows::sortAllocationRows(m_products);
+        ++m_productsVersion;
         updateTableview();
         // A failed call keeps the rows it found and says so above them until the rep tries again;
         // only an empty answer is "none".
@@ -313,6 +314,12 @@ void HomeViewController::updateTableview()
     // The rows are drawn in the layout of the view they were fetched for, never in another one.
     const bool inventoryView = m_productsSegment == 1;
     const int threshold = m_app ? m_app->globalLowLevelAllocPercent().toInt() : 30;
+    const BuiltFrom from{m_productsVersion, m_productsSegment, threshold};
+    if (from == m_tableBuiltFrom && m_table->sectionCount() == 1 && m_table->rowCount(0) == m_products.size()) {
+        emit tableChanged();
+        return;
+    }
+    m_tableBuiltFrom = from;
     QList<TableRow> rows;
     rows.reserve(m_products.size());
     for (int i = 0; i < m_products.size(); ++i)

@@ -150,6 +150,17 @@ private:
 
     HomeRows::Rows m_products;
     int m_productsSegment = -1;
+    // What the table's rows were last built from: an appearance and a layout in the same turn
+    // (and every connectivity update) do not build the same rows again.
+    struct BuiltFrom
+    {
+        int productsVersion = -1;
+        int segment = -1;
+        int threshold = 0;
+        bool operator==(const BuiltFrom &) const = default;
+    };
+    int m_productsVersion = 0;
+    BuiltFrom m_tableBuiltFrom;
     bool m_filling = false;
     QString m_failureText;
     bool m_storeChangePending = false;

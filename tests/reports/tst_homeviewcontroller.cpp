@@ -199,6 +199,29 @@ private slots:
         QCOMPARE(reset.count(), 1);
     }
 
+    // Rows the screen has built are not built again for a layout, but a new answer of as many rows
+    // and a new low-level threshold draw what they change.
+    void sameSizedAnswersAndANewThresholdAreDrawn()
+    {
+        HomeRig rig;
+        rig.show();
+        QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"), ReportsRig::answer(kAllocations)));
+        const auto zelvex = [&rig] { return rig.screen->table()->sections().value(0).rows.value(2).values; };
+        QCOMPARE(zelvex().value(ProductCell::NameLabel).toString(), QStringLiteral("Zelvex"));
+        QCOMPARE(zelvex().value(ProductCell::AllocationImg).toString(), QStringLiteral("full_battery"));
+        // 80 % left is not above a threshold of 85: the battery runs low.
+        rig.app->setGlobalLowLevelAllocPercent(QStringLiteral("85"));
+        rig.screen->willAnimateRotationToInterfaceOrientation_duration(Qt::PortraitOrientation, 0.3);
+        QCOMPARE(zelvex().value(ProductCell::AllocationImg).toString(), QStringLiteral("low_battery"));
+        rig.hide();
+        rig.show();
+        QByteArray fewer = kAllocations;
+        fewer.replace("\"AvailableAllocation\":8", "\"AvailableAllocation\":3");
+        QVERIFY(rig.respond(QStringLiteral("Services/GetAllocationByRepId"), ReportsRig::answer(fewer)));
+        QCOMPARE(rig.drawnNames(), QStringList({"NORTH", "Avarin", "Zelvex"}));
+        QCOMPARE(zelvex().value(ProductCell::AllocationLabel).toString(), QStringLiteral("3"));
+    }
+
     void theDisbursementSegmentShowsLotsInTheirLayout()
     {
         HomeRig rig;
