@@ -13,6 +13,8 @@
 #include "app/store/PersistentStack.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/settings/UserDefaults.h"
+#include "platform/store/ManagedObjectContext.h"
+#include "platform/store/PersistentStoreCoordinator.h"
 #include "refservice/Server.h"
 #include "sync/download/AllocationMapper.h"
 #include "sync/download/DataDownload.h"
@@ -172,6 +174,7 @@ qint64 pbkdf2Floor(int derivations)
 struct BareTable
 {
     QString name;
+    QString entity; // the store's table the import writes these rows to
     QList<ImportRow> rows;
 };
 
@@ -181,7 +184,8 @@ QList<BareTable> rowsOf(const QHash<QString, QByteArray> &bodies)
     const auto object = [&](const char *kind) { return QJsonDocument::fromJson(bodies.value(kind)).object(); };
     const ImportMapping::Encipher none = [](const QString &t) { return std::optional<QString>(t); };
     QList<BareTable> tables;
-    BareTable hcp{"hcp", {}}, orders{"orders", {}}, lines{"lines", {}};
+    BareTable hcp{"hcp", "HealthCareProfessional", {}}, orders{"orders", "Order", {}},
+        lines{"lines", "OrderLineItem", {}};
     for (const QJsonValue &v : array("HCP"))
         if (auto row = ImportMapping::hcpRow(v.toObject()))
             hcp.rows.append(*row);
@@ -196,8 +200,9 @@ QList<BareTable> rowsOf(const QHash<QString, QByteArray> &bodies)
         }
     }
     tables << hcp << orders << lines;
-    BareTable products{"products", {}}, territories{"territories", {}}, fsas{"fsas", {}}, lots{"lots", {}},
-        allocations{"allocations", {}}, singles{"singles", {}};
+    BareTable products{"products", "Product", {}}, territories{"territories", "Territory", {}},
+        fsas{"fsas", "TerritoryFSA", {}}, lots{"lots", "RepInventory", {}},
+        allocations{"allocations", "Allocation", {}}, header{"header", "AllocationHeader", {}}, rep{"rep", "Rep", {}};
     for (const QJsonValue &v : array("PRODUCT"))
         products.rows.append(ImportMapping::productRow(v.toObject()));
     for (const QJsonValue &v : array("TERR"))
@@ -208,10 +213,91 @@ QList<BareTable> rowsOf(const QHash<QString, QByteArray> &bodies)
         lots.rows.append(ImportMapping::repInventoryRow(v.toObject()));
     for (const QJsonObject &a : AllocationMapper::select(object("ALLOC")).allocations)
         allocations.rows.append(AllocationMapper::allocationRow(a, AllocationMapper::Fields::OrderEntry));
-    singles.rows.append(ImportMapping::allocationHeaderRow(object("ALLOC"), none));
-    singles.rows.append(ImportMapping::repRow(object("USER"), none));
-    tables << products << territories << fsas << lots << allocations << singles;
+    header.rows.append(ImportMapping::allocationHeaderRow(object("ALLOC"), none));
+    rep.rows.append(ImportMapping::repRow(object("USER"), none));
+    tables << products << territories << fsas << lots << allocations << header << rep;
     return tables;
+}
+
+void bindValue(SQLite::Statement &insert, int index, const QVariant &v)
+{
+    if (!v.isValid())
+        insert.bind(index);
+    else if (v.typeId() == QMetaType::LongLong)
+        insert.bind(index, static_cast<int64_t>(v.toLongLong()));
+    else if (v.typeId() == QMetaType::Double)
+        insert.bind(index, v.toDouble());
+    else if (v.typeId() == QMetaType::QDateTime)
+        insert.bind(index, static_cast<int64_t>(v.toDateTime().toMSecsSinceEpoch()));
+    else
+        insert.bind(index, v.toString().toStdString());
+}
+
+// The same rows inserted by bare prepared statements into a store the app's own schema made: its
+// tables and the indexes its lists and searches read, which the import keeps up as it writes. One
+// statement a table, every row in one transaction.
+qint64 storeInsert(const QString &directory, const QList<BareTable> &tables, int *rowCount)
+{
+    QString path;
+    {
+        PersistentStack stack(directory);
+        path = stack.managedObjectContext()->persistentStoreCoordinator()->storePath();
+    }
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
+    db.exec("PRAGMA journal_mode=WAL");
+    // Every row's values by column, laid out beforehand (not timed), as the bare tables' are.
+    QList<QStringList> columnsOf;
+    QList<QList<QList<int>>> placesOf;
+    for (const BareTable &t : tables) {
+        QHash<QString, int> index;
+        QStringList columns;
+        QList<QList<int>> places;
+        for (const ImportRow &r : t.rows) {
+            QList<int> place;
+            for (const auto &[attribute, value] : r) {
+                auto it = index.constFind(attribute);
+                if (it == index.constEnd()) {
+                    it = index.insert(attribute, int(columns.size()));
+                    columns.append(attribute);
+                }
+                place.append(*it);
+            }
+            places.append(place);
+        }
+        columnsOf.append(columns);
+        placesOf.append(places);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    SQLite::Transaction transaction(db);
+    *rowCount = 0;
+    for (qsizetype t = 0; t < tables.size(); ++t) {
+        const QStringList &columns = columnsOf.at(t);
+        if (columns.isEmpty())
+            continue;
+        QStringList quoted;
+        QStringList marks;
+        for (const QString &c : columns) {
+            quoted << QLatin1Char('"') + c + QLatin1Char('"');
+            marks << QStringLiteral("?");
+        }
+        const QString sql =
+            QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                .arg(tables.at(t).entity, quoted.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+        SQLite::Statement insert(db, sql.toStdString());
+        const QList<ImportRow> &rows = tables.at(t).rows;
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            insert.clearBindings();
+            const QList<int> &place = placesOf.at(t).at(r);
+            for (qsizetype v = 0; v < rows.at(r).size(); ++v)
+                bindValue(insert, place.at(v) + 1, rows.at(r).at(v).second);
+            insert.exec();
+            insert.reset();
+            ++*rowCount;
+        }
+    }
+    transaction.commit();
+    return clock.nsecsElapsed();
 }
 
 qint64 bareInsert(const QString &path, const QList<BareTable> &tables, int *rowCount)
@@ -240,19 +326,8 @@ qint64 bareInsert(const QString &path, const QList<BareTable> &tables, int *rowC
             sql += QStringLiteral(", ?");
         SQLite::Statement insert(db, (sql + ")").toStdString());
         for (const ImportRow &r : t.rows) {
-            for (int c = 0; c < columns; ++c) {
-                const QVariant v = c < r.size() ? r.at(c).second : QVariant();
-                if (!v.isValid())
-                    insert.bind(c + 1);
-                else if (v.typeId() == QMetaType::LongLong)
-                    insert.bind(c + 1, static_cast<int64_t>(v.toLongLong()));
-                else if (v.typeId() == QMetaType::Double)
-                    insert.bind(c + 1, v.toDouble());
-                else if (v.typeId() == QMetaType::QDateTime)
-                    insert.bind(c + 1, static_cast<int64_t>(v.toDateTime().toMSecsSinceEpoch()));
-                else
-                    insert.bind(c + 1, v.toString().toStdString());
-            }
+            for (int c = 0; c < columns; ++c)
+                bindValue(insert, c + 1, c < r.size() ? r.at(c).second : QVariant());
             insert.exec();
             insert.reset();
             ++*rowCount;
@@ -274,7 +349,8 @@ struct Pass
     DownloadSummary summary;
     qint64 parseNs = 0;
     qint64 pbkdf2Ns = 0;
-    qint64 insertNs = 0;
+    qint64 insertNs = 0;     // into the store's own tables and indexes: the floor's
+    qint64 bareTablesNs = 0; // into tables of bare columns without an index: beside it
     int rows = 0;
 
     qint64 appSideNs() const { return totalNs - networkNs; }
@@ -349,20 +425,25 @@ bool runDownload(const QString &directory, const QString &baseUrl, const QString
 // The key derivations a floor times; the run's own count scales it.
 constexpr int kFloorDerivations = 10;
 
-// A local floor: the answers parsed, the key derivations, the rows inserted bare into a new file.
-// A run's floor is the mean of one measured just before it and one just after it (the first run's:
-// after it only), so that a change of the machine's speed during the run moves the floor with it.
+// A local floor: the answers parsed, the key derivations, the rows inserted by bare statements into
+// a new store of the app's schema (and, beside it, into bare tables without an index). A run's
+// floor is the mean of one measured just before it and one just after it (the first run's: after it
+// only), so that a change of the machine's speed during the run moves the floor with it.
 void measureFloor(const QHash<QString, QByteArray> &bodies, const QString &barePath, Pass *floor)
 {
     const QList<BareTable> rows = rowsOf(bodies);
-    const auto removeBare = [&barePath] {
+    const QString storeDirectory = barePath + QStringLiteral(".store");
+    const auto removeBare = [&] {
         for (const char *suffix : {"", "-wal", "-shm"})
             QFile::remove(barePath + QLatin1String(suffix));
+        QDir(storeDirectory).removeRecursively();
     };
     floor->parseNs = parseFloor(bodies);
     floor->pbkdf2Ns = pbkdf2Floor(kFloorDerivations);
     removeBare();
-    floor->insertNs = bareInsert(barePath, rows, &floor->rows);
+    int bareRows = 0;
+    floor->bareTablesNs = bareInsert(barePath, rows, &bareRows);
+    floor->insertNs = storeInsert(storeDirectory, rows, &floor->rows);
     removeBare();
 }
 
@@ -491,6 +572,7 @@ int main(int argc, char **argv)
         pass.parseNs = (before.parseNs + after.parseNs) / 2;
         pass.pbkdf2Ns = (before.pbkdf2Ns + after.pbkdf2Ns) / 2 * pass.derivations / kFloorDerivations;
         pass.insertNs = (before.insertNs + after.insertNs) / 2;
+        pass.bareTablesNs = (before.bareTablesNs + after.bareTablesNs) / 2;
         pass.rows = after.rows;
         std::printf("  app side %.3f s (import %.3f s), local floor %.3f s (parse %.3f, PBKDF2 %.3f, inserts %.3f): "
                     "%.2f\n",
@@ -540,7 +622,9 @@ int main(int argc, char **argv)
                 double(answerBytes) / 1e6 / seconds(fetchNs));
     std::printf("  QJsonDocument parse       %8.3f s\n", seconds(parseNs));
     std::printf("  PBKDF2 (%d derivations)   %8.3f s\n", runDerivations, seconds(pbkdf2Ns));
-    std::printf("  bare prepared inserts     %8.3f s\n", seconds(insertNs));
+    std::printf("  bare prepared inserts     %8.3f s  (the store's tables and indexes; %.3f s into bare tables "
+                "without an index)\n",
+                seconds(insertNs), seconds(median.bareTablesNs));
     std::printf("  floor (loop, PBKDF2, inserts)%5.3f s\n", seconds(floorNs));
     std::printf("  local floor (parse, PBKDF2, inserts)%6.3f s\n", seconds(localFloorNs));
     // Every figure printed with a target counts in the last line.
