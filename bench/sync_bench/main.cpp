@@ -13,6 +13,7 @@
 #include "app/store/PersistentStack.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/settings/UserDefaults.h"
+#include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/PersistentStoreCoordinator.h"
 #include "refservice/Server.h"
@@ -415,8 +416,17 @@ bool runDownload(const QString &directory, const QString &baseUrl, const QString
     pass->downloadEndNs = downloadEnd;
     pass->derivations = EncryptedDataFile::keyDerivations() - derivationsBefore;
     pass->summary = download.lastSummary();
-    if (pass->summary.interrupted || !pass->summary.loadErrorMsg.isEmpty()) {
-        std::fprintf(stderr, "the run did not complete (%s)\n", qPrintable(pass->summary.loadErrorMsg.join(", ")));
+    const DownloadSummary &summary = pass->summary;
+    if (summary.interrupted || summary.endedSession || summary.storeFailed || !summary.loadErrorMsg.isEmpty()) {
+        std::fprintf(stderr, "the run did not complete (%s%s)\n", qPrintable(summary.loadErrorMsg.join(", ")),
+                     summary.storeFailed ? " the store did not take what was received" : "");
+        return false;
+    }
+    // A run is timed only if the store holds what it received.
+    const qsizetype hcps = stack.managedObjectContext()->count(FetchRequest(QStringLiteral("HealthCareProfessional")));
+    if (hcps != summary.counters.tot_hcp || hcps == 0) {
+        std::fprintf(stderr, "the store holds %lld HCPs of the %d received\n", static_cast<long long>(hcps),
+                     summary.counters.tot_hcp);
         return false;
     }
     return true;
