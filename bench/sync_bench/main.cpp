@@ -339,6 +339,26 @@ qint64 bareInsert(const QString &path, const QList<BareTable> &tables, int *rowC
 }
 
 // One download and the floor set beside it.
+// One local floor: the answers parsed, the key derivations, the rows inserted bare.
+struct Floor
+{
+    qint64 parseNs = 0;
+    qint64 pbkdf2Ns = 0;     // kFloorDerivations of them
+    qint64 insertNs = 0;     // into the store's own tables and indexes: the floor's
+    qint64 bareTablesNs = 0; // into tables of bare columns without an index: beside it
+    int rows = 0;
+
+    static Floor meanOf(const Floor &a, const Floor &b)
+    {
+        return {(a.parseNs + b.parseNs) / 2, (a.pbkdf2Ns + b.pbkdf2Ns) / 2, (a.insertNs + b.insertNs) / 2,
+                (a.bareTablesNs + b.bareTablesNs) / 2, b.rows};
+    }
+};
+
+// The key derivations a floor times; the run's own count scales it.
+constexpr int kFloorDerivations = 10;
+
+// One download and the floor set beside it.
 struct Pass
 {
     qint64 fetchBeforeNs = 0;
@@ -348,14 +368,12 @@ struct Pass
     qint64 downloadEndNs = 0;
     int derivations = 0;
     DownloadSummary summary;
-    qint64 parseNs = 0;
-    qint64 pbkdf2Ns = 0;
-    qint64 insertNs = 0;     // into the store's own tables and indexes: the floor's
-    qint64 bareTablesNs = 0; // into tables of bare columns without an index: beside it
-    int rows = 0;
+    Floor floor;
 
     qint64 appSideNs() const { return totalNs - networkNs; }
-    qint64 localFloorNs() const { return parseNs + pbkdf2Ns + insertNs; }
+    // The floor's derivations scaled to the run's own count.
+    qint64 pbkdf2Ns() const { return floor.pbkdf2Ns * derivations / kFloorDerivations; }
+    qint64 localFloorNs() const { return floor.parseNs + pbkdf2Ns() + floor.insertNs; }
     double appRatio() const { return double(appSideNs()) / double(qMax<qint64>(1, localFloorNs())); }
 };
 
@@ -432,29 +450,28 @@ bool runDownload(const QString &directory, const QString &baseUrl, const QString
     return true;
 }
 
-// The key derivations a floor times; the run's own count scales it.
-constexpr int kFloorDerivations = 10;
-
-// A local floor: the answers parsed, the key derivations, the rows inserted by bare statements into
-// a new store of the app's schema (and, beside it, into bare tables without an index). A run's
-// floor is the mean of one measured just before it and one just after it (the first run's: after it
-// only), so that a change of the machine's speed during the run moves the floor with it.
-void measureFloor(const QHash<QString, QByteArray> &bodies, const QString &barePath, Pass *floor)
+// A local floor: the answers parsed, the key derivations, the rows (mapped beforehand) inserted by
+// bare statements into a new store of the app's schema and, beside it, into bare tables without an
+// index. A run's floor is the mean of one measured just before it and one just after it (the first
+// run's: after it only), so that a change of the machine's speed during the run moves the floor
+// with it.
+Floor measureFloor(const QHash<QString, QByteArray> &bodies, const QList<BareTable> &rows, const QString &barePath)
 {
-    const QList<BareTable> rows = rowsOf(bodies);
     const QString storeDirectory = barePath + QStringLiteral(".store");
     const auto removeBare = [&] {
         for (const char *suffix : {"", "-wal", "-shm"})
             QFile::remove(barePath + QLatin1String(suffix));
         QDir(storeDirectory).removeRecursively();
     };
-    floor->parseNs = parseFloor(bodies);
-    floor->pbkdf2Ns = pbkdf2Floor(kFloorDerivations);
+    Floor floor;
+    floor.parseNs = parseFloor(bodies);
+    floor.pbkdf2Ns = pbkdf2Floor(kFloorDerivations);
     removeBare();
     int bareRows = 0;
-    floor->bareTablesNs = bareInsert(barePath, rows, &bareRows);
-    floor->insertNs = storeInsert(storeDirectory, rows, &floor->rows);
+    floor.bareTablesNs = bareInsert(barePath, rows, &bareRows);
+    floor.insertNs = storeInsert(storeDirectory, rows, &floor.rows);
     removeBare();
+    return floor;
 }
 
 // The child: the reference service with the benchmark's data; it writes its address and the rep's
@@ -549,22 +566,24 @@ int main(int argc, char **argv)
     // The machine's speed moves over seconds (other work, a shared host): each run is set beside a
     // bare client loop just before it and local floors just before and after it, and the figures
     // are the median run's.
-    const int runs = qMax(
-        1, qEnvironmentVariableIntValue("SYNC_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("SYNC_BENCH_RUNS") : 3);
+    const int asked = qEnvironmentVariableIntValue("SYNC_BENCH_RUNS");
+    const int runs = asked > 0 ? asked : 3;
     // The answers the floors parse and insert, fetched after the first run (the first run meets the
-    // service as a rep's first sync does, and holds nothing of the benchmark's beside it).
+    // service as a rep's first sync does, and holds nothing of the benchmark's beside it), and their
+    // rows, mapped once.
     QHash<QString, QByteArray> bodies;
+    QList<BareTable> bareRows;
     std::vector<Pass> passes;
     TickProbe ui;
     long runPeakRssMb = 0;
+    const QString bare = dir.filePath(QStringLiteral("bare.sqlite"));
     for (int r = 0; r < runs; ++r) {
         Pass pass;
         std::printf("run %d of %d...\n", r + 1, runs);
         std::fflush(stdout);
-        const QString bare = dir.filePath(QStringLiteral("bare.sqlite"));
-        Pass before;
+        Floor before;
         if (r > 0)
-            measureFloor(bodies, bare, &before);
+            before = measureFloor(bodies, bareRows, bare);
         QHash<QString, QByteArray> fetched;
         pass.fetchBeforeNs = bareFetch(baseUrl, cookie, clientBody, &fetched);
         fetched.clear();
@@ -574,20 +593,15 @@ int main(int argc, char **argv)
         if (r == 0) {
             runPeakRssMb = peakRssMb();
             pass.fetchAfterNs = bareFetch(baseUrl, cookie, clientBody, &bodies);
+            bareRows = rowsOf(bodies);
         }
-        Pass after;
-        measureFloor(bodies, bare, &after);
-        if (r == 0)
-            before = after;
-        pass.parseNs = (before.parseNs + after.parseNs) / 2;
-        pass.pbkdf2Ns = (before.pbkdf2Ns + after.pbkdf2Ns) / 2 * pass.derivations / kFloorDerivations;
-        pass.insertNs = (before.insertNs + after.insertNs) / 2;
-        pass.bareTablesNs = (before.bareTablesNs + after.bareTablesNs) / 2;
-        pass.rows = after.rows;
+        const Floor after = measureFloor(bodies, bareRows, bare);
+        pass.floor = Floor::meanOf(r > 0 ? before : after, after);
         std::printf("  app side %.3f s (import %.3f s), local floor %.3f s (parse %.3f, PBKDF2 %.3f, inserts %.3f): "
                     "%.2f\n",
                     seconds(pass.appSideNs()), seconds(pass.totalNs - pass.downloadEndNs), seconds(pass.localFloorNs()),
-                    seconds(pass.parseNs), seconds(pass.pbkdf2Ns), seconds(pass.insertNs), pass.appRatio());
+                    seconds(pass.floor.parseNs), seconds(pass.pbkdf2Ns()), seconds(pass.floor.insertNs),
+                    pass.appRatio());
         passes.push_back(pass);
     }
     const Pass first = passes.front();
@@ -599,11 +613,11 @@ int main(int argc, char **argv)
     const qint64 downloadEnd = median.downloadEndNs;
     const qint64 fetchBeforeNs = median.fetchBeforeNs;
     const qint64 fetchNs = first.fetchAfterNs;
-    const qint64 parseNs = median.parseNs;
-    const qint64 pbkdf2Ns = median.pbkdf2Ns;
-    const qint64 insertNs = median.insertNs;
+    const qint64 parseNs = median.floor.parseNs;
+    const qint64 pbkdf2Ns = median.pbkdf2Ns();
+    const qint64 insertNs = median.floor.insertNs;
     const int runDerivations = median.derivations;
-    const int rows = median.rows;
+    const int rows = median.floor.rows;
     const qint64 floorNs = fetchBeforeNs + pbkdf2Ns + insertNs;
     const qint64 localFloorNs = median.localFloorNs();
     const qint64 appSideNs = median.appSideNs();
@@ -634,7 +648,7 @@ int main(int argc, char **argv)
     std::printf("  PBKDF2 (%d derivations)   %8.3f s\n", runDerivations, seconds(pbkdf2Ns));
     std::printf("  bare prepared inserts     %8.3f s  (the store's tables and indexes; %.3f s into bare tables "
                 "without an index)\n",
-                seconds(insertNs), seconds(median.bareTablesNs));
+                seconds(insertNs), seconds(median.floor.bareTablesNs));
     std::printf("  floor (loop, PBKDF2, inserts)%5.3f s\n", seconds(floorNs));
     std::printf("  local floor (parse, PBKDF2, inserts)%6.3f s\n", seconds(localFloorNs));
     // Every figure printed with a target counts in the last line.
