@@ -12,6 +12,7 @@
 #include "sync/download/DataDownloadLog.h"
 #include "sync/download/DataImport.h"
 #include "sync/download/FreedMemory.h"
+#include "sync/download/ImportReadAhead.h"
 #include "sync/download/JsonCheck.h"
 #include "sync/texts/SyncTexts.h"
 
@@ -236,6 +237,9 @@ void DataDownload::grabDataFileSemaphore()
         } catch (const std::system_error &) {
         }
     }
+    // Each file is opened for the import as soon as it is written, beside the next requests.
+    auto readAhead =
+        std::make_shared<ImportReadAhead>(importFileReader(m_settings.documentsDirectory, m_settings.storagePivot));
     {
         // One manager for the run's requests: its connection and TLS session serve them all.
         HttpSession session;
@@ -251,18 +255,22 @@ void DataDownload::grabDataFileSemaphore()
                 importNext = true;
                 break;
             }
-            dataKindDownloadTask(entry, cookie, &session, keys[entry.kind]);
+            dataKindDownloadTask(entry, cookie, &session, keys[entry.kind], *readAhead);
         }
     }
     keys.clear();
+    // A run that stopped imports nothing: the files it opened go before the memory is handed back.
+    if (!importNext)
+        readAhead.reset();
+    else
+        readAhead->stopReading();
     // The answers are in their files and the connection is closed: what they took goes back to the
-    // system before the import parses the files again, or it stays in the allocator on top of the
-    // import's own peak.
+    // system, or it stays in the allocator on top of the import's own peak.
     FreedMemory::release();
     if (importNext) {
-        // The import opens each file off the UI thread when its turn comes, one kind at a time.
+        // The import takes each file, opened by then or opened on its worker when its turn comes.
         QMetaObject::invokeMethod(
-            this, [this] { populate(); }, Qt::QueuedConnection);
+            this, [this, readAhead] { populate(readAhead); }, Qt::QueuedConnection);
         return;
     }
     QMetaObject::invokeMethod(
@@ -270,7 +278,7 @@ void DataDownload::grabDataFileSemaphore()
 }
 
 void DataDownload::dataKindDownloadTask(const DataKind &entry, const QString &cookie, HttpSession *session,
-                                        FileKeys &keys)
+                                        FileKeys &keys, ImportReadAhead &readAhead)
 {
     DownloadRequest request;
     request.session = session;
@@ -314,10 +322,12 @@ void DataDownload::dataKindDownloadTask(const DataKind &entry, const QString &co
         || !writeDataFile(m_settings.documentsDirectory, entry.kind, reply.body, m_settings.storagePivot, *material)) {
         qCWarning(lcSyncDownload) << "the data file of" << entry.kind << "could not be written";
         setStop(&m_stopProcessMotion);
+        return;
     }
+    readAhead.add(entry.kind);
 }
 
-void DataDownload::populate()
+void DataDownload::populate(const std::shared_ptr<ImportReadAhead> &readAhead)
 {
     progress(syncText("Downloading info"), SyncTexts::downloadName(kPseudoKind));
     if (!m_services.context) {
@@ -328,7 +338,7 @@ void DataDownload::populate()
         m_import = new DataImport(m_services, this);
         connect(m_import, &DataImport::finished, this, [this] { flushJournal([this] { importEnded(); }); });
     }
-    m_import->start(importFileReader(m_settings.documentsDirectory, m_settings.storagePivot),
+    m_import->start([readAhead](const QString &kind) { return readAhead->take(kind); },
                     StateFlag::isOn(StateFlag::Rule::Yes, m_settings.globalClientOptionCanDisburse), m_counters);
 }
 

@@ -15,11 +15,13 @@
 class AppState;
 class DataImport;
 class HttpSession;
+class ImportReadAhead;
 class QThread;
 
 // The data download of the sync screen: one run fetches every data kind, one request after another
-// on a worker thread, keeps each JSON answer as an encrypted data file and, when all arrived,
-// imports the files into the store on a worker of its own (DataImport). Progress goes to the sync overlay; the run
+// on a worker thread, keeps each JSON answer as an encrypted data file, opens each file for the
+// import as soon as it is written (ImportReadAhead) and, when all arrived, imports the files into
+// the store on a worker of its own (DataImport). Progress goes to the sync overlay; the run
 // ends on the UI thread with the summary, the interruption or the ended-session alert.
 // Only one run goes at a time in the process.
 class DataDownload : public QObject
@@ -86,8 +88,9 @@ private:
     void startWorker();
     void grabDataFileSemaphore();
     struct FileKeys;
-    void dataKindDownloadTask(const DataKind &entry, const QString &cookie, HttpSession *session, FileKeys &keys);
-    void populate();
+    void dataKindDownloadTask(const DataKind &entry, const QString &cookie, HttpSession *session, FileKeys &keys,
+                              ImportReadAhead &readAhead);
+    void populate(const std::shared_ptr<ImportReadAhead> &readAhead);
     void dataDownloadSummary();
     void showInterruptedConnectionAlert();
     void progress(const QString &label, const QString &detail);

@@ -282,6 +282,9 @@ void DataImport::work(const std::shared_ptr<Run> &shared)
             run.files.remove(kind);
     }
     run.files.clear();
+    // The files the reader opened and the import did not take (a run called off) go here, not on
+    // the thread that drops the run last.
+    run.reader = nullptr;
     // What was received is not on the device unless every save went through.
     run.storeFailed = !coordinator.isOpen() || context.failedSaves() > 0;
     // Told behind everything the worker has handed to the UI thread; the run is not touched here

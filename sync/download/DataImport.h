@@ -40,8 +40,8 @@ ImportFileReader importFileReader(const QString &documentsDirectory, const QStri
 // wrong shape imports nothing and leaves its kind's rows as they were; its messages join
 // loadErrorMsg in import order.
 //
-// When the import reads its files itself, each is opened on the worker when its first step comes
-// and dropped after its last step: one kind's file is held at a time.
+// Given a reader, the import takes each kind's file from it when the kind's first step comes and
+// drops it after its last step; the reader itself is let go on the worker as the run ends.
 //
 // Destroying the import mid-run stops the worker before its next chunk of rows: what was saved
 // stays, the rest of the run is not written.
