@@ -15,8 +15,7 @@ ImportReadAhead::~ImportReadAhead()
 {
     {
         std::lock_guard lock(m_mutex);
-        m_stopping = true;
-        m_waiting.clear();
+        m_ending = true;
     }
     m_changed.notify_all();
     if (m_thread.joinable())
@@ -27,7 +26,7 @@ void ImportReadAhead::stopReading()
 {
     {
         std::lock_guard lock(m_mutex);
-        m_stopping = true;
+        m_readingAhead = false;
     }
     m_changed.notify_all();
 }
@@ -36,8 +35,7 @@ void ImportReadAhead::add(const QString &kind)
 {
     {
         std::lock_guard lock(m_mutex);
-        if (!m_thread.joinable() || m_stopping || m_waiting.contains(kind) || m_reading == kind
-            || m_read.contains(kind))
+        if (!m_readingAhead || m_waiting.contains(kind) || m_reading == kind || m_read.contains(kind))
             return;
         m_waiting.append(kind);
     }
@@ -46,30 +44,36 @@ void ImportReadAhead::add(const QString &kind)
 
 DataFileContent ImportReadAhead::take(const QString &kind)
 {
+    if (!m_thread.joinable())
+        return m_reader(kind);
+    DataFileContent content;
     {
         std::unique_lock lock(m_mutex);
-        if (!m_waiting.removeOne(kind)) {
-            m_changed.wait(lock, [&] { return m_reading != kind; });
-            if (m_read.contains(kind)) {
-                DataFileContent content = m_read.take(kind);
-                lock.unlock();
-                m_changed.notify_all(); // room for the next file
-                return content;
-            }
+        if (!m_read.contains(kind) && m_reading != kind) {
+            m_waiting.removeOne(kind);
+            m_asked.append(kind);
+            m_changed.notify_all();
         }
+        m_changed.wait(lock, [&] { return m_read.contains(kind); });
+        content = m_read.take(kind);
     }
-    // Not added, or still in line behind another: read here rather than wait for the line.
-    return m_reader(kind);
+    m_changed.notify_all(); // room for the next file in line
+    return content;
+}
+
+bool ImportReadAhead::readsAhead() const
+{
+    return m_readingAhead && !m_waiting.isEmpty() && m_read.size() < kFilesAhead;
 }
 
 void ImportReadAhead::work()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] { return m_stopping || (!m_waiting.isEmpty() && m_read.size() < kFilesAhead); });
-        if (m_stopping)
+        m_changed.wait(lock, [this] { return m_ending || !m_asked.isEmpty() || readsAhead(); });
+        if (m_ending)
             break;
-        const QString kind = m_waiting.takeFirst();
+        const QString kind = !m_asked.isEmpty() ? m_asked.takeFirst() : m_waiting.takeFirst();
         m_reading = kind;
         lock.unlock();
         DataFileContent content = m_reader(kind);

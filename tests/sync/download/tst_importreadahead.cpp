@@ -1,6 +1,6 @@
 // The data files opened ahead of the import: a file written during the download is read on a
-// thread of its own and handed over; what is still in line is read by the import itself, so the
-// import never waits behind a file it does not need yet.
+// thread of its own and handed over; a file the import asks for is read next on that thread, before
+// the files in line, so every file is parsed on the one thread.
 
 #include "sync/download/ImportReadAhead.h"
 
@@ -47,6 +47,11 @@ public:
     {
         std::lock_guard lock(m_mutex);
         return m_threads.value(kind);
+    }
+    QStringList started()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_started;
     }
     int reads(const QString &kind)
     {
@@ -118,32 +123,41 @@ private slots:
         QCOMPARE(reader.reads("BAD"), 1);
     }
 
-    void aKindInLineIsReadByTheOneWhoTakesIt()
+    void aKindTakenIsReadBeforeTheLineOnTheSameThread()
     {
         Reader reader;
         ImportReadAhead ahead(reader.function());
         reader.hold("HCP");
         ahead.add("HCP");
         QVERIFY(reader.waitUntilStarted("HCP"));
+        ahead.add("ORDER");
         ahead.add("ALLOC");
 
-        // The HCPs' file is still being read: the allocations do not wait behind it.
-        const DataFileContent allocations = ahead.take("ALLOC");
-        QCOMPARE(kindIn(allocations), QStringLiteral("ALLOC"));
-        QCOMPARE(reader.threadOf("ALLOC"), QThread::currentThread());
-
+        // The allocations are asked for while the HCPs' file is read: they come next, on that
+        // thread, before the orders in line (which wait for the HCPs to be taken besides).
+        DataFileContent allocations;
+        std::thread importer([&] { allocations = ahead.take("ALLOC"); });
         reader.release("HCP");
+        importer.join();
+        QCOMPARE(kindIn(allocations), QStringLiteral("ALLOC"));
+        QCOMPARE(reader.started(), QStringList({"HCP", "ALLOC"}));
+        QCOMPARE(reader.threadOf("ALLOC"), reader.threadOf("HCP"));
+
         QCOMPARE(kindIn(ahead.take("HCP")), QStringLiteral("HCP"));
-        QCOMPARE(reader.reads("HCP"), 1);
-        QCOMPARE(reader.reads("ALLOC"), 1);
+        QCOMPARE(kindIn(ahead.take("ORDER")), QStringLiteral("ORDER"));
+        QCOMPARE(reader.started(), QStringList({"HCP", "ALLOC", "ORDER"}));
     }
 
-    void aKindNeverAddedIsReadByTheOneWhoTakesIt()
+    void aKindNeverAddedIsReadOnTheSameThread()
     {
         Reader reader;
         ImportReadAhead ahead(reader.function());
+        ahead.add("HCP");
+        QCOMPARE(kindIn(ahead.take("HCP")), QStringLiteral("HCP"));
         QCOMPARE(kindIn(ahead.take("USER")), QStringLiteral("USER"));
-        QCOMPARE(reader.threadOf("USER"), QThread::currentThread());
+        QVERIFY(reader.threadOf("USER") != QThread::currentThread());
+        QCOMPARE(reader.threadOf("USER"), reader.threadOf("HCP"));
+        QCOMPARE(reader.reads("USER"), 1);
     }
 
     void oneFileWaitsToBeTakenAtATime()
@@ -164,7 +178,7 @@ private slots:
         QCOMPARE(reader.reads("ORDER"), 1);
     }
 
-    void afterStopReadingTheLineIsLeftToTheTaker()
+    void afterStopReadingTheLineIsReadOnlyWhenTaken()
     {
         Reader reader;
         ImportReadAhead ahead(reader.function());
@@ -180,10 +194,10 @@ private slots:
         QCOMPARE(kindIn(ahead.take("HCP")), QStringLiteral("HCP"));
         QTest::qWait(50);
         QVERIFY(!reader.started("ORDER"));
-        QCOMPARE(kindIn(ahead.take("ORDER")), QStringLiteral("ORDER"));
-        QCOMPARE(reader.threadOf("ORDER"), QThread::currentThread());
         QCOMPARE(kindIn(ahead.take("DISB")), QStringLiteral("DISB"));
-        QCOMPARE(reader.threadOf("DISB"), QThread::currentThread());
+        QCOMPARE(kindIn(ahead.take("ORDER")), QStringLiteral("ORDER"));
+        QCOMPARE(reader.started(), QStringList({"HCP", "DISB", "ORDER"}));
+        QCOMPARE(reader.threadOf("ORDER"), reader.threadOf("HCP"));
     }
 
     void droppedWhileAFileIsReadItWaitsForIt()
