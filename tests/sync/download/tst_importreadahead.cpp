@@ -59,6 +59,14 @@ public:
         return m_started.count(kind);
     }
 
+    // Adds the kind and holds its file open on the read-ahead's thread until released.
+    bool addAndHold(ImportReadAhead &ahead, const QString &kind)
+    {
+        hold(kind);
+        ahead.add(kind);
+        return waitUntilStarted(kind);
+    }
+
     ImportReadAhead::Reader function()
     {
         return [this](const QString &kind) {
@@ -99,9 +107,7 @@ private slots:
     {
         Reader reader;
         ImportReadAhead ahead(reader.function());
-        reader.hold("HCP");
-        ahead.add("HCP");
-        QVERIFY(reader.waitUntilStarted("HCP"));
+        QVERIFY(reader.addAndHold(ahead, "HCP"));
         QVERIFY(reader.threadOf("HCP") != QThread::currentThread());
         reader.release("HCP");
 
@@ -127,9 +133,7 @@ private slots:
     {
         Reader reader;
         ImportReadAhead ahead(reader.function());
-        reader.hold("HCP");
-        ahead.add("HCP");
-        QVERIFY(reader.waitUntilStarted("HCP"));
+        QVERIFY(reader.addAndHold(ahead, "HCP"));
         ahead.add("ORDER");
         ahead.add("ALLOC");
 
@@ -182,9 +186,7 @@ private slots:
     {
         Reader reader;
         ImportReadAhead ahead(reader.function());
-        reader.hold("HCP");
-        ahead.add("HCP");
-        QVERIFY(reader.waitUntilStarted("HCP"));
+        QVERIFY(reader.addAndHold(ahead, "HCP"));
         ahead.add("ORDER");
         ahead.stopReading();
         ahead.add("DISB"); // too late to be read ahead
