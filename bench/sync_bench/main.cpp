@@ -16,6 +16,7 @@
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/PersistentStoreCoordinator.h"
+#include "platform/store/StoreValues.h"
 #include "refservice/Server.h"
 #include "sync/download/AllocationMapper.h"
 #include "sync/download/DataDownload.h"
@@ -279,12 +280,12 @@ qint64 storeInsert(const QString &directory, const QList<BareTable> &tables, int
         QStringList quoted;
         QStringList marks;
         for (const QString &c : columns) {
-            quoted << QLatin1Char('"') + c + QLatin1Char('"');
+            quoted << StoreValues::quoted(c);
             marks << QStringLiteral("?");
         }
-        const QString sql =
-            QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                .arg(tables.at(t).entity, quoted.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(StoreValues::quoted(tables.at(t).entity), quoted.join(QLatin1String(", ")),
+                                     marks.join(QLatin1String(", ")));
         SQLite::Statement insert(db, sql.toStdString());
         const QList<ImportRow> &rows = tables.at(t).rows;
         for (qsizetype r = 0; r < rows.size(); ++r) {
@@ -338,7 +339,6 @@ qint64 bareInsert(const QString &path, const QList<BareTable> &tables, int *rowC
     return clock.nsecsElapsed();
 }
 
-// One download and the floor set beside it.
 // One local floor: the answers parsed, the key derivations, the rows inserted bare.
 struct Floor
 {

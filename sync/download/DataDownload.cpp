@@ -268,7 +268,7 @@ void DataDownload::grabDataFileSemaphore()
     // system, or it stays in the allocator on top of the import's own peak.
     FreedMemory::release();
     if (importNext) {
-        // The import takes each file, opened by then or opened on its worker when its turn comes.
+        // The import takes each file from the read-ahead: opened by then, or opened when it asks.
         QMetaObject::invokeMethod(
             this, [this, readAhead] { populate(readAhead); }, Qt::QueuedConnection);
         return;
