@@ -14,7 +14,8 @@
 #include <QIcon>
 #include <QInputMethod>
 #include <QPointer>
-#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -62,6 +63,7 @@ Application::~Application()
     // The window and its items go first, while the screens they show still exist; then the
     // screens (with the root), then the services.
     releaseWindowItems();
+    m_root.reset();
     m_engine.reset();
     if (TabBarController *tabs = m_app->tabBarController())
         tabs->setOnScreen(false);
@@ -77,18 +79,36 @@ bool Application::launch()
         return false;
     m_storyboard->replaceRoot(QStringLiteral("tabCon"), 0);
 
-    m_engine = std::make_unique<QQmlApplicationEngine>();
+    // A plain engine, not an application engine: that one also installs a file selector, which
+    // looks for "+selector" folders beside every address the window resolves (a walk of the
+    // resource tree each: some 6 % of the work before the first frame, the loading thread's
+    // most), and the system locale's table of Qt's own texts, where main installs the table of
+    // the rep's language itself.
+    m_engine = std::make_unique<QQmlEngine>();
     // What the interface draws never reaches the network on its own.
     m_networkAccess = std::make_unique<LocalOnlyNetworkAccessFactory>();
     m_engine->setNetworkAccessManagerFactory(m_networkAccess.get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));
-    m_engine->setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(m_app.get())},
-                                    {QStringLiteral("presenter"), QVariant::fromValue(m_presenter.get())}});
-    m_engine->load(QUrl(QStringLiteral("qrc:/Pillbay/Shell/Main.qml")));
-    const auto roots = m_engine->rootObjects();
-    m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
-    if (!m_window)
+    QQmlComponent main(m_engine.get(), QUrl(QStringLiteral("qrc:/Pillbay/Shell/Main.qml")));
+    m_root.reset(main.isReady() ? main.beginCreate(m_engine->rootContext()) : nullptr);
+    if (m_root) {
+        m_window = qobject_cast<QQuickWindow *>(m_root.get());
+        // Asynchronous loaders make their items between the window's frames: the window paces
+        // them from before the first one starts.
+        if (m_window)
+            m_engine->setIncubationController(m_window->incubationController());
+        main.setInitialProperties(m_root.get(),
+                                  {{QStringLiteral("app"), QVariant::fromValue(m_app.get())},
+                                   {QStringLiteral("presenter"), QVariant::fromValue(m_presenter.get())}});
+        main.completeCreate();
+    }
+    if (!m_window || main.isError()) {
+        for (const QQmlError &error : main.errors())
+            qWarning("%s", qPrintable(error.toString()));
+        m_window = nullptr;
+        m_root.reset();
         return false;
+    }
     wireWindow();
     return true;
 }

@@ -10,7 +10,7 @@
 class AppLifecycle;
 class IdleTimeChecker;
 class QIcon;
-class QQmlApplicationEngine;
+class QQmlEngine;
 class LocalOnlyNetworkAccessFactory;
 class QQuickWindow;
 class QmlPresenter;
@@ -46,7 +46,6 @@ public:
     AppDelegate &app() const { return *m_app; }
     QmlPresenter &presenter() const { return *m_presenter; }
     Storyboard &storyboard() const { return *m_storyboard; }
-    QQmlApplicationEngine &engine() const { return *m_engine; }
     QQuickWindow *window() const { return m_window; }
     // The application's icon at the sizes a window manager asks for.
     static QIcon windowIcon();
@@ -63,7 +62,9 @@ private:
     std::unique_ptr<Storyboard> m_storyboard;
     // Outlives the engine, which asks it for its network managers.
     std::unique_ptr<LocalOnlyNetworkAccessFactory> m_networkAccess;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<QQmlEngine> m_engine;
+    // The window, made by the engine and deleted before it.
+    std::unique_ptr<QObject> m_root;
     std::unique_ptr<AppLifecycle> m_lifecycle;
     std::unique_ptr<IdleTimeChecker> m_idle;
     QQuickWindow *m_window = nullptr;
