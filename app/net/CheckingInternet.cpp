@@ -38,7 +38,7 @@ CheckingInternet::Probe CheckingInternet::Probe::fromBuild()
         settings.probePath.isEmpty() ? QStringLiteral("/Content/Images/Pillbay.png") : settings.probePath;
     p.url = QUrl(settings.productionWebHost + path);
     p.trustRule = ServerTrust::hook();
-    p.extraCaCertificates = ServiceTransport::loadCertificates(settings.extraCaCertificates);
+    p.extraCaCertificates = ServiceTransport::buildCertificates();
     return p;
 }
 

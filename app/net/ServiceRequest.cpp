@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QThread>
 
 namespace {
@@ -40,8 +41,22 @@ ServiceTransport ServiceTransport::fromBuild()
     ServiceTransport t;
     t.cookieSource = [] { return KeychainItemWrapper::sessionCookie(); };
     t.trustRule = ServerTrust::hook();
-    t.extraCaCertificates = loadCertificates(BuildSettings::instance().extraCaCertificates);
+    t.extraCaCertificates = buildCertificates();
     return t;
+}
+
+QList<QSslCertificate> ServiceTransport::buildCertificates()
+{
+    static QMutex mutex;
+    static std::optional<QStringList> files;
+    static QList<QSslCertificate> certificates;
+    const QStringList named = BuildSettings::instance().extraCaCertificates;
+    const QMutexLocker lock(&mutex);
+    if (files != named) {
+        certificates = loadCertificates(named);
+        files = named;
+    }
+    return certificates;
 }
 
 QList<QSslCertificate> ServiceTransport::loadCertificates(const QStringList &pemFiles)

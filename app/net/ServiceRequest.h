@@ -44,6 +44,9 @@ struct ServiceTransport
     static ServiceTransport fromBuild();
     // PEM files read into certificates; unreadable files are skipped with a warning.
     static QList<QSslCertificate> loadCertificates(const QStringList &pemFiles);
+    // The build settings' extra CAs, read once for the files they name (again when the settings
+    // name other files): every screen and call asks for them, many on the UI thread.
+    static QList<QSslCertificate> buildCertificates();
 };
 
 using ServiceCompletion = std::function<void(const ServiceResponse &)>;

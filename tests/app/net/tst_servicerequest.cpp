@@ -1,5 +1,6 @@
 #include "NetTestSupport.h"
 
+#include "app/config/BuildSettings.h"
 #include "app/net/ServiceCall.h"
 #include "app/net/ServiceRequest.h"
 
@@ -83,6 +84,7 @@ private slots:
     void completionOnCallersThread();
     void blockingFormOnWorker();
     void blockingFormRefusedOnUiThread();
+    void buildCertificatesFollowTheSettings();
 
 private:
     std::unique_ptr<refservice::ServerThread> m_service;
@@ -474,6 +476,29 @@ void TestServiceRequest::blockingFormRefusedOnUiThread()
     QVERIFY(!r.errorString.isEmpty());
     QTest::qWait(200);
     QVERIFY(server()->requests().isEmpty());
+}
+
+// The build's CAs are read once, but always for the files the settings name now: a test or the
+// demo that names other files gets theirs, not the first ones read.
+void TestServiceRequest::buildCertificatesFollowTheSettings()
+{
+    const BuildSettings before = BuildSettings::instance();
+    BuildSettings settings = before;
+    const auto trusting = [&settings](const QStringList &files) {
+        settings.extraCaCertificates = files;
+        BuildSettings::setInstance(settings);
+        return ServiceTransport::buildCertificates();
+    };
+    const QSslCertificate ca = testsupport::devCertificate(QStringLiteral("ca.crt"));
+    const QSslCertificate other = testsupport::devCertificate(QStringLiteral("other-server.crt"));
+    QVERIFY(!ca.isNull() && !other.isNull() && ca != other);
+
+    QCOMPARE(trusting({testsupport::devCertPath(QStringLiteral("ca.crt"))}), QList<QSslCertificate>{ca});
+    QCOMPARE(ServiceTransport::fromBuild().extraCaCertificates, QList<QSslCertificate>{ca});
+    QCOMPARE(trusting({testsupport::devCertPath(QStringLiteral("other-server.crt"))}), QList<QSslCertificate>{other});
+    QCOMPARE(ServiceTransport::fromBuild().extraCaCertificates, QList<QSslCertificate>{other});
+    QVERIFY(trusting({}).isEmpty());
+    BuildSettings::setInstance(before);
 }
 
 QTEST_MAIN(TestServiceRequest)
