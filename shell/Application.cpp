@@ -3,6 +3,7 @@
 #include "app/AppLifecycle.h"
 #include "app/KBKeyboardHandler.h"
 #include "app/NavigationController.h"
+#include "app/TabBarController.h"
 #include "app/ViewController.h"
 #include "platform/ui/LocalOnlyNetworkAccess.h"
 #include "platform/ui/QmlPresenter.h"
@@ -90,6 +91,12 @@ bool Application::launch()
     m_engine->setNetworkAccessManagerFactory(m_networkAccess.get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent main(m_engine.get(), QUrl(QStringLiteral("qrc:/Pillbay/Shell/Main.qml")));
+    // The first screen's view and the stack that shows it are loaded on the QML loading thread
+    // while the window's own items are made: their loaders then find them ready instead of
+    // waiting for that thread in turn.
+    std::vector<std::unique_ptr<QQmlComponent>> ahead;
+    for (const QUrl &view : firstViews())
+        ahead.push_back(std::make_unique<QQmlComponent>(m_engine.get(), view, QQmlComponent::Asynchronous));
     m_root.reset(main.isReady() ? main.beginCreate(m_engine->rootContext()) : nullptr);
     if (m_root) {
         m_window = qobject_cast<QQuickWindow *>(m_root.get());
@@ -111,6 +118,21 @@ bool Application::launch()
     }
     wireWindow();
     return true;
+}
+
+QList<QUrl> Application::firstViews() const
+{
+    QList<QUrl> views{QUrl(QStringLiteral("qrc:/Pillbay/Shell/NavigationStackView.qml"))};
+    const TabBarController *tabs = m_app->tabBarController();
+    const TabItem *tab = tabs ? tabs->itemAt(tabs->selectedIndex()) : nullptr;
+    const NavigationController *stack = tab ? tab->navigation() : nullptr;
+    if (stack && stack->depth() > 0) {
+        const QModelIndex top = stack->index(stack->depth() - 1);
+        const QUrl view = stack->data(top, NavigationController::ViewRole).toUrl();
+        if (!view.isEmpty())
+            views.append(view);
+    }
+    return views;
 }
 
 QIcon Application::windowIcon()

@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 
 #include <QObject>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -51,6 +52,8 @@ public:
     static QIcon windowIcon();
 
 private:
+    // The views the window shows first: the stack's, then the selected tab's top screen's.
+    QList<QUrl> firstViews() const;
     void wireWindow();
     // Runs `work` once, queued after the window's first frame, or after a short while when the
     // window is not exposed (hidden at start); nothing once `context` is gone.
