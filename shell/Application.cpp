@@ -11,6 +11,7 @@
 #include "shell/Storyboard.h"
 #include "sync/download/FreedMemory.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QInputMethod>
@@ -30,6 +31,14 @@ constexpr int kUndrawnWindowLimitMs = 500;
 constexpr int kFirstFrameLimitMs = 3000;
 // A screen taken off a stack is deleted by then at the latest, drawn or not.
 constexpr int kScreenReleaseLimitMs = 1000;
+
+// The font configuration's match and the font file's face for the application's font, which the
+// first screen's texts share whatever their size (some 4 million instructions at their first
+// layout otherwise).
+void prepareFirstFont()
+{
+    (void)QFontMetricsF(QGuiApplication::font()).horizontalAdvance(QStringLiteral("Sign In"));
+}
 
 // Set as the program starts, before any thread of Qt's has made an arena.
 [[maybe_unused]] const bool kFreedMemoryConfigured = (FreedMemory::configure(), true);
@@ -90,7 +99,14 @@ bool Application::launch()
     m_networkAccess = std::make_unique<LocalOnlyNetworkAccessFactory>();
     m_engine->setNetworkAccessManagerFactory(m_networkAccess.get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent main(m_engine.get(), QUrl(QStringLiteral("qrc:/Pillbay/Shell/Main.qml")));
+    // The window's types load on the QML loading thread (some 30 ms, most of it Qt's own modules);
+    // meanwhile the UI thread makes the font its first texts are drawn in, and the synchronous
+    // load then waits for what is left.
+    const QUrl mainView(QStringLiteral("qrc:/Pillbay/Shell/Main.qml"));
+    QQmlComponent loading(m_engine.get());
+    loading.loadUrl(mainView, QQmlComponent::Asynchronous);
+    prepareFirstFont();
+    QQmlComponent main(m_engine.get(), mainView);
     // The first screen's view and the stack that shows it are loaded on the QML loading thread
     // while the window's own items are made: their loaders then find them ready instead of
     // waiting for that thread in turn.
