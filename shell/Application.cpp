@@ -111,7 +111,7 @@ bool Application::launch()
     // while the window's own items are made: their loaders then find them ready instead of
     // waiting for that thread in turn.
     std::vector<std::unique_ptr<QQmlComponent>> ahead;
-    for (const QUrl &view : firstViews())
+    for (const QUrl &view : firstViews(mainView))
         ahead.push_back(std::make_unique<QQmlComponent>(m_engine.get(), view, QQmlComponent::Asynchronous));
     m_root.reset(main.isReady() ? main.beginCreate(m_engine->rootContext()) : nullptr);
     if (m_root) {
@@ -136,9 +136,10 @@ bool Application::launch()
     return true;
 }
 
-QList<QUrl> Application::firstViews() const
+QList<QUrl> Application::firstViews(const QUrl &mainView) const
 {
-    QList<QUrl> views{QUrl(QStringLiteral("qrc:/Pillbay/Shell/NavigationStackView.qml"))};
+    // The stack's view sits beside the window's, as the tab shell names it.
+    QList<QUrl> views{mainView.resolved(QUrl(QStringLiteral("NavigationStackView.qml")))};
     const TabBarController *tabs = m_app->tabBarController();
     const TabItem *tab = tabs ? tabs->itemAt(tabs->selectedIndex()) : nullptr;
     const NavigationController *stack = tab ? tab->navigation() : nullptr;

@@ -52,8 +52,9 @@ public:
     static QIcon windowIcon();
 
 private:
-    // The views the window shows first: the stack's, then the selected tab's top screen's.
-    QList<QUrl> firstViews() const;
+    // The views the window (at `mainView`) shows first: the stack's, then the selected tab's top
+    // screen's.
+    QList<QUrl> firstViews(const QUrl &mainView) const;
     void wireWindow();
     // Runs `work` once, queued after the window's first frame, or after a short while when the
     // window is not exposed (hidden at start); nothing once `context` is gone.
