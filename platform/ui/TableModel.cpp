@@ -1,19 +1,11 @@
 #include "platform/ui/TableModel.h"
 
 namespace {
-QVariantMap byTag(const QHash<int, QVariant> &values)
+template<typename T> QVariantMap byTag(const TagMap<T> &values)
 {
     QVariantMap map;
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        map.insert(QString::number(it.key()), it.value());
-    return map;
-}
-
-QVariantMap byTag(const QHash<int, bool> &flags)
-{
-    QVariantMap map;
-    for (auto it = flags.cbegin(); it != flags.cend(); ++it)
-        map.insert(QString::number(it.key()), it.value());
+    for (const auto &[tag, value] : values)
+        map.insert(QString::number(tag), value);
     return map;
 }
 } // namespace

@@ -7,15 +7,78 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <utility>
+
+// What a row holds by view tag. A row names a handful of tags: they stand side by side in one
+// small block, in the order they were first set (a hash took a table of 48 entries for each row,
+// some 2 KB, and a screen of 800 lines builds every row at once).
+template<typename T> class TagMap
+{
+public:
+    using Entry = std::pair<int, T>;
+
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    qsizetype size() const { return m_entries.size(); }
+    bool contains(int tag) const { return find(tag) >= 0; }
+    T value(int tag, const T &fallback = T()) const
+    {
+        const qsizetype at = find(tag);
+        return at >= 0 ? m_entries.at(at).second : fallback;
+    }
+    void insert(int tag, const T &value) { (*this)[tag] = value; }
+    T &operator[](int tag)
+    {
+        const qsizetype at = find(tag);
+        if (at >= 0)
+            return m_entries[at].second;
+        m_entries.append({tag, T()});
+        return m_entries.last().second;
+    }
+    qsizetype remove(int tag)
+    {
+        const qsizetype at = find(tag);
+        if (at < 0)
+            return 0;
+        m_entries.remove(at);
+        return 1;
+    }
+    auto begin() const { return m_entries.cbegin(); }
+    auto end() const { return m_entries.cend(); }
+
+    // The same tags with the same values, whatever order they were set in.
+    friend bool operator==(const TagMap &a, const TagMap &b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (const Entry &entry : a.m_entries) {
+            const qsizetype at = b.find(entry.first);
+            if (at < 0 || !(b.m_entries.at(at).second == entry.second))
+                return false;
+        }
+        return true;
+    }
+    friend bool operator!=(const TagMap &a, const TagMap &b) { return !(a == b); }
+
+private:
+    qsizetype find(int tag) const
+    {
+        for (qsizetype i = 0; i < m_entries.size(); ++i)
+            if (m_entries.at(i).first == tag)
+                return i;
+        return -1;
+    }
+
+    QList<Entry> m_entries;
+};
 
 // One row of a table: the prototype it is drawn with (cell identifier), the values of its views
 // by their numeric view tags (601, 602, ...), which of those views are disabled or hidden, and its height.
 struct TableRow
 {
     QString cellIdentifier;
-    QHash<int, QVariant> values;
-    QHash<int, bool> enabled; // a tag not listed is enabled
-    QHash<int, bool> hidden;  // a tag not listed is shown
+    TagMap<QVariant> values;
+    TagMap<bool> enabled; // a tag not listed is enabled
+    TagMap<bool> hidden;  // a tag not listed is shown
     qreal height = 44;
     QVariant payload; // what the screen keeps with the row (an object id, a record); never drawn
 

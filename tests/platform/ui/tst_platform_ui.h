@@ -46,6 +46,7 @@ private slots:
     void tableIndexMapping_data();
     void tableIndexMapping();
     void tableRolesCarryTagsAndStates();
+    void rowTagsKeepOneValueEachAndCompareByContent();
     void tableEditsKeepTheModelConsistent();
     void tableRefusesOutOfRangeEdits();
     void tableActivationReportsSectionAndRow();

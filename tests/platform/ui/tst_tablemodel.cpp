@@ -80,6 +80,40 @@ void TestPlatformUi::tableRolesCarryTagsAndStates()
     QCOMPARE(model.roleNames().value(TableModel::CellIdentifierRole), QByteArray("cellIdentifier"));
 }
 
+// A tag set again keeps one value, the last; rows compare by their tags whatever order they were
+// set in (the Home screen redraws only the rows that differ by this).
+void TestPlatformUi::rowTagsKeepOneValueEachAndCompareByContent()
+{
+    TableRow a = cell("_lineItem", "first");
+    a.set(602, 1).set(601, "second");
+    a.hidden.insert(604, true);
+    a.hidden.insert(604, false);
+    QCOMPARE(a.values.size(), 2);
+    QCOMPARE(a.values.value(601).toString(), QString("second"));
+    QCOMPARE(a.hidden.value(604, true), false);
+    QCOMPARE(a.hidden.value(605, true), true);
+    QVERIFY(!a.values.value(699).isValid());
+
+    TableModel model;
+    model.setSections({{"Lines", {a}}});
+    QCOMPARE(model.index(0).data(TableModel::ValuesRole).toMap(), (QVariantMap{{"601", "second"}, {"602", 1}}));
+
+    TableRow b;
+    b.cellIdentifier = a.cellIdentifier;
+    b.set(602, 1).set(601, "second");
+    b.hidden.insert(604, false);
+    QVERIFY(a.values == b.values);
+    QVERIFY(a.hidden == b.hidden);
+    b.set(602, 2);
+    QVERIFY(a.values != b.values);
+    b.set(602, 1);
+    b.set(603, 1);
+    QVERIFY(a.values != b.values);
+    QCOMPARE(b.values.remove(603), 1);
+    QCOMPARE(b.values.remove(603), 0);
+    QVERIFY(a.values == b.values);
+}
+
 void TestPlatformUi::tableEditsKeepTheModelConsistent()
 {
     TableModel model;
