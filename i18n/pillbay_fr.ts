@@ -113,6 +113,13 @@
     </message>
 </context>
 <context>
+    <name>DeleteButton</name>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+</context>
+<context>
     <name>HcpAdditionalDetails</name>
     <message>
         <source>HCP Additional Details</source>
@@ -1667,13 +1674,6 @@
     <message>
         <source>The service&apos;s identity could not be verified. Please try later</source>
         <translation>L&apos;identité du service n&apos;a pas pu être vérifiée. Veuillez réessayer plus tard</translation>
-    </message>
-</context>
-<context>
-    <name>SwipeToDelete</name>
-    <message>
-        <source>Delete</source>
-        <translation>Supprimer</translation>
     </message>
 </context>
 <context>

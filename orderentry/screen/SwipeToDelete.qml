@@ -9,9 +9,14 @@ MouseArea {
 
     required property var controller
     required property TableCell cell
-    readonly property bool deletable: controller && cell.section >= 0 && controller.tableView_canEditRowAtIndexPath(cell.section, cell.row)
     property bool revealed: false
     property real pressX: 0
+
+    // Asked when a swipe ends and while "Delete" shows, not as each row is made: the screen reads
+    // its lines to answer, and a screen with hundreds of lines makes dozens of rows at once.
+    function deletable(): bool {
+        return controller && cell.section >= 0 && controller.tableView_canEditRowAtIndexPath(cell.section, cell.row);
+    }
 
     anchors.fill: parent
     // A tap on the row goes on to the row's own area beneath.
@@ -21,37 +26,32 @@ MouseArea {
     drag.filterChildren: true
     onPressed: mouse => pressX = mouse.x
     onReleased: mouse => {
-        if (root.deletable && Math.abs(mouse.x - pressX) > 40)
+        if (Math.abs(mouse.x - pressX) > 40 && root.deletable())
             root.revealed = mouse.x < pressX;
     }
     onClicked: mouse => mouse.accepted = false
 
-    Rectangle {
-        objectName: "deleteButton"
+    // "Delete" is made when a swipe reveals it, and goes when the row closes again.
+    onRevealedChanged: {
+        if (revealed)
+            deleteButton.setSource("DeleteButton.qml", {
+                    "swipe": root
+                });
+        else
+            deleteButton.source = "";
+    }
+    function deleteRow() {
+        revealed = false;
+        controller.tableView_commitEditingStyle_forRowAtIndexPath(cell.section, cell.row);
+    }
+    Loader {
+        id: deleteButton
         z: 10
-        visible: root.revealed && root.deletable
         anchors {
             right: parent.right
             top: parent.top
             bottom: parent.bottom
         }
         width: 90
-        color: Theme.destructive
-        Text {
-            textFormat: Text.PlainText
-            anchors.centerIn: parent
-            text: qsTr("Delete")
-            color: Theme.whiteUniversal
-            font.pixelSize: Theme.fontSize
-        }
-        MouseArea {
-            anchors.fill: parent
-            Accessible.role: Accessible.Button
-            Accessible.name: qsTr("Delete")
-            onClicked: {
-                root.revealed = false;
-                root.controller.tableView_commitEditingStyle_forRowAtIndexPath(root.cell.section, root.cell.row);
-            }
-        }
     }
 }
