@@ -57,6 +57,7 @@ void NavigationController::push(ViewController *controller, const QUrl &view)
         return;
     controller->setParent(this);
     controller->setNavigationController(this);
+    // Before the rows of the pages leaving.
     const int row = int(m_pages.size());
     beginInsertRows({}, row, row);
     m_pages.append({controller, view});
@@ -69,17 +70,37 @@ void NavigationController::pop()
 {
     if (m_pages.isEmpty())
         return;
-    const int row = int(m_pages.size()) - 1;
-    beginRemoveRows({}, row, row);
+    // The page's row stays where it is, now the first of the leaving ones, not on top.
     const Page page = m_pages.takeLast();
-    endRemoveRows();
+    m_leaving.prepend(page);
     page.controller->setNavigationController(nullptr);
-    if (release())
-        release()(page.controller);
-    else
-        page.controller->deleteLater();
+    const int row = int(m_pages.size());
+    emit dataChanged(index(row), index(row), {TopRole});
     emit countChanged();
     topChanged();
+    auto freeIt = [stack = QPointer<NavigationController>(this), screen = QPointer<ViewController>(page.controller)] {
+        if (stack && screen)
+            stack->free(screen);
+    };
+    if (release())
+        release()(page.controller, freeIt);
+    else
+        freeIt();
+}
+
+void NavigationController::free(ViewController *controller)
+{
+    for (int i = 0; i < m_leaving.size(); ++i) {
+        if (m_leaving.at(i).controller != controller)
+            continue;
+        const int row = int(m_pages.size()) + i;
+        beginRemoveRows({}, row, row);
+        m_leaving.removeAt(i);
+        endRemoveRows();
+        // Deleted after the view the row's removal hands to the event loop.
+        controller->deleteLater();
+        return;
+    }
 }
 
 void NavigationController::popTo(ViewController *controller)
@@ -98,21 +119,23 @@ void NavigationController::topChanged()
 
 int NavigationController::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_pages.size());
+    return parent.isValid() ? 0 : int(m_pages.size() + m_leaving.size());
 }
 
 QVariant NavigationController::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_pages.size())
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const Page &page = m_pages.at(index.row());
+    const int row = index.row();
+    const bool leaving = row >= m_pages.size();
+    const Page &page = leaving ? m_leaving.at(row - m_pages.size()) : m_pages.at(row);
     switch (role) {
     case ControllerRole:
         return QVariant::fromValue(static_cast<QObject *>(page.controller));
     case ViewRole:
         return page.view;
     case TopRole:
-        return index.row() == m_pages.size() - 1;
+        return !leaving && row == m_pages.size() - 1;
     default:
         return {};
     }

@@ -15,7 +15,8 @@ class ViewController;
 class NavigationController : public QAbstractListModel
 {
     Q_OBJECT
-    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+    // The screens on the stack (the model's rows also hold the screens leaving it).
+    Q_PROPERTY(int count READ depth NOTIFY countChanged)
 public:
     enum Roles { ControllerRole = Qt::UserRole + 1, ViewRole, TopRole };
 
@@ -35,7 +36,8 @@ public:
     bool contains(const ViewController *controller) const;
     int depth() const { return int(m_pages.size()); }
 
-    // Stack changes; a controller that leaves the stack is handed to the release (deleted later).
+    // Stack changes; a controller that leaves the stack is handed to the release (deleted later,
+    // after its view).
     void push(ViewController *controller, const QUrl &view);
     void pop();
     void popTo(ViewController *controller);
@@ -44,11 +46,12 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // What becomes of a screen taken off a stack, for every stack: deleted as the event loop next
-    // turns unless the composition sets another way (it keeps the screen until the window has
-    // drawn what replaced it, so a large list's teardown never delays that frame). An empty one
-    // restores the default.
-    using Release = std::function<void(ViewController *)>;
+    // When a screen taken off a stack goes, for every stack. The release is handed the screen and
+    // what frees it: the screen's view leaves the model (its row stays, hidden, until then), then
+    // the screen is deleted. Without a release both go as the event loop next turns; the
+    // composition frees them once the window has drawn what replaced the screen, so neither a
+    // large list's teardown nor its view's delays that frame. Freeing twice does nothing more.
+    using Release = std::function<void(ViewController *screen, std::function<void()> free)>;
     static void setRelease(Release release);
 
 signals:
@@ -56,6 +59,9 @@ signals:
 
 private:
     void topChanged();
+    void free(ViewController *controller);
 
     QList<Page> m_pages;
+    // Pages off the stack whose views have not gone yet: the model's rows after the stack's.
+    QList<Page> m_leaving;
 };

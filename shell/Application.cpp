@@ -232,19 +232,20 @@ void Application::wireWindow()
     // no part of delivering the frame.
     afterFirstFrame(m_app.get(), [this] { m_app->startWatchingReachability(); });
 
-    // A screen taken off a stack goes once the window has drawn what shows in its place: a picker
-    // of ten thousand HCPs takes tens of milliseconds to delete, which would otherwise add to the
-    // frame of the screen it hands back to.
-    NavigationController::setRelease([window = QPointer<QQuickWindow>(m_window)](ViewController *screen) {
-        if (!window || !window->isVisible()) {
-            screen->deleteLater();
-            return;
-        }
-        connect(
-            window, &QQuickWindow::frameSwapped, screen, [screen] { screen->deleteLater(); },
-            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-        QTimer::singleShot(kScreenReleaseLimitMs, screen, &QObject::deleteLater);
-    });
+    // A screen taken off a stack goes once the window has drawn what shows in its place, its view
+    // first: a picker of ten thousand HCPs takes tens of milliseconds to delete, and an order
+    // screen's rows some milliseconds, which would otherwise add to the frame of the screen shown
+    // instead.
+    NavigationController::setRelease(
+        [window = QPointer<QQuickWindow>(m_window)](ViewController *screen, std::function<void()> free) {
+            if (!window || !window->isVisible()) {
+                free();
+                return;
+            }
+            connect(window, &QQuickWindow::frameSwapped, screen, free,
+                    Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+            QTimer::singleShot(kScreenReleaseLimitMs, screen, free);
+        });
 
     m_idle = std::make_unique<IdleTimeChecker>(m_app.get());
     qApp->installEventFilter(m_idle.get());

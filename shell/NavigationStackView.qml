@@ -2,12 +2,13 @@ import QtQuick
 import Pillbay.Shell
 
 // One navigation stack: the top screen shows. A screen's view is made the first time it shows (a
-// tab the rep has not opened yet costs nothing at start) and then stays loaded.
+// tab the rep has not opened yet costs nothing at start) and then stays loaded; a screen taken off
+// the stack keeps its page, hidden, until the stack frees it after the next frame.
 Item {
     id: root
 
     property NavigationController stack
-    readonly property int depth: pages.count
+    readonly property int depth: root.stack ? root.stack.count : 0
 
     // The view of the screen on top, once made.
     function topView(): Item {

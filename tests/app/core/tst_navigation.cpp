@@ -151,15 +151,26 @@ private slots:
         Shell shell;
         shell.run(QStringLiteral("push:B"));
         shell.run(QStringLiteral("push:C"));
-        QList<ViewController *> released;
-        NavigationController::setRelease([&released](ViewController *screen) { released.append(screen); });
+        QList<QPointer<ViewController>> released;
+        QList<std::function<void()>> frees;
+        NavigationController::setRelease([&](ViewController *screen, std::function<void()> free) {
+            released.append(screen);
+            frees.append(std::move(free));
+        });
         shell.run(QStringLiteral("popToRoot"));
         NavigationController::setRelease({});
         QCOMPARE(released.size(), 2);
         QCOMPARE(released.at(0)->objectName(), QStringLiteral("C"));
         QCOMPARE(released.at(1)->objectName(), QStringLiteral("B"));
         QVERIFY(!released.at(0)->navigationController());
-        qDeleteAll(released);
+        // Kept until freed; freeing twice frees once.
+        QCoreApplication::processEvents();
+        QVERIFY(released.at(0) && released.at(1));
+        for (const auto &free : frees) {
+            free();
+            free();
+        }
+        QTRY_VERIFY(released.at(0).isNull() && released.at(1).isNull());
 
         shell.run(QStringLiteral("present:M"));
         const QPointer<Recorder> modal = shell.screens.value(QStringLiteral("M"));
@@ -220,6 +231,55 @@ private slots:
         QCOMPARE(navigation.rowCount(), 1);
         // The stack changes only: appearing is the tab bar's business.
         QCOMPARE(log, QStringList());
+    }
+
+    // A screen taken off the stack keeps its row, hidden, until it is freed: its view goes with
+    // the row, then the screen. A screen pushed meanwhile comes before it and is on top.
+    void aLeavingScreenKeepsItsRowUntilFreed()
+    {
+        NavigationController navigation;
+        QAbstractItemModelTester tester(&navigation, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QStringList log;
+        auto *root = new Recorder(nullptr, QStringLiteral("A"), &log);
+        QPointer<ViewController> leaving = new Recorder(nullptr, QStringLiteral("B"), &log);
+        auto *next = new Recorder(nullptr, QStringLiteral("C"), &log);
+        std::function<void()> freeIt;
+        NavigationController::setRelease(
+            [&](ViewController *, std::function<void()> free) { freeIt = std::move(free); });
+        const auto controllerAtRow = [&navigation](int row) {
+            return navigation.data(navigation.index(row), NavigationController::ControllerRole).value<QObject *>();
+        };
+        const auto isTop = [&navigation](int row) {
+            return navigation.data(navigation.index(row), NavigationController::TopRole).toBool();
+        };
+        navigation.push(root, {});
+        navigation.push(leaving, QUrl(QStringLiteral("qrc:/B.qml")));
+        navigation.pop();
+        NavigationController::setRelease({});
+
+        QCOMPARE(navigation.depth(), 1);
+        QCOMPARE(navigation.property("count").toInt(), 1);
+        QCOMPARE(navigation.topViewController(), root);
+        QVERIFY(!navigation.contains(leaving));
+        QCOMPARE(navigation.rowCount(), 2);
+        QVERIFY(isTop(0));
+        QVERIFY(!isTop(1));
+        QCOMPARE(controllerAtRow(1), leaving.data());
+
+        navigation.push(next, {});
+        QCOMPARE(navigation.rowCount(), 3);
+        QCOMPARE(controllerAtRow(1), next);
+        QVERIFY(isTop(1));
+        QCOMPARE(controllerAtRow(2), leaving.data());
+        QVERIFY(!isTop(2));
+
+        QVERIFY(freeIt);
+        freeIt();
+        QCOMPARE(navigation.rowCount(), 2);
+        QCOMPARE(controllerAtRow(1), next);
+        QTRY_VERIFY(leaving.isNull());
+        freeIt(); // once is enough
+        QCOMPARE(navigation.rowCount(), 2);
     }
 };
 
