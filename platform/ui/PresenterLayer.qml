@@ -98,7 +98,11 @@ Item {
         source: Qt.resolvedUrl("SyncOverlay.qml")
         onLoaded: {
             item.visible = Qt.binding(() => root.presenter.syncOverlayVisible);
-            item.visibleChanged.connect(() => root.focusSoon());
+            // The window's teardown hides it after this layer has gone.
+            item.visibleChanged.connect(() => {
+                    if (root)
+                        root.focusSoon();
+                });
             item.title = Qt.binding(() => root.presenter.syncTitle);
             item.detail = Qt.binding(() => root.presenter.syncDetail);
             item.progress = Qt.binding(() => root.presenter.syncProgress);
@@ -113,7 +117,10 @@ Item {
             // One box at a time: while the sync shows its progress, a check of the network (or
             // any other screen's work) waits under it instead of covering its texts.
             item.visible = Qt.binding(() => root.presenter.progressVisible && !root.presenter.syncOverlayVisible);
-            item.visibleChanged.connect(() => root.focusSoon());
+            item.visibleChanged.connect(() => {
+                    if (root)
+                        root.focusSoon();
+                });
             item.status = Qt.binding(() => root.presenter.progressStatus);
             item.ending = Qt.binding(() => root.presenter.progressEnding);
         }
