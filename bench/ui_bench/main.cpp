@@ -26,7 +26,6 @@
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,11 +48,36 @@ namespace {
 constexpr double kGapMs = 33;
 constexpr double kFirstOpenGapMs = 50;
 
+// The kernel's high-water mark of the resident memory (VmHWM), in MB.
+long residentPeakMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
+    }
+    return 0;
+}
+
+// The mark as it stood before its last reset.
+long s_peakBeforeReset = 0;
+
+// Sets the mark to the resident memory now, so that a step's own peak is read exactly rather than
+// sampled between the timer's ticks (a peak of a few tens of milliseconds fell between samples).
+// False where the kernel does not let the process do it.
+bool resetResidentPeak()
+{
+    s_peakBeforeReset = std::max(s_peakBeforeReset, residentPeakMb());
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+// The process's peak resident memory, resets or not.
 long peakRssMb()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
+    return std::max(s_peakBeforeReset, residentPeakMb());
 }
 
 long currentRssMb()
@@ -101,6 +125,7 @@ public:
     void start()
     {
         m_gaps.clear();
+        m_exactPeak = resetResidentPeak();
         m_highestRss = currentRssMb();
         m_longestWhile.clear();
         m_longestEndMs = 0;
@@ -112,7 +137,7 @@ public:
     void stop()
     {
         record(m_clock.nsecsElapsed());
-        m_highestRss = std::max(m_highestRss, currentRssMb());
+        m_highestRss = std::max(m_highestRss, m_exactPeak ? residentPeakMb() : currentRssMb());
         m_recording = false;
     }
 
@@ -191,6 +216,7 @@ private:
     bool m_recording = false;
     std::vector<qint64> m_gaps;
     long m_highestRss = 0;
+    bool m_exactPeak = false;
     std::function<void()> m_check;
     std::function<QString()> m_where;
     QString m_longestWhile;
