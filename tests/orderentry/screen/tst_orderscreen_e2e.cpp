@@ -25,6 +25,7 @@
 #include "refservice/Server.h"
 #include "shell/Application.h"
 #include "sync/screen/SyncScreenRules.h"
+#include "tests/support/AccessibleWalk.h"
 #include "tests/support/AppSession.h"
 #include "tests/support/DrawnPixels.h"
 #include "tests/support/FingerReach.h"
@@ -369,7 +370,27 @@ private:
         m_ui.drag(swipe);
         QQuickItem *deleteButton = nullptr;
         QTRY_VERIFY((deleteButton = m_ui.topItem(QStringLiteral("deleteButton"))));
+        // Drawn within the window, level with the row swiped, and a screen reader reads a button
+        // with its text; the finger's tap below deletes the row.
+        const QRectF drawnAt = deleteButton->mapRectToScene(deleteButton->boundingRect());
+        QVERIFY(QRectF(QPointF(0, 0), m_ui.window()->size()).contains(drawnAt));
+        const QRectF swiped = item->mapRectToScene(item->boundingRect());
+        QVERIFY(drawnAt.top() < swiped.bottom() && swiped.top() < drawnAt.bottom());
+        testsupport::AccessibleWalk reader;
+        QQuickItem *area = nullptr;
+        QString shown;
+        for (QQuickItem *child : deleteButton->childItems()) {
+            if (testsupport::AccessibleWalk::role(child) == QAccessible::Button)
+                area = child;
+            else
+                shown = child->property("text").toString();
+        }
+        QVERIFY(area);
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(testsupport::AccessibleWalk::name(area), shown);
         m_ui.tap(deleteButton);
+        // It goes with the row it stood on.
+        QTRY_VERIFY(!m_ui.topItem(QStringLiteral("deleteButton")));
     }
     // Back on the Orders tab's list, whatever the last test left open.
     void fromTheOrderList()
@@ -1130,7 +1151,8 @@ private slots:
         QTRY_VERIFY(!m_ui.topItem(QStringLiteral("addNewTargetButton")));
         QCOMPARE(orderScreen()->table()->rowCount(OrderSection::Carrier), 5);
 
-        // The third target swiped away.
+        // The third target swiped away, the window upright.
+        setWindowSize(QSize(768, 1024));
         QQuickItem *third = m_ui.topItem(QStringLiteral("field_704"));
         QVERIFY(third && reach.bringIntoView(third));
         const qreal place = table->property("contentY").toDouble();
