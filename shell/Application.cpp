@@ -40,7 +40,7 @@ void prepareFirstFont()
     (void)QFontMetricsF(QGuiApplication::font()).horizontalAdvance(QStringLiteral("Sign In"));
 }
 
-// Set as the program starts, before any thread of Qt's has made an arena.
+// Set as the program starts, before any thread of Qt's has met another in malloc.
 [[maybe_unused]] const bool kFreedMemoryConfigured = (FreedMemory::configure(), true);
 } // namespace
 

@@ -11,8 +11,13 @@ namespace FreedMemory {
 //
 // The C library gives each thread that meets another in malloc an arena of its own and keeps what
 // was freed there for that arena. A sync's download and import threads are new at every sync, so
-// each sync left tens of megabytes behind in arenas of their own. Two arenas keep the UI thread
-// apart from the workers and let one sync's freed memory serve the next.
+// with an arena each, every sync left tens of megabytes behind in arenas of their own. One arena
+// serves every thread: what a sync's download and read-ahead freed serves its import, and what one
+// sync freed serves the next. With two, each new thread took whichever arena the library's turn
+// came to, so a sync's threads fell apart or together by chance, and a later sync's peak stood 10
+// to 20 MB higher in some runs than in others, the memory freed in one arena unused beside the
+// other's peak. The workers allocate in bursts; with the one lock the UI thread's longest gaps
+// through a sync stayed between 11 and 26 ms.
 //
 // Blocks of 256 KB and more (a sync's answers, their parsed documents, the lists' arrays) are
 // mapped on their own and go back to the system when freed. By default the C library raises that
@@ -21,7 +26,7 @@ namespace FreedMemory {
 inline void configure()
 {
 #ifdef __GLIBC__
-    mallopt(M_ARENA_MAX, 2);
+    mallopt(M_ARENA_MAX, 1);
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
 }
