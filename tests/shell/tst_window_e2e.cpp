@@ -132,10 +132,18 @@ private slots:
                                                });
         application.storyboard().registerSegue(QStringLiteral("_probeUnwind"), Storyboard::Kind::Unwind);
         QVERIFY(m_session.launchWindow(QStringLiteral(PILLBAY_BINARY_DIR "/screenshots/window")));
-        // The reachability watch waits for the window's first frame.
+        // The reachability watch and the sign-in screen's picture wait for the window's first
+        // frame, the picture's colour drawn under the screen until it is in.
         QVERIFY(!app().mainReachability()->isWatching());
+        QQuickItem *picture = item(QStringLiteral("backgroundPicture"));
+        QVERIFY(picture);
+        QCOMPARE(picture->property("source").toUrl(), QUrl());
+        QVERIFY(item(QStringLiteral("backgroundColour")));
         QVERIFY(QTest::qWaitForWindowExposed(m_ui.window()));
         QTRY_VERIFY(app().mainReachability()->isWatching());
+        constexpr int imageReady = 1; // Image.Ready
+        QTRY_COMPARE_WITH_TIMEOUT(picture->property("status").toInt(), imageReady, 10000);
+        QVERIFY(!item(QStringLiteral("backgroundColour")));
     }
 
     void cleanupTestCase() { m_session.stop(); }

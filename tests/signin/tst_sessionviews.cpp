@@ -170,6 +170,47 @@ private slots:
         QVERIFY(!help.backButtonVisible());
     }
 
+    // The sign-in screens' picture is asked for once the window has drawn its first frame; until
+    // it is in, its colour is drawn under the screen's white texts, and then the picture over it.
+    void pictureWaitsForTheFirstFrame()
+    {
+        QQmlComponent component(&m_engine);
+        component.setData(
+            "import QtQuick\n"
+            "import Pillbay.SignIn\n"
+            "Window {\n"
+            "    property bool firstFrameDrawn: false\n"
+            "    width: 1024; height: 768\n"
+            "    SignInFrame { anchors.fill: parent; background: \"qrc:/assets/Default-Landscape.png\" }\n"
+            "}\n",
+            QUrl(QStringLiteral("qrc:/tst_sessionviews/FirstFrame.qml")));
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        QVERIFY(window);
+        const auto release = qScopeGuard([&] { testsupport::releaseWindowTextures(*window); });
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QQuickItem *picture = find(window->contentItem(), QStringLiteral("backgroundPicture"));
+        QQuickItem *colour = find(window->contentItem(), QStringLiteral("backgroundColour"));
+        QVERIFY(picture && colour);
+
+        const QColor blackberry(QStringLiteral("#4a2545"));
+        QTest::qWait(50);
+        QCOMPARE(picture->property("source").toUrl(), QUrl());
+        QVERIFY(colour->isVisible());
+        QCOMPARE(window->grabWindow().pixelColor(10, 758), blackberry);
+
+        window->setProperty("firstFrameDrawn", true);
+        QCOMPARE(picture->property("source").toUrl(), QUrl(QStringLiteral("qrc:/assets/Default-Landscape.png")));
+        QVERIFY(picturesDecoded(*window));
+        constexpr int imageReady = 1; // Image.Ready
+        QCOMPARE(picture->property("status").toInt(), imageReady);
+        QVERIFY(!colour->isVisible());
+        // The picture drawn: its colour darkens towards the bottom.
+        QVERIFY(window->grabWindow().pixelColor(10, 758).lightness() < blackberry.lightness());
+    }
+
     // The French screens: the privacy links stay one English and one French, the help page's
     // courier link and header are French.
     void frenchScreens()
