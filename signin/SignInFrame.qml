@@ -8,9 +8,10 @@ Item {
 
     // The picture's address, as Theme.image gives it; empty for none.
     property url background
-    // Whether the window has drawn its first frame: the application sets its window's
-    // "firstFrameDrawn" once it has; a window without that property counts as drawn.
-    readonly property bool firstFrameUp: Window.window ? Window.window.firstFrameDrawn !== false : false
+    // Whether the window has drawn its first frame: the application's window has a
+    // "firstFrameDrawn" it sets once it has; a window without that property counts as drawn.
+    readonly property var shownIn: Window.window
+    readonly property bool firstFrameUp: shownIn ? shownIn.firstFrameDrawn !== false : false
 
     implicitWidth: Theme.defaultWidth
     implicitHeight: Theme.defaultHeight
