@@ -16,8 +16,9 @@ Item {
     implicitWidth: Theme.defaultWidth
     implicitHeight: Theme.defaultHeight
 
-    // The picture's own colour until it is in: the screen's white texts are legible from the first
-    // frame on, and the picture comes in over the same colour.
+    // The picture's own colour wherever the picture is not in (not yet, or not readable): the
+    // screen's white texts are legible from the first frame on, and the picture comes in over the
+    // same colour.
     Rectangle {
         objectName: "backgroundColour"
         anchors.fill: parent
