@@ -48,13 +48,17 @@ namespace {
 constexpr double kGapMs = 33;
 constexpr double kFirstOpenGapMs = 50;
 
+// The lines of the kernel's account of this process (/proc/self/status); none where it cannot be read.
+QList<QByteArray> statusLines()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    return status.open(QIODevice::ReadOnly) ? status.readAll().split('\n') : QList<QByteArray>();
+}
+
 // The kernel's high-water mark of the resident memory (VmHWM), in MB.
 long residentPeakMb()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
+    for (const QByteArray &line : statusLines()) {
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
     }
@@ -92,11 +96,8 @@ long currentRssMb()
 // The resident memory now, as the kernel splits it: the heap and stacks, mapped files, shared.
 QString residentNow()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return {};
     QStringList parts;
-    for (const QByteArray &line : status.readAll().split('\n')) {
+    for (const QByteArray &line : statusLines()) {
         for (const char *key : {"RssAnon:", "RssFile:", "RssShmem:"}) {
             if (line.startsWith(key))
                 parts << QString::fromLatin1(line.simplified());
@@ -105,7 +106,8 @@ QString residentNow()
     return parts.join(QLatin1String(", "));
 }
 
-// The UI thread's gaps, seen by a 5 ms timer, and the highest resident memory seen at its ticks.
+// The UI thread's gaps, seen by a 5 ms timer, and a step's highest resident memory (the kernel's mark, or
+// where that cannot be set back, what its ticks saw).
 // The benchmark's own work on the UI thread (its done-conditions, which walk the window's items,
 // and the item look-ups of its taps) runs inside `excluding`, whose time is taken out of the gap
 // it falls in: a gap is the app's time between two ticks, and idle time, only. The timer runs
@@ -194,7 +196,8 @@ private:
             m_longestWhile = m_where ? excluding(m_where) : QString();
         }
         m_gaps.push_back(gap);
-        if (m_gaps.size() % 8 == 0)
+        // Sampled only where the kernel's mark cannot be set back: otherwise the mark holds it.
+        if (!m_exactPeak && m_gaps.size() % 8 == 0)
             m_highestRss = std::max(m_highestRss, excluding(currentRssMb));
     }
     void tick()
